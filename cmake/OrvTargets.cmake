@@ -1,0 +1,70 @@
+# Shared build settings and the helpers every folder uses to declare its
+# libraries, tests and fuzz targets.
+
+# The system's text is Windows-1251: narrow literals are compiled to it.
+set(ORV_COMPILE_OPTIONS
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  -finput-charset=UTF-8 -fexec-charset=CP1251)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORV_COMPILE_OPTIONS -Wno-class-memaccess)
+endif()
+
+if(ORV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# orv_add_library(NAME <target> [OUTPUT <file stem>] [MODULE] SOURCES ... LIBS ...)
+#   A shared library (or a dlopen-only module) of the system.
+function(orv_add_library)
+  cmake_parse_arguments(A "MODULE" "NAME;OUTPUT" "SOURCES;LIBS" ${ARGN})
+  if(A_MODULE)
+    add_library(${A_NAME} MODULE ${A_SOURCES})
+    set_target_properties(${A_NAME} PROPERTIES PREFIX "")
+  else()
+    add_library(${A_NAME} SHARED ${A_SOURCES})
+  endif()
+  if(A_OUTPUT)
+    set_target_properties(${A_NAME} PROPERTIES OUTPUT_NAME ${A_OUTPUT})
+  endif()
+  target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS})
+  target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
+endfunction()
+
+# orv_add_gtest(NAME <target> SOURCES ... LIBS ... [LABELS ...])
+#   One GoogleTest program, registered with CTest as one test.
+function(orv_add_gtest)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+  set_tests_properties(${A_NAME} PROPERTIES
+    ENVIRONMENT "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin")
+  if(A_LABELS)
+    set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
+  endif()
+endfunction()
+
+# orv_add_fuzzer(NAME <target> SOURCE <file> CORPUS <folder> LIBS ...)
+#   A libFuzzer entry point (LLVMFuzzerTestOneInput). With ORV_FUZZ it is
+#   built as a real fuzzer; in every build a replay program feeds it each
+#   saved input of CORPUS, and CTest runs that replay.
+function(orv_add_fuzzer)
+  cmake_parse_arguments(A "" "NAME;SOURCE;CORPUS" "LIBS" ${ARGN})
+  add_executable(${A_NAME}_replay ${A_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay.cc)
+  target_include_directories(${A_NAME}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${A_NAME}_replay PRIVATE ${ORV_COMPILE_OPTIONS})
+  target_link_libraries(${A_NAME}_replay PRIVATE ${A_LIBS})
+  add_test(NAME ${A_NAME}_replay COMMAND ${A_NAME}_replay ${A_CORPUS})
+  if(ORV_FUZZ)
+    add_executable(${A_NAME} ${A_SOURCE})
+    target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS} -fsanitize=fuzzer,address,undefined)
+    target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  endif()
+endfunction()

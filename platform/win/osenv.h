@@ -1,0 +1,115 @@
+// The one seam through which the system reaches the operating system for
+// files, mapping, listing, rename, sync, locks and time.
+//
+// Paths here are host paths (UTF-8, "/" separated); the Windows-style path
+// layer ("platform/win/winpath.h") resolves the system's names to them first.
+// Every operation returns 0 or a host errno value; the Windows-style layer
+// turns that into the thread's last error.
+//
+// Two implementations: the POSIX one (ClOsEnv::Posix()), and the test one
+// ("platform/win/testenv.h") that keeps data in memory, records the order of
+// writes and syncs, fails a chosen call, and simulates a crash. Code that
+// stores data takes the current environment (ClOsEnv::Current()) so that a
+// test can install the test one for the duration of a test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Host times are nanoseconds since 1 January 1970 (UTC).
+struct ClOsFileTimes {
+    int64_t m_modified = 0;
+    int64_t m_created = 0;  // status change time where the host has no birth time
+    int64_t m_accessed = 0;
+};
+
+struct ClOsFileInfo {
+    bool m_isDir = false;
+    bool m_isLink = false;  // set by ClOsEnv::LinkStat only
+    bool m_readOnly = false;
+    uint64_t m_size = 0;
+    ClOsFileTimes m_times;
+};
+
+struct ClOsDirEntry {
+    std::string m_name;      // never "." or ".."
+    bool m_isDir = false;    // false for a symbolic link, whatever it points at
+    bool m_isLink = false;
+};
+
+enum ClOsOpenFlags : unsigned {
+    kOsOpenRead = 0x01,
+    kOsOpenWrite = 0x02,
+    kOsOpenCreate = 0x04,     // create when missing
+    kOsOpenTruncate = 0x08,   // cut to 0 bytes when opened
+    kOsOpenExclusive = 0x10,  // with kOsOpenCreate: fail with EEXIST when present
+};
+
+enum class ClOsLockKind { kShared, kExclusive };
+
+// An open file. Reads and writes are positional; the file has no cursor.
+class ClOsFile {
+public:
+    virtual ~ClOsFile() = default;
+
+    // Reads up to count bytes at offset; *done is less than count only at the end of the file.
+    [[nodiscard]] virtual int ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done) = 0;
+    // Writes all count bytes at offset, extending the file as needed.
+    [[nodiscard]] virtual int WriteAt(uint64_t offset, const void* data, size_t count) = 0;
+    [[nodiscard]] virtual int GetSize(uint64_t* size) = 0;
+    [[nodiscard]] virtual int SetSize(uint64_t size) = 0;
+    // Makes every write before it durable.
+    [[nodiscard]] virtual int Sync() = 0;
+    [[nodiscard]] virtual int GetTimes(ClOsFileTimes* times) = 0;
+    // Advisory whole-file lock, never waiting: EWOULDBLOCK when held elsewhere.
+    [[nodiscard]] virtual int Lock(ClOsLockKind kind) = 0;
+    [[nodiscard]] virtual int Unlock() = 0;
+};
+
+// A read-only view of a file's bytes.
+class ClOsMapping {
+public:
+    virtual ~ClOsMapping() = default;
+    virtual const uint8_t* Data() const = 0;
+    virtual size_t Size() const = 0;
+};
+
+class ClOsEnv {
+public:
+    virtual ~ClOsEnv() = default;
+
+    // The environment in force for this process (POSIX unless replaced).
+    static ClOsEnv& Current();
+    // Installs env as the current environment (null restores POSIX) and returns the previous one.
+    static ClOsEnv* SetCurrent(ClOsEnv* env);
+    static ClOsEnv& Posix();
+
+    [[nodiscard]] virtual int OpenFile(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file) = 0;
+    // Follows symbolic links.
+    [[nodiscard]] virtual int Stat(const std::string& path, ClOsFileInfo* info) = 0;
+    // Does not follow a final symbolic link; sets m_isLink.
+    [[nodiscard]] virtual int LinkStat(const std::string& path, ClOsFileInfo* info) = 0;
+    [[nodiscard]] virtual int ListDir(const std::string& path, std::vector<ClOsDirEntry>* entries) = 0;
+    [[nodiscard]] virtual int MakeDir(const std::string& path) = 0;
+    // Creates a new folder with an unpredictable name (prefix + random part)
+    // inside parent, private to the user (mode 0700).
+    [[nodiscard]] virtual int MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made) = 0;
+    [[nodiscard]] virtual int RemoveDir(const std::string& path) = 0;
+    [[nodiscard]] virtual int RemoveFile(const std::string& path) = 0;
+    // Replaces an existing target atomically.
+    [[nodiscard]] virtual int Rename(const std::string& from, const std::string& to) = 0;
+    // Makes the folder's entries (creations, renames, removals) durable.
+    [[nodiscard]] virtual int SyncDir(const std::string& path) = 0;
+    [[nodiscard]] virtual int SetReadOnly(const std::string& path, bool readOnly) = 0;
+    [[nodiscard]] virtual int MapFile(const std::string& path, uint64_t offset, size_t length,
+                                      std::unique_ptr<ClOsMapping>* mapping) = 0;
+
+    // Wall-clock time, nanoseconds since 1970 (UTC).
+    virtual int64_t NowNanos() = 0;
+    // Milliseconds from an arbitrary start, wrapping at 32 bits.
+    virtual uint32_t TickCount() = 0;
+    virtual void SleepMillis(uint32_t ms) = 0;
+};
