@@ -104,6 +104,9 @@ public:
     // Makes the folder's entries (creations, renames, removals) durable.
     [[nodiscard]] virtual int SyncDir(const std::string& path) = 0;
     [[nodiscard]] virtual int SetReadOnly(const std::string& path, bool readOnly) = 0;
+    // Maps length bytes at offset (length 0: up to the end of the file, which
+    // may give an empty mapping with null Data()). A range past the end of
+    // the file gives EINVAL; a folder gives EISDIR.
     [[nodiscard]] virtual int MapFile(const std::string& path, uint64_t offset, size_t length,
                                       std::unique_ptr<ClOsMapping>* mapping) = 0;
 
