@@ -21,14 +21,25 @@ const char kOutputName[] = "output";
 // gets no context.
 constexpr size_t kAllocHeader = 16;
 
+// libmspack copies the I/O layer by value before its decoders allocate, so
+// the layer cannot carry its decoder: the decoder that is calling into
+// libmspack on this thread is kept here for the call.
+thread_local ClCabDecoder* t_active = nullptr;
+
+class ActiveDecoder {
+public:
+    explicit ActiveDecoder(ClCabDecoder* decoder) : m_previous(t_active) { t_active = decoder; }
+    ~ActiveDecoder() { t_active = m_previous; }
+
+private:
+    ClCabDecoder* m_previous;
+};
+
 }  // namespace
 
 // The I/O layer handed to libmspack: files are the virtual cabinet or the
 // output, memory is the source's.
 struct ClCabMspackIo {
-    struct System : mspack_system {
-        ClCabDecoder* owner;
-    };
     struct File {
         ClCabDecoder* owner;
         bool output;
@@ -37,13 +48,15 @@ struct ClCabMspackIo {
 
     static File* AsFile(mspack_file* file) { return reinterpret_cast<File*>(file); }
 
-    static mspack_file* Open(mspack_system* self, const char* name, int mode)
+    static mspack_file* Open(mspack_system*, const char* name, int)
     {
-        ClCabDecoder* owner = static_cast<System*>(self)->owner;
+        ClCabDecoder* owner = t_active;
+        if (!owner)
+            return nullptr;
         bool output = std::strcmp(name, kOutputName) == 0;
         if (!output && std::strcmp(name, kFolderName) != 0)
             return nullptr;
-        File* file = static_cast<File*>(Alloc(self, sizeof(File)));
+        File* file = static_cast<File*>(Alloc(nullptr, sizeof(File)));
         if (!file)
             return nullptr;
         *file = File{owner, output, 0};
@@ -82,9 +95,11 @@ struct ClCabMspackIo {
     }
     static off_t Tell(mspack_file* file) { return static_cast<off_t>(AsFile(file)->position); }
     static void Message(mspack_file*, const char*, ...) {}
-    static void* Alloc(mspack_system* self, size_t bytes)
+    static void* Alloc(mspack_system*, size_t bytes)
     {
-        ClCabBlockSource* source = static_cast<System*>(self)->owner->m_source;
+        if (!t_active)
+            return nullptr;
+        ClCabBlockSource* source = t_active->m_source;
         if (bytes > UINT32_MAX - kAllocHeader)
             return nullptr;
         auto* block = static_cast<uint8_t*>(source->Allocate(static_cast<uint32_t>(bytes + kAllocHeader)));
@@ -105,7 +120,7 @@ struct ClCabMspackIo {
     static void Copy(void* from, void* to, size_t bytes) { std::memmove(to, from, bytes); }
 };
 
-struct ClCabMspackSystem : ClCabMspackIo::System {};
+struct ClCabMspackSystem : mspack_system {};
 
 uint32_t ClCabDecoder::MaxInput(uint16_t typeCompress)
 {
@@ -139,8 +154,8 @@ ClCabDecoder* ClCabDecoder::Create(uint16_t typeCompress, ClCabBlockSource* sour
         system->free = &ClCabMspackIo::Free;
         system->copy = &ClCabMspackIo::Copy;
         system->null_ptr = nullptr;
-        system->owner = decoder;
         decoder->m_system = system;
+        ActiveDecoder active(decoder);
         decoder->m_cabd = mspack_create_cab_decompressor(system);
     }
     if (!decoder->m_cabd) {
@@ -168,6 +183,7 @@ ClCabDecoder::ClCabDecoder(uint16_t typeCompress, ClCabBlockSource* source)
 
 ClCabDecoder::~ClCabDecoder()
 {
+    ActiveDecoder active(this);
     Reset();
     if (m_cabd)
         mspack_destroy_cab_decompressor(m_cabd);
@@ -180,6 +196,7 @@ ClCabDecoder::~ClCabDecoder()
 void ClCabDecoder::Reset()
 {
     // Closing the cabinet also drops libmspack's decoding state of its folder.
+    ActiveDecoder active(this);
     if (m_folderCabinet)
         m_cabd->close(m_cabd, m_folderCabinet);
     m_folderCabinet = nullptr;
@@ -209,6 +226,7 @@ bool ClCabDecoder::OpenFolder()
     SetBlockHeader();
     m_blocksServed = 1;
     m_sourceFailed = false;
+    ActiveDecoder active(this);
     m_folderCabinet = m_cabd->open(m_cabd, kFolderName);
     if (!m_folderCabinet || !m_folderCabinet->folders)
         return false;
@@ -285,6 +303,7 @@ ClCabDecoder::Result ClCabDecoder::Extract(uint32_t offset, uint32_t length)
     file.length = length;
     file.offset = offset;
     file.folder = m_folderCabinet->folders;
+    ActiveDecoder active(this);
     int error = m_cabd->extract(m_cabd, &file, kOutputName);
     if (error == MSPACK_ERR_OK)
         return Ok;
