@@ -131,7 +131,8 @@ bool ClWfAffixRules::ParseCondition(std::string_view text, std::vector<std::bits
 bool ClWfAffixRules::Matches(const Rule& rule, std::string_view word)
 {
     const size_t n = rule.m_condition.size();
-    if (word.size() < n || word.size() < rule.m_strip.size())
+    // As hunspell without FULLSTRIP: a rule never strips the whole word.
+    if (word.size() < n || word.size() <= rule.m_strip.size())
         return false;
     if (word.substr(word.size() - rule.m_strip.size()) != rule.m_strip)
         return false;

@@ -4,7 +4,8 @@
 // condition into the word without strip, with append. A condition is a
 // sequence of single bytes, "." (any byte) and bracket sets ("[абв]",
 // "[^н]") matched against the last bytes of the word. "0" stands for an
-// empty strip or append; a "/flags" continuation on the append is ignored
+// empty strip or append; as in hunspell, a rule never strips a whole word;
+// a "/flags" continuation on the append is ignored
 // (the dictionaries we read have none). Prefix rules are not kept.
 //
 // A rule whose condition cannot be parsed, or whose text has no
