@@ -129,8 +129,13 @@ uint32_t ClCabDecoder::MaxInput(uint16_t typeCompress)
 
 ClCabDecoder* ClCabDecoder::Create(uint16_t typeCompress, ClCabBlockSource* source)
 {
+    // The window sizes the methods define; libmspack would report others as
+    // a shortage of memory.
     uint16_t method = typeCompress & CAB_COMPRESS_MASK;
-    if (method < CAB_COMPRESS_MSZIP || method > CAB_COMPRESS_LZX)
+    uint16_t window = (typeCompress >> 8) & 0x1F;
+    bool valid = method == CAB_COMPRESS_MSZIP || (method == CAB_COMPRESS_QUANTUM && window >= 10 && window <= 21) ||
+                 (method == CAB_COMPRESS_LZX && window >= 15 && window <= 21);
+    if (!valid)
         return nullptr;
     int selftest;
     MSPACK_SYS_SELFTEST(selftest);

@@ -194,4 +194,226 @@ TEST(CabReaderTest, IsCabinetReportsTheHeaderAndRefusesOthers)
     }
 }
 
+TEST(CabReaderTest, ReadsReserveAreasAndChecksumsOverThem)
+{
+    ResetFs();
+    CabSpec spec = TwoFolderSpec();
+    spec.flags = CAB_FLAG_RESERVE_PRESENT | CAB_FLAG_PREV_CABINET;
+    spec.prevCabinet = "prev.cab";
+    spec.prevDisk = "disk 1";
+    spec.cbHeaderReserve = 9;
+    spec.cbFolderReserve = 3;
+    spec.cbDataReserve = 5;
+    CABERROR error{};
+    Walker walker;
+    ASSERT_TRUE(CopyOne(BuildCabinet(spec), error, walker)) << error.code;
+    EXPECT_EQ(walker.Output("a.txt"), TextBytes(300));
+    EXPECT_EQ(walker.Output("b.bin"), PatternBytes(5000, 3));
+}
+
+TEST(CabReaderTest, BlockWithChecksumZeroIsAcceptedUnchecked)
+{
+    ResetFs();
+    CabSpec spec = TwoFolderSpec();
+    for (BlockSpec& block : spec.folders[1].blocks)
+        block.computeChecksum = false;
+    CABERROR error{};
+    Walker walker;
+    ASSERT_TRUE(CopyOne(BuildCabinet(spec), error, walker)) << error.code;
+    EXPECT_EQ(walker.Output("b.bin"), PatternBytes(5000, 3));
+}
+
+TEST(CabReaderTest, LzxFolderDecodesTwoFilesAcrossFrames)
+{
+    ResetFs();
+    Bytes data = PatternBytes(70001, 9);
+    CabSpec spec;
+    spec.folders = {LzxFolder(data)};
+    spec.files = {{"first", 40000, 0, 0}, {"second", 30001, 40000, 0}};
+    CABERROR error{};
+    Walker walker;
+    ASSERT_TRUE(CopyOne(BuildCabinet(spec), error, walker)) << error.code;
+    EXPECT_EQ(walker.Output("first"), Bytes(data.begin(), data.begin() + 40000));
+    EXPECT_EQ(walker.Output("second"), Bytes(data.begin() + 40000, data.end()));
+}
+
+TEST(CabReaderTest, CloseFileAnswerAndShortWritesFailWithErrorEight)
+{
+    ResetFs();
+    Bytes cab = BuildCabinet(TwoFolderSpec());
+    {
+        CABERROR error{};
+        Walker walker;
+        walker.policy = [&](int type, CABNOTIFICATION* n) -> CABHANDLE {
+            return type == CABNOTIFY_CLOSE_FILE ? 0 : walker.Default(type, n);
+        };
+        EXPECT_FALSE(CopyOne(cab, error, walker));
+        EXPECT_EQ(error.code, CABERR_WRITE);
+        EXPECT_EQ(Fs().closedOutputs, 0);  // the handle was the user's by then
+    }
+    {
+        CABERROR error{};
+        Walker walker;
+        Fs().writeBudget = 100;
+        EXPECT_FALSE(CopyOne(cab, error, walker));
+        EXPECT_EQ(error.code, CABERR_WRITE);
+        EXPECT_EQ(Fs().closedOutputs, 1);  // the reader closed the output it failed on
+        EXPECT_EQ(walker.Types(), (std::vector<int>{0, 5, 2}));
+    }
+}
+
+TEST(CabReaderTest, CloseFileNotificationReportsTheExecuteBit)
+{
+    ResetFs();
+    CabSpec spec = TwoFolderSpec();
+    spec.files[0].attribs = 0x61;
+    CABERROR error{};
+    Walker walker;
+    std::vector<std::pair<uint16_t, uint32_t>> closes;
+    walker.policy = [&](int type, CABNOTIFICATION* n) -> CABHANDLE {
+        if (type == CABNOTIFY_CLOSE_FILE)
+            closes.emplace_back(n->attribs, n->cb);
+        return walker.Default(type, n);
+    };
+    ASSERT_TRUE(CopyOne(BuildCabinet(spec), error, walker));
+    EXPECT_EQ(closes, (std::vector<std::pair<uint16_t, uint32_t>>{{0x21, 1}, {0x20, 0}}));
+}
+
+// Each case breaks one thing in the two-folder cabinet and names the error
+// the walk must end with.
+TEST(CabReaderTest, CorruptCabinetsAreRefusedWithTheirError)
+{
+    struct Case {
+        const char* label;
+        std::function<void(CabSpec&)> spec;
+        std::function<void(Bytes&)> bytes;
+        int code;
+    };
+    auto none = [](CabSpec&) {};
+    auto same = [](Bytes&) {};
+    const Case cases[] = {
+        {"signature followed by non-zero", none, [](Bytes& b) { b[4] = 7; }, CABERR_NOT_CABINET},
+        {"unknown signature", none, [](Bytes& b) { b[0] = 'X'; }, CABERR_NOT_CABINET},
+        {"version 1.4", none, [](Bytes& b) { b[24] = 4; }, CABERR_VERSION},
+        {"reserve flag without reserve sizes", none,
+         [](Bytes& b) {
+             b[30] |= CAB_FLAG_RESERVE_PRESENT;
+             b.resize(38);
+         },
+         CABERR_NOT_CABINET},
+        {"header reserve past the end", none,
+         [](Bytes& b) {
+             b[30] |= CAB_FLAG_RESERVE_PRESENT;
+             b[36] = 0xFF;
+             b[37] = 0xFF;
+         },
+         CABERR_NOT_CABINET},
+        {"next cabinet name without NUL", none,
+         [](Bytes& b) {
+             b[30] |= CAB_FLAG_NEXT_CABINET;
+             b.resize(36);
+             b.insert(b.end(), 300, 'n');
+         },
+         CABERR_CORRUPT},
+        {"coffFiles past the end", none, [](Bytes& b) { CabStore32(b.data() + 16, 0x7FFF0000); }, CABERR_CORRUPT},
+        {"coffFiles beyond 2 GiB", none, [](Bytes& b) { CabStore32(b.data() + 16, 0xFFFFFF00); }, CABERR_CORRUPT},
+        {"more files than entries", none, [](Bytes& b) { CabStore16(b.data() + 28, 40); }, CABERR_CORRUPT},
+        {"file in a folder that does not exist", [](CabSpec& s) { s.files[1].iFolder = 9; }, same, CABERR_CORRUPT},
+        {"continued file in a cabinet without folders",
+         [](CabSpec& s) {
+             s.files[1].iFolder = CAB_IFOLDER_CONTINUED_TO_NEXT;
+             s.folders.clear();
+         },
+         same, CABERR_CORRUPT},
+        {"folder data past the end", none,
+         [](Bytes& b) { CabStore32(b.data() + CabHeaderView::kSize, 0x7FFFFFF0); }, CABERR_CORRUPT},
+        {"more blocks than the file holds",
+         [](CabSpec& s) {
+             s.files[1].size = 9000;
+         },
+         same, CABERR_CORRUPT},
+        {"file far beyond its folder", [](CabSpec& s) { s.files[1].size = 0xFFFFFFF0; }, same, CABERR_CORRUPT},
+        {"bad checksum",
+         [](CabSpec& s) {
+             s.folders[1].blocks[1].computeChecksum = false;
+             s.folders[1].blocks[1].csum = 0x12345678;
+         },
+         same, CABERR_CORRUPT},
+        {"block larger than 32 KiB uncompressed",
+         [](CabSpec& s) { s.folders[0].blocks[0].cbUncomp = 40000; }, same, CABERR_CORRUPT},
+        {"stored block of another size", [](CabSpec& s) { s.folders[0].blocks[0].cbUncomp = 299; }, same,
+         CABERR_DECODER},
+        {"compression type 5", [](CabSpec& s) { s.folders[1].typeCompress = 5; }, same, CABERR_BAD_COMPRESSION},
+        {"compression type 15", [](CabSpec& s) { s.folders[0].typeCompress = 15; }, same, CABERR_BAD_COMPRESSION},
+        {"MSZIP folder of noise", [](CabSpec& s) { s.folders[1].typeCompress = CAB_COMPRESS_MSZIP; }, same,
+         CABERR_DECODER},
+        {"Quantum window out of range",
+         [](CabSpec& s) { s.folders[1].typeCompress = CAB_COMPRESS_QUANTUM | (25 << 8); }, same, CABERR_DECODER},
+        {"LZX folder of noise", [](CabSpec& s) { s.folders[1].typeCompress = CAB_COMPRESS_LZX | (15 << 8); }, same,
+         CABERR_DECODER},
+        {"LZX window out of range", [](CabSpec& s) { s.folders[1].typeCompress = CAB_COMPRESS_LZX | (31 << 8); },
+         same, CABERR_DECODER},
+    };
+    for (const Case& c : cases) {
+        ResetFs();
+        CabSpec spec = TwoFolderSpec();
+        c.spec(spec);
+        Bytes cab = BuildCabinet(spec);
+        c.bytes(cab);
+        CABERROR error{};
+        Walker walker;
+        EXPECT_FALSE(CopyOne(cab, error, walker)) << c.label;
+        EXPECT_EQ(error.code, c.code) << c.label;
+        EXPECT_EQ(error.failed, 1) << c.label;
+    }
+}
+
+TEST(CabReaderTest, EnumerateAnswersSteerTheWalk)
+{
+    ResetFs();
+    Bytes cab = BuildCabinet(TwoFolderSpec());
+    {
+        // -1 aborts.
+        CABERROR error{};
+        Walker walker;
+        walker.policy = [](int type, CABNOTIFICATION*) -> CABHANDLE { return type == CABNOTIFY_ENUMERATE ? -1 : 0; };
+        EXPECT_FALSE(CopyOne(cab, error, walker));
+        EXPECT_EQ(error.code, CABERR_ABORTED);
+    }
+    {
+        // A position the reader cannot seek to aborts.
+        CABERROR error{};
+        Walker walker;
+        walker.policy = [](int type, CABNOTIFICATION* n) -> CABHANDLE {
+            if (type == CABNOTIFY_ENUMERATE)
+                n->cb = 0x90000000;
+            return 0;
+        };
+        EXPECT_FALSE(CopyOne(cab, error, walker));
+        EXPECT_EQ(error.code, CABERR_ABORTED);
+    }
+    {
+        // A count of 0 ends the walk at once, normally.
+        CABERROR error{};
+        Walker walker;
+        walker.policy = [](int type, CABNOTIFICATION* n) -> CABHANDLE {
+            if (type == CABNOTIFY_ENUMERATE)
+                n->iFolder = 0;
+            return 0;
+        };
+        EXPECT_TRUE(CopyOne(cab, error, walker));
+        EXPECT_EQ(walker.Types(), (std::vector<int>{0, 5}));
+    }
+}
+
+TEST(CabReaderTest, MissingCabinetIsErrorOne)
+{
+    ResetFs();
+    ClCabReader reader;
+    CABERROR error{};
+    Walker walker;
+    EXPECT_FALSE(RunCopy(reader, error, walker, "absent.cab", "dir/"));
+    EXPECT_EQ(error.code, CABERR_OPEN);
+}
+
 }  // namespace
