@@ -1,0 +1,152 @@
+// The test implementation of the OS seam: files and folders in memory,
+// a log of writes and syncs, injected failures and simulated crashes.
+//
+// Install it for a test with ClOsEnv::SetCurrent(&env) and restore the
+// previous environment afterwards (ClTestEnvScope does both). Paths are
+// absolute host paths; "/" always exists. Names are case-sensitive, as on
+// the host. The clock starts at a fixed time and moves only by SleepMillis
+// and AdvanceMillis, so tests are repeatable.
+//
+// Durability model (what Crash keeps):
+//  1. A file's bytes are durable up to its last Sync; later writes and size
+//     changes are "unsynced".
+//  2. A folder's entries (creations, removals, renames into or out of it)
+//     are durable up to the last SyncDir of that folder; a file's Sync does
+//     not make its name durable.
+//  3. Crash(kKeepUnsynced) keeps everything; Crash(kDropUnsynced) keeps only
+//     what is durable; Crash(kTearUnsynced) keeps, drops or cuts each
+//     unsynced write to a prefix, and keeps or drops each folder's unsynced
+//     entries as a whole, all decided by the seed.
+//  4. After a crash every file opened before it fails with EIO, and the
+//     surviving state is durable.
+//
+// Fault injection: FailCall(ops, n, err) makes the n-th call (counted from
+// now, 1 = the next) among the selected operations fail with err, once or
+// for good. The failing call changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/win/osenv.h"
+#include "platform/win/testnode.h"
+
+// Operation classes for counting and failing calls.
+enum ClTestOp : unsigned {
+    kTestOpOpen = 0x0001,
+    kTestOpRead = 0x0002,
+    kTestOpWrite = 0x0004,    // WriteAt
+    kTestOpSize = 0x0008,     // GetSize, SetSize
+    kTestOpSync = 0x0010,     // ClOsFile::Sync
+    kTestOpSyncDir = 0x0020,
+    kTestOpStat = 0x0040,     // Stat, LinkStat, GetTimes
+    kTestOpList = 0x0080,
+    kTestOpMakeDir = 0x0100,  // MakeDir, MakeTempDir
+    kTestOpRemove = 0x0200,   // RemoveDir, RemoveFile
+    kTestOpRename = 0x0400,
+    kTestOpSetAttr = 0x0800,  // SetReadOnly
+    kTestOpMap = 0x1000,
+    kTestOpLock = 0x2000,     // Lock, Unlock
+    kTestOpAll = 0x3FFF,
+};
+
+enum class ClCrashMode { kKeepUnsynced, kDropUnsynced, kTearUnsynced };
+
+// One entry of the log, in the order the calls succeeded.
+struct ClTestLogEntry {
+    enum Kind { kWrite, kSetSize, kSync, kSyncDir, kCreate, kMakeDir, kRemoveFile, kRemoveDir, kRename };
+    Kind m_kind;
+    std::string m_path;     // for a file operation: the path it was opened by
+    std::string m_to;       // kRename only
+    uint64_t m_offset = 0;  // kWrite
+    uint64_t m_size = 0;    // kWrite: bytes written; kSetSize: the new size
+};
+
+class ClTestEnv final : public ClOsEnv {
+public:
+    explicit ClTestEnv(uint64_t seed = 1);
+    ~ClTestEnv() override;
+
+    // --- Fault injection
+    void FailCall(unsigned ops, uint64_t nth, int err, bool forGood = false);
+    void ClearFault();
+    // Calls among ops since the environment was made (failed ones included).
+    uint64_t Calls(unsigned ops) const;
+
+    // --- Crash
+    void Crash(ClCrashMode mode);
+    void SetSeed(uint64_t seed);
+
+    // --- Log
+    std::vector<ClTestLogEntry> Log() const;
+    void ClearLog();
+
+    // --- Fixtures, bypassing faults and the log: the file and its folders
+    // are made (durably) with these bytes. False when a component is a file.
+    bool PutFile(const std::string& path, const std::string& bytes);
+    // The current bytes of a file; false when it is missing or a folder.
+    bool GetFile(const std::string& path, std::string* bytes) const;
+
+    // --- Clock
+    void AdvanceMillis(uint32_t ms);
+
+    // ClOsEnv
+    int OpenFile(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file) override;
+    int Stat(const std::string& path, ClOsFileInfo* info) override;
+    int LinkStat(const std::string& path, ClOsFileInfo* info) override;
+    int ListDir(const std::string& path, std::vector<ClOsDirEntry>* entries) override;
+    int MakeDir(const std::string& path) override;
+    int MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made) override;
+    int RemoveDir(const std::string& path) override;
+    int RemoveFile(const std::string& path) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int SyncDir(const std::string& path) override;
+    int SetReadOnly(const std::string& path, bool readOnly) override;
+    int MapFile(const std::string& path, uint64_t offset, size_t length,
+                std::unique_ptr<ClOsMapping>* mapping) override;
+    int64_t NowNanos() override;
+    uint32_t TickCount() override;
+    void SleepMillis(uint32_t ms) override;
+
+private:
+    friend class ClTestFile;
+
+    int OpenLocked(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file);
+    // Counts the call and answers the injected error, or 0. Lock held.
+    int Enter(ClTestOp op);
+    // Lock held for all below.
+    int Find(const std::string& path, ClTestNodePtr* node) const;
+    // The folder that holds path's last component, and that component.
+    int FindParent(const std::string& path, ClTestNodePtr* parent, std::string* name) const;
+    void Record(ClTestLogEntry entry);
+
+    mutable std::mutex m_mutex;
+    ClTestNodePtr m_root;
+    uint64_t m_generation = 0;  // bumped by Crash; older files fail with EIO
+    std::mt19937_64 m_rng;
+    int64_t m_now;
+    uint32_t m_ticks = 0;
+    std::vector<ClTestLogEntry> m_log;
+    uint64_t m_calls[14] = {};
+
+    unsigned m_faultOps = 0;
+    uint64_t m_faultCountdown = 0;  // calls among m_faultOps left before the failing one
+    int m_faultErr = 0;
+    bool m_faultForGood = false;
+    bool m_faultFiring = false;     // a for-good fault has fired
+};
+
+// Installs a test environment as the current one for a scope.
+class ClTestEnvScope {
+public:
+    explicit ClTestEnvScope(ClOsEnv* env) : m_previous(ClOsEnv::SetCurrent(env)) {}
+    ~ClTestEnvScope() { ClOsEnv::SetCurrent(m_previous); }
+    ClTestEnvScope(const ClTestEnvScope&) = delete;
+    ClTestEnvScope& operator=(const ClTestEnvScope&) = delete;
+
+private:
+    ClOsEnv* m_previous;
+};

@@ -1,0 +1,312 @@
+// The ClOsEnv operations of the test environment (the bookkeeping is in
+// testenv.cc). Each counts itself, may answer an injected error, and
+// changes nothing when it fails.
+#include <cerrno>
+
+#include "platform/win/testenv.h"
+#include "platform/win/testfile.h"
+
+namespace {
+
+class ClTestMapping final : public ClOsMapping {
+public:
+    explicit ClTestMapping(std::string bytes) : m_bytes(std::move(bytes)) {}
+    const uint8_t* Data() const override
+    {
+        return m_bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(m_bytes.data());
+    }
+    size_t Size() const override { return m_bytes.size(); }
+
+private:
+    std::string m_bytes;  // a snapshot: later writes do not show through
+};
+
+void FillInfo(const ClTestNode& node, ClOsFileInfo* info)
+{
+    info->m_isDir = node.IsDir();
+    info->m_isLink = false;
+    info->m_readOnly = node.m_readOnly;
+    info->m_size = node.IsDir() ? 0 : node.Data().size();
+    info->m_times = node.m_times;
+}
+
+// Is candidate the folder node or inside it?
+bool IsWithin(const std::string& candidate, const std::string& folder)
+{
+    std::vector<std::string> inner, outer;
+    if (!SplitTestPath(candidate, &inner) || !SplitTestPath(folder, &outer) || inner.size() < outer.size())
+        return false;
+    for (size_t i = 0; i < outer.size(); ++i) {
+        if (inner[i] != outer[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ClTestEnv::OpenFile(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file)
+{
+    // The file that *file may hold is closed outside the lock: its
+    // destructor takes the lock too.
+    std::unique_ptr<ClOsFile> opened;
+    int err = OpenLocked(path, flags, &opened);
+    if (err == 0)
+        *file = std::move(opened);
+    return err;
+}
+
+int ClTestEnv::OpenLocked(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpOpen))
+        return err;
+    ClTestNodePtr parent;
+    std::string name;
+    if (int err = FindParent(path, &parent, &name))
+        return err == EBUSY ? EISDIR : err;
+    auto it = parent->Children().find(name);
+    ClTestNodePtr node;
+    if (it != parent->Children().end()) {
+        node = it->second;
+        if (node->IsDir())
+            return EISDIR;
+        if ((flags & kOsOpenCreate) && (flags & kOsOpenExclusive))
+            return EEXIST;
+        if (node->m_readOnly && (flags & (kOsOpenWrite | kOsOpenTruncate)))
+            return EACCES;
+    } else {
+        if (!(flags & kOsOpenCreate))
+            return ENOENT;
+        if (parent->m_readOnly)
+            return EACCES;
+        node = std::make_shared<ClTestNode>(false, m_now);
+        parent->Children()[name] = node;
+        Record({ClTestLogEntry::kCreate, path});
+    }
+    if ((flags & kOsOpenTruncate) && !node->Data().empty()) {
+        node->SetSize(0, m_now);
+        Record({ClTestLogEntry::kSetSize, path, {}, 0, 0});
+    }
+    *file = std::make_unique<ClTestFile>(this, node, path, flags);
+    return 0;
+}
+
+int ClTestEnv::Stat(const std::string& path, ClOsFileInfo* info)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpStat))
+        return err;
+    ClTestNodePtr node;
+    if (int err = Find(path, &node))
+        return err;
+    FillInfo(*node, info);
+    return 0;
+}
+
+// The test file system has no symbolic links.
+int ClTestEnv::LinkStat(const std::string& path, ClOsFileInfo* info) { return Stat(path, info); }
+
+int ClTestEnv::ListDir(const std::string& path, std::vector<ClOsDirEntry>* entries)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    entries->clear();
+    if (int err = Enter(kTestOpList))
+        return err;
+    ClTestNodePtr node;
+    if (int err = Find(path, &node))
+        return err;
+    if (!node->IsDir())
+        return ENOTDIR;
+    for (const auto& [name, child] : node->Children()) {
+        ClOsDirEntry entry;
+        entry.m_name = name;
+        entry.m_isDir = child->IsDir();
+        entries->push_back(std::move(entry));
+    }
+    return 0;
+}
+
+int ClTestEnv::MakeDir(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpMakeDir))
+        return err;
+    ClTestNodePtr parent;
+    std::string name;
+    if (int err = FindParent(path, &parent, &name))
+        return err == EBUSY ? EEXIST : err;
+    if (parent->Children().count(name))
+        return EEXIST;
+    if (parent->m_readOnly)
+        return EACCES;
+    parent->Children()[name] = std::make_shared<ClTestNode>(true, m_now);
+    Record({ClTestLogEntry::kMakeDir, path});
+    return 0;
+}
+
+int ClTestEnv::MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpMakeDir))
+        return err;
+    if (prefix.find('/') != std::string::npos)
+        return EINVAL;
+    ClTestNodePtr folder;
+    if (int err = Find(parent, &folder))
+        return err;
+    if (!folder->IsDir())
+        return ENOTDIR;
+    if (folder->m_readOnly)
+        return EACCES;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name;
+    do {
+        name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[m_rng() % (sizeof(kLetters) - 1)];
+    } while (folder->Children().count(name));
+    folder->Children()[name] = std::make_shared<ClTestNode>(true, m_now);
+    *made = (parent.empty() || parent.back() != '/' ? parent + "/" : parent) + name;
+    Record({ClTestLogEntry::kMakeDir, *made});
+    return 0;
+}
+
+int ClTestEnv::RemoveDir(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpRemove))
+        return err;
+    ClTestNodePtr parent;
+    std::string name;
+    if (int err = FindParent(path, &parent, &name))
+        return err;
+    auto it = parent->Children().find(name);
+    if (it == parent->Children().end())
+        return ENOENT;
+    if (!it->second->IsDir())
+        return ENOTDIR;
+    if (!it->second->Children().empty())
+        return ENOTEMPTY;
+    if (parent->m_readOnly)
+        return EACCES;
+    parent->Children().erase(it);
+    Record({ClTestLogEntry::kRemoveDir, path});
+    return 0;
+}
+
+int ClTestEnv::RemoveFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpRemove))
+        return err;
+    ClTestNodePtr parent;
+    std::string name;
+    if (int err = FindParent(path, &parent, &name))
+        return err == EBUSY ? EISDIR : err;
+    auto it = parent->Children().find(name);
+    if (it == parent->Children().end())
+        return ENOENT;
+    if (it->second->IsDir())
+        return EISDIR;
+    if (parent->m_readOnly)
+        return EACCES;
+    parent->Children().erase(it);
+    Record({ClTestLogEntry::kRemoveFile, path});
+    return 0;
+}
+
+int ClTestEnv::Rename(const std::string& from, const std::string& to)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpRename))
+        return err;
+    ClTestNodePtr fromParent, toParent;
+    std::string fromName, toName;
+    if (int err = FindParent(from, &fromParent, &fromName))
+        return err;
+    auto source = fromParent->Children().find(fromName);
+    if (source == fromParent->Children().end())
+        return ENOENT;
+    if (int err = FindParent(to, &toParent, &toName))
+        return err;
+    ClTestNodePtr node = source->second;
+    auto target = toParent->Children().find(toName);
+    if (target != toParent->Children().end()) {
+        if (target->second == node)
+            return 0;
+        if (node->IsDir() && !target->second->IsDir())
+            return ENOTDIR;
+        if (!node->IsDir() && target->second->IsDir())
+            return EISDIR;
+        if (target->second->IsDir() && !target->second->Children().empty())
+            return ENOTEMPTY;
+    }
+    if (node->IsDir() && IsWithin(to, from))
+        return EINVAL;
+    if (fromParent->m_readOnly || toParent->m_readOnly)
+        return EACCES;
+    fromParent->Children().erase(source);
+    toParent->Children()[toName] = node;
+    Record({ClTestLogEntry::kRename, from, to});
+    return 0;
+}
+
+int ClTestEnv::SyncDir(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpSyncDir))
+        return err;
+    ClTestNodePtr node;
+    if (int err = Find(path, &node))
+        return err;
+    if (!node->IsDir())
+        return ENOTDIR;
+    node->SyncEntries();
+    Record({ClTestLogEntry::kSyncDir, path});
+    return 0;
+}
+
+int ClTestEnv::SetReadOnly(const std::string& path, bool readOnly)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpSetAttr))
+        return err;
+    ClTestNodePtr node;
+    if (int err = Find(path, &node))
+        return err;
+    node->m_readOnly = readOnly;
+    return 0;
+}
+
+int ClTestEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
+                       std::unique_ptr<ClOsMapping>* mapping)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpMap))
+        return err;
+    ClTestNodePtr node;
+    if (int err = Find(path, &node))
+        return err;
+    if (node->IsDir())
+        return EISDIR;
+    const std::string& data = node->Data();
+    if (offset > data.size() || (length != 0 && length > data.size() - offset))
+        return EINVAL;
+    *mapping = std::make_unique<ClTestMapping>(data.substr(offset, length != 0 ? length : std::string::npos));
+    return 0;
+}
+
+int64_t ClTestEnv::NowNanos()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_now;
+}
+
+uint32_t ClTestEnv::TickCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ticks;
+}
+
+void ClTestEnv::SleepMillis(uint32_t ms) { AdvanceMillis(ms); }

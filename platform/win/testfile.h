@@ -1,0 +1,35 @@
+// An open file of the test environment (ClTestEnv::OpenFile makes it).
+//
+// It shares its node with the folder entry that named it, so a rename or
+// removal does not disturb it. Every call takes the environment's lock,
+// counts as its operation class for fault injection, and fails with EIO
+// once the environment has crashed since the open. It must be closed before
+// the environment is destroyed.
+#pragma once
+
+#include "platform/win/testenv.h"
+
+class ClTestFile final : public ClOsFile {
+public:
+    ClTestFile(ClTestEnv* env, ClTestNodePtr node, std::string path, unsigned flags);
+    ~ClTestFile() override;
+
+    int ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done) override;
+    int WriteAt(uint64_t offset, const void* data, size_t count) override;
+    int GetSize(uint64_t* size) override;
+    int SetSize(uint64_t size) override;
+    int Sync() override;
+    int GetTimes(ClOsFileTimes* times) override;
+    int Lock(ClOsLockKind kind) override;
+    int Unlock() override;
+
+private:
+    // Lock held. Dead after a crash; counts the call; needs the access bits.
+    int Begin(ClTestOp op, unsigned access);
+
+    ClTestEnv* m_env;
+    ClTestNodePtr m_node;
+    std::string m_path;  // the name it was opened by, for the log
+    unsigned m_flags;
+    uint64_t m_generation;
+};
