@@ -4,9 +4,28 @@
 # The system's text is Windows-1251: narrow literals are compiled to it.
 set(ORV_COMPILE_OPTIONS
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
-  -finput-charset=UTF-8 -fexec-charset=CP1251)
+  -finput-charset=UTF-8)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND ORV_COMPILE_OPTIONS -Wno-class-memaccess)
+  list(APPEND ORV_COMPILE_OPTIONS -fexec-charset=CP1251 -Wno-class-memaccess)
+elseif(ORV_FUZZ)
+  # clang only knows UTF-8 for narrow literals, so in a clang build they stay
+  # UTF-8. Clang builds are fuzz builds: they run fuzz targets on raw bytes,
+  # never the test suite, whose 1251 expectations would not hold.
+else()
+  message(WARNING "Only g++ compiles narrow literals to Windows-1251; "
+                  "with ${CMAKE_CXX_COMPILER_ID} the system's texts are wrong. Use clang for -DORV_FUZZ=ON only.")
+endif()
+
+# Fuzz builds (clang): every library is instrumented for coverage and
+# checked by the address and undefined-behaviour sanitizers; only the fuzz
+# programs themselves link libFuzzer's main.
+if(ORV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ORV_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 if(ORV_SANITIZE)
@@ -63,8 +82,10 @@ function(orv_add_fuzzer)
   if(ORV_FUZZ)
     add_executable(${A_NAME} ${A_SOURCE})
     target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS} -fsanitize=fuzzer,address,undefined)
-    target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS} -fsanitize=fuzzer)
+    target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+    # Where the saved inputs are, for scripts/fuzz.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${A_NAME}.corpus "${A_CORPUS}\n")
   endif()
 endfunction()
