@@ -198,8 +198,10 @@ HRESULT ClCfbFile::Commit()
         header.SetTransactionSignature(CfbHeaderCheckValue(header));
         hr = SwitchHeader(header);
     }
-    if (FAILED(hr))
-        return hr;
+    if (FAILED(hr)) {
+        m_io->MarkFailed(hr);
+        return m_io->Error();
+    }
     m_fat.PinUsed();
     m_changed = false;
     return S_OK;

@@ -28,6 +28,13 @@ public:
 
     // S_OK, or the first write error.
     HRESULT Error() const { return m_error; }
+    // Makes hr the file's first error (unless it has one): a commit that
+    // failed half-way leaves the working state unfit to commit again.
+    void MarkFailed(HRESULT hr)
+    {
+        if (m_error == S_OK)
+            m_error = hr;
+    }
     ClOsFile& File() { return *m_file; }
 
 private:
