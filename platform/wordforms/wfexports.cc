@@ -1,8 +1,6 @@
 // The kit's exported functions. This file is compiled once per module:
 // with ORV_WF_LEXFORM_WITH_MODE for kind 3's WFLexForm shape. No exception
 // leaves the module: a failure inside becomes WF_ERR_INTERNAL.
-#include <new>
-
 #include "platform/wordforms/wfhandles.h"
 #include "platform/wordforms/wfkit.h"
 #include "platform/wordforms/wfkitinstance.h"

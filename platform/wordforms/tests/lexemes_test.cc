@@ -102,6 +102,7 @@ TEST_F(KitLexemes, WordsGiveTheirLemmasAndClasses)
 
 TEST_F(KitLexemes, WordsWithoutLexemeGiveNoEntries)
 {
+    const std::string longest(WF_TEXT_SIZE - 1, 'а');
     const std::string tooLong(WF_TEXT_SIZE, 'а');
     const std::pair<const char*, int> cases[] = {
         {"зюзюкать", WF_NO_LEXEME},  // unknown
@@ -112,6 +113,7 @@ TEST_F(KitLexemes, WordsWithoutLexemeGiveNoEntries)
         {"стол1", WF_NOT_A_WORD},
         {"ст ол", WF_NOT_A_WORD},
         {"\x98", WF_NOT_A_WORD},  // unassigned in Windows-1251
+        {longest.c_str(), WF_NO_LEXEME},  // still handed to the dictionary
         {tooLong.c_str(), WF_NOT_A_WORD},
     };
     for (const auto& [word, expected] : cases) {
