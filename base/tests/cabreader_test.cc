@@ -6,6 +6,8 @@
 // every corruption is refused with its error code instead of a crash or hang.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "base/cabformat.h"
 #include "base/cabreader.h"
 #include "base/tests/cabtestkit.h"
@@ -404,6 +406,138 @@ TEST(CabReaderTest, EnumerateAnswersSteerTheWalk)
         EXPECT_TRUE(CopyOne(cab, error, walker));
         EXPECT_EQ(walker.Types(), (std::vector<int>{0, 5}));
     }
+}
+
+// A set of two stored cabinets: "span" starts in the first and ends in the
+// second, across a block split between them; "after" follows it in the
+// continued folder.
+struct CabinetSet {
+    Bytes first = TextBytes(300);
+    Bytes span = PatternBytes(6000, 11);
+    Bytes after = PatternBytes(500, 12);
+
+    void Install(const std::string& secondPath, uint16_t secondSetID = 0x1234)
+    {
+        CabSpec one;
+        one.flags = CAB_FLAG_NEXT_CABINET;
+        one.nextCabinet = "two.cab";
+        one.nextDisk = "Disk 2";
+        FolderSpec spanning;
+        spanning.blocks = {BlockSpec{Bytes(span.begin(), span.begin() + 2000), 2000},
+                           BlockSpec{Bytes(span.begin() + 2000, span.begin() + 3000), 0}};
+        one.folders = {StoredFolder(first), spanning};
+        one.files = {{"first", 300, 0, 0}, {"span", 6000, 0, CAB_IFOLDER_CONTINUED_TO_NEXT}};
+
+        CabSpec two;
+        two.flags = CAB_FLAG_PREV_CABINET;
+        two.prevCabinet = "one.cab";
+        two.prevDisk = "Disk 1";
+        two.setID = secondSetID;
+        two.iCabinet = 1;
+        FolderSpec rest;
+        rest.blocks = {BlockSpec{Bytes(span.begin() + 3000, span.begin() + 5000), 3000},
+                       BlockSpec{Bytes(span.begin() + 5000, span.end()), 1000}, BlockSpec{after, 500}};
+        two.folders = {rest};
+        two.files = {{"span", 6000, 0, CAB_IFOLDER_CONTINUED_FROM_PREV}, {"after", 500, 6000, 0}};
+
+        Fs().files["set/one.cab"] = BuildCabinet(one);
+        Fs().files[secondPath + "two.cab"] = BuildCabinet(two);
+    }
+};
+
+TEST(CabReaderTest, FileSpanningTwoCabinetsIsJoined)
+{
+    ResetFs();
+    CabinetSet set;
+    set.Install("set/");
+    ClCabReader reader;
+    CABERROR error{};
+    Walker walker;
+    std::vector<std::string> nextRequests;
+    walker.policy = [&](int type, CABNOTIFICATION* n) -> CABHANDLE {
+        if (type == CABNOTIFY_NEXT_CABINET)
+            nextRequests.push_back(std::string(n->psz1) + "|" + n->psz2 + "|" + n->psz3 + "|" +
+                                   std::to_string(n->iCabinet));
+        return walker.Default(type, n);
+    };
+    ASSERT_TRUE(RunCopy(reader, error, walker, "one.cab", "set/")) << error.code;
+    EXPECT_EQ(walker.Types(), (std::vector<int>{0, 5, 2, 3, 2, 4, 0, 3, 2, 3, 5}));
+    EXPECT_EQ(nextRequests, (std::vector<std::string>{"two.cab|Disk 2|set/|1"}));
+    EXPECT_EQ(walker.Output("first"), set.first);
+    EXPECT_EQ(walker.Output("span"), set.span);
+    EXPECT_EQ(walker.Output("after"), set.after);
+}
+
+TEST(CabReaderTest, NextCabinetRequestIsRepeatedUntilTheUserFindsIt)
+{
+    ResetFs();
+    CabinetSet set;
+    set.Install("disk2/");
+    ClCabReader reader;
+    CABERROR error{};
+    Walker walker;
+    std::vector<int> lastErrors;
+    walker.policy = [&](int type, CABNOTIFICATION* n) -> CABHANDLE {
+        if (type == CABNOTIFY_NEXT_CABINET) {
+            lastErrors.push_back(n->fdie);
+            if (lastErrors.size() == 2)
+                std::strcpy(n->psz3, "disk2/");
+        }
+        return walker.Default(type, n);
+    };
+    ASSERT_TRUE(RunCopy(reader, error, walker, "one.cab", "set/")) << error.code;
+    EXPECT_EQ(lastErrors, (std::vector<int>{0, CABERR_OPEN}));
+    EXPECT_EQ(error.failed, 0);
+    EXPECT_EQ(walker.Output("span"), set.span);
+}
+
+TEST(CabReaderTest, NextCabinetRequestsAreCappedAndAbortable)
+{
+    struct Case {
+        const char* label;
+        const char* secondPath;
+        uint16_t secondSetID;
+        CABHANDLE answer;
+        int code;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"never found", "elsewhere/", 0x1234, 0, CABERR_OPEN, 4},
+        {"another set", "set/", 0x9999, 0, CABERR_WRONG_CABINET, 4},
+        {"user aborts", "elsewhere/", 0x1234, -1, CABERR_ABORTED, 1},
+    };
+    for (const Case& c : cases) {
+        ResetFs();
+        CabinetSet set;
+        set.Install(c.secondPath, c.secondSetID);
+        ClCabReader reader;
+        CABERROR error{};
+        Walker walker;
+        size_t requests = 0;
+        walker.policy = [&](int type, CABNOTIFICATION* n) -> CABHANDLE {
+            if (type == CABNOTIFY_NEXT_CABINET) {
+                ++requests;
+                return c.answer;
+            }
+            return walker.Default(type, n);
+        };
+        EXPECT_FALSE(RunCopy(reader, error, walker, "one.cab", "set/")) << c.label;
+        EXPECT_EQ(error.code, c.code) << c.label;
+        EXPECT_EQ(requests, c.requests) << c.label;
+        EXPECT_EQ(Fs().closedOutputs, 1) << c.label;  // the unfinished output
+    }
+}
+
+TEST(CabReaderTest, FolderRunningOutWithoutNextCabinetIsCorrupt)
+{
+    ResetFs();
+    CabSpec spec = TwoFolderSpec();
+    spec.files[1].size = 9000;
+    CABERROR error{};
+    Walker walker;
+    EXPECT_FALSE(CopyOne(BuildCabinet(spec), error, walker));
+    EXPECT_EQ(error.code, CABERR_CORRUPT);
+    EXPECT_EQ(walker.Types(), (std::vector<int>{0, 5, 2, 3, 2}));
 }
 
 TEST(CabReaderTest, MissingCabinetIsErrorOne)
