@@ -20,7 +20,10 @@
 
 #include "platform/win/types.h"
 
-typedef INT_PTR (*FARPROC)();
+// An export's address, to be cast to its real type. void (*)() rather than
+// Windows' INT_PTR (*)(): the compiler accepts casts from it to any function
+// type without a warning.
+typedef void (*FARPROC)();
 
 // Loads the object (again: the loader counts references). Null with
 // ERROR_MOD_NOT_FOUND when it cannot be loaded.

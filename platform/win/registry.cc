@@ -33,6 +33,7 @@ struct ClRegistry {
                                      ClRegHive("HKEY_CURRENT_CONFIG")};
     std::map<uintptr_t, ClOpenKey> m_handles;
     uintptr_t m_nextHandle = 0x1000;
+    std::string m_engineVersion = kEngineVersion;  // with its NUL when copied out
 };
 
 ClRegistry& Registry()
@@ -294,8 +295,9 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR name, LPDWORD reserved, LPDWORD type, LP
             return ERROR_FILE_NOT_FOUND;
         if (type != nullptr)
             *type = REG_SZ;
-        return static_cast<LONG>(CopyOut(reinterpret_cast<const uint8_t*>(kEngineVersion), sizeof(kEngineVersion),
-                                         data, dataSize));
+        const std::string& version = reg.m_engineVersion;
+        return static_cast<LONG>(CopyOut(reinterpret_cast<const uint8_t*>(version.c_str()),
+                                         static_cast<DWORD>(version.size() + 1), data, dataSize));
     }
     const ClRegValue* value = key->FindValue(valueName);
     if (value == nullptr)
@@ -478,4 +480,11 @@ void TestRegSetHtmlEngineFolders(const std::vector<std::string>& folders)
     std::lock_guard<std::mutex> guard(reg.m_lock);
     for (ClRegHive& hive : reg.m_hives)
         hive.Drop();
+}
+
+void TestRegSetHtmlEngineVersion(const std::string& version)
+{
+    ClRegistry& reg = Registry();
+    std::lock_guard<std::mutex> guard(reg.m_lock);
+    reg.m_engineVersion = version.empty() ? kEngineVersion : version;
 }

@@ -112,3 +112,6 @@ std::string RegGetStorageFolder();
 // Where to look for the HTML engine's shared object (host folders). Empty
 // restores the system's library folders. For tests.
 void TestRegSetHtmlEngineFolders(const std::vector<std::string>& folders);
+// The version text answered while the engine is installed (empty: "11.0").
+// For tests of the callers' version checks.
+void TestRegSetHtmlEngineVersion(const std::string& version);
