@@ -53,7 +53,9 @@ function(orv_add_library)
 endfunction()
 
 # orv_add_gtest(NAME <target> SOURCES ... LIBS ... [LABELS ...])
-#   One GoogleTest program, registered with CTest as one test.
+#   One GoogleTest program, registered with CTest as one test. Under CTest
+#   the registry stand-in keeps its hives in the build folder, never in the
+#   user's own configuration.
 function(orv_add_gtest)
   cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
@@ -62,7 +64,7 @@ function(orv_add_gtest)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set_tests_properties(${A_NAME} PROPERTIES
-    ENVIRONMENT "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin")
+    ENVIRONMENT "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin;ORV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
   if(A_LABELS)
     set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
   endif()
