@@ -237,6 +237,16 @@ TEST(CabReaderTest, LzxFolderDecodesTwoFilesAcrossFrames)
     ASSERT_TRUE(CopyOne(BuildCabinet(spec), error, walker)) << error.code;
     EXPECT_EQ(walker.Output("first"), Bytes(data.begin(), data.begin() + 40000));
     EXPECT_EQ(walker.Output("second"), Bytes(data.begin() + 40000, data.end()));
+
+    // The second file alone: the decoder passes over the first.
+    Walker chooser;
+    chooser.policy = [&](int type, CABNOTIFICATION* n) -> CABHANDLE {
+        if (type == CABNOTIFY_COPY_FILE && std::string(n->psz1) == "first")
+            return 0;
+        return chooser.Default(type, n);
+    };
+    ASSERT_TRUE(CopyOne(BuildCabinet(spec), error, chooser)) << error.code;
+    EXPECT_EQ(chooser.Output("second"), Bytes(data.begin() + 40000, data.end()));
 }
 
 TEST(CabReaderTest, CloseFileAnswerAndShortWritesFailWithErrorEight)
