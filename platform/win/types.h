@@ -104,6 +104,21 @@ struct SYSTEMTIME {
     WORD wMilliseconds;
 };
 
+// Window geometry in pixels; right and bottom are exclusive.
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
 inline WORD LOWORD(uint32_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline WORD HIWORD(uint32_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline BYTE LOBYTE(uint32_t v) { return static_cast<BYTE>(v & 0xFF); }
