@@ -134,6 +134,9 @@ HRESULT ClCfbFile::CheckStreams(uint32_t fileSectors, std::vector<uint8_t>* clai
         const uint32_t unit = regular ? kCfbSectorSize : kCfbMiniSectorSize;
         if (UnitsFor(e.m_size, unit) > chain.size() || !Claim(regular ? claimed : &miniClaimed, chain))
             return CFB_CORRUPT();
+        // Sectors past the size (some writers leave them) hold stale bytes:
+        // the stream ends before them, and growing it links new ones.
+        chain.resize(static_cast<size_t>(UnitsFor(e.m_size, unit)));
         m_chains[i] = std::move(chain);
     }
     return S_OK;
