@@ -74,7 +74,10 @@ HRESULT SfcFireEventV(IConnectionPointContainer* container, REFIID iid, DISPID d
     for (size_t i = 0; i < count && known; ++i) {
         VARIANT* v = &args[count - 1 - i];
         VariantInit(v);
-        known = TakeArgument(static_cast<uint8_t>(paramTypes[i]), walk, v);
+        // A type code with 0x40 is the by-reference form of the type.
+        const uint8_t code = static_cast<uint8_t>(paramTypes[i]);
+        const VARTYPE type = (code & 0x40) ? static_cast<VARTYPE>(VT_BYREF | (code & 0x3F)) : code;
+        known = TakeArgument(type, walk, v);
         if (known && v->vt == VT_BSTR)
             owned.push_back(v->bstrVal);
     }
