@@ -40,9 +40,9 @@ constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 // (which changes nothing for these code pages) fail with ERROR_INVALID_FLAGS.
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, WCHAR* dst, int dstLen);
 
-// Windows semantics as above. A character with no byte in the code page
-// becomes the first byte of defaultChar (or '?' when defaultChar is null) and
-// sets *usedDefault. For CP_UTF8 defaultChar and usedDefault must be null.
+// Windows semantics as above. A 16-bit unit with no byte in the code page
+// (a surrogate pair gives two) becomes the first byte of defaultChar (or '?'
+// when defaultChar is null) and sets *usedDefault. For CP_UTF8 defaultChar and usedDefault must be null.
 // Flags other than WC_NO_BEST_FIT_CHARS fail with ERROR_INVALID_FLAGS.
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* src, int srcLen, char* dst, int dstLen,
                         const char* defaultChar, BOOL* usedDefault);
