@@ -1,0 +1,70 @@
+#include "base/streamshared.h"
+
+#include <cstring>
+
+HRESULT ClStreamShared::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IStream) || IsEqualGUID(iid, IID_ISequentialStream)) {
+        AddRef();
+        *object = static_cast<IStream*>(this);
+        return S_OK;
+    }
+    return E_NOTIMPL;
+}
+
+ULONG ClStreamShared::AddRef() { return ++m_refCount; }
+
+ULONG ClStreamShared::Release()
+{
+    const ULONG count = --m_refCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+HRESULT ClStreamShared::Write(const void*, ULONG, ULONG*) { return E_NOTIMPL; }
+HRESULT ClStreamShared::SetSize(ULARGE_INTEGER) { return E_NOTIMPL; }
+HRESULT ClStreamShared::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) { return E_NOTIMPL; }
+HRESULT ClStreamShared::Commit(DWORD) { return E_NOTIMPL; }
+HRESULT ClStreamShared::Revert() { return E_NOTIMPL; }
+HRESULT ClStreamShared::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
+HRESULT ClStreamShared::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
+HRESULT ClStreamShared::Stat(STATSTG*, DWORD) { return E_NOTIMPL; }
+HRESULT ClStreamShared::Clone(IStream**) { return E_NOTIMPL; }
+
+HRESULT StreamMemoryRead(const BYTE* data, DWORD size, DWORD* position, void* buffer, ULONG wanted, ULONG* count)
+{
+    if (!buffer)
+        return STG_E_INVALIDPOINTER;
+    const DWORD left = *position < size ? size - *position : 0;
+    const ULONG copied = wanted < left ? wanted : left;
+    if (copied != 0) {
+        std::memcpy(buffer, data + *position, copied);
+        *position += copied;
+    }
+    if (count)
+        *count = copied;
+    return copied != 0 ? S_OK : S_FALSE;
+}
+
+HRESULT StreamMemorySeek(DWORD size, DWORD* position, LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition)
+{
+    int64_t base;
+    switch (origin) {
+    case STREAM_SEEK_SET: base = 0; break;
+    case STREAM_SEEK_CUR: base = *position; break;
+    case STREAM_SEEK_END: base = size; break;
+    default: return STG_E_INVALIDFUNCTION;
+    }
+    // Only the low word of the move counts, as a signed 32-bit value.
+    const int64_t sum = base + static_cast<int32_t>(move.u.LowPart);
+    if (sum < 0 || sum > 0xFFFFFFFFll)
+        return E_FAIL;
+    *position = static_cast<DWORD>(sum);
+    if (newPosition)
+        newPosition->QuadPart = static_cast<uint64_t>(sum);
+    return S_OK;
+}

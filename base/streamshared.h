@@ -1,0 +1,60 @@
+// ClStreamShared: what KitCom's streams over memory, files and cabinet
+// entries have in common, written once.
+//
+// - QueryInterface answers IUnknown, ISequentialStream and IStream with the
+//   object itself after AddRef; every other interface gives E_NOTIMPL (not
+//   E_NOINTERFACE) and a null pointer.
+// - AddRef and Release count; at 0 Release deletes the object through its
+//   virtual destructor and returns 0.
+// - Write, SetSize, CopyTo, Commit, Revert, LockRegion, UnlockRegion, Stat
+//   and Clone give E_NOTIMPL unless a stream overrides them.
+//
+// The vtable keeps IStream's 14 slots first, then the destructor, then what
+// each stream adds, as the streams' users expect.
+//
+// StreamMemoryRead and StreamMemorySeek are the read and seek rules of a
+// stream over a block of bytes with a 32-bit position (the memory stream
+// and the cabinet-entry stream).
+#pragma once
+
+#include "platform/com/objidl.h"
+
+class ClStreamShared : public IStream {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
+
+    STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
+    STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
+    STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
+                      ULARGE_INTEGER* written) override;
+    STDMETHOD(Commit)(DWORD flags) override;
+    STDMETHOD(Revert)() override;
+    STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
+    STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
+    STDMETHOD(Stat)(STATSTG* statstg, DWORD flag) override;
+    STDMETHOD(Clone)(IStream** clone) override;
+
+    virtual ~ClStreamShared() = default;
+
+protected:
+    ClStreamShared() = default;
+    ClStreamShared(const ClStreamShared&) = default;
+    ClStreamShared& operator=(const ClStreamShared&) = default;
+
+    ULONG m_refCount = 1;
+};
+
+// Reads from size bytes at data, starting at *position: copies
+// min(wanted, size - *position) bytes (none at or beyond the end), advances
+// *position and reports the count when count is given. STG_E_INVALIDPOINTER
+// for a null buffer; S_OK when a byte was copied, S_FALSE when none.
+HRESULT StreamMemoryRead(const BYTE* data, DWORD size, DWORD* position, void* buffer, ULONG wanted, ULONG* count);
+
+// Moves *position: the low 32 bits of move, signed, are added to 0, to
+// *position or to size (origin STREAM_SEEK_SET, _CUR, _END; any other
+// STG_E_INVALIDFUNCTION). A negative sum or one that needs more than 32 bits
+// gives E_FAIL and nothing moves. Positions beyond the end are accepted. The
+// new position goes to newPosition (high word 0) when given.
+HRESULT StreamMemorySeek(DWORD size, DWORD* position, LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition);
