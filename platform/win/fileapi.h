@@ -44,6 +44,7 @@ constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x00000100;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;  // a symbolic link
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 constexpr DWORD FILE_FLAG_WRITE_THROUGH = 0x80000000;
@@ -116,7 +117,11 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 // FILE_ATTRIBUTE_DIRECTORY and/or FILE_ATTRIBUTE_READONLY, or
-// FILE_ATTRIBUTE_NORMAL alone for a plain file.
+// FILE_ATTRIBUTE_NORMAL alone for a plain file. As on Windows, a symbolic
+// link answers for itself: FILE_ATTRIBUTE_REPARSE_POINT, with
+// FILE_ATTRIBUTE_DIRECTORY when it points at a folder. Find data does the
+// same, and RemoveDirectoryA removes a link to a folder (the link, never
+// the folder it points at); DeleteFileA removes any link itself.
 DWORD GetFileAttributesA(LPCSTR fileName);
 // Only FILE_ATTRIBUTE_READONLY has an effect.
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes);

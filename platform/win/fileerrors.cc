@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/win/fileapi.h"
 #include "platform/win/hresult.h"
 #include "platform/win/osenv.h"
 
@@ -23,4 +24,16 @@ BOOL WinFail(DWORD err)
 {
     SetLastError(err);
     return FALSE;
+}
+
+DWORD WinAttributesOf(const std::string& hostPath, const ClOsFileInfo& linkInfo)
+{
+    if (linkInfo.m_isLink) {
+        ClOsFileInfo target;
+        bool toFolder = ClOsEnv::Current().Stat(hostPath, &target) == 0 && target.m_isDir;
+        return FILE_ATTRIBUTE_REPARSE_POINT | (toFolder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    }
+    DWORD attributes =
+        (linkInfo.m_isDir ? FILE_ATTRIBUTE_DIRECTORY : 0) | (linkInfo.m_readOnly ? FILE_ATTRIBUTE_READONLY : 0);
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }

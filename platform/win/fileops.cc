@@ -92,6 +92,11 @@ BOOL RemoveDirectoryA(LPCSTR pathName)
     ClOsFileInfo info;
     if (int err = env.LinkStat(host, &info))
         return FailHost(err, host);
+    if (info.m_isLink && (WinAttributesOf(host, info) & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (int err = env.RemoveFile(host))
+            return FailHost(err, host);
+        return TRUE;
+    }
     if (!info.m_isDir)
         return WinFail(ERROR_DIRECTORY);
     if (int err = env.RemoveDir(host))
@@ -170,12 +175,11 @@ DWORD GetFileAttributesA(LPCSTR fileName)
         return INVALID_FILE_ATTRIBUTES;
     }
     ClOsFileInfo info;
-    if (int err = ClOsEnv::Current().Stat(host, &info)) {
+    if (int err = ClOsEnv::Current().LinkStat(host, &info)) {
         SetLastError(WinErrorForHostPath(err, host));
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = (info.m_isDir ? FILE_ATTRIBUTE_DIRECTORY : 0) | (info.m_readOnly ? FILE_ATTRIBUTE_READONLY : 0);
-    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return WinAttributesOf(host, info);
 }
 
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes)

@@ -49,12 +49,11 @@ bool GlobMatch(const char* pattern, const char* name)
     return *pattern == 0;
 }
 
-WIN32_FIND_DATAA MakeEntry(const std::string& ansiName, const ClOsFileInfo& info)
+WIN32_FIND_DATAA MakeEntry(const std::string& ansiName, const std::string& hostPath, const ClOsFileInfo& info)
 {
     WIN32_FIND_DATAA data;
     std::memset(&data, 0, sizeof data);
-    DWORD attributes = (info.m_isDir ? FILE_ATTRIBUTE_DIRECTORY : 0) | (info.m_readOnly ? FILE_ATTRIBUTE_READONLY : 0);
-    data.dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    data.dwFileAttributes = WinAttributesOf(hostPath, info);
     data.ftCreationTime = HostNanosToFileTime(info.m_times.m_created);
     data.ftLastAccessTime = HostNanosToFileTime(info.m_times.m_accessed);
     data.ftLastWriteTime = HostNanosToFileTime(info.m_times.m_modified);
@@ -123,7 +122,7 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData)
         if (env.Stat(host, &self) == 0) {
             for (const char* name : {".", ".."}) {
                 if (WinMatchPattern(pattern.c_str(), name)) {
-                    find->m_entries.push_back(MakeEntry(name, self));
+                    find->m_entries.push_back(MakeEntry(name, host, self));
                     ++dots;
                 }
             }
@@ -137,9 +136,9 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData)
             continue;
         std::string path = host == "/" ? "/" + entry.m_name : host + "/" + entry.m_name;
         ClOsFileInfo info;
-        if (env.Stat(path, &info) != 0 && env.LinkStat(path, &info) != 0)
+        if (env.LinkStat(path, &info) != 0)
             continue;  // gone meanwhile
-        find->m_entries.push_back(MakeEntry(ansi, info));
+        find->m_entries.push_back(MakeEntry(ansi, path, info));
     }
     if (find->m_entries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
