@@ -1,19 +1,46 @@
 #include "platform/framework/cfile.h"
 
-#include <climits>
-#include <cerrno>
-
-#include "platform/win/codepage.h"
+#include "platform/win/fileapi.h"
 #include "platform/win/hresult.h"
-#include "platform/win/osenv.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
+
+namespace {
+
+DWORD AccessOf(UINT flags)
+{
+    switch (flags & 0x3) {
+    case CFile::modeWrite: return GENERIC_WRITE;
+    case CFile::modeReadWrite: return GENERIC_READ | GENERIC_WRITE;
+    default: return GENERIC_READ;
+    }
+}
+
+DWORD ShareOf(UINT flags)
+{
+    switch (flags & 0x70) {
+    case CFile::shareDenyWrite: return FILE_SHARE_READ;
+    case CFile::shareDenyRead: return FILE_SHARE_WRITE;
+    case CFile::shareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    default: return 0;  // shareCompat and shareExclusive
+    }
+}
+
+DWORD DispositionOf(UINT flags)
+{
+    if (!(flags & CFile::modeCreate))
+        return OPEN_EXISTING;
+    return (flags & CFile::modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+}
+
+}  // namespace
 
 CFile::CFile() = default;
 
 CFile::~CFile()
 {
-    Close();
+    if (m_hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hFile);
 }
 
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags)
@@ -23,127 +50,99 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags)
         SetLastError(ERROR_INVALID_NAME);
         return FALSE;
     }
-    unsigned flags = kOsOpenRead;
-    if ((openFlags & 0x3) == modeWrite || (openFlags & 0x3) == modeReadWrite)
-        flags |= kOsOpenWrite;
-    if (openFlags & modeCreate) {
-        flags |= kOsOpenWrite | kOsOpenCreate;
-        if (!(openFlags & modeNoTruncate))
-            flags |= kOsOpenTruncate;
-    }
-    int err = ClOsEnv::Current().OpenFile(AnsiToUtf8(fileName), flags, &m_file);
-    if (err != 0) {
-        m_file.reset();
-        SetLastErrorFromErrno(err);
+    HANDLE file = CreateFileA(fileName, AccessOf(openFlags), ShareOf(openFlags), nullptr, DispositionOf(openFlags),
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return FALSE;
-    }
+    m_hFile = file;
     m_path = fileName;
-    m_position = 0;
     return TRUE;
 }
 
 UINT CFile::Read(void* buffer, UINT count)
 {
-    if (!m_file) {
+    DWORD done = 0;
+    if (m_hFile == INVALID_HANDLE_VALUE) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    size_t done = 0;
-    int err = m_file->ReadAt(m_position, buffer, count, &done);
-    if (err != 0) {
-        SetLastErrorFromErrno(err);
-        return 0;
-    }
-    m_position += done;
-    return static_cast<UINT>(done);
+    return ReadFile(m_hFile, buffer, count, &done, nullptr) ? done : 0;
 }
 
 BOOL CFile::Write(const void* data, UINT count)
 {
-    if (!m_file) {
+    DWORD done = 0;
+    if (m_hFile == INVALID_HANDLE_VALUE) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    int err = m_file->WriteAt(m_position, data, count);
-    if (err != 0) {
-        SetLastErrorFromErrno(err);
+    if (!WriteFile(m_hFile, data, count, &done, nullptr))
+        return FALSE;
+    if (done != count) {
+        SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }
-    m_position += count;
     return TRUE;
-}
-
-ULONGLONG CFile::NewPosition(LONGLONG offset, UINT from, ULONGLONG length) const
-{
-    LONGLONG origin;
-    switch (from) {
-    case begin: origin = 0; break;
-    case current: origin = static_cast<LONGLONG>(m_position); break;
-    case end: origin = static_cast<LONGLONG>(length); break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return kSeekFailed;
-    }
-    if ((offset < 0 && origin + offset < 0) || (offset > 0 && origin > LLONG_MAX - offset)) {
-        SetLastError(ERROR_SEEK);
-        return kSeekFailed;
-    }
-    return static_cast<ULONGLONG>(origin + offset);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
 {
-    ULONGLONG position = NewPosition(offset, from, from == end ? GetLength() : 0);
-    if (position != kSeekFailed)
-        m_position = position;
-    return position;
+    LARGE_INTEGER move, position;
+    move.QuadPart = offset;
+    if (m_hFile == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return kSeekFailed;
+    }
+    if (from > end || !SetFilePointerEx(m_hFile, move, &position, from))
+        return kSeekFailed;
+    return static_cast<ULONGLONG>(position.QuadPart);
+}
+
+ULONGLONG CFile::GetPosition() const
+{
+    LARGE_INTEGER zero, position;
+    zero.QuadPart = 0;
+    if (m_hFile == INVALID_HANDLE_VALUE || !SetFilePointerEx(m_hFile, zero, &position, FILE_CURRENT))
+        return 0;
+    return static_cast<ULONGLONG>(position.QuadPart);
 }
 
 ULONGLONG CFile::GetLength() const
 {
-    uint64_t size = 0;
-    if (!m_file)
+    LARGE_INTEGER size;
+    if (m_hFile == INVALID_HANDLE_VALUE || !GetFileSizeEx(m_hFile, &size))
         return 0;
-    int err = m_file->GetSize(&size);
-    if (err != 0) {
-        SetLastErrorFromErrno(err);
-        return 0;
-    }
-    return size;
+    return static_cast<ULONGLONG>(size.QuadPart);
 }
 
 BOOL CFile::SetLength(ULONGLONG newLength)
 {
-    if (!m_file) {
+    if (m_hFile == INVALID_HANDLE_VALUE) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    int err = m_file->SetSize(newLength);
-    if (err != 0) {
-        SetLastErrorFromErrno(err);
+    const ULONGLONG position = GetPosition();
+    if (Seek(static_cast<LONGLONG>(newLength), begin) == kSeekFailed || !SetEndOfFile(m_hFile))
         return FALSE;
-    }
+    // The position stays where it was, or at the new end when that is before it.
+    Seek(static_cast<LONGLONG>(position < newLength ? position : newLength), begin);
     return TRUE;
 }
 
 BOOL CFile::Flush()
 {
-    if (!m_file)
-        return TRUE;
-    int err = m_file->Sync();
-    if (err != 0) {
-        SetLastErrorFromErrno(err);
-        return FALSE;
-    }
-    return TRUE;
+    return m_hFile == INVALID_HANDLE_VALUE || FlushFileBuffers(m_hFile);
 }
 
 void CFile::Close()
 {
-    m_file.reset();
+    if (m_hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hFile);
+    m_hFile = INVALID_HANDLE_VALUE;
     m_path.Empty();
-    m_position = 0;
 }
 
 BOOL CFile::IsOpen() const
 {
-    return m_file != nullptr;
+    return m_hFile != INVALID_HANDLE_VALUE;
 }

@@ -6,18 +6,15 @@
 // sets the thread's last error (platform/win/hresult.h). Seek answers the
 // new position, or kSeekFailed for a position before the start.
 //
-// The disk file goes through the OS seam (platform/win/osenv.h), so tests
-// can run it over the in-memory environment. Names are Windows-1251 and are
-// handed to the host as UTF-8. The share modes are accepted and not
-// enforced: no part of the system relies on them.
+// The disk file is a handle of the Windows-style file functions
+// (platform/win/fileapi.h): names are Windows paths in Windows-1251, and the
+// share modes are those functions' share modes (shareCompat, like
+// shareExclusive, shares nothing). modeCreate creates or truncates;
+// with modeNoTruncate an existing file keeps its bytes.
 #pragma once
-
-#include <memory>
 
 #include "platform/framework/cstring.h"
 #include "platform/framework/object.h"
-
-class ClOsFile;
 
 class CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
@@ -55,18 +52,13 @@ public:
     virtual void Close();
     virtual BOOL IsOpen() const;
 
-    ULONGLONG GetPosition() const { return m_position; }
+    virtual ULONGLONG GetPosition() const;
     void SeekToBegin() { Seek(0, begin); }
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     const CString& GetFilePath() const { return m_path; }
 
-protected:
-    // The position after moving by offset from the origin, or kSeekFailed.
-    ULONGLONG NewPosition(LONGLONG offset, UINT from, ULONGLONG length) const;
-
-    ULONGLONG m_position = 0;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
 
 private:
-    std::unique_ptr<ClOsFile> m_file;
     CString m_path;
 };

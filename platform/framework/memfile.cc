@@ -100,10 +100,20 @@ BOOL CMemFile::Write(const void* data, UINT count)
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
 {
-    ULONGLONG position = NewPosition(offset, from, m_size);
-    if (position != kSeekFailed)
-        m_position = position;
-    return position;
+    LONGLONG origin;
+    switch (from) {
+    case begin: origin = 0; break;
+    case current: origin = static_cast<LONGLONG>(m_position); break;
+    case end: origin = static_cast<LONGLONG>(m_size); break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return kSeekFailed;
+    }
+    // Before the start, or past what the 32-bit counts can address.
+    if (offset < -origin || offset > static_cast<LONGLONG>(kMaxMemFile) - origin) {
+        SetLastError(ERROR_SEEK);
+        return kSeekFailed;
+    }
+    m_position = static_cast<ULONGLONG>(origin + offset);
+    return m_position;
 }
 
 BOOL CMemFile::SetLength(ULONGLONG newLength)

@@ -30,11 +30,13 @@ public:
     BOOL Flush() override { return TRUE; }
     void Close() override;
     BOOL IsOpen() const override { return TRUE; }
+    ULONGLONG GetPosition() const override { return m_position; }
 
 private:
     // Makes room for at least capacity bytes; FALSE when the block is fixed or memory runs out.
     BOOL Reserve(ULONGLONG capacity);
 
+    ULONGLONG m_position = 0;
     BYTE* m_buffer = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;

@@ -2,13 +2,17 @@
 // little-endian with exact bytes, texts of each length class use their
 // length form and round-trip, lines read back without CR/LF, and damaged
 // data (truncation, refused length markers) fails and sticks instead of
-// reading past the data.
+// reading past the data. CFile reaches a disk file by its Windows name.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
+#include "platform/win/hresult.h"
 
 namespace {
 
@@ -169,4 +173,48 @@ TEST(MemFile, FixedBlockRefusesGrowthAndOwnBlockGrows)
     ASSERT_NE(taken, nullptr);
     std::free(taken);
     EXPECT_EQ(own.GetLength(), 0u);
+}
+
+TEST(File, DiskFileThroughTheWindowsFileFunctions)
+{
+    char folder[] = "/tmp/cfileXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    // The Windows form of the host folder is its path under drive C:.
+    const std::string name = std::string("C:") + folder + "\\Data.BIN";
+
+    CFile file;
+    EXPECT_FALSE(file.Open(name.c_str(), CFile::modeRead));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    ASSERT_TRUE(file.Open(name.c_str(), CFile::modeCreate | CFile::modeReadWrite));
+    EXPECT_TRUE(file.Write("abcdef", 6));
+    EXPECT_EQ(file.GetLength(), 6u);
+    EXPECT_EQ(file.Seek(-2, CFile::end), 4u);
+    char two[3] = {};
+    EXPECT_EQ(file.Read(two, 5), 2u);  // short read at the end
+    EXPECT_STREQ(two, "ef");
+    EXPECT_EQ(file.Seek(-1, CFile::begin), CFile::kSeekFailed);
+    EXPECT_TRUE(file.SetLength(3));
+    EXPECT_EQ(file.GetPosition(), 3u);
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+
+    // An archive over the file, read back through another name case.
+    ASSERT_TRUE(file.Open((std::string("C:") + folder + "\\data.bin").c_str(), CFile::modeWrite | CFile::modeCreate));
+    {
+        CArchive out(&file, CArchive::store, 204800);
+        out << CString("Текст") << uint32_t{1234567};
+    }
+    file.Close();
+    ASSERT_TRUE(file.Open(name.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+    EXPECT_FALSE(file.Write("x", 1));  // opened for reading only
+    CArchive in(&file, CArchive::load, 204800);
+    CString text;
+    uint32_t marker = 0;
+    in >> text >> marker;
+    EXPECT_FALSE(in.IsFailed());
+    EXPECT_STREQ(text, "Текст");
+    EXPECT_EQ(marker, 1234567u);
+    in.Close();
+    file.Close();
+    std::filesystem::remove_all(folder);
 }
