@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/filehelp.h"
 #include "platform/win/osenv.h"
 #include "platform/win/winpath.h"
 
@@ -114,4 +115,12 @@ int SfcEnumerateFiles(LPCSTR root, LPCSTR folderMask, LPCSTR fileMask, SFC_ENUMF
                       SFC_ENUMFILES_PROC fileProc, void* userValue)
 {
     return SfcEnumerateFilesEx(root, folderMask, fileMask, folderProc, fileProc, nullptr, userValue);
+}
+
+int SfcCreateTmpDir(CString& out, LPCSTR prefix)
+{
+    char folder[MAX_PATH] = {};
+    int result = SrvCreateTmpDir(folder, prefix ? prefix : "Sfc");
+    out = result ? folder : "";
+    return result;
 }

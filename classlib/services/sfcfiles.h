@@ -1,4 +1,5 @@
-// Recursive file walks: SfcEnumerateFiles and SfcEnumerateFilesEx.
+// Recursive file walks (SfcEnumerateFiles, SfcEnumerateFilesEx) and the
+// class library's temporary folder (SfcCreateTmpDir).
 //
 // The root is made absolute, "/" becomes "\" and a trailing "\" is added.
 // In each folder the entries matching the file mask that are not folders go
@@ -15,6 +16,7 @@
 // files.
 #pragma once
 
+#include "platform/framework/cstring.h"
 #include "platform/win/fileapi.h"
 
 // What a walk callback answers.
@@ -33,3 +35,8 @@ int SfcEnumerateFiles(LPCSTR root, LPCSTR folderMask, LPCSTR fileMask, SFC_ENUMF
                       SFC_ENUMFILES_PROC fileProc, void* userValue);
 int SfcEnumerateFilesEx(LPCSTR root, LPCSTR folderMask, LPCSTR fileMask, SFC_ENUMFILES_PROC folderProc,
                         SFC_ENUMFILES_PROC fileProc, SFC_ENUMFILES_PROC afterFolderProc, void* userValue);
+
+// A new private temporary folder (KitCom's SrvCreateTmpDir) named with the
+// prefix (null: "Sfc"); its path goes to out (empty on failure). Returns
+// SrvCreateTmpDir's result: 1, or 0 on failure.
+int SfcCreateTmpDir(CString& out, LPCSTR prefix);

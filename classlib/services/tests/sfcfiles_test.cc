@@ -2,7 +2,8 @@
 // masks, the callbacks' answers (skip a folder, stop the walk), the
 // after-folder callback after each descent, invalid roots, and symbolic
 // links: a link back to the root and a link out of the tree are never
-// walked, so the walk ends and stays inside.
+// walked, so the walk ends and stays inside. SfcCreateTmpDir names its
+// folder with the prefix.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "classlib/services/sfcfiles.h"
+#include "classlib/services/sfcpath.h"
 #include "platform/win/winpath.h"
 
 namespace fs = std::filesystem;
@@ -126,4 +128,20 @@ TEST_F(SfcEnumerateFilesTest, InvalidRootsGiveZero)
     for (const char* root : {missing.c_str(), file.c_str(), "", static_cast<const char*>(nullptr)})
         EXPECT_EQ(SfcEnumerateFiles(root, "*", "*", OnFolder, OnFile, &m_recorder), 0) << (root ? root : "null");
     EXPECT_TRUE(m_recorder.m_events.empty());
+}
+
+TEST(SfcCreateTmpDir, MakesAFolderWithThePrefix)
+{
+    struct Case { const char* prefix; const char* want; };
+    const Case cases[] = {{nullptr, "Sfc"}, {"Orv", "Orv"}};
+    for (const Case& c : cases) {
+        CString folder;
+        ASSERT_EQ(SfcCreateTmpDir(folder, c.prefix), 1);
+        CString name(folder);
+        name.TrimRight('\\');
+        ClSfcPath(name).GetFileName(name);
+        EXPECT_EQ(name.Find(c.want), 0) << folder;
+        EXPECT_NE(GetFileAttributesA(folder) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+        EXPECT_TRUE(RemoveDirectoryA(folder));
+    }
 }
