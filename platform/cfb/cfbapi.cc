@@ -6,6 +6,7 @@
 #include "platform/cfb/cfbheader.h"
 #include "platform/cfb/cfbstorage.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winpath.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr DWORD kUnsupported =
 
 bool ValidAccess(DWORD mode) { return (mode & 3) != 3; }
 
+// The system's paths are Windows paths in Windows-1251; the Windows-style
+// layer finds the host file they name.
 HRESULT TakePath(const WCHAR* name, std::u16string* wide, std::string* host)
 {
     if (!name)
@@ -24,8 +27,16 @@ HRESULT TakePath(const WCHAR* name, std::u16string* wide, std::string* host)
     *wide = name;
     if (wide->empty())
         return STG_E_INVALIDNAME;
-    *host = Utf16ToUtf8(*wide);
-    return S_OK;
+    bool lossless = true;
+    const std::string ansi = Utf16ToAnsi(*wide, &lossless);
+    if (!lossless)
+        return STG_E_INVALIDNAME;
+    switch (WinResolvePath(ansi.c_str(), host)) {
+    case ERROR_SUCCESS: return S_OK;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE: return STG_E_INVALIDNAME;
+    default: return STG_E_PATHNOTFOUND;
+    }
 }
 
 HRESULT CreateFile(const std::string& hostPath, DWORD mode, std::u16string rootName, IStorage** storage)

@@ -1,6 +1,6 @@
 // Opening compound files by host path (UTF-8), for the platform's own
 // callers and tests; StgCreateDocfile and StgOpenStorage
-// ("platform/com/storage.h") are built on these.
+// ("platform/com/storage.h") resolve a Windows path and use the same code.
 #pragma once
 
 #include <string>

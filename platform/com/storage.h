@@ -50,8 +50,9 @@ struct IStorage : public IUnknown {
 };
 typedef IStorage* LPSTORAGE;
 
-// Compound files. Names are the file's path; until the Windows-style path
-// layer takes them they are host paths. StgOpenStorage takes no priority
+// Compound files. Names are Windows paths ("platform/win/winpath.h"); a
+// name with a character outside Windows-1251 gives STG_E_INVALIDNAME.
+// StgOpenStorage takes no priority
 // storage and no exclusions (both must be null) and no reserved value.
 // A file that is not a compound file, or is damaged, gives
 // STG_E_INVALIDHEADER or STG_E_DOCFILECORRUPT.

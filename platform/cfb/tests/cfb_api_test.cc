@@ -23,11 +23,11 @@ protected:
         char dir[] = "/tmp/cfb_api_XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(dir));
         m_dir = dir;
-        m_path = CfbTestWide(m_dir + "/Файл.stg");
+        m_path = AnsiToUtf16(m_dir + "/Файл.stg");  // narrow literals are Windows-1251
     }
     void TearDown() override
     {
-        ::unlink((m_dir + "/Файл.stg").c_str());
+        ::unlink(AnsiToUtf8(m_dir + "/Файл.stg").c_str());
         ::unlink((m_dir + "/plain.txt").c_str());
         ::rmdir(m_dir.c_str());
     }
@@ -108,6 +108,24 @@ TEST_F(CfbApi, RefusesFlagsItDoesNotOffer)
               StgCreateDocfile(m_path.c_str(), STGM_CREATE | kCfbTestRw | STGM_DELETEONRELEASE, 0, &root));
     EXPECT_EQ(STG_E_INVALIDNAME, StgCreateDocfile(nullptr, STGM_CREATE | kCfbTestRw, 0, &root));
     EXPECT_EQ(nullptr, root);
+}
+
+TEST_F(CfbApi, WindowsPathFindsTheFileWhateverItsCase)
+{
+    IStorage* root = nullptr;
+    ASSERT_EQ(S_OK, StgCreateDocfile(m_path.c_str(), STGM_CREATE | kCfbTestRw, 0, &root));
+    root->Release();
+    // Backslashes, and the name in another case: the Windows-style layer
+    // finds the host file.
+    std::u16string windows = AnsiToUtf16(m_dir + "/ФАЙЛ.STG");
+    for (char16_t& c : windows)
+        if (c == u'/')
+            c = u'\\';
+    ASSERT_EQ(S_OK, StgOpenStorage(windows.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root));
+    root->Release();
+    EXPECT_EQ(S_OK, StgIsStorageFile(windows.c_str()));
+    const std::u16string outside = CfbTestWide(m_dir) + u"/\u4e2d.stg";
+    EXPECT_EQ(STG_E_INVALIDNAME, StgCreateDocfile(outside.c_str(), STGM_CREATE | kCfbTestRw, 0, &root));
 }
 
 struct ClNameOrder {
