@@ -107,7 +107,10 @@ void LoadDefaults(DriveMap& map)
                 type = TypeByName(folder.substr(comma + 1));
                 folder.resize(comma);
             }
-            AddEntry(map, item.substr(0, eq), folder, type);
+            std::string root = item.substr(0, eq);
+            if (root.size() == 1)
+                root += ':';  // "D=..." names drive D:
+            AddEntry(map, root, folder, type);
         }
         pos = end + 1;
     }
@@ -189,7 +192,9 @@ UINT GetDriveTypeA(LPCSTR rootPathName)
         DWORD length = GetCurrentDirectoryA(sizeof current, current);
         if (length == 0 || length >= sizeof current)
             return DRIVE_UNKNOWN;
-        root = current;
+        std::string rest;
+        if (!WinSplitRoot(current, &root, &rest))
+            return DRIVE_UNKNOWN;
     }
     std::string canonical;
     if (root.size() >= 2 && root[1] == ':') {
