@@ -86,7 +86,7 @@ std::string CoServerFilePath(const std::string& name)
     std::vector<std::string> allowed = AllowedFolders();
     if (hostName.find('/') == std::string::npos) {
         for (const std::string& folder : allowed) {
-            std::string canonical = Canonical(folder + "/" + hostName);
+            std::string canonical = Canonical(ModuleHostPathInFolder(folder, name));
             if (!canonical.empty())
                 return IsAllowedFile(canonical, allowed) ? canonical : std::string();
         }

@@ -15,6 +15,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/hresult.h"
+#include "platform/win/winpath.h"
 
 namespace {
 
@@ -58,27 +59,31 @@ link_map* FindLoaded(HMODULE module)
 
 HMODULE ProgramModule() { return reinterpret_cast<HMODULE>(_r_debug.r_map); }
 
-// A Windows-style name (1251) as a host path (UTF-8).
+// A Windows-style path (1251) as the host path it names (UTF-8); "" with
+// the last error set when it names nothing the drive map knows.
 std::string HostPathFromName(const std::string& name)
 {
-    std::string host = AnsiToUtf8(name);
-    for (char& c : host)
-        if (c == '\\')
-            c = '/';
-    // "C:" is the host's root.
-    if (host.size() >= 2 && host[1] == ':' && ((host[0] | 0x20) >= 'a' && (host[0] | 0x20) <= 'z'))
-        host.erase(0, 2);
+    std::string host;
+    DWORD err = WinResolvePath(name.c_str(), &host);
+    if (err != ERROR_SUCCESS) {
+        SetLastError(err);
+        return std::string();
+    }
     return host;
 }
 
-// A host path as a Windows-style path in 1251.
+// A host path in Windows form (1251); the host form itself when no drive
+// holds it.
 std::string WindowsFormOfHostPath(const std::string& host)
 {
-    std::string name = Utf8ToAnsi(host);
-    for (char& c : name)
+    std::string windows;
+    if (WinPathFromHost(host, &windows))
+        return windows;
+    windows = Utf8ToAnsi(host);
+    for (char& c : windows)
         if (c == '/')
             c = '\\';
-    return name.size() > 0 && name[0] == '\\' ? "C:" + name : name;
+    return windows;
 }
 
 bool HostFileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
@@ -104,6 +109,14 @@ std::string ModuleHostName(const std::string& name)
     if (fileName.find_first_of("\\/") != std::string::npos)
         return HostPathFromName(fileName);
     return AnsiToUtf8(fileName);
+}
+
+std::string ModuleHostPathInFolder(const std::string& hostFolder, const std::string& name)
+{
+    std::string folder;
+    if (!WinPathFromHost(hostFolder, &folder))
+        return hostFolder + "/" + AnsiToUtf8(ModuleFileName(name));  // no drive holds it: the name as written
+    return HostPathFromName(folder + "\\" + ModuleFileName(name));
 }
 
 std::string ModuleHostPath(HMODULE module)
@@ -139,10 +152,12 @@ HMODULE LoadLibraryA(LPCSTR name)
         return nullptr;
     }
     std::string hostName = ModuleHostName(name);
+    if (hostName.empty())
+        return nullptr;  // the path layer has set the last error
     if (hostName.find('/') != std::string::npos)
         return LoadModuleHostPath(hostName);
-    std::string beside = ProgramHostFolder() + "/" + hostName;
-    return LoadModuleHostPath(HostFileExists(beside) ? beside : hostName);
+    std::string beside = ModuleHostPathInFolder(ProgramHostFolder(), name);
+    return LoadModuleHostPath(!beside.empty() && HostFileExists(beside) ? beside : hostName);
 }
 
 BOOL FreeLibrary(HMODULE module)

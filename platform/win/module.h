@@ -48,8 +48,13 @@ HMODULE ModuleFromAddress(const void* address);
 // The ".dll" to ".so" rule on a file name or path.
 std::string ModuleFileName(const std::string& name);
 // A name as the host sees it: the ".dll" rule, then a Windows-style path
-// becomes a host path; a name without a folder stays a bare name (UTF-8).
+// becomes a host path ("" when the path layer cannot resolve it); a name
+// without a folder stays a bare name (UTF-8).
 std::string ModuleHostName(const std::string& name);
+// The host path of a bare file name (after the ".dll" rule) in a host
+// folder, found ignoring case when it does not exist as written (exactly as
+// written when no drive holds the folder).
+std::string ModuleHostPathInFolder(const std::string& hostFolder, const std::string& name);
 // The host path of a loaded object ("" for an unknown handle).
 std::string ModuleHostPath(HMODULE module);
 // The running program's folder as a canonical host path.

@@ -61,6 +61,7 @@ protected:
 TEST_F(ServerFileTest, TheProgramsFolderIsAllowed)
 {
     EXPECT_TRUE(Loads("OrvTestServer.dll"));  // bare name, ".dll" read as ".so"
+    EXPECT_TRUE(Loads("ORVTESTSERVER.DLL"));  // names ignore case
     EXPECT_TRUE(Loads(Utf8ToAnsi(m_server)));
     EXPECT_TRUE(Loads(Utf8ToAnsi(m_bin + "/OrvTestServer.dll")));
     EXPECT_EQ(CoServerFilePath("OrvTestServer.dll"), m_server);

@@ -53,15 +53,16 @@ TEST(Module, LoadsAWindowsStylePathWithTheDllRule)
     fs::copy_file(ModuleHostPath(libm), folder + "/Copy.so");
     FreeLibrary(libm);
 
-    std::string windows = "C:" + folder + "/Copy.dll";
+    std::string windows = "C:" + folder;
     for (char& c : windows)
         if (c == '/')
             c = '\\';
-    HMODULE copy = LoadLibraryA(windows.c_str());
+    // Another case and the other separator: the path layer finds the file.
+    HMODULE copy = LoadLibraryA((windows + "/COPY.Dll").c_str());
     ASSERT_NE(copy, nullptr) << windows;
     char name[512];
     ASSERT_GT(GetModuleFileNameA(copy, name, sizeof(name)), 0u);
-    EXPECT_STREQ(name, (windows.substr(0, windows.size() - 4) + ".so").c_str());
+    EXPECT_EQ(std::string(name), windows + "\\Copy.so");
     FreeLibrary(copy);
     fs::remove_all(folder);
 }
