@@ -1,5 +1,6 @@
 #include "platform/win/timeapi.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/win/hresult.h"
@@ -78,10 +79,10 @@ FILETIME HostNanosToFileTime(int64_t nanos)
 
 int64_t FileTimeToHostNanos(const FILETIME& fileTime)
 {
-    uint64_t ticks = ToTicks(fileTime);
-    if (ticks > static_cast<uint64_t>(INT64_MAX / 100))
-        ticks = static_cast<uint64_t>(INT64_MAX / 100);
-    return (static_cast<int64_t>(ticks) - kEpochDelta) * 100;
+    // Far-future times are clamped to the largest host time.
+    uint64_t ticks = std::min<uint64_t>(ToTicks(fileTime), static_cast<uint64_t>(INT64_MAX));
+    int64_t sinceEpoch = static_cast<int64_t>(ticks) - kEpochDelta;
+    return sinceEpoch > INT64_MAX / 100 ? INT64_MAX : sinceEpoch * 100;
 }
 
 DWORD GetTickCount() { return ClOsEnv::Current().TickCount(); }

@@ -11,7 +11,8 @@
 
 #include "platform/win/types.h"
 
-// Host nanoseconds since 1970 <-> FILETIME (times before 1601 give 0).
+// Host nanoseconds since 1970 <-> FILETIME (times before 1601 give 0;
+// times beyond the host range give the largest host time).
 FILETIME HostNanosToFileTime(int64_t nanos);
 int64_t FileTimeToHostNanos(const FILETIME& fileTime);
 
