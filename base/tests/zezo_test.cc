@@ -86,6 +86,16 @@ TEST(ZezoOpen, WithoutUserDictionaryOpensOnlyTheMain) {
     EXPECT_EQ(kit.Calls(), "WFInit();WFOpenMdt(C:\\dic\\main.dic);");
 }
 
+TEST(ZezoOpen, InitAgainClosesTheKitLoadedBefore) {
+    FakeKit kit("fakekit", "Zezo_wf.so");
+    ClZezo zezo;
+    ASSERT_EQ(zezo.Init(1, kMain, nullptr, nullptr, 0), 0);
+    kit.Reset();
+    EXPECT_EQ(zezo.Init(4, kMain, nullptr, nullptr, 0), 12);
+    EXPECT_EQ(kit.Calls(), "WFCloseMdt(7);WFCloseUdr(7);WFTerminate(7);");
+    EXPECT_EQ(zezo.LexForm("кот")->count, 0);
+}
+
 struct OpenFailure {
     const char* name;
     int init, openMdt, openUdr;
