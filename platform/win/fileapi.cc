@@ -41,8 +41,9 @@ bool Conflicts(const OpenShare& a, const OpenShare& b)
 
 class ClWinFile final : public ClWinHandleObject {
 public:
-    ClWinFile(std::unique_ptr<ClOsFile> file, std::string hostPath, OpenShare share, bool deleteOnClose)
-        : m_file(std::move(file)), m_hostPath(std::move(hostPath)), m_share(share), m_deleteOnClose(deleteOnClose)
+    ClWinFile(ClOsEnv* env, std::unique_ptr<ClOsFile> file, std::string hostPath, OpenShare share, bool deleteOnClose)
+        : m_env(env), m_file(std::move(file)), m_hostPath(std::move(hostPath)), m_share(share),
+          m_deleteOnClose(deleteOnClose)
     {
     }
 
@@ -62,7 +63,7 @@ public:
             }
         }
         if (m_deleteOnClose)
-            (void)ClOsEnv::Current().RemoveFile(m_hostPath);
+            (void)m_env->RemoveFile(m_hostPath);
     }
 
     ClOsFile& File() { return *m_file; }
@@ -73,6 +74,7 @@ public:
     uint64_t m_position = 0;
 
 private:
+    ClOsEnv* m_env;  // the environment the file was opened in
     std::unique_ptr<ClOsFile> m_file;
     std::string m_hostPath;
     OpenShare m_share;
@@ -181,7 +183,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     if (!existed && (flagsAndAttributes & FILE_ATTRIBUTE_READONLY))
         (void)env.SetReadOnly(host, true);
     HANDLE handle = WinAddHandle(
-        std::make_shared<ClWinFile>(std::move(file), host, share, (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0));
+        std::make_shared<ClWinFile>(&env, std::move(file), host, share, (flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0));
     bool reportsExisting = creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS;
     SetLastError(existed && reportsExisting ? ERROR_ALREADY_EXISTS : NO_ERROR);
     return handle;
