@@ -104,6 +104,32 @@ char* clDATE::strGetDate(const char* separator, char* buffer, BOOL yearFirst) co
     return out;
 }
 
+BOOL clDATE::LoadDate(const COleDateTime& value) {
+    switch (value.GetStatus()) {
+        case COleDateTime::null:
+            Empty();
+            return FALSE;
+        case COleDateTime::invalid:
+            LoadDate(static_cast<DWORD>(0xFFFFFFFFu));
+            return FALSE;
+        default:
+            return LoadDate(static_cast<WORD>(value.GetYear()), static_cast<WORD>(value.GetMonth()),
+                            static_cast<WORD>(value.GetDay()));
+    }
+}
+
+clDATE::operator COleDateTime() const {
+    COleDateTime value(0.0);
+    if (IsEmpty()) {
+        value.SetStatus(COleDateTime::null);
+    } else if (GetBufDate() == 0xFFFFFFFFu) {
+        value.SetStatus(COleDateTime::invalid);
+    } else {
+        value.SetDate(GetYear(), GetMonth(), GetDay());
+    }
+    return value;
+}
+
 void clDATE::TestSetCurrentDate(DWORD raw) { g_testToday = raw; }
 
 clDATE clDATE::GetCurrentDate() {

@@ -14,18 +14,18 @@
 // the invalid date; both print as empty text.
 //
 // Every year divisible by 4 is a leap year (no century rule), so 29 February
-// 1900 is a valid date here.
-//
-// Not here: construction from and conversion to the framework's OLE date
-// type, which does not exist yet in this tree.
+// 1900 is a valid date here (the framework's COleDateTime, which follows the
+// Gregorian calendar, takes that date as invalid).
 #pragma once
 
+#include "platform/framework/oledatetime.h"
 #include "platform/win/types.h"
 
 class clDATE {
 public:
     clDATE(DWORD raw = 0) { LoadDate(raw); }
     clDATE(WORD year, WORD month, WORD day) { LoadDate(year, month, day); }
+    clDATE(const COleDateTime& value) { LoadDate(value); }
 
     // The stored size in bytes.
     unsigned GetSizeBuf() const { return 4; }
@@ -79,6 +79,14 @@ public:
     // the latest year not after this one. 0 on failure, with the fields set
     // before the failing step kept.
     BOOL LoadDate(const char* text);
+    // A null value gives the empty date, an invalid one the invalid date
+    // (result 0 for both); a valid one loads its year, month and day.
+    BOOL LoadDate(const COleDateTime& value);
+
+    // The empty date gives a null value (0), the invalid date an invalid
+    // one; else the date at midnight (invalid where the Gregorian calendar
+    // has no such day).
+    operator COleDateTime() const;
 
     clDATE& operator=(DWORD raw) {
         LoadDate(raw);

@@ -1,8 +1,8 @@
 // clDATE: the byte layout and its two 32-bit readings, validity and day
 // clamping (every year divisible by 4 is leap, 1900 included), comparison
 // in date order, loading by parts, month names, the day-first text parser
-// with today fixed to 20 June 2024, the text form in both orders, and
-// adding months.
+// with today fixed to 20 June 2024, the text form in both orders, adding
+// months, and conversion to and from the framework's COleDateTime.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -218,4 +218,31 @@ TEST_F(SfcDateTest, CurrentDateComesFromTheClockWithoutTheHook) {
     const clDATE today = clDATE::GetCurrentDate();
     EXPECT_TRUE(today.CheckDate());
     EXPECT_GE(today.GetYear(), 2024);
+}
+
+TEST_F(SfcDateTest, OleDateTimeBothWays) {
+    const clDATE fromValid(COleDateTime(2024, 3, 15, 17, 30, 0));
+    EXPECT_EQ(Ymd(fromValid), "2024-3-15");
+    clDATE date(2020, 1, 1);
+    EXPECT_TRUE(date.LoadDate(COleDateTime(1999, 12, 31, 0, 0, 0)));
+    EXPECT_EQ(Ymd(date), "1999-12-31");
+
+    COleDateTime nullValue(0.0);
+    nullValue.SetStatus(COleDateTime::null);
+    EXPECT_FALSE(date.LoadDate(nullValue));
+    EXPECT_TRUE(date.IsEmpty());
+    COleDateTime invalidValue;
+    invalidValue.SetStatus(COleDateTime::invalid);
+    EXPECT_FALSE(date.LoadDate(invalidValue));
+    EXPECT_EQ(date.GetBufDate(), 0xFFFFFFFFu);
+
+    const COleDateTime midnight = clDATE(2024, 3, 15);
+    EXPECT_EQ(midnight.GetStatus(), COleDateTime::valid);
+    EXPECT_DOUBLE_EQ(midnight.m_dt, 45366.0);
+    const COleDateTime empty = clDATE();
+    EXPECT_EQ(empty.GetStatus(), COleDateTime::null);
+    EXPECT_DOUBLE_EQ(empty.m_dt, 0.0);
+    EXPECT_EQ(static_cast<COleDateTime>(clDATE(0xFFFFFFFFu)).GetStatus(), COleDateTime::invalid);
+    // Valid here by the every-fourth-year rule, but not a Gregorian day.
+    EXPECT_EQ(static_cast<COleDateTime>(clDATE(1900, 2, 29)).GetStatus(), COleDateTime::invalid);
 }
