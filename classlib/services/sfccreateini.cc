@@ -1,0 +1,167 @@
+// Creation from configuration sections: the bodies of ClIniData's creation
+// members and SfcCreateIniInstanceByID. They use the configuration only
+// through ISrvIniData, and every one of them leaves the section that was
+// current at the call current again, whatever the result.
+#include <cstring>
+#include <vector>
+
+#include "base/comhelp.h"
+#include "classlib/services/sfccreate.h"
+#include "classlib/services/sfctext.h"
+
+namespace {
+
+// Makes the section current at construction current again at the end of
+// the scope; Saved() is false when it could not be read.
+class ClSectionRestorer {
+public:
+    explicit ClSectionRestorer(ISrvIniData* ini) : m_pIni(ini), m_bSaved(SUCCEEDED(ini->GetCurrentSection(&m_saved))) {}
+    ~ClSectionRestorer()
+    {
+        if (m_bSaved)
+            m_pIni->SetSection(&m_saved);
+    }
+    ClSectionRestorer(const ClSectionRestorer&) = delete;
+    ClSectionRestorer& operator=(const ClSectionRestorer&) = delete;
+
+    bool Saved() const { return m_bSaved; }
+    const ClSrvIniSection* Section() const { return &m_saved; }
+
+private:
+    ISrvIniData* m_pIni;
+    ClSrvIniSection m_saved;  // closed by its own destructor
+    bool m_bSaved;
+};
+
+// The configuration itself is the initialisation data of an object created
+// from it when the caller gives none; holds a reference meanwhile.
+class ClOwnIniData {
+public:
+    ClOwnIniData(ISrvIniData* ini, LPBYTE data) : m_pHeld(data ? nullptr : ini), m_pData(data)
+    {
+        if (m_pHeld) {
+            m_pHeld->AddRef();
+            m_pData = reinterpret_cast<LPBYTE>(m_pHeld);
+        }
+    }
+    ~ClOwnIniData()
+    {
+        if (m_pHeld)
+            m_pHeld->Release();
+    }
+    ClOwnIniData(const ClOwnIniData&) = delete;
+    ClOwnIniData& operator=(const ClOwnIniData&) = delete;
+
+    LPBYTE Data() const { return m_pData; }
+
+private:
+    ISrvIniData* m_pHeld;
+    LPBYTE m_pData;
+};
+
+}  // namespace
+
+HRESULT SfcIniCreateInstance(ISrvIniData* ini, LPCSTR creationKey, IUnknown* outer, DWORD context, REFIID iid,
+                             void** out, LPCSTR sectionKey, LPBYTE data, int length)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!ini)
+        return E_POINTER;
+    ClSectionRestorer restore(ini);
+    if (!restore.Saved())
+        return E_FAIL;
+    if (!creationKey)
+        creationKey = "CLSID";
+    if (sectionKey && FAILED(ini->SetSection(sectionKey)))
+        return E_FAIL;
+
+    // "{class id},path": a further comma ends the path. An empty path stays
+    // a path (not the absent one), so its loading fails under the
+    // server-file rule instead of falling back to registered classes.
+    LPCSTR value = nullptr;
+    if (FAILED(ini->GetKeyValue(creationKey, &value, nullptr)) || !value)
+        return E_FAIL;
+    CString clsidText;
+    CString path;
+    SfcParseString(value, ',', &clsidText, &path, nullptr);
+    CLSID clsid;
+    if (FAILED(SrvChartoCLSID(clsidText, &clsid)))
+        return E_FAIL;
+
+    ClOwnIniData initData(ini, data);
+    return SfcCreateInstance(clsid, outer, context, iid, out, path, initData.Data(), length);
+}
+
+HRESULT SfcIniNewInstance(ISrvIniData* ini, const CRuntimeClass* runtimeClass, IUnknown* outer, REFIID iid,
+                          void** out, LPCSTR sectionKey, LPBYTE data, int length)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!ini)
+        return E_POINTER;
+    ClSectionRestorer restore(ini);
+    if (!restore.Saved())
+        return E_FAIL;
+    if (sectionKey && FAILED(ini->SetSection(sectionKey)))
+        return E_FAIL;
+    ClOwnIniData initData(ini, data);
+    return SfcNewInstance(runtimeClass, outer, iid, out, initData.Data(), length);
+}
+
+HRESULT SfcIniGetInterface(ISrvIniData* ini, REFIID iid, void** out, LPBYTE data, int length,
+                           const CRuntimeClass* runtimeClass)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!ini)
+        return E_POINTER;
+    ClSectionRestorer restore(ini);
+    if (!restore.Saved())
+        return E_FAIL;
+    char key[39];
+    if (FAILED(SrvCLSIDtoChar(iid, key, sizeof key)) || FAILED(ini->SetSection(key)))
+        return E_FAIL;
+    if (runtimeClass)
+        return ini->NewInstance(runtimeClass, nullptr, iid, out, nullptr, data, length);
+    return ini->CreateInstance("CLSID", nullptr, 0, iid, out, nullptr, data, length);
+}
+
+HRESULT SfcCreateIniInstanceByID(LPCSTR idKey, LPCSTR id, LPCSTR keyPrefix, const ClSrvIniSection* section,
+                                 ISrvIniData* ini, LPCSTR creationKey, IUnknown* outer, DWORD context, REFIID iid,
+                                 void** out, LPBYTE data, int length)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!ini)
+        return E_POINTER;
+    ClSectionRestorer restore(ini);
+    if (!restore.Saved())
+        return E_FAIL;
+    const ClSrvIniSection* base = section ? section : restore.Section();
+    if (section && FAILED(ini->SetSection(section)))
+        return E_FAIL;
+
+    // The names live in a buffer shared by every configuration object, which
+    // the objects created below may reuse: keep copies.
+    LPCSTR* names = nullptr;
+    int count = 0;
+    if (FAILED(ini->GetSectionKeys(&names, &count, keyPrefix)) || count <= 0)
+        return E_FAIL;
+    std::vector<CString> candidates(names, names + count);
+
+    for (const CString& name : candidates) {
+        LPCSTR value = nullptr;
+        if (FAILED(ini->SetSection(base)) || FAILED(ini->SetSection(static_cast<LPCSTR>(name))) ||
+            FAILED(ini->GetKeyValue(idKey, &value, nullptr)) || !value)
+            return E_FAIL;
+        // A section without the id key matches every id.
+        if (*value == '\0' || (id && strcmp(value, id) == 0))
+            return ini->CreateInstance(creationKey, outer, context, iid, out, nullptr, data, length);
+    }
+    return E_FAIL;
+}
