@@ -1,0 +1,127 @@
+// The nodes of an ini tree: keys, sections and files.
+//
+// A section is a key with an ordered list of keys and one of sub-sections
+// (its value is the section's "#default"); a file is the top section of one
+// ini file, named by its full path. Sections own their keys and
+// sub-sections; files are owned by their file set (inifileset.h).
+//
+// Texts are held as written until first use; a flag tells when the name
+// (INI_NAME_EXPANDED) or value (INI_VALUE_RESOLVED) has been replaced by
+// its expanded form. The archive (iniarchive.h) stores them as they stand.
+//
+// Modified marks: a key marked modified raises its section's count of
+// modified members; a section is modified while the count is above 0 and
+// marks (or clears) its own parent when the count leaves (or returns to) 0.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "classlib/services/srvinidata.h"
+#include "platform/framework/cstring.h"
+
+// Flag bits of every node; their values are stored in the archive.
+constexpr DWORD INI_MODIFIED = 0x1;
+constexpr DWORD INI_NAME_EXPANDED = 0x2;
+constexpr DWORD INI_NAME_EXPANDING = 0x4;
+constexpr DWORD INI_VALUE_RESOLVED = 0x8;
+constexpr DWORD INI_VALUE_RESOLVING = 0x10;
+constexpr DWORD INI_SECTION_FROM_KEY = 0x20;
+constexpr DWORD INI_LINKED_SECTION = 0x40;
+constexpr DWORD INI_LINKED_KEY = 0x80;
+constexpr DWORD INI_SECTION_NODE = 0x100;
+constexpr DWORD INI_FILE_NODE = 0x200;
+constexpr DWORD INI_DIRECTIVES_ONLY = 0x400;
+
+class ClIniSectionNode;
+class ClIniFileNode;
+class ClIniFileSet;
+
+// One Advise of a sink on a key; the cookie handed out is its address.
+struct IniSinkConnection {
+    IniSinkConnection* m_pNext = nullptr;
+    IniSinkConnection* m_pPrev = nullptr;
+    ISrvIniSink* m_pSink = nullptr;  // not counted
+    class ClIniKeyNode* m_pKey = nullptr;
+};
+
+class ClIniKeyNode {
+public:
+    ClIniKeyNode(LPCSTR name, LPCSTR value, ClIniFileNode* file);
+    virtual ~ClIniKeyNode();
+    ClIniKeyNode(const ClIniKeyNode&) = delete;
+    ClIniKeyNode& operator=(const ClIniKeyNode&) = delete;
+
+    BOOL IsSection() const { return (m_dwFlags & INI_SECTION_NODE) != 0; }
+    BOOL IsFile() const { return (m_dwFlags & INI_FILE_NODE) != 0; }
+    BOOL IsModified() const { return (m_dwFlags & INI_MODIFIED) != 0; }
+    BOOL HasFlag(DWORD flag) const { return (m_dwFlags & flag) != 0; }
+
+    // Marks the node modified (or clears the mark), telling its section.
+    void Mark();
+    void Unmark();
+
+    // A new key with this key's texts, file, link and flags, except the
+    // in-progress and modified bits; it has no parent and no connections.
+    ClIniKeyNode* CopyKey() const;
+
+    // Connects sink at the head of the list; the record is the cookie.
+    IniSinkConnection* Connect(ISrvIniSink* sink);
+    static void Disconnect(IniSinkConnection* connection);
+    IniSinkConnection* GetConnections() const { return m_pConnections; }
+
+    CString m_strName;
+    CString m_strValue;
+    CString m_strBaseValue;
+    ClIniSectionNode* m_pParent = nullptr;
+    ClIniFileNode* m_pFile = nullptr;
+    ClIniKeyNode* m_pLink = nullptr;  // a key (INI_LINKED_KEY) or a section (INI_LINKED_SECTION)
+    DWORD m_dwFlags = 0;
+
+private:
+    IniSinkConnection* m_pConnections = nullptr;
+};
+
+class ClIniSectionNode : public ClIniKeyNode {
+public:
+    ClIniSectionNode(LPCSTR name, LPCSTR defaultValue, ClIniFileNode* file);
+    ~ClIniSectionNode() override;
+
+    int GetKeyCount() const { return static_cast<int>(m_keys.size()); }
+    ClIniKeyNode* GetKey(int index) const { return m_keys[index].get(); }
+    int GetSectionCount() const { return static_cast<int>(m_sections.size()); }
+    ClIniSectionNode* GetSubSection(int index) const { return m_sections[index].get(); }
+
+    // Appends (takes ownership); sets the node's parent.
+    ClIniKeyNode* AppendKey(ClIniKeyNode* key);
+    ClIniSectionNode* AppendSection(ClIniSectionNode* section);
+
+    // The counts of modified members, raised and lowered by Mark/Unmark.
+    int GetModifiedCount() const { return m_nModified; }
+    void SetModifiedCount(int count) { m_nModified = count; }
+    void MemberMarked();
+    void MemberUnmarked();
+
+    // Directive lines ("#include", "#reginc", "#import") as written, kept so
+    // that the whole-file writer gives them back.
+    struct Directive {
+        CString m_strName;
+        CString m_strValue;
+    };
+    std::vector<Directive> m_directives;
+
+private:
+    std::vector<std::unique_ptr<ClIniKeyNode>> m_keys;
+    std::vector<std::unique_ptr<ClIniSectionNode>> m_sections;
+    int m_nModified = 0;
+};
+
+class ClIniFileNode : public ClIniSectionNode {
+public:
+    explicit ClIniFileNode(LPCSTR fullPath);
+
+    // True while the file has been read for its directives only.
+    BOOL IsDirectivesOnly() const { return HasFlag(INI_DIRECTIVES_ONLY); }
+
+    ClIniFileSet* m_pSet = nullptr;  // the set that owns the file (not counted)
+};
