@@ -1,6 +1,7 @@
 // ClSfcPath: canonical comparison, dot collapsing that keeps the text's own
 // case and slashes, combination of every kind of second path, the parts of
-// a path, and use as a map key that ignores case and slash style.
+// a path, assignment from every text type, and use as a map key that
+// ignores case and slash style.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -87,4 +88,47 @@ TEST(ClSfcPath, MapKeyIgnoresCaseAndSlashStyle)
     EXPECT_TRUE(map.Lookup(LPCTPATH{"c:/bases/MAIN.INI"}, value));
     EXPECT_EQ(value, 1);
     EXPECT_FALSE(map.Lookup(LPCTPATH{"c:/bases/other.ini"}, value));
+}
+
+TEST(ClSfcPath, AssignmentsHoldTheText)
+{
+    ClSfcPath p;
+    EXPECT_STREQ(p, "");
+    p = CString("C:/a");
+    EXPECT_STREQ(p, "C:/a");
+    p = '\\';
+    EXPECT_STREQ(p, "\\");
+    p = "C:\\Путь";
+    EXPECT_STREQ(p, "C:\\Путь");
+    p = u"D:\\Путь";  // UTF-16 text becomes Windows-1251
+    EXPECT_STREQ(p, "D:\\Путь");
+    const unsigned char bytes[] = "E:\\x";
+    p = bytes;
+    EXPECT_STREQ(p, "E:\\x");
+    ClSfcPath copy(p);
+    p = "other";
+    EXPECT_STREQ(copy, "E:\\x");
+    copy = p;
+    EXPECT_STREQ(copy, "other");
+    EXPECT_TRUE(ClSfcPath::IsSlash(ClSfcPath::chCanonicSlash));
+    EXPECT_TRUE(ClSfcPath::IsSlash(ClSfcPath::chNonCanonicSlash));
+    EXPECT_FALSE(ClSfcPath::IsSlash(':'));
+}
+
+TEST(ClSfcPath, KeyHelpersIgnoreCaseAndSlashStyle)
+{
+    struct Case { const char* a; const char* b; bool same; };
+    const Case cases[] = {
+        {"C:\\Bases\\Main.ini", "c:/bases/MAIN.INI", true},
+        {"\\\\srv\\Папка", "//SRV/папка", true},
+        {"C:\\Bases\\Main.ini", "C:\\Bases\\Main.ini ", false},
+        {"C:\\a\\..\\b", "C:\\b", false},  // comparison does not collapse dots
+    };
+    for (const Case& c : cases) {
+        ClSfcPath element(c.a);
+        LPCTPATH key{c.b};
+        EXPECT_EQ((CompareElements<ClSfcPath, LPCTPATH>(&element, &key) != FALSE), c.same) << c.a << " / " << c.b;
+        if (c.same)
+            EXPECT_EQ(HashKey<LPCTPATH>(LPCTPATH{c.a}), HashKey<LPCTPATH>(key)) << c.a;
+    }
 }
