@@ -1,6 +1,7 @@
 #include "base/crtstream.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/win/fileapi.h"
 #include "platform/win/hresult.h"
@@ -145,8 +146,9 @@ FILE* SrvOpenCrtStream(const char* path, const char* mode, int shareFlag, int* c
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return Fail(crtError, CrtErrorFromWin32(GetLastError()));
-    auto* cookie = new CrtCookie{handle, parsed.m_append};
-    FILE* stream = fopencookie(cookie, parsed.m_streamMode, {CookieRead, CookieWrite, CookieSeek, CookieClose});
+    auto* cookie = new (std::nothrow) CrtCookie{handle, parsed.m_append};
+    FILE* stream =
+        cookie ? fopencookie(cookie, parsed.m_streamMode, {CookieRead, CookieWrite, CookieSeek, CookieClose}) : nullptr;
     if (!stream) {
         CloseHandle(handle);
         delete cookie;
