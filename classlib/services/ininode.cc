@@ -13,30 +13,32 @@ ClIniKeyNode::~ClIniKeyNode()
         Disconnect(m_pConnections);
 }
 
+ClIniKeyNode* ClIniKeyNode::LinkTarget()
+{
+    ClIniKeyNode* node = this;
+    for (int hop = 0; hop < kMaxLinkHops && node->m_pLink && node->HasFlag(INI_LINKED_KEY); ++hop)
+        node = node->m_pLink;
+    return node;
+}
+
 void ClIniKeyNode::Mark()
 {
-    if (m_pLink && HasFlag(INI_LINKED_KEY)) {
-        m_pLink->Mark();
+    ClIniKeyNode* node = LinkTarget();
+    if (node->IsModified())
         return;
-    }
-    if (IsModified())
-        return;
-    m_dwFlags |= INI_MODIFIED;
-    if (m_pParent)
-        m_pParent->MemberMarked();
+    node->m_dwFlags |= INI_MODIFIED;
+    if (node->m_pParent)
+        node->m_pParent->MemberMarked();
 }
 
 void ClIniKeyNode::Unmark()
 {
-    if (m_pLink && HasFlag(INI_LINKED_KEY)) {
-        m_pLink->Unmark();
+    ClIniKeyNode* node = LinkTarget();
+    if (!node->IsModified())
         return;
-    }
-    if (!IsModified())
-        return;
-    m_dwFlags &= ~INI_MODIFIED;
-    if (m_pParent)
-        m_pParent->MemberUnmarked();
+    node->m_dwFlags &= ~INI_MODIFIED;
+    if (node->m_pParent)
+        node->m_pParent->MemberUnmarked();
 }
 
 ClIniKeyNode* ClIniKeyNode::CopyKey() const

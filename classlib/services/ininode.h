@@ -57,7 +57,14 @@ public:
     BOOL IsModified() const { return (m_dwFlags & INI_MODIFIED) != 0; }
     BOOL HasFlag(DWORD flag) const { return (m_dwFlags & flag) != 0; }
 
-    // Marks the node modified (or clears the mark), telling its section.
+    // The key at the end of this key's links (itself when not linked). A
+    // chain longer than kMaxLinkHops (only a damaged archive makes one, as
+    // a cycle) ends where the count runs out.
+    static constexpr int kMaxLinkHops = 64;
+    ClIniKeyNode* LinkTarget();
+
+    // Marks the node (its link target) modified, or clears the mark,
+    // telling its section.
     void Mark();
     void Unmark();
 

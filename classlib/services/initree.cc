@@ -2,6 +2,8 @@
 // inireference.cc.
 #include "classlib/services/initree.h"
 
+#include <cstring>
+
 #include "classlib/services/inifileset.h"
 #include "classlib/services/iniline.h"
 #include "classlib/services/inireport.h"
@@ -181,13 +183,8 @@ CString IniSectionPath(ClIniSectionNode* section)
 
 ClIniKeyNode* IniFinalKey(ClIniKeyNode* key)
 {
-    for (int depth = 0; depth < 64; ++depth) {
-        IniGetValue(key);
-        if (!key->HasFlag(INI_LINKED_KEY) || !key->m_pLink)
-            return key;
-        key = key->m_pLink;
-    }
-    return key;
+    IniGetValue(key);
+    return key->LinkTarget();
 }
 
 BOOL IniValueReadsAsReference(LPCSTR value)
@@ -198,9 +195,14 @@ BOOL IniValueReadsAsReference(LPCSTR value)
     return !IniParseReference(value, reference) || !reference.m_strKey.IsEmpty();
 }
 
+BOOL IniHasLineBreak(LPCSTR text)
+{
+    return strpbrk(text, "\r\n") != nullptr;
+}
+
 BOOL IniSetKeyValue(ClIniKeyNode* key, LPCSTR value, BOOL mark)
 {
-    if (IniValueReadsAsReference(value))
+    if (IniValueReadsAsReference(value) || IniHasLineBreak(value))
         return FALSE;
     LPCSTR resolved = IniGetValue(key);
     if (key->HasFlag(INI_LINKED_KEY) && key->m_pLink)
@@ -224,7 +226,7 @@ BOOL IniSetKeyValue(ClIniKeyNode* key, LPCSTR value, BOOL mark)
 ClIniKeyNode* IniAddKey(ClIniSectionNode* section, LPCSTR name, LPCSTR value, ClIniKeyNode** existing)
 {
     *existing = IniFindKey(section, name);
-    if (*existing || IniValueReadsAsReference(value))
+    if (*existing || IniValueReadsAsReference(value) || IniHasLineBreak(value) || IniHasLineBreak(name))
         return nullptr;
     auto* key = new ClIniKeyNode(name, value, section->m_pFile);
     key->m_dwFlags |= INI_NAME_EXPANDED | INI_VALUE_RESOLVED;

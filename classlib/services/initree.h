@@ -57,13 +57,15 @@ ClIniKeyNode* IniFinalKey(ClIniKeyNode* key);
 // TRUE when value, stored as a literal text, would read back as something
 // else: it begins with "[" and is a malformed reference or names a key.
 BOOL IniValueReadsAsReference(LPCSTR value);
+// TRUE when text holds a line break, which no ini line or archive line can carry.
+BOOL IniHasLineBreak(LPCSTR text);
 
 // Sets key's value (passed on to a linked target); with mark the modified
 // mark follows whether the value differs from the base value. FALSE (and
-// nothing changed) for a value that IniValueReadsAsReference.
+// nothing changed) for a value that IniValueReadsAsReference or has a line break.
 BOOL IniSetKeyValue(ClIniKeyNode* key, LPCSTR value, BOOL mark);
 // A new literal key appended and marked modified; null when the name exists
-// (existing gets it) or the value IniValueReadsAsReference.
+// (existing gets it), the value IniValueReadsAsReference or a text has a line break.
 ClIniKeyNode* IniAddKey(ClIniSectionNode* section, LPCSTR name, LPCSTR value, ClIniKeyNode** existing);
 // The sub-section of that name, made (with the default value) when
 // missing; marked modified either way.
