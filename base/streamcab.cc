@@ -189,6 +189,9 @@ HRESULT ClStreamCab::Open(const char* cabinetPath, const char* entryName, int* f
         }
         m_data = record->m_data;
         m_size = record->m_size;
+        m_date = record->m_date;
+        m_time = record->m_time;
+        m_attribs = record->m_attribs;
         m_complete = true;
         if (flag)
             *flag = record->m_flag;
@@ -210,6 +213,11 @@ HRESULT ClStreamCab::Open(const char* cabinetPath, const char* entryName, int* f
             // A buffer the cache cannot take stays this stream's own.
             m_ownsData = index < 0;
             m_cacheIndex = index;
+            if (ClStreamCacheRecord* record = cache.GetRecord(index)) {
+                record->m_date = m_date;
+                record->m_time = m_time;
+                record->m_attribs = m_attribs;
+            }
         }
     }
     m_position = 0;

@@ -28,6 +28,11 @@ struct ClStreamCacheRecord {
     DWORD m_size = 0;
     int m_refCount = 0;
     DWORD m_stamp = 0;               // the use counter at the last lookup
+    // The entry's DOS date, time and attributes, set by the stream that
+    // registered it, so that a stream served from the cache reports them too.
+    WORD m_date = 0;
+    WORD m_time = 0;
+    WORD m_attribs = 0;
 };
 
 class ClStreamCache {

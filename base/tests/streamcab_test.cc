@@ -260,8 +260,12 @@ TEST_F(StreamCabTest, UnreadableCabinetsGiveTheirErrorsAndCacheNothing)
 
 TEST_F(StreamCabTest, StatReportsTheEntry)
 {
+    StreamRef first;
+    ASSERT_EQ(first->Open("C:\\c\\many.cab", "file05.txt", nullptr, 0), S_OK);
+    // The second stream is served from the cache and reports the same.
     StreamRef stream;
     ASSERT_EQ(stream->Open("C:\\c\\many.cab", "file05.txt", nullptr, 0), S_OK);
+    ASSERT_EQ(stream->GetCacheIndex(), first->GetCacheIndex());
     STATSTG statstg;
     ASSERT_EQ(stream->Stat(&statstg, STATFLAG_DEFAULT), S_OK);
     ASSERT_NE(statstg.pwcsName, nullptr);
