@@ -1,6 +1,5 @@
 #include "base/cabdir.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>

@@ -11,7 +11,6 @@
 #include "base/texthelp.h"
 #include "platform/com/combase.h"
 #include "platform/win/codepage.h"
-#include "platform/win/fileapi.h"
 #include "platform/win/timeapi.h"
 #include "platform/win/winpath.h"
 
