@@ -1,0 +1,129 @@
+#include "classlib/services/sfcdevices.h"
+
+#include "classlib/services/sfcdrivevolume.h"
+#include "classlib/services/sfcevents.h"
+#include "platform/win/drives.h"
+
+ORV_DEFINE_GUID(IID_ISfcDeviceEvents, 0xFC4D67A0, 0x1EDB, 0x11D5, 0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5);
+
+namespace {
+
+SFC_POSTTHREADMESSAGE_HOOK g_postThreadMessageHook = nullptr;
+
+// The drive of a unit mask: its lowest bit set, or -1 for none.
+int LowestDrive(DWORD unitMask)
+{
+    for (int index = 0; index < SFC_DRIVE_COUNT; ++index)
+        if (unitMask & (DWORD{1} << index))
+            return index;
+    return -1;
+}
+
+// Made when KitMfc is loaded, destroyed when it is unloaded.
+struct ClMonitorHolder {
+    ClSfcDeviceMonitor m_monitor;
+} g_monitorHolder;
+
+}  // namespace
+
+ClSfcDeviceMonitor::ClSfcDeviceMonitor() { EnableConnections(); }
+
+ClSfcDeviceMonitor::~ClSfcDeviceMonitor() = default;
+
+LRESULT ClSfcDeviceMonitor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+{
+    *handled = message == WM_DEVICECHANGE;
+    if (!*handled)
+        return 0;
+    OnDeviceChange(wParam, reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam));
+    return TRUE;
+}
+
+void ClSfcDeviceMonitor::OnDeviceChange(WPARAM event, const DEV_BROADCAST_HDR* header)
+{
+    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE)
+        return;
+    if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME || header->dbch_size < sizeof(DEV_BROADCAST_VOLUME))
+        return;
+    const auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(header);
+    const int index = LowestDrive(volume->dbcv_unitmask);
+    if (index < 0)
+        return;
+    if (event == DBT_DEVICEREMOVECOMPLETE) {
+        const int state = (volume->dbcv_flags & DBTF_MEDIA) ? SFC_DRIVE_NOVOLUME : SFC_DRIVE_ABSENT;
+        UpdateDrive(index, m_drives[index].m_nType, state, "");
+        return;
+    }
+    ProbeDrive(index, true);
+    // A new volume may let unfinished work go on: wake idle processing.
+    if (m_drives[index].m_nState == SFC_DRIVE_MOUNTED && g_postThreadMessageHook)
+        g_postThreadMessageHook(WM_USER, 0, 0);
+}
+
+const ClSfcDriveEntry* ClSfcDeviceMonitor::GetDrive(int index) const
+{
+    return index >= 0 && index < SFC_DRIVE_COUNT ? &m_drives[index] : nullptr;
+}
+
+int ClSfcDeviceMonitor::DriveIndex(char letter)
+{
+    if (letter >= 'a' && letter <= 'z')
+        return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z')
+        return letter - 'A';
+    return -1;
+}
+
+void ClSfcDeviceMonitor::UpdateDrive(int index, int type, int state, const char* label, bool fire)
+{
+    if (index < 0 || index >= SFC_DRIVE_COUNT)
+        return;
+    ClSfcDriveEntry& entry = m_drives[index];
+    const bool changed = entry.m_nType != type || entry.m_nState != state;
+    entry.m_nType = type;
+    entry.m_nState = state;
+    entry.m_strLabel = label ? label : "";
+    if (!changed || !fire)
+        return;
+    if (IConnectionPointContainer* container = GetContainer()) {
+        (void)SfcFireEvent(container, IID_ISfcDeviceEvents, SFC_DISPID_DRIVECHANGED, VTS_I4 VTS_I4 VTS_I4, index,
+                           type, state);
+        container->Release();
+    }
+}
+
+void ClSfcDeviceMonitor::ProbeDrive(int index, bool fire)
+{
+    if (index < 0 || index >= 26)
+        return;
+    const char root[] = {static_cast<char>('A' + index), ':', '\\', '\0'};
+    const int type = static_cast<int>(GetDriveTypeA(root));
+    CString label;
+    int state = SFC_DRIVE_ABSENT;
+    if (type != static_cast<int>(DRIVE_NO_ROOT_DIR))
+        state = SfcReadVolumeLabel(root, &label) ? SFC_DRIVE_MOUNTED : SFC_DRIVE_NOVOLUME;
+    UpdateDrive(index, type, state, label, fire);
+}
+
+IConnectionPointContainer* ClSfcDeviceMonitor::GetContainer()
+{
+    void* container = nullptr;
+    if (FAILED(InternalQueryInterface(&IID_IConnectionPointContainer, &container)))
+        return nullptr;
+    return static_cast<IConnectionPointContainer*>(container);
+}
+
+void ClSfcDeviceMonitor::TestReset()
+{
+    for (ClSfcDriveEntry& entry : m_drives)
+        entry = ClSfcDriveEntry();
+}
+
+ClSfcDeviceMonitor* SfcGetDeviceMonitor() { return &g_monitorHolder.m_monitor; }
+
+SFC_POSTTHREADMESSAGE_HOOK SfcSetPostThreadMessageHook(SFC_POSTTHREADMESSAGE_HOOK hook)
+{
+    SFC_POSTTHREADMESSAGE_HOOK previous = g_postThreadMessageHook;
+    g_postThreadMessageHook = hook;
+    return previous;
+}
