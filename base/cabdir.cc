@@ -121,7 +121,7 @@ CABHANDLE ClCabDir::OnNotify(int type, CABNOTIFICATION* notification)
     case CABNOTIFY_COPY_FILE: {
         const std::string key = NormalName(notification->psz1);
         BYTE data[kItemPositionSize + MAX_PATH];
-        CabStore32(data, m_work.position);
+        LeStore32(data, m_work.position);
         std::memcpy(data + kItemPositionSize, m_work.cabinet, m_nameLength + 1);
         m_table->Store(key.c_str(), data, static_cast<unsigned short>(kItemPositionSize + m_nameLength + 1));
         return 0;
@@ -203,6 +203,6 @@ HRESULT ClCabDir::Find(const char* name, CABDIRENTRY* entry, int useSearchPath)
     } else {
         std::memcpy(entry->cabinet, cabinet, nameLength + 1);
     }
-    entry->position = CabLoad32(data);
+    entry->position = LeLoad32(data);
     return S_OK;
 }

@@ -54,23 +54,7 @@
 
 #include <cstdint>
 #include <span>
-
-inline uint16_t CabLoad16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t CabLoad32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void CabStore16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void CabStore32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+#include "platform/win/lebytes.h"
 
 // Header flags.
 constexpr uint16_t CAB_FLAG_PREV_CABINET = 0x0001;
@@ -98,17 +82,17 @@ struct CabHeaderView {
     static constexpr uint32_t kSize = 36;
     explicit CabHeaderView(std::span<const uint8_t, kSize> bytes) : m_p(bytes.data()) {}
 
-    uint32_t Signature() const { return CabLoad32(m_p + 0); }
+    uint32_t Signature() const { return LeLoad32(m_p + 0); }
     uint8_t ReservedFirstByte() const { return m_p[4]; }
-    uint32_t CbCabinet() const { return CabLoad32(m_p + 8); }
-    uint32_t CoffFiles() const { return CabLoad32(m_p + 16); }
+    uint32_t CbCabinet() const { return LeLoad32(m_p + 8); }
+    uint32_t CoffFiles() const { return LeLoad32(m_p + 16); }
     uint8_t VersionMinor() const { return m_p[24]; }
     uint8_t VersionMajor() const { return m_p[25]; }
-    uint16_t CFolders() const { return CabLoad16(m_p + 26); }
-    uint16_t CFiles() const { return CabLoad16(m_p + 28); }
-    uint16_t Flags() const { return CabLoad16(m_p + 30); }
-    uint16_t SetID() const { return CabLoad16(m_p + 32); }
-    uint16_t ICabinet() const { return CabLoad16(m_p + 34); }
+    uint16_t CFolders() const { return LeLoad16(m_p + 26); }
+    uint16_t CFiles() const { return LeLoad16(m_p + 28); }
+    uint16_t Flags() const { return LeLoad16(m_p + 30); }
+    uint16_t SetID() const { return LeLoad16(m_p + 32); }
+    uint16_t ICabinet() const { return LeLoad16(m_p + 34); }
 
 private:
     const uint8_t* m_p;
@@ -118,7 +102,7 @@ struct CabReserveView {
     static constexpr uint32_t kSize = 4;
     explicit CabReserveView(std::span<const uint8_t, kSize> bytes) : m_p(bytes.data()) {}
 
-    uint16_t CbCFHeader() const { return CabLoad16(m_p + 0); }
+    uint16_t CbCFHeader() const { return LeLoad16(m_p + 0); }
     uint8_t CbCFFolder() const { return m_p[2]; }
     uint8_t CbCFData() const { return m_p[3]; }
 
@@ -130,9 +114,9 @@ struct CabFolderView {
     static constexpr uint32_t kSize = 8;
     explicit CabFolderView(std::span<const uint8_t, kSize> bytes) : m_p(bytes.data()) {}
 
-    uint32_t CoffCabStart() const { return CabLoad32(m_p + 0); }
-    uint16_t CCFData() const { return CabLoad16(m_p + 4); }
-    uint16_t TypeCompress() const { return CabLoad16(m_p + 6); }
+    uint32_t CoffCabStart() const { return LeLoad32(m_p + 0); }
+    uint16_t CCFData() const { return LeLoad16(m_p + 4); }
+    uint16_t TypeCompress() const { return LeLoad16(m_p + 6); }
 
 private:
     const uint8_t* m_p;
@@ -142,12 +126,12 @@ struct CabFileView {
     static constexpr uint32_t kSize = 16;
     explicit CabFileView(std::span<const uint8_t, kSize> bytes) : m_p(bytes.data()) {}
 
-    uint32_t CbFile() const { return CabLoad32(m_p + 0); }
-    uint32_t UoffFolderStart() const { return CabLoad32(m_p + 4); }
-    uint16_t IFolder() const { return CabLoad16(m_p + 8); }
-    uint16_t Date() const { return CabLoad16(m_p + 10); }
-    uint16_t Time() const { return CabLoad16(m_p + 12); }
-    uint16_t Attribs() const { return CabLoad16(m_p + 14); }
+    uint32_t CbFile() const { return LeLoad32(m_p + 0); }
+    uint32_t UoffFolderStart() const { return LeLoad32(m_p + 4); }
+    uint16_t IFolder() const { return LeLoad16(m_p + 8); }
+    uint16_t Date() const { return LeLoad16(m_p + 10); }
+    uint16_t Time() const { return LeLoad16(m_p + 12); }
+    uint16_t Attribs() const { return LeLoad16(m_p + 14); }
 
 private:
     const uint8_t* m_p;
@@ -157,9 +141,9 @@ struct CabDataView {
     static constexpr uint32_t kSize = 8;
     explicit CabDataView(std::span<const uint8_t, kSize> bytes) : m_p(bytes.data()) {}
 
-    uint32_t Csum() const { return CabLoad32(m_p + 0); }
-    uint16_t CbData() const { return CabLoad16(m_p + 4); }
-    uint16_t CbUncomp() const { return CabLoad16(m_p + 6); }
+    uint32_t Csum() const { return LeLoad32(m_p + 0); }
+    uint16_t CbData() const { return LeLoad16(m_p + 4); }
+    uint16_t CbUncomp() const { return LeLoad16(m_p + 6); }
     // The bytes the checksum continues over: cbData and cbUncomp.
     std::span<const uint8_t, 4> SizeFields() const { return std::span<const uint8_t, 4>(m_p + 4, 4); }
 

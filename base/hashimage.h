@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include "platform/win/types.h"
+#include "platform/win/lebytes.h"
 
 constexpr DWORD kHashImageTag = 0x44484643;  // "CFHD"
 constexpr DWORD kHashImageHeaderSize = 8;     // tag and bucket count
@@ -33,27 +34,16 @@ constexpr DWORD kHashImageBucketSize = 4;
 constexpr DWORD kHashImageItemHeaderSize = 6; // next and data length
 constexpr DWORD kHashImageNumberSlack = 4;
 
-inline DWORD HashImageGet32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-inline void HashImagePut32(BYTE* p, DWORD v) {
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
-}
-
 // Header fields.
-inline DWORD HashImageTag(const BYTE* image) { return HashImageGet32(image); }
-inline DWORD HashImageBucketCount(const BYTE* image) { return HashImageGet32(image + 4); }
+inline DWORD HashImageTag(const BYTE* image) { return LeLoad32(image); }
+inline DWORD HashImageBucketCount(const BYTE* image) { return LeLoad32(image + 4); }
 inline DWORD HashImageBucketOffset(const BYTE* image, DWORD bucket) {
-    return HashImageGet32(image + kHashImageHeaderSize + kHashImageBucketSize * bucket);
+    return LeLoad32(image + kHashImageHeaderSize + kHashImageBucketSize * bucket);
 }
-inline void HashImageSetTag(BYTE* image) { HashImagePut32(image, kHashImageTag); }
-inline void HashImageSetBucketCount(BYTE* image, DWORD n) { HashImagePut32(image + 4, n); }
+inline void HashImageSetTag(BYTE* image) { LeStore32(image, kHashImageTag); }
+inline void HashImageSetBucketCount(BYTE* image, DWORD n) { LeStore32(image + 4, n); }
 inline void HashImageSetBucketOffset(BYTE* image, DWORD bucket, DWORD offset) {
-    HashImagePut32(image + kHashImageHeaderSize + kHashImageBucketSize * bucket, offset);
+    LeStore32(image + kHashImageHeaderSize + kHashImageBucketSize * bucket, offset);
 }
 
 // Where an offset of the image points: byte 8 + offset.
@@ -61,10 +51,10 @@ inline const BYTE* HashImageAt(const BYTE* image, DWORD offset) { return image +
 inline BYTE* HashImageAt(BYTE* image, DWORD offset) { return image + kHashImageHeaderSize + offset; }
 
 // Item fields; item points at the item's first byte.
-inline DWORD HashImageItemNext(const BYTE* item) { return HashImageGet32(item); }
+inline DWORD HashImageItemNext(const BYTE* item) { return LeLoad32(item); }
 inline WORD HashImageItemLength(const BYTE* item) { return static_cast<WORD>(item[4] | item[5] << 8); }
 inline const BYTE* HashImageItemKey(const BYTE* item) { return item + kHashImageItemHeaderSize; }
-inline void HashImageSetItemNext(BYTE* item, DWORD next) { HashImagePut32(item, next); }
+inline void HashImageSetItemNext(BYTE* item, DWORD next) { LeStore32(item, next); }
 inline void HashImageSetItemLength(BYTE* item, WORD length) {
     item[4] = static_cast<BYTE>(length);
     item[5] = static_cast<BYTE>(length >> 8);

@@ -23,24 +23,20 @@
 
 #include "base/hash.h"
 #include "platform/win/types.h"
+#include "platform/win/lebytes.h"
 
 constexpr DWORD kZezoRemapHeaderSize = 16;
 constexpr DWORD kZezoRemapRecordSize = 208;
 constexpr DWORD kZezoRemapRecordTextSize = 200;
 
-inline DWORD ZezoRemapGet32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-
 // Header fields of a file of at least kZezoRemapHeaderSize bytes.
-inline DWORD ZezoRemapKind(const BYTE* file) { return ZezoRemapGet32(file); }
-inline DWORD ZezoRemapSizeA(const BYTE* file) { return ZezoRemapGet32(file + 4); }
-inline DWORD ZezoRemapSizeB(const BYTE* file) { return ZezoRemapGet32(file + 8); }
+inline DWORD ZezoRemapKind(const BYTE* file) { return LeLoad32(file); }
+inline DWORD ZezoRemapSizeA(const BYTE* file) { return LeLoad32(file + 4); }
+inline DWORD ZezoRemapSizeB(const BYTE* file) { return LeLoad32(file + 8); }
 
 // Record fields of table C's lists; record points at a record's first byte.
-inline DWORD ZezoRemapRecordMarker(const BYTE* record) { return ZezoRemapGet32(record); }
-inline int32_t ZezoRemapRecordPos(const BYTE* record) { return static_cast<int32_t>(ZezoRemapGet32(record + 4)); }
+inline DWORD ZezoRemapRecordMarker(const BYTE* record) { return LeLoad32(record); }
+inline int32_t ZezoRemapRecordPos(const BYTE* record) { return static_cast<int32_t>(LeLoad32(record + 4)); }
 inline const char* ZezoRemapRecordText(const BYTE* record) { return reinterpret_cast<const char*>(record + 8); }
 
 // The tables a remapping file gives; all null when it is not accepted.

@@ -196,14 +196,14 @@ TEST_F(CabDirTest, CorruptImagesAreRefusedAndChangeNothing)
     cases.push_back({"header only", Bytes(good.begin(), good.begin() + 8)});
     Bytes wildBucket = good;
     for (size_t at = 8; at + 4 <= good.size(); at += 4) {
-        if (CabLoad32(&good[at]) != 0) {
-            CabStore32(&wildBucket[at], 0x7FFFFFF0);
+        if (LeLoad32(&good[at]) != 0) {
+            LeStore32(&wildBucket[at], 0x7FFFFFF0);
             break;
         }
     }
     cases.push_back({"bucket offset outside", wildBucket});
     Bytes hugeCount = good;
-    CabStore32(&hugeCount[4], 0xFFFFFFFF);
+    LeStore32(&hugeCount[4], 0xFFFFFFFF);
     cases.push_back({"bucket count past the end", hugeCount});
 
     for (const Case& c : cases) {

@@ -327,9 +327,9 @@ TEST(CabReaderTest, CorruptCabinetsAreRefusedWithTheirError)
              b.insert(b.end(), 300, 'n');
          },
          CABERR_CORRUPT},
-        {"coffFiles past the end", none, [](Bytes& b) { CabStore32(b.data() + 16, 0x7FFF0000); }, CABERR_CORRUPT},
-        {"coffFiles beyond 2 GiB", none, [](Bytes& b) { CabStore32(b.data() + 16, 0xFFFFFF00); }, CABERR_CORRUPT},
-        {"more files than entries", none, [](Bytes& b) { CabStore16(b.data() + 28, 40); }, CABERR_CORRUPT},
+        {"coffFiles past the end", none, [](Bytes& b) { LeStore32(b.data() + 16, 0x7FFF0000); }, CABERR_CORRUPT},
+        {"coffFiles beyond 2 GiB", none, [](Bytes& b) { LeStore32(b.data() + 16, 0xFFFFFF00); }, CABERR_CORRUPT},
+        {"more files than entries", none, [](Bytes& b) { LeStore16(b.data() + 28, 40); }, CABERR_CORRUPT},
         {"file in a folder that does not exist", [](CabSpec& s) { s.files[1].iFolder = 9; }, same, CABERR_CORRUPT},
         {"continued file in a cabinet without folders",
          [](CabSpec& s) {
@@ -338,7 +338,7 @@ TEST(CabReaderTest, CorruptCabinetsAreRefusedWithTheirError)
          },
          same, CABERR_CORRUPT},
         {"folder data past the end", none,
-         [](Bytes& b) { CabStore32(b.data() + CabHeaderView::kSize, 0x7FFFFFF0); }, CABERR_CORRUPT},
+         [](Bytes& b) { LeStore32(b.data() + CabHeaderView::kSize, 0x7FFFFFF0); }, CABERR_CORRUPT},
         {"more blocks than the file holds",
          [](CabSpec& s) {
              s.files[1].size = 9000;

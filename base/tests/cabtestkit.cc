@@ -221,7 +221,7 @@ Bytes BuildCabinet(const CabSpec& spec)
                 csum = CabChecksum(block.data, 0);
                 csum = CabChecksum(std::span<const uint8_t>(header.data() + 4, header.size() - 4), csum);
             }
-            CabStore32(header.data(), csum);
+            LeStore32(header.data(), csum);
             Append(data, header.data(), header.size());
             Append(data, block.data.data(), block.data.size());
         }

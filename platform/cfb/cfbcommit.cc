@@ -95,8 +95,8 @@ HRESULT ClCfbFile::WriteFatAndDifat(ClCfbHeader* header)
     size_t next = kCfbHeaderDifatCount;
     for (size_t d = 0; d < difatSectors.size(); ++d) {
         for (uint32_t i = 0; i < kCfbIdsPerSector - 1; ++i, ++next)
-            CfbPut32(sector + 4 * i, next < fatSectors.size() ? fatSectors[next] : kCfbFreeSect);
-        CfbPut32(sector + 4 * (kCfbIdsPerSector - 1),
+            LeStore32(sector + 4 * i, next < fatSectors.size() ? fatSectors[next] : kCfbFreeSect);
+        LeStore32(sector + 4 * (kCfbIdsPerSector - 1),
                  d + 1 < difatSectors.size() ? difatSectors[d + 1] : kCfbEndOfChain);
         const HRESULT hr = m_io->Write(CfbSectorOffset(difatSectors[d]), sector, kCfbSectorSize);
         if (FAILED(hr))
@@ -106,7 +106,7 @@ HRESULT ClCfbFile::WriteFatAndDifat(ClCfbHeader* header)
     for (size_t f = 0; f < fatSectors.size(); ++f) {
         for (uint32_t i = 0; i < kCfbIdsPerSector; ++i) {
             const size_t at = f * kCfbIdsPerSector + i;
-            CfbPut32(sector + 4 * i, at < fat.size() ? fat[at] : kCfbFreeSect);
+            LeStore32(sector + 4 * i, at < fat.size() ? fat[at] : kCfbFreeSect);
         }
         const HRESULT hr = m_io->Write(CfbSectorOffset(fatSectors[f]), sector, kCfbSectorSize);
         if (FAILED(hr))
@@ -182,7 +182,7 @@ HRESULT ClCfbFile::Commit()
         const size_t perSector = kCfbIdsPerSector;
         std::vector<uint8_t> bytes((used + perSector - 1) / perSector * kCfbSectorSize);
         for (size_t i = 0; i < bytes.size() / 4; ++i)
-            CfbPut32(bytes.data() + 4 * i, i < used ? m_miniFat.Entries()[i] : kCfbFreeSect);
+            LeStore32(bytes.data() + 4 * i, i < used ? m_miniFat.Entries()[i] : kCfbFreeSect);
         hr = WriteTable(bytes, &miniFatSectors);
     }
     if (SUCCEEDED(hr)) {

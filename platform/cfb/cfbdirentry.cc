@@ -3,18 +3,18 @@
 void ClCfbDirEntryBytes::GetClsid(CLSID* clsid) const
 {
     const uint8_t* p = m_p + 0x50;
-    clsid->Data1 = CfbGet32(p);
-    clsid->Data2 = CfbGet16(p + 4);
-    clsid->Data3 = CfbGet16(p + 6);
+    clsid->Data1 = LeLoad32(p);
+    clsid->Data2 = LeLoad16(p + 4);
+    clsid->Data3 = LeLoad16(p + 6);
     std::memcpy(clsid->Data4, p + 8, 8);
 }
 
 void ClCfbDirEntryBytes::SetClsid(const CLSID& clsid)
 {
     uint8_t* p = m_p + 0x50;
-    CfbPut32(p, clsid.Data1);
-    CfbPut16(p + 4, clsid.Data2);
-    CfbPut16(p + 6, clsid.Data3);
+    LeStore32(p, clsid.Data1);
+    LeStore16(p + 4, clsid.Data2);
+    LeStore16(p + 6, clsid.Data3);
     std::memcpy(p + 8, clsid.Data4, 8);
 }
 
@@ -22,8 +22,8 @@ void ClCfbDirEntryBytes::SetName(std::u16string_view name)
 {
     std::memset(m_p, 0, 64);
     for (size_t i = 0; i < name.size(); ++i)
-        CfbPut16(m_p + 2 * i, name[i]);
-    CfbPut16(m_p + 0x40, static_cast<uint16_t>(name.empty() ? 0 : 2 * (name.size() + 1)));
+        LeStore16(m_p + 2 * i, name[i]);
+    LeStore16(m_p + 0x40, static_cast<uint16_t>(name.empty() ? 0 : 2 * (name.size() + 1)));
 }
 
 char16_t CfbUpperUnit(char16_t c)

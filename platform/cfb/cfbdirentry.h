@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cfb/cfbbytes.h"
+#include "platform/win/lebytes.h"
 #include "platform/com/guid.h"
 
 constexpr uint32_t kCfbDirEntrySize = 128;
@@ -44,33 +44,33 @@ constexpr uint8_t kCfbBlack = 1;
 struct ClCfbDirEntryBytes {
     uint8_t* m_p;
 
-    uint16_t NameLength() const { return CfbGet16(m_p + 0x40); }
-    char16_t NameUnit(uint32_t i) const { return static_cast<char16_t>(CfbGet16(m_p + 2 * i)); }
+    uint16_t NameLength() const { return LeLoad16(m_p + 0x40); }
+    char16_t NameUnit(uint32_t i) const { return static_cast<char16_t>(LeLoad16(m_p + 2 * i)); }
     uint8_t Type() const { return m_p[0x42]; }
     uint8_t Color() const { return m_p[0x43]; }
-    uint32_t Left() const { return CfbGet32(m_p + 0x44); }
-    uint32_t Right() const { return CfbGet32(m_p + 0x48); }
-    uint32_t Child() const { return CfbGet32(m_p + 0x4C); }
+    uint32_t Left() const { return LeLoad32(m_p + 0x44); }
+    uint32_t Right() const { return LeLoad32(m_p + 0x48); }
+    uint32_t Child() const { return LeLoad32(m_p + 0x4C); }
     void GetClsid(CLSID* clsid) const;
-    uint32_t StateBits() const { return CfbGet32(m_p + 0x60); }
-    uint64_t CreationTime() const { return CfbGet64(m_p + 0x64); }
-    uint64_t ModifiedTime() const { return CfbGet64(m_p + 0x6C); }
-    uint32_t StartSector() const { return CfbGet32(m_p + 0x74); }
-    uint32_t SizeLow() const { return CfbGet32(m_p + 0x78); }
+    uint32_t StateBits() const { return LeLoad32(m_p + 0x60); }
+    uint64_t CreationTime() const { return LeLoad64(m_p + 0x64); }
+    uint64_t ModifiedTime() const { return LeLoad64(m_p + 0x6C); }
+    uint32_t StartSector() const { return LeLoad32(m_p + 0x74); }
+    uint32_t SizeLow() const { return LeLoad32(m_p + 0x78); }
 
     // Writes the name and its length field; name has at most 31 units.
     void SetName(std::u16string_view name);
     void SetType(uint8_t v) { m_p[0x42] = v; }
     void SetColor(uint8_t v) { m_p[0x43] = v; }
-    void SetLeft(uint32_t v) { CfbPut32(m_p + 0x44, v); }
-    void SetRight(uint32_t v) { CfbPut32(m_p + 0x48, v); }
-    void SetChild(uint32_t v) { CfbPut32(m_p + 0x4C, v); }
+    void SetLeft(uint32_t v) { LeStore32(m_p + 0x44, v); }
+    void SetRight(uint32_t v) { LeStore32(m_p + 0x48, v); }
+    void SetChild(uint32_t v) { LeStore32(m_p + 0x4C, v); }
     void SetClsid(const CLSID& clsid);
-    void SetStateBits(uint32_t v) { CfbPut32(m_p + 0x60, v); }
-    void SetCreationTime(uint64_t v) { CfbPut64(m_p + 0x64, v); }
-    void SetModifiedTime(uint64_t v) { CfbPut64(m_p + 0x6C, v); }
-    void SetStartSector(uint32_t v) { CfbPut32(m_p + 0x74, v); }
-    void SetSize(uint64_t v) { CfbPut64(m_p + 0x78, v); }
+    void SetStateBits(uint32_t v) { LeStore32(m_p + 0x60, v); }
+    void SetCreationTime(uint64_t v) { LeStore64(m_p + 0x64, v); }
+    void SetModifiedTime(uint64_t v) { LeStore64(m_p + 0x6C, v); }
+    void SetStartSector(uint32_t v) { LeStore32(m_p + 0x74, v); }
+    void SetSize(uint64_t v) { LeStore64(m_p + 0x78, v); }
 };
 
 // The format's order of names: shorter names first; names of one length

@@ -8,12 +8,12 @@ void ClCfbHeader::InitEmpty()
 {
     std::memset(m_bytes, 0, sizeof m_bytes);
     std::memcpy(m_bytes, kCfbSignature, 8);
-    CfbPut16(m_bytes + 0x18, 0x003E);
-    CfbPut16(m_bytes + 0x1A, 3);
-    CfbPut16(m_bytes + 0x1C, 0xFFFE);
-    CfbPut16(m_bytes + 0x1E, 9);
-    CfbPut16(m_bytes + 0x20, 6);
-    CfbPut32(m_bytes + 0x38, kCfbMiniCutoff);
+    LeStore16(m_bytes + 0x18, 0x003E);
+    LeStore16(m_bytes + 0x1A, 3);
+    LeStore16(m_bytes + 0x1C, 0xFFFE);
+    LeStore16(m_bytes + 0x1E, 9);
+    LeStore16(m_bytes + 0x20, 6);
+    LeStore32(m_bytes + 0x38, kCfbMiniCutoff);
     SetFirstDirSector(kCfbEndOfChain);
     SetFirstMiniFatSector(kCfbEndOfChain);
     SetFirstDifatSector(kCfbEndOfChain);

@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/cfb/cfbbytes.h"
+#include "platform/win/lebytes.h"
 #include "platform/win/hresult.h"
 
 constexpr uint32_t kCfbSectorSize = 512;
@@ -59,31 +59,31 @@ struct ClCfbHeader {
     [[nodiscard]] HRESULT Check() const;
 
     bool HasSignature() const { return std::memcmp(m_bytes, kCfbSignature, 8) == 0; }
-    uint16_t MinorVersion() const { return CfbGet16(m_bytes + 0x18); }
-    uint16_t MajorVersion() const { return CfbGet16(m_bytes + 0x1A); }
-    uint16_t ByteOrder() const { return CfbGet16(m_bytes + 0x1C); }
-    uint16_t SectorShift() const { return CfbGet16(m_bytes + 0x1E); }
-    uint16_t MiniSectorShift() const { return CfbGet16(m_bytes + 0x20); }
-    uint32_t DirSectorCount() const { return CfbGet32(m_bytes + 0x28); }
-    uint32_t FatSectorCount() const { return CfbGet32(m_bytes + 0x2C); }
-    uint32_t FirstDirSector() const { return CfbGet32(m_bytes + 0x30); }
-    uint32_t TransactionSignature() const { return CfbGet32(m_bytes + 0x34); }
-    uint32_t MiniCutoff() const { return CfbGet32(m_bytes + 0x38); }
-    uint32_t FirstMiniFatSector() const { return CfbGet32(m_bytes + 0x3C); }
-    uint32_t MiniFatSectorCount() const { return CfbGet32(m_bytes + 0x40); }
-    uint32_t FirstDifatSector() const { return CfbGet32(m_bytes + 0x44); }
-    uint32_t DifatSectorCount() const { return CfbGet32(m_bytes + 0x48); }
+    uint16_t MinorVersion() const { return LeLoad16(m_bytes + 0x18); }
+    uint16_t MajorVersion() const { return LeLoad16(m_bytes + 0x1A); }
+    uint16_t ByteOrder() const { return LeLoad16(m_bytes + 0x1C); }
+    uint16_t SectorShift() const { return LeLoad16(m_bytes + 0x1E); }
+    uint16_t MiniSectorShift() const { return LeLoad16(m_bytes + 0x20); }
+    uint32_t DirSectorCount() const { return LeLoad32(m_bytes + 0x28); }
+    uint32_t FatSectorCount() const { return LeLoad32(m_bytes + 0x2C); }
+    uint32_t FirstDirSector() const { return LeLoad32(m_bytes + 0x30); }
+    uint32_t TransactionSignature() const { return LeLoad32(m_bytes + 0x34); }
+    uint32_t MiniCutoff() const { return LeLoad32(m_bytes + 0x38); }
+    uint32_t FirstMiniFatSector() const { return LeLoad32(m_bytes + 0x3C); }
+    uint32_t MiniFatSectorCount() const { return LeLoad32(m_bytes + 0x40); }
+    uint32_t FirstDifatSector() const { return LeLoad32(m_bytes + 0x44); }
+    uint32_t DifatSectorCount() const { return LeLoad32(m_bytes + 0x48); }
     // index < kCfbHeaderDifatCount
-    uint32_t DifatEntry(uint32_t index) const { return CfbGet32(m_bytes + 0x4C + 4 * index); }
+    uint32_t DifatEntry(uint32_t index) const { return LeLoad32(m_bytes + 0x4C + 4 * index); }
 
-    void SetFatSectorCount(uint32_t v) { CfbPut32(m_bytes + 0x2C, v); }
-    void SetFirstDirSector(uint32_t v) { CfbPut32(m_bytes + 0x30, v); }
-    void SetTransactionSignature(uint32_t v) { CfbPut32(m_bytes + 0x34, v); }
-    void SetFirstMiniFatSector(uint32_t v) { CfbPut32(m_bytes + 0x3C, v); }
-    void SetMiniFatSectorCount(uint32_t v) { CfbPut32(m_bytes + 0x40, v); }
-    void SetFirstDifatSector(uint32_t v) { CfbPut32(m_bytes + 0x44, v); }
-    void SetDifatSectorCount(uint32_t v) { CfbPut32(m_bytes + 0x48, v); }
-    void SetDifatEntry(uint32_t index, uint32_t v) { CfbPut32(m_bytes + 0x4C + 4 * index, v); }
+    void SetFatSectorCount(uint32_t v) { LeStore32(m_bytes + 0x2C, v); }
+    void SetFirstDirSector(uint32_t v) { LeStore32(m_bytes + 0x30, v); }
+    void SetTransactionSignature(uint32_t v) { LeStore32(m_bytes + 0x34, v); }
+    void SetFirstMiniFatSector(uint32_t v) { LeStore32(m_bytes + 0x3C, v); }
+    void SetMiniFatSectorCount(uint32_t v) { LeStore32(m_bytes + 0x40, v); }
+    void SetFirstDifatSector(uint32_t v) { LeStore32(m_bytes + 0x44, v); }
+    void SetDifatSectorCount(uint32_t v) { LeStore32(m_bytes + 0x48, v); }
+    void SetDifatEntry(uint32_t index, uint32_t v) { LeStore32(m_bytes + 0x4C + 4 * index, v); }
 };
 static_assert(sizeof(ClCfbHeader) == kCfbSectorSize);
 

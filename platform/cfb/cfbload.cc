@@ -77,8 +77,8 @@ HRESULT ClCfbFile::LoadFat(uint32_t fileSectors)
         m_imageSectors.push_back(difat);
         ++difatSeen;
         for (uint32_t i = 0; i < kCfbIdsPerSector - 1 && fatSectors.size() < fatCount; ++i)
-            fatSectors.push_back(CfbGet32(sector + 4 * i));
-        difat = CfbGet32(sector + 4 * (kCfbIdsPerSector - 1));
+            fatSectors.push_back(LeLoad32(sector + 4 * i));
+        difat = LeLoad32(sector + 4 * (kCfbIdsPerSector - 1));
     }
     std::vector<uint32_t> entries;
     entries.reserve(static_cast<size_t>(fatCount) * kCfbIdsPerSector);
@@ -89,7 +89,7 @@ HRESULT ClCfbFile::LoadFat(uint32_t fileSectors)
         if (FAILED(hr))
             return hr;
         for (uint32_t i = 0; i < kCfbIdsPerSector; ++i)
-            entries.push_back(CfbGet32(sector + 4 * i));
+            entries.push_back(LeLoad32(sector + 4 * i));
     }
     m_imageSectors.insert(m_imageSectors.end(), fatSectors.begin(), fatSectors.end());
     m_fat.Reset(std::move(entries));
@@ -188,7 +188,7 @@ HRESULT ClCfbFile::LoadImage()
         return hr;
     std::vector<uint32_t> miniEntries(bytes.size() / 4);
     for (size_t i = 0; i < miniEntries.size(); ++i)
-        miniEntries[i] = CfbGet32(bytes.data() + 4 * i);
+        miniEntries[i] = LeLoad32(bytes.data() + 4 * i);
     m_miniFat.Reset(std::move(miniEntries));
     m_imageSectors.insert(m_imageSectors.end(), chain.begin(), chain.end());
 

@@ -1,6 +1,8 @@
 // Reading and writing the text form of a registry hive.
 #include "platform/win/registrytext.h"
 
+#include "platform/win/lebytes.h"
+
 #include <string_view>
 #include <vector>
 
@@ -240,7 +242,7 @@ void AppendValue(const ClRegValue& value, std::string* out)
         AppendEscaped(std::string_view(reinterpret_cast<const char*>(d.data()), d.size() - 1), out);
         out->push_back('"');
     } else if (value.m_type == kRegDword && d.size() == 4) {
-        uint32_t v = d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<uint32_t>(d[3]) << 24);
+        uint32_t v = LeLoad32(d.data());
         out->append("dword:");
         for (int shift = 28; shift >= 0; shift -= 4)
             out->push_back(kHexDigits[(v >> shift) & 0xF]);

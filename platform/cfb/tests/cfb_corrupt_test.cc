@@ -22,7 +22,7 @@ struct ClLayout {
     uint8_t* At(uint64_t offset) { return reinterpret_cast<uint8_t*>(m_bytes->data()) + offset; }
     ClCfbHeader* Header() { return reinterpret_cast<ClCfbHeader*>(At(0)); }
     uint64_t FatEntry(uint32_t sector) { return CfbSectorOffset(m_header.DifatEntry(0)) + 4 * sector; }
-    void SetFat(uint32_t sector, uint32_t value) { CfbPut32(At(FatEntry(sector)), value); }
+    void SetFat(uint32_t sector, uint32_t value) { LeStore32(At(FatEntry(sector)), value); }
     // The directory entry of that name (first directory sector only).
     ClCfbDirEntryBytes Entry(const std::u16string& name)
     {
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClCorruptCase{"empty_file", STG_E_INVALIDHEADER, [](ClLayout& l) { l.m_bytes->clear(); }},
         ClCorruptCase{"shorter_than_a_header", STG_E_INVALIDHEADER, [](ClLayout& l) { l.m_bytes->resize(300); }},
         ClCorruptCase{"bad_signature", STG_E_INVALIDHEADER, [](ClLayout& l) { *l.At(3) = 'x'; }},
-        ClCorruptCase{"version_4", STG_E_INVALIDHEADER, [](ClLayout& l) { CfbPut16(l.At(0x1A), 4); }},
-        ClCorruptCase{"sector_shift_12", STG_E_INVALIDHEADER, [](ClLayout& l) { CfbPut16(l.At(0x1E), 12); }},
+        ClCorruptCase{"version_4", STG_E_INVALIDHEADER, [](ClLayout& l) { LeStore16(l.At(0x1A), 4); }},
+        ClCorruptCase{"sector_shift_12", STG_E_INVALIDHEADER, [](ClLayout& l) { LeStore16(l.At(0x1E), 12); }},
         ClCorruptCase{"fat_count_past_the_file", STG_E_DOCFILECORRUPT,
                       [](ClLayout& l) { l.Header()->SetFatSectorCount(0xFFFFFFFF); }},
         ClCorruptCase{"fat_sector_past_the_file", STG_E_DOCFILECORRUPT,
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                           l.Header()->SetDifatSectorCount(0xFFFFFFFF);
                           for (uint32_t i = 1; i < kCfbHeaderDifatCount; ++i)
                               l.Header()->SetDifatEntry(i, l.m_header.DifatEntry(0));
-                          CfbPut32(l.At(CfbSectorOffset(s) + 508), s);
+                          LeStore32(l.At(CfbSectorOffset(s) + 508), s);
                       }},
         ClCorruptCase{"fat_loop_in_directory_chain", STG_E_DOCFILECORRUPT,
                       [](ClLayout& l) { l.SetFat(l.m_header.FirstDirSector(), l.m_header.FirstDirSector()); }},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClCorruptCase{"root_is_not_a_root", STG_E_DOCFILECORRUPT,
                       [](ClLayout& l) { l.Entry(u"Root Entry").SetType(kCfbTypeStorage); }},
         ClCorruptCase{"odd_name_length", STG_E_DOCFILECORRUPT,
-                      [](ClLayout& l) { CfbPut16(l.Entry(u"small").m_p + 0x40, 7); }},
+                      [](ClLayout& l) { LeStore16(l.Entry(u"small").m_p + 0x40, 7); }},
         ClCorruptCase{"stream_size_past_its_chain", STG_E_DOCFILECORRUPT,
                       [](ClLayout& l) { l.Entry(u"other").SetSize(50000); }},
         ClCorruptCase{"stream_start_past_the_file", STG_E_DOCFILECORRUPT,
