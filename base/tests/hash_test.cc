@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/hash.h"
-#include "base/hashbox.h"
+#include "base/srvbox.h"
 
 namespace {
 
@@ -394,10 +394,11 @@ TEST(HashTest, NumberImageWithItemCutBeforeItsSlackIsRefused) {
 }
 
 namespace {
-void RecordingBox(const char* text, const char* caption) {
-    const bool exact = std::strcmp(text, "Hash::Store() -- недостаточно памяти") == 0 &&
-                       std::strcmp(caption, "HTMLParse") == 0;
+int RecordingBox(HWND owner, const char* text, const char* caption, UINT type) {
+    const bool exact = owner == nullptr && std::strcmp(text, "Hash::Store() -- недостаточно памяти") == 0 &&
+                       std::strcmp(caption, "HTMLParse") == 0 && type == 0x10;
     std::fprintf(stderr, exact ? "box shown as specified\n" : "box with other text\n");
+    return 0;
 }
 }  // namespace
 
@@ -408,7 +409,7 @@ TEST(HashDeathTest, StoreStopsTheProcessWhenThePoolRunsOut) {
         for (unsigned key = 0;; ++key) table.Store(key, "12345678", 8);
     };
     EXPECT_EXIT(fill(), testing::ExitedWithCode(EXIT_FAILURE), "HTMLParse");
-    SetHashFatalBoxHook(RecordingBox);
+    SrvSetMessageBoxHook(RecordingBox);
     EXPECT_EXIT(fill(), testing::ExitedWithCode(EXIT_FAILURE), "box shown as specified");
-    SetHashFatalBoxHook(nullptr);
+    SrvSetMessageBoxHook(nullptr);
 }
