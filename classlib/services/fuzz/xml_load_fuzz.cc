@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes, as a NUL-terminated text, to SfcXmlCreateNewDoc.
+// A refused text must give E_FAIL and no document; an accepted one is
+// walked whole (names, attributes, texts, markup of every node), indented in
+// memory as the formatted save does, and walked again. Reads outside the
+// input, leaks and use of freed nodes are caught by the sanitizers.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "classlib/services/sfcxml.h"
+
+namespace {
+
+void Walk(IXMLDOMNode* node, int depth)
+{
+    CString text;
+    SfcXmlGetNodeName(node, &text);
+    SfcXmlGetNodeText(node, &text);
+    SfcXmlGetNodeXml(node, &text);
+    SfcXmlGetNodeAttr(node, "VER", &text);
+    IXMLDOMNamedNodeMap* attributes = nullptr;
+    if (node->get_attributes(&attributes) == S_OK) {
+        LONG count = 0;
+        attributes->get_length(&count);
+        for (LONG i = 0; i < count; ++i) {
+            IXMLDOMNode* attribute = nullptr;
+            if (attributes->get_item(i, &attribute) == S_OK) {
+                SfcXmlGetNodeXml(attribute, &text);
+                attribute->Release();
+            }
+        }
+        attributes->Release();
+    }
+    IXMLDOMNode* child = nullptr;
+    node->get_firstChild(&child);
+    while (child) {
+        Walk(child, depth + 1);
+        IXMLDOMNode* next = nullptr;
+        child->get_nextSibling(&next);
+        if (depth == 1)
+            SfcXmlAddWhiteSpaceToNode("\n\t", node, child);
+        child->Release();
+        child = next;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    IXMLDOMDocument* document = nullptr;
+    HRESULT hr = SfcXmlCreateNewDoc(&document, text.c_str());
+    if (FAILED(hr)) {
+        if (hr != E_FAIL || document)
+            std::abort();
+        return 0;
+    }
+    Walk(document, 0);
+    Walk(document, 0);
+    document->Release();
+    return 0;
+}
