@@ -116,17 +116,22 @@ int ClCabReader::IsCabinet(CABHANDLE hf, CABINFO* info)
         Fail(CABERR_VERSION, header.VersionMinor());
         return 0;
     }
-    if (info) {
-        info->cbCabinet = header.CbCabinet();
-        info->cFolders = header.CFolders();
-        info->cFiles = header.CFiles();
-        info->setID = header.SetID();
-        info->iCabinet = header.ICabinet();
-        info->hasReserve = (header.Flags() & CAB_FLAG_RESERVE_PRESENT) ? 1 : 0;
-        info->hasPrevious = (header.Flags() & CAB_FLAG_PREV_CABINET) ? 1 : 0;
-        info->hasNext = header.Flags() & CAB_FLAG_NEXT_CABINET;
-    }
+    if (info)
+        InfoFromHeader(bytes, info);
     return 1;
+}
+
+void ClCabReader::InfoFromHeader(const uint8_t* bytes, CABINFO* info)
+{
+    const CabHeaderView header{std::span<const uint8_t, CabHeaderView::kSize>(bytes, CabHeaderView::kSize)};
+    info->cbCabinet = header.CbCabinet();
+    info->cFolders = header.CFolders();
+    info->cFiles = header.CFiles();
+    info->setID = header.SetID();
+    info->iCabinet = header.ICabinet();
+    info->hasReserve = (header.Flags() & CAB_FLAG_RESERVE_PRESENT) ? 1 : 0;
+    info->hasPrevious = (header.Flags() & CAB_FLAG_PREV_CABINET) ? 1 : 0;
+    info->hasNext = header.Flags() & CAB_FLAG_NEXT_CABINET;
 }
 
 BOOL ClCabReader::Copy(const char* cabinetName, const char* cabinetPath, int flags, PFNCABNOTIFY notify, void* pv)

@@ -111,6 +111,8 @@ public:
     // Reads 36 bytes at the handle's position: 1 and info filled for a
     // cabinet of version 1.3; 0 otherwise (error 3 only for the version).
     int IsCabinet(CABHANDLE hf, CABINFO* info);
+    // Fills info from the first 36 bytes of a cabinet (its fixed header).
+    static void InfoFromHeader(const uint8_t* header, CABINFO* info);
     // Walks the cabinet path + name under notify; TRUE when the walk ended
     // normally, FALSE after an error, which is in the error record.
     BOOL Copy(const char* cabinetName, const char* cabinetPath, int flags, PFNCABNOTIFY notify, void* pv);

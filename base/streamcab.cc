@@ -9,8 +9,6 @@
 #include "base/cabformat.h"
 #include "base/streamcache.h"
 #include "base/texthelp.h"
-#include "platform/com/combase.h"
-#include "platform/win/codepage.h"
 #include "platform/win/timeapi.h"
 #include "platform/win/winpath.h"
 
@@ -32,19 +30,6 @@ bool FullPath(const char* path, std::string* full)
         return false;
     full->assign(buffer.data(), length);
     return true;
-}
-
-void InfoFromHeader(const uint8_t* bytes, CABINFO* info)
-{
-    const CabHeaderView header{std::span<const uint8_t, CabHeaderView::kSize>(bytes, CabHeaderView::kSize)};
-    info->cbCabinet = header.CbCabinet();
-    info->cFolders = header.CFolders();
-    info->cFiles = header.CFiles();
-    info->setID = header.SetID();
-    info->iCabinet = header.ICabinet();
-    info->hasReserve = (header.Flags() & CAB_FLAG_RESERVE_PRESENT) ? 1 : 0;
-    info->hasPrevious = (header.Flags() & CAB_FLAG_PREV_CABINET) ? 1 : 0;
-    info->hasNext = header.Flags() & CAB_FLAG_NEXT_CABINET;
 }
 
 int FlagFromHeader(const uint8_t* bytes)
@@ -134,13 +119,8 @@ HRESULT ClStreamCab::Stat(STATSTG* statstg, DWORD flag)
     if (flag > STATFLAG_NONAME)
         return STG_E_INVALIDFLAG;
     LPOLESTR name = nullptr;
-    if (flag == STATFLAG_DEFAULT && m_name) {
-        const int units = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, m_name, -1, nullptr, 0);
-        name = units > 0 ? static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(OLECHAR))) : nullptr;
-        if (!name)
-            return E_OUTOFMEMORY;
-        MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, m_name, -1, name, units);
-    }
+    if (HRESULT hr = StreamStatName(m_name, flag, &name); FAILED(hr))
+        return hr;
     *statstg = STATSTG{};
     statstg->pwcsName = name;
     statstg->type = STGTY_STREAM;
@@ -233,7 +213,7 @@ bool ClStreamCab::ReadHeader(const char* fullPath, int* flag)
     ClStreamCache& cache = ClStreamCache::Process();
     const ClStreamCacheRecord* record = cache.GetRecord(cache.GetInfo(fullPath, nullptr));
     if (record && record->m_size >= CabHeaderView::kSize) {
-        InfoFromHeader(record->m_data, &m_info);
+        ClCabReader::InfoFromHeader(record->m_data, &m_info);
         *flag = FlagFromHeader(record->m_data);
         return true;
     }

@@ -2,8 +2,6 @@
 
 #include "base/filehelp.h"
 #include "base/texthelp.h"
-#include "platform/com/combase.h"
-#include "platform/win/codepage.h"
 #include "platform/win/fileapi.h"
 
 namespace {
@@ -158,13 +156,8 @@ HRESULT ClStreamFile::Stat(STATSTG* statstg, DWORD flag)
     if (!GetFileSizeEx(m_file, &size))
         return LastErrorResult();
     LPOLESTR name = nullptr;
-    if (flag == STATFLAG_DEFAULT && m_name) {
-        const int units = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, m_name, -1, nullptr, 0);
-        name = units > 0 ? static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(OLECHAR))) : nullptr;
-        if (!name)
-            return E_OUTOFMEMORY;
-        MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, m_name, -1, name, units);
-    }
+    if (HRESULT hr = StreamStatName(m_name, flag, &name); FAILED(hr))
+        return hr;
     *statstg = STATSTG{};
     statstg->pwcsName = name;
     statstg->type = STGTY_STREAM;

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/com/combase.h"
+#include "platform/win/codepage.h"
+
 HRESULT ClStreamShared::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
@@ -66,5 +69,19 @@ HRESULT StreamMemorySeek(DWORD size, DWORD* position, LARGE_INTEGER move, DWORD 
     *position = static_cast<DWORD>(sum);
     if (newPosition)
         newPosition->QuadPart = static_cast<uint64_t>(sum);
+    return S_OK;
+}
+
+HRESULT StreamStatName(const char* name, DWORD flag, LPOLESTR* out)
+{
+    *out = nullptr;
+    if (flag != STATFLAG_DEFAULT || !name)
+        return S_OK;
+    const int units = MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, name, -1, nullptr, 0);
+    LPOLESTR text = units > 0 ? static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(OLECHAR))) : nullptr;
+    if (!text)
+        return E_OUTOFMEMORY;
+    MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, name, -1, text, units);
+    *out = text;
     return S_OK;
 }

@@ -58,3 +58,9 @@ HRESULT StreamMemoryRead(const BYTE* data, DWORD size, DWORD* position, void* bu
 // gives E_FAIL and nothing moves. Positions beyond the end are accepted. The
 // new position goes to newPosition (high word 0) when given.
 HRESULT StreamMemorySeek(DWORD size, DWORD* position, LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition);
+
+// The name a stream's Stat reports: with STATFLAG_DEFAULT, name (Windows-1251,
+// may be null) converted to UTF-16 in memory from CoTaskMemAlloc, which the
+// caller frees; with STATFLAG_NONAME, or for a null name, null. E_OUTOFMEMORY
+// when the memory cannot be had.
+HRESULT StreamStatName(const char* name, DWORD flag, LPOLESTR* out);
