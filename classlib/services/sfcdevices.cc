@@ -1,5 +1,8 @@
 #include "classlib/services/sfcdevices.h"
 
+#include <atomic>
+#include <string>
+
 #include "classlib/services/sfcdrivevolume.h"
 #include "classlib/services/sfcevents.h"
 #include "platform/win/drives.h"
@@ -8,7 +11,8 @@ ORV_DEFINE_GUID(IID_ISfcDeviceEvents, 0xFC4D67A0, 0x1EDB, 0x11D5, 0xB5, 0xEA, 0x
 
 namespace {
 
-SFC_POSTTHREADMESSAGE_HOOK g_postThreadMessageHook = nullptr;
+// Read by the mount watcher's thread too.
+std::atomic<SFC_POSTTHREADMESSAGE_HOOK> g_postThreadMessageHook{nullptr};
 
 // The drive of a unit mask: its lowest bit set, or -1 for none.
 int LowestDrive(DWORD unitMask)
@@ -18,6 +22,9 @@ int LowestDrive(DWORD unitMask)
             return index;
     return -1;
 }
+
+// The root of a lettered drive: "X:\\".
+std::string DriveRoot(int index) { return std::string(1, static_cast<char>('A' + index)) + ":\\"; }
 
 // Made when KitMfc is loaded, destroyed when it is unloaded.
 struct ClMonitorHolder {
@@ -41,6 +48,10 @@ LRESULT ClSfcDeviceMonitor::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 void ClSfcDeviceMonitor::OnDeviceChange(WPARAM event, const DEV_BROADCAST_HDR* header)
 {
+    if (event == DBT_DEVNODES_CHANGED) {
+        RescanVolumes();
+        return;
+    }
     if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE)
         return;
     if (!header || header->dbch_devicetype != DBT_DEVTYP_VOLUME || header->dbch_size < sizeof(DEV_BROADCAST_VOLUME))
@@ -54,10 +65,56 @@ void ClSfcDeviceMonitor::OnDeviceChange(WPARAM event, const DEV_BROADCAST_HDR* h
         UpdateDrive(index, m_drives[index].m_nType, state, "");
         return;
     }
+    OnVolumeChange(event, index);
+}
+
+void ClSfcDeviceMonitor::OnVolumeChange(WPARAM event, int index)
+{
+    DEV_BROADCAST_VOLUME volume = {sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME, 0, DWORD{1} << index, 0};
+    if (event == DBT_DEVICEREMOVECOMPLETE) {
+        // The drive's folder still there: only the medium went.
+        if (GetDriveTypeA(DriveRoot(index).c_str()) != DRIVE_NO_ROOT_DIR)
+            volume.dbcv_flags = DBTF_MEDIA;
+        OnDeviceChange(event, reinterpret_cast<const DEV_BROADCAST_HDR*>(&volume));
+        return;
+    }
     ProbeDrive(index, true);
     // A new volume may let unfinished work go on: wake idle processing.
-    if (m_drives[index].m_nState == SFC_DRIVE_MOUNTED && g_postThreadMessageHook)
-        g_postThreadMessageHook(WM_USER, 0, 0);
+    if (m_drives[index].m_nState == SFC_DRIVE_MOUNTED)
+        (void)SfcPostThreadMessage(WM_USER, 0, 0);
+}
+
+DWORD ClSfcDeviceMonitor::ReadableVolumes()
+{
+    DWORD volumes = 0;
+    for (int index = 0; index < 26; ++index) {
+        const std::string root = DriveRoot(index);
+        CString label;
+        if (GetDriveTypeA(root.c_str()) != DRIVE_NO_ROOT_DIR && SfcReadVolumeLabel(root.c_str(), &label))
+            volumes |= DWORD{1} << index;
+    }
+    return volumes;
+}
+
+void ClSfcDeviceMonitor::TakeVolumeSnapshot()
+{
+    m_dwVolumes = ReadableVolumes();
+    m_bVolumesKnown = true;
+}
+
+void ClSfcDeviceMonitor::RescanVolumes()
+{
+    if (!m_bVolumesKnown) {
+        TakeVolumeSnapshot();
+        return;
+    }
+    const DWORD now = ReadableVolumes();
+    const DWORD changed = now ^ m_dwVolumes;
+    m_dwVolumes = now;
+    for (int index = 0; index < 26; ++index) {
+        if (changed & (DWORD{1} << index))
+            OnVolumeChange((now & (DWORD{1} << index)) ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, index);
+    }
 }
 
 const ClSfcDriveEntry* ClSfcDeviceMonitor::GetDrive(int index) const
@@ -96,12 +153,12 @@ void ClSfcDeviceMonitor::ProbeDrive(int index, bool fire)
 {
     if (index < 0 || index >= 26)
         return;
-    const char root[] = {static_cast<char>('A' + index), ':', '\\', '\0'};
-    const int type = static_cast<int>(GetDriveTypeA(root));
+    const std::string root = DriveRoot(index);
+    const int type = static_cast<int>(GetDriveTypeA(root.c_str()));
     CString label;
     int state = SFC_DRIVE_ABSENT;
     if (type != static_cast<int>(DRIVE_NO_ROOT_DIR))
-        state = SfcReadVolumeLabel(root, &label) ? SFC_DRIVE_MOUNTED : SFC_DRIVE_NOVOLUME;
+        state = SfcReadVolumeLabel(root.c_str(), &label) ? SFC_DRIVE_MOUNTED : SFC_DRIVE_NOVOLUME;
     UpdateDrive(index, type, state, label, fire);
 }
 
@@ -117,13 +174,19 @@ void ClSfcDeviceMonitor::TestReset()
 {
     for (ClSfcDriveEntry& entry : m_drives)
         entry = ClSfcDriveEntry();
+    m_dwVolumes = 0;
+    m_bVolumesKnown = false;
 }
 
 ClSfcDeviceMonitor* SfcGetDeviceMonitor() { return &g_monitorHolder.m_monitor; }
 
 SFC_POSTTHREADMESSAGE_HOOK SfcSetPostThreadMessageHook(SFC_POSTTHREADMESSAGE_HOOK hook)
 {
-    SFC_POSTTHREADMESSAGE_HOOK previous = g_postThreadMessageHook;
-    g_postThreadMessageHook = hook;
-    return previous;
+    return g_postThreadMessageHook.exchange(hook);
+}
+
+BOOL SfcPostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const SFC_POSTTHREADMESSAGE_HOOK hook = g_postThreadMessageHook.load();
+    return hook ? hook(message, wParam, lParam) : FALSE;
 }

@@ -9,6 +9,12 @@
 // thread that loaded KitMfc) through the hook it installs with
 // SfcSetPostThreadMessageHook.
 //
+// The host announces no volume arrivals of its own: the mount watcher
+// ("sfcdeviceswatch.h") posts WM_DEVICECHANGE with DBT_DEVNODES_CHANGED when
+// the mount table changes, and the monitor then compares the drives'
+// volumes with those it saw last and handles each difference as the volume
+// arrival or removal it is.
+//
 // Drive entries: index 0 is drive A, 25 drive Z; 26-31 belong to no drive
 // letter. Each holds the drive type (as GetDriveTypeA answers), the state
 // (SFC_DRIVE_STATE) and the volume label. A change of type or state fires
@@ -35,6 +41,7 @@ constexpr int SFC_DRIVE_COUNT = 32;
 // Device messages with their Windows values and layouts.
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_DEVICECHANGE = 0x0219;
+constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
 constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
 constexpr DWORD DBT_DEVTYP_VOLUME = 0x00000002;
@@ -83,6 +90,10 @@ public:
     // type, then its volume) and stores them, firing when fire is set.
     void ProbeDrive(int index, bool fire);
 
+    // Notes which lettered drives hold a readable volume now; the next
+    // DBT_DEVNODES_CHANGED reports the differences from this.
+    void TakeVolumeSnapshot();
+
     // The connection point's container (a new reference).
     IConnectionPointContainer* GetContainer();
 
@@ -93,8 +104,15 @@ public:
 
 private:
     void OnDeviceChange(WPARAM event, const DEV_BROADCAST_HDR* header);
+    void OnVolumeChange(WPARAM event, int index);
+    // Bit n set: drive n holds a readable volume now.
+    static DWORD ReadableVolumes();
+    // Handles each volume that came or went since the snapshot as its arrival or removal.
+    void RescanVolumes();
 
     ClSfcDriveEntry m_drives[SFC_DRIVE_COUNT];
+    DWORD m_dwVolumes = 0;  // the snapshot: bit n for drive n
+    bool m_bVolumesKnown = false;
     CConnectionPoint m_xDeviceEvents{this, IID_ISfcDeviceEvents};
 };
 
@@ -103,5 +121,8 @@ ClSfcDeviceMonitor* SfcGetDeviceMonitor();
 
 // Posts a message to the thread that loaded KitMfc (no window); TRUE when posted.
 typedef BOOL (*SFC_POSTTHREADMESSAGE_HOOK)(UINT message, WPARAM wParam, LPARAM lParam);
-// Installs the hook (null: none, and nothing is posted); returns the previous one.
+// Installs the hook (null: none, and nothing is posted); returns the
+// previous one. The hook may be called from any thread.
 SFC_POSTTHREADMESSAGE_HOOK SfcSetPostThreadMessageHook(SFC_POSTTHREADMESSAGE_HOOK hook);
+// Posts through the hook; FALSE without one.
+BOOL SfcPostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);

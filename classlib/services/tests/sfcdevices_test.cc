@@ -4,7 +4,9 @@
 // wake-up only when a readable volume came; a removal empties the label and
 // leaves the medium's drive present or the drive absent; only volume
 // arrivals and removals count, at the lowest drive of the unit mask; events
-// fire only when the type or the state changes. The process's monitor
+// fire only when the type or the state changes. A change of the mount
+// table (DBT_DEVNODES_CHANGED) is turned into the arrivals and removals of
+// the volumes that came or went since the snapshot. The process's monitor
 // offers the ISfcDeviceEvents connection point.
 #include <gtest/gtest.h>
 
@@ -124,6 +126,32 @@ TEST_F(SfcDeviceMonitorTest, EventsOnlyWhenTypeOrStateChange)
               (std::vector<ClDriveEvent>{{1, kDriveD, kCdRom, SFC_DRIVE_MOUNTED},
                                          {1, kDriveD, static_cast<int>(DRIVE_REMOVABLE), SFC_DRIVE_MOUNTED},
                                          {1, 31, kCdRom, SFC_DRIVE_MOUNTED}}));
+}
+
+TEST_F(SfcDeviceMonitorTest, MountTableChangesBecomeArrivalsAndRemovals)
+{
+    bool handled = false;
+    // Without a snapshot the first change only takes one.
+    m_monitor.WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(m_sink.m_events.empty());
+
+    m_volumes.m_labels["E:\\"] = "STICK";  // a volume arrives on E:
+    m_volumes.m_labels.erase("D:\\");     // the disc leaves D:, whose folder stays
+    m_monitor.WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0, &handled);
+    EXPECT_EQ(Drive(kDriveD).m_nState, SFC_DRIVE_NOVOLUME);
+    EXPECT_EQ(Drive(kDriveE).m_nState, SFC_DRIVE_MOUNTED);
+    EXPECT_STREQ(Drive(kDriveE).m_strLabel, "STICK");
+    EXPECT_EQ(m_posts.m_messages, (std::vector<UINT>{WM_USER}));
+
+    ASSERT_TRUE(SetDriveMapping("E:", ""));  // the whole drive goes
+    m_monitor.WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0, &handled);
+    m_monitor.WindowProc(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0, &handled);  // nothing new
+    EXPECT_EQ(Drive(kDriveE).m_nState, SFC_DRIVE_ABSENT);
+    const int removable = static_cast<int>(DRIVE_REMOVABLE);
+    EXPECT_EQ(m_sink.m_events, (std::vector<ClDriveEvent>{{1, kDriveD, 0, SFC_DRIVE_NOVOLUME},
+                                                          {1, kDriveE, removable, SFC_DRIVE_MOUNTED},
+                                                          {1, kDriveE, removable, SFC_DRIVE_ABSENT}}));
 }
 
 TEST(SfcDeviceMonitorProcess, OffersTheDeviceEventsPoint)
