@@ -77,8 +77,11 @@ ClIniFileNode* ClIniFileSet::AddFile(ClIniFileNode* file)
     return file;
 }
 
-ClIniFileNode* ClIniFileSet::GetOrLoad(LPCSTR fullPath, BOOL directivesOnly)
+ClIniFileNode* ClIniFileSet::GetOrLoad(LPCSTR path, BOOL directivesOnly)
 {
+    CString fullPath;
+    if (!MakeFullPath(path, fullPath))
+        return nullptr;
     if (ClIniFileNode* file = Find(fullPath)) {
         if (!directivesOnly && file->IsDirectivesOnly() && !Load(file, fullPath, FALSE, FALSE, FALSE))
             return nullptr;

@@ -38,10 +38,10 @@ public:
     // Appends (takes ownership) and sets the node's set.
     ClIniFileNode* AddFile(ClIniFileNode* file);
 
-    // The file of that full path from the set, or loaded into it in the
-    // mode asked for; null when it cannot be loaded (a new node then leaves
-    // the set again).
-    ClIniFileNode* GetOrLoad(LPCSTR fullPath, BOOL directivesOnly);
+    // The file of that path (made full first) from the set, or loaded into
+    // it in the mode asked for; null when it cannot be loaded (a new node
+    // then leaves the set again).
+    ClIniFileNode* GetOrLoad(LPCSTR path, BOOL directivesOnly);
 
     // Loads path into node: FALSE when the file cannot be opened (a missing
     // file counts as empty with allowMissing) or its text fails.
