@@ -9,7 +9,6 @@
 
 #include "classlib/services/tests/boxdouble.h"
 #include "classlib/services/tests/ini_testutil.h"
-#include "platform/win/registry.h"
 
 using initest::IniObject;
 using initest::TempDir;
@@ -18,20 +17,8 @@ namespace {
 
 class IniFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir.CopyFixtures();
-        RegSetStorageFolder(m_registry.Path().string());
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\OrvIniTest\\Files", &key), ERROR_SUCCESS);
-        std::string reg = m_dir.File("reg.ini");
-        RegSetValueExA(key, "Reg", 0, REG_SZ, reinterpret_cast<const BYTE*>(reg.c_str()),
-                       static_cast<DWORD>(reg.size() + 1));
-        RegCloseKey(key);
-    }
-
-    TempDir m_dir;
-    TempDir m_registry;
+    initest::FixtureSet m_fixture;
+    const TempDir& m_dir = m_fixture.Dir();
     ClScriptedBoxes m_boxes;
 };
 

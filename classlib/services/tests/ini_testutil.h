@@ -14,6 +14,7 @@
 #include "classlib/services/inidata.h"
 #include "classlib/services/inifileset.h"
 #include "classlib/services/initree.h"
+#include "platform/win/registry.h"
 
 namespace initest {
 
@@ -74,6 +75,32 @@ public:
 
 private:
     fs::path m_path;
+};
+
+// The fixture set copied into a temporary folder, with the registry (kept
+// in a second temporary folder) naming its reg.ini for "#reginc".
+class FixtureSet {
+public:
+    FixtureSet() : m_previousRegistry(RegGetStorageFolder())
+    {
+        m_dir.CopyFixtures();
+        RegSetStorageFolder(m_registry.Path().string());
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\OrvIniTest\\Files", &key), ERROR_SUCCESS);
+        std::string reg = m_dir.File("reg.ini");
+        RegSetValueExA(key, "Reg", 0, REG_SZ, reinterpret_cast<const BYTE*>(reg.c_str()),
+                       static_cast<DWORD>(reg.size() + 1));
+        RegCloseKey(key);
+    }
+    ~FixtureSet() { RegSetStorageFolder(m_previousRegistry); }
+    FixtureSet(const FixtureSet&) = delete;
+    FixtureSet& operator=(const FixtureSet&) = delete;
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    std::string m_previousRegistry;
+    TempDir m_dir;
+    TempDir m_registry;
 };
 
 // A file set holding one file parsed from text (named name, not on disk).
