@@ -12,6 +12,11 @@ xmlNodePtr XmlNextInSubtree(xmlNodePtr node, xmlNodePtr root)
 {
     if (XmlHasTreeChildren(node) && node->children)
         return node->children;
+    return XmlNextAfterSubtree(node, root);
+}
+
+xmlNodePtr XmlNextAfterSubtree(xmlNodePtr node, xmlNodePtr root)
+{
     while (node && node != root) {
         if (node->next)
             return node->next;

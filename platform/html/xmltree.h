@@ -18,6 +18,8 @@ bool XmlHasTreeChildren(xmlNodePtr node);
 
 // The node after node in document order within root's subtree, or null.
 xmlNodePtr XmlNextInSubtree(xmlNodePtr node, xmlNodePtr root);
+// The same, passing over node's own subtree.
+xmlNodePtr XmlNextAfterSubtree(xmlNodePtr node, xmlNodePtr root);
 
 // The node's text: its own content for texts, CDATA sections, comments and
 // processing instructions; the joined texts of its children for an
