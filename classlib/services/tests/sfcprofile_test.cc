@@ -124,7 +124,8 @@ TEST_F(SfcProfileTest, ReadsKeysWithDefaultsAndCuts)
             << c.section << ":" << c.key << " size " << c.size;
         EXPECT_STREQ(buffer, c.text) << c.section << ":" << c.key << " size " << c.size;
         EXPECT_EQ(failed, c.failed) << c.section << ":" << c.key;
-        EXPECT_EQ(buffer[c.size], c.size < 64 ? 'x' : buffer[c.size]) << "written past the buffer";
+        if (c.size < 64)
+            EXPECT_EQ(buffer[c.size], 'x') << "written past the buffer";
     }
 }
 
