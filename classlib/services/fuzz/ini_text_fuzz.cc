@@ -1,0 +1,44 @@
+// Fuzz target: the ini text reader. Any bytes must parse, and every key's
+// value and every section a key refers to must be read, without a crash, a
+// hang or a read outside the input. Boxes are off (silent mode).
+#include <cstdint>
+#include <vector>
+
+#include "classlib/services/inifileset.h"
+#include "classlib/services/initree.h"
+#include "classlib/services/msgboxhook.h"
+
+namespace {
+
+void Collect(ClIniSectionNode* section, std::vector<ClIniKeyNode*>& nodes)
+{
+    nodes.push_back(section);
+    for (int i = 0; i < section->GetKeyCount(); ++i)
+        nodes.push_back(section->GetKey(i));
+    for (int i = 0; i < section->GetSectionCount(); ++i)
+        Collect(section->GetSubSection(i), nodes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SfcSetSilentMode(TRUE);
+    // An exact-size copy, so that the sanitizer sees any read past the end.
+    std::vector<char> input(data, data + size);
+    auto* set = new ClIniFileSet;
+    ClIniFileNode* file = set->AddFile(new ClIniFileNode("/fuzz/input.ini"));
+    set->LoadText(file, input.data(), input.data() + input.size(), FALSE, FALSE);
+
+    // Only the nodes read from the text: sections made for keys are not walked again.
+    std::vector<ClIniKeyNode*> nodes;
+    Collect(file, nodes);
+    for (ClIniKeyNode* node : nodes) {
+        IniNameReady(node);
+        LPCSTR value = IniGetValue(node);
+        if (value && value[0] == '[' && !node->IsSection())
+            IniGetSectionOfKey(node);
+    }
+    set->Release();
+    return 0;
+}
