@@ -94,7 +94,9 @@ void XmlDropWhiteSpaceText(xmlNodePtr root)
     while (at) {
         // A text node has no children, so the next node is known before it goes.
         xmlNodePtr next = XmlNextInSubtree(at, root);
-        if (at->type == XML_TEXT_NODE && IsAllSpace(at->content) && xmlNodeGetSpacePreserve(at) != 1) {
+        // xml:space is looked up from the enclosing element.
+        bool preserve = at->parent && at->parent->type == XML_ELEMENT_NODE && xmlNodeGetSpacePreserve(at->parent) == 1;
+        if (at->type == XML_TEXT_NODE && IsAllSpace(at->content) && !preserve) {
             xmlUnlinkNode(at);
             xmlFreeNode(at);
         }
