@@ -24,29 +24,25 @@
 #include "recdb/container.h"
 
 // Request bits; several may be combined.
-enum : uint16_t {
-    MM_FIX = 0x0001,            // fix count + 1
-    MM_RELEASE_KEEP = 0x0002,   // fix count - 1; joins the released list when unfixed
-    MM_RELEASE = 0x0004,        // fix count - 1
-    MM_DROP = 0x0008,           // leaves the cache (written first when changed)
-    MM_RESET = 0x0010,          // fix count = 0; a nonzero change count becomes 1
-    MM_READ = 0x0020,           // read from the data file (implied for an uncached page)
-    MM_WRITE_BACK = 0x0040,     // write when changed; an unfixed page then counts as unchanged
-    MM_CHANGED = 0x0080,        // change count + 1
-    MM_UNCHANGED = 0x0100,      // change count - 1
-    MM_EXTEND = 0x0200,         // with MM_READ: the file must reach the page's end (grown with MM_CHANGED, else 508)
-    MM_PRESENT_ONLY = 0x0800,   // deliver only a cached, fixed page; apply only the exclusive bits
-    MM_EXCLUSIVE = 0x1000,      // mark the page taken exclusively
-    MM_END_EXCLUSIVE = 0x2000,  // clear the exclusive mark (before the 509 test)
-};
+constexpr uint16_t MM_FIX = 0x0001;            // fix count + 1
+constexpr uint16_t MM_RELEASE_KEEP = 0x0002;   // fix count - 1; joins the released list when unfixed
+constexpr uint16_t MM_RELEASE = 0x0004;        // fix count - 1
+constexpr uint16_t MM_DROP = 0x0008;           // leaves the cache (written first when changed)
+constexpr uint16_t MM_RESET = 0x0010;          // fix count = 0; a nonzero change count becomes 1
+constexpr uint16_t MM_READ = 0x0020;           // read from the data file (implied for an uncached page)
+constexpr uint16_t MM_WRITE_BACK = 0x0040;     // write when changed; an unfixed page then counts as unchanged
+constexpr uint16_t MM_CHANGED = 0x0080;        // change count + 1
+constexpr uint16_t MM_UNCHANGED = 0x0100;      // change count - 1
+constexpr uint16_t MM_EXTEND = 0x0200;         // with MM_READ: the file must reach the page's end (grown with MM_CHANGED, else 508)
+constexpr uint16_t MM_PRESENT_ONLY = 0x0800;   // deliver only a cached, fixed page; apply only the exclusive bits
+constexpr uint16_t MM_EXCLUSIVE = 0x1000;      // mark the page taken exclusively
+constexpr uint16_t MM_END_EXCLUSIVE = 0x2000;  // clear the exclusive mark (before the 509 test)
 
 // Descriptor state bits (MmGetPageState).
-enum : uint8_t {
-    MM_STATE_IN_LRU = 0x02,
-    MM_STATE_RELEASED_LIST = 0x04,
-    MM_STATE_WRITE_FAILED = 0x08,
-    MM_STATE_EXCLUSIVE = 0x10,
-};
+constexpr uint8_t MM_STATE_IN_LRU = 0x02;
+constexpr uint8_t MM_STATE_RELEASED_LIST = 0x04;
+constexpr uint8_t MM_STATE_WRITE_FAILED = 0x08;
+constexpr uint8_t MM_STATE_EXCLUSIVE = 0x10;
 
 // Asked with the failing data file when a page read or write fails; 1 repeats the operation.
 typedef int (*MM_ERROR_HOOK)(DB_DATA_FILE* file);

@@ -1,0 +1,147 @@
+#include "recdb/containerset.h"
+
+#include "recdb/containercab.h"
+#include "recdb/containerdir.h"
+#include "recdb/containerstg.h"
+#include "recdb/dbopen.h"
+#include "recdb/pagecache.h"
+
+namespace {
+
+// The first latched error of the set's files, or 0.
+uint16_t FirstFileError(const DbFileSet& set)
+{
+    for (const auto& file : set.m_files) {
+        if (file && file->GetFirstError())
+            return file->GetFirstError();
+    }
+    return 0;
+}
+
+// Syncs a file; a failed sync leaves the file failed (rule 3).
+void SyncFile(DB_DATA_FILE& file)
+{
+    if (!file.Flush())
+        file.NoteError(kDbErrPageWrite);
+}
+
+}  // namespace
+
+bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mode, uint32_t param,
+                   const std::vector<std::string>& names, DbFileSet* set)
+{
+    set->m_files.clear();
+    set->m_container.reset();
+    // Rule 1: NAME.STG, then NAME.CBS, then the folder, which always opens.
+    std::unique_ptr<DB_CONTAINER> container = std::make_unique<DB_STG_CONTAINER>();
+    if (!container->Open((stem + ".STG").c_str(), mode)) {
+        container = std::make_unique<DB_CAB_CONTAINER>();
+        if (!container->Open((stem + ".CBS").c_str(), mode)) {
+            container = std::make_unique<DB_DIR_CONTAINER>();
+            if (!container->Open(folder.c_str(), mode))
+                return false;
+        }
+    }
+    std::vector<std::unique_ptr<DB_DATA_FILE>> files;
+    for (const std::string& name : names) {
+        std::unique_ptr<DB_DATA_FILE> file = container->NewFile(param);
+        if (!file || !file->Open(name.c_str())) {
+            files.clear();  // closes the files opened so far, before their container
+            container->Close();
+            return false;
+        }
+        files.push_back(std::move(file));
+    }
+    set->m_container = std::move(container);
+    set->m_files = std::move(files);
+    return true;
+}
+
+bool DbFlushFileSet(DbFileSet& set, const DbTrimFile& trim)
+{
+    _db_error = 0;
+    if (!set.m_container)
+        return false;
+    // Rule 2: per file, write back, then trim, then sync.
+    for (const auto& file : set.m_files) {
+        MmApplyToFile(file.get(), MM_WRITE_BACK);
+        if (_db_error)
+            return false;
+        if (!trim(*file))
+            return false;
+        SyncFile(*file);
+    }
+    // Rule 3: a file that failed, now or before, keeps the container from
+    // committing a state that lacks its pages.
+    if (uint16_t error = FirstFileError(set)) {
+        _db_error = error;
+        return false;
+    }
+    return set.m_container->Commit();
+}
+
+bool DbUndoFileSet(DbFileSet& set)
+{
+    _db_error = 0;
+    // Rule 4: a container that cannot revert refuses before anything is touched.
+    if (!set.m_container || !set.m_container->CanRevert())
+        return false;
+    bool ok = true;
+    std::vector<std::string> names;
+    for (const auto& file : set.m_files) {
+        MmApplyToFile(file.get(), MM_UNCHANGED | MM_RESET | MM_DROP);
+        MmDetachFile(file.get());
+        names.emplace_back(file->GetName() ? file->GetName() : "");
+        ok = file->Revert() && ok;
+        file->Close();
+    }
+    const std::string path = set.m_container->GetPath() ? set.m_container->GetPath() : "";
+    const DWORD mode = set.m_container->GetMode();
+    if (!set.m_container->Revert())
+        return false;
+    set.m_container->Close();
+    if (!set.m_container->Open(path.c_str(), mode))
+        return false;
+    for (size_t i = 0; i < set.m_files.size(); ++i) {
+        if (!set.m_files[i]->Open(names[i].c_str()))
+            return false;
+    }
+    return ok;
+}
+
+bool DbCloseFileSet(DbFileSet& set, bool writable, const DbTrimFile& trim)
+{
+    _db_error = 0;
+    if (writable) {
+        // Rule 5: write back, then trim, then sync, as flush does; no commit.
+        for (const auto& file : set.m_files) {
+            MmApplyToFile(file.get(), MM_WRITE_BACK);
+            // A file whose pages are not all written is not cut: the cut
+            // would rest on a header that may not be on disk.
+            if (_db_error == 0 && file->GetFirstError() == 0 && !trim(*file))
+                file->NoteError(_db_error ? _db_error : kDbErrPageWrite);
+            else if (_db_error)
+                file->NoteError(_db_error);
+            SyncFile(*file);
+        }
+    }
+    // A reader never writes: its pages leave the cache with their change marks cleared.
+    const uint16_t dropBits = writable ? (MM_RESET | MM_DROP) : (MM_UNCHANGED | MM_RESET | MM_DROP);
+    uint16_t first = FirstFileError(set);
+    for (auto& file : set.m_files) {
+        MmApplyToFile(file.get(), dropBits);
+        if (!MmDetachFile(file.get()))
+            file->NoteError(kDbErrPageWrite);
+        if (!first)
+            first = file->GetFirstError();
+        file->Close();
+        file.reset();
+    }
+    set.m_files.clear();
+    if (set.m_container) {
+        set.m_container->Close();
+        set.m_container.reset();
+    }
+    _db_error = first;
+    return first == 0;
+}
