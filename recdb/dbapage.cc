@@ -1,0 +1,121 @@
+// Address checks, slot location and the choice of a page with room.
+#include "recdb/dbapage.h"
+
+#include "recdb/dbopen.h"
+#include "recdb/dbopencorrupt.h"
+#include "recdb/pagecache.h"
+#include "recdb/pagelayout.h"
+#include "recdb/slotdirectory.h"
+#include "recdb/spacemap.h"
+
+namespace {
+
+uint32_t g_marks[kDbpMarkCount];
+
+// The bits that give back what a request on a held page took: its fix, its
+// changed mark and its exclusive mark.
+uint16_t UndoBits(uint16_t request)
+{
+    uint16_t bits = MM_RELEASE_KEEP;
+    if (request & MM_CHANGED)
+        bits |= MM_UNCHANGED;
+    if (request & MM_EXCLUSIVE)
+        bits |= MM_END_EXCLUSIVE;
+    return bits;
+}
+
+bool Fail(uint16_t code)
+{
+    _db_error = code;
+    return false;
+}
+
+}  // namespace
+
+uint32_t DbpTestMark(DbpMark mark) { return g_marks[mark]; }
+void DbpTestResetMarks()
+{
+    for (uint32_t& m : g_marks)
+        m = 0;
+}
+void DbpNoteMark(DbpMark mark) { ++g_marks[mark]; }
+
+uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
+{
+    const uint32_t pageNumber = DbaPage(address);
+    if (pageNumber == 0) {
+        _db_error = kDbErrBadPage;
+        return nullptr;
+    }
+    uint8_t* map = DbpGetMapPage(file, DbDataPageMap(pageNumber), MM_FIX);
+    if (map == nullptr) {
+        _db_error = kDbErrPageAccess;
+        return nullptr;
+    }
+    const uint16_t entry = DbMapWord(map, DbDataPageEntry(pageNumber));
+    const bool wholePage = (entry & kDbMapWholePage) != 0;
+    const bool suits = wholePage ? DbaSlot(address) == 0 : DbaSlot(address) >= 1;
+    if (!DbpReleaseMapPage(map, MM_RELEASE_KEEP))
+        return nullptr;
+    if (!suits || DbMapFree(entry) == kDbFreeUnallocated) {
+        _db_error = kDbErrBadPage;
+        return nullptr;
+    }
+    uint8_t* page = MmGetPage(_db_current->File(file), DbDataPagePhysical(pageNumber), 1, bits);
+    if (page == nullptr) {
+        _db_error = kDbErrPageAccess;
+        return nullptr;
+    }
+    if (!wholePage && !ClSlotDirectory(page).IsSound()) {
+        MmHeldPage(page, 1, UndoBits(bits));
+        DB_CORRUPT(kDbErrPageAccess);
+        return nullptr;
+    }
+    return page;
+}
+
+bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* length)
+{
+    if (!ClSlotDirectory(page).Locate(DbaSlot(address), record, length))
+        return Fail(kDbErrBadSlot);
+    return true;
+}
+
+bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
+{
+    const uint32_t pageNumber = DbaPage(address);
+    const uint32_t m = DbDataPageMap(pageNumber);
+    uint8_t* map = DbpGetMapPage(file, m, MM_FIX | MM_CHANGED);
+    if (map == nullptr)
+        return Fail(kDbErrPageAccess);
+    const uint32_t e = DbDataPageEntry(pageNumber);
+    const uint16_t entry = DbMapWord(map, e);
+    uint16_t newFree;
+    if (delta == kDbFreeUnallocated) {
+        newFree = kDbFreeUnallocated;
+        DbSetMapWord(map, e, static_cast<uint16_t>((entry & ~kDbMapWholePage) | kDbFreeUnallocated));
+    } else {
+        // A page that was just initialised still says 4095: it counts as 4096.
+        const int old = DbMapFree(entry) == kDbFreeUnallocated ? 4096 : DbMapFree(entry);
+        newFree = static_cast<uint16_t>(old + delta);
+        DbSetMapWord(map, e, DbMapWithFree(entry, newFree));
+    }
+    bool ok = true;
+    if (delta > 0) {
+        // Header summaries are raised at once; only DbpFindSpace lowers them.
+        uint8_t* header = MmGetHeaderPage(file, MM_FIX);
+        if (header == nullptr) {
+            ok = false;
+        } else {
+            const uint16_t summary = DbMapWord(header, m);
+            uint16_t release = MM_RELEASE_KEEP;
+            if ((newFree & kDbFreeMask) > DbMapFree(summary)) {
+                DbSetMapWord(header, m, DbMapWithFree(summary, newFree));
+                release |= MM_CHANGED;
+            }
+            ok = MmReleasePage(header, release) != nullptr;
+        }
+    }
+    ok = DbpReleaseMapPage(map, MM_RELEASE_KEEP) && ok;
+    return ok ? true : Fail(kDbErrPageAccess);
+}

@@ -1,0 +1,65 @@
+// The page layer: records of the data files of the current database
+// (`_db_current`), reached by their address (`dba`, recdb/dba.h) in
+// slotted data pages (recdb/slotdirectory.h) found through space maps
+// (recdb/pagelayout.h). Data files are named by their index in the
+// database's list. Every operation clears `_db_error` on entry and leaves
+// an engine code there on failure:
+//   1 the page cache failed, or a data page reached through a valid address
+//     breaks the rules of its slot directory (a corrupt page is reported as
+//     a failed page access, so no operation reads past its records);
+//   2 slot 0 where a record is meant, or a size above 4090;
+//   3 no page has room, or a record cannot grow in its page;
+//   4 the page is not allocated or does not suit the slot;
+//   5 the slot does not exist or is deleted;
+//   6 the page is fixed by another holder.
+// After a failure every page the failing operation fixed is released; the
+// caller's own fixes stay. A page never receives a 1024th slot (an address
+// could not name it): such a page is passed over as full.
+#pragma once
+
+#include <cstdint>
+
+#include "recdb/dba.h"
+
+// Record access: the page stays fixed until DbpReleaseRecord.
+bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length);
+bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_t* length);
+bool DbpReleaseRecord(uint8_t* record);
+bool DbpMarkRecordChanged(uint8_t* record);
+// A new record of size zero bytes near hint; its page fixed and changed.
+bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record);
+// New bytes are zero; the page stays fixed and changed for the caller.
+bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record);
+bool DbpDeleteRecord(uint16_t file, dba address);
+bool DbpMarkRoot(uint16_t file, dba address);
+
+// Page level.
+// The data page of address after checking its space map entry, fetched
+// with the page-cache request bits.
+uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits);
+bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* length);
+// Chooses, fixes (changed, not exclusive) and returns a data page with room
+// for size bytes (4095: a whole page): *page number, *overhead 4 when the
+// page was initialised for this request.
+uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead);
+// Adds delta to the page's free value (4095: the page becomes unallocated).
+bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta);
+
+// File level.
+// Sets the file's size to end after its last allocated data page.
+bool DbpTruncateFile(uint16_t file);
+bool DbpTruncateFiles();
+void DbpFlushAllFiles();
+
+// --- Test hooks: boundary markers counted since the last reset.
+enum DbpMark {
+    kDbpMarkMapCreated,     // a space map page was created
+    kDbpMarkMapExhausted,   // a space map page had no room; its header summary was lowered
+    kDbpMarkHeldSkipped,    // a candidate page was held by another holder
+    kDbpMarkSlotLimit,      // a candidate page had 1023 slots and was passed over
+    kDbpMarkPageInit,       // an unallocated page was initialised
+    kDbpMarkCount
+};
+uint32_t DbpTestMark(DbpMark mark);
+void DbpTestResetMarks();
+void DbpNoteMark(DbpMark mark);

@@ -1,0 +1,185 @@
+// Record operations of the page layer: fix, create, resize, delete, mark.
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
+#include "recdb/pagecache.h"
+#include "recdb/pagelayout.h"
+#include "recdb/slotdirectory.h"
+#include "recdb/spacemap.h"
+
+namespace {
+
+constexpr uint16_t kUpdateExclusive = MM_FIX | MM_CHANGED | MM_EXCLUSIVE;           // 0x1081
+constexpr uint16_t kGiveBackHeld = MM_RELEASE_KEEP | MM_UNCHANGED | MM_END_EXCLUSIVE;  // 0x2102
+constexpr uint16_t kReleaseUnchanged = MM_RELEASE_KEEP | MM_UNCHANGED;                // 0x102
+
+bool Fail(uint16_t code)
+{
+    _db_error = code;
+    return false;
+}
+
+bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint16_t* length)
+{
+    _db_error = 0;
+    *record = nullptr;
+    if (DbaSlot(address) == 0)
+        return Fail(kDbErrBadSlotOrSize);
+    uint8_t* page = DbpGetPage(file, address, bits);
+    if (page == nullptr)
+        return false;
+    if (!DbpLocateSlot(address, page, record, length)) {
+        MmHeldPage(page, 1, (bits & MM_CHANGED) ? kReleaseUnchanged : uint16_t{MM_RELEASE_KEEP});
+        *record = nullptr;
+        return Fail(kDbErrBadSlot);
+    }
+    return true;
+}
+
+// Fetches the page of address for moving its records: fixed, changed and
+// exclusive, and held by nobody else.
+uint8_t* FetchForMove(uint16_t file, dba address)
+{
+    uint8_t* page = DbpGetPage(file, address, kUpdateExclusive);
+    if (page == nullptr)
+        return nullptr;
+    int16_t fixes = 0, changes = 0;
+    uint8_t state = 0;
+    MmGetPageState(page, &state, &fixes, &changes);
+    if (fixes != 1) {
+        MmHeldPage(page, 1, kGiveBackHeld);
+        _db_error = kDbErrPageHeld;
+        return nullptr;
+    }
+    return page;
+}
+
+}  // namespace
+
+bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length)
+{
+    return FixRecord(file, address, MM_FIX, record, length);
+}
+
+bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_t* length)
+{
+    return FixRecord(file, address, MM_FIX | MM_CHANGED, record, length);
+}
+
+bool DbpReleaseRecord(uint8_t* record)
+{
+    _db_error = 0;
+    return MmReleasePage(record, MM_RELEASE_KEEP) != nullptr;
+}
+
+bool DbpMarkRecordChanged(uint8_t* record)
+{
+    _db_error = 0;
+    return MmReleasePage(record, MM_CHANGED) != nullptr;
+}
+
+bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record)
+{
+    _db_error = 0;
+    *record = nullptr;
+    if (size > kDbMaxRecord)
+        return Fail(kDbErrBadSlotOrSize);
+    uint32_t pageNumber = 0;
+    uint16_t overhead = 0;
+    uint8_t* page = DbpFindSpace(file, hint, size, &pageNumber, &overhead);
+    if (page == nullptr)
+        return false;
+    ClSlotDirectory directory(page);
+    uint16_t used = 0;
+    const uint16_t slot = directory.Insert(size, &used);
+    const dba made = DbaMake(pageNumber, slot);
+    if (!DbpUpdateFreeSpace(file, made, -static_cast<int>(used + overhead))) {
+        MmHeldPage(page, 1, MM_RELEASE_KEEP);
+        return false;
+    }
+    *address = made;
+    *record = page + directory.Offset(slot);
+    return true;
+}
+
+bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record)
+{
+    _db_error = 0;
+    *record = nullptr;
+    if (size > kDbMaxRecord)
+        return Fail(kDbErrBadSlotOrSize);
+    uint8_t* page = FetchForMove(file, address);
+    if (page == nullptr)
+        return false;
+    ClSlotDirectory directory(page);
+    uint8_t* bytes = nullptr;
+    uint16_t oldSize = 0;
+    if (!directory.Locate(DbaSlot(address), &bytes, &oldSize)) {
+        MmHeldPage(page, 1, kGiveBackHeld);
+        return Fail(kDbErrBadSlot);
+    }
+    if (!directory.Resize(DbaSlot(address), size)) {
+        MmHeldPage(page, 1, kGiveBackHeld);
+        return Fail(kDbErrNoRoom);
+    }
+    MmHeldPage(page, 1, MM_END_EXCLUSIVE);
+    const int delta = static_cast<int>(size) - static_cast<int>(oldSize);
+    if (delta != 0 && !DbpUpdateFreeSpace(file, address, -delta)) {
+        MmHeldPage(page, 1, MM_RELEASE_KEEP);
+        return false;
+    }
+    *record = bytes;
+    return true;
+}
+
+bool DbpDeleteRecord(uint16_t file, dba address)
+{
+    _db_error = 0;
+    if (DbaSlot(address) == 0)
+        return Fail(kDbErrBadSlotOrSize);
+    uint8_t* page = FetchForMove(file, address);
+    if (page == nullptr)
+        return false;
+    ClSlotDirectory directory(page);
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!directory.Locate(DbaSlot(address), &bytes, &length)) {
+        MmHeldPage(page, 1, kGiveBackHeld);
+        return Fail(kDbErrBadSlot);
+    }
+    const uint16_t freed = directory.Remove(DbaSlot(address));
+    MmHeldPage(page, 1, MM_RELEASE_KEEP | MM_END_EXCLUSIVE);
+    return DbpUpdateFreeSpace(file, address, freed);
+}
+
+bool DbpMarkRoot(uint16_t file, dba address)
+{
+    _db_error = 0;
+    if (DbaSlot(address) == 0)
+        return Fail(kDbErrBadSlotOrSize);
+    uint8_t* page = DbpGetPage(file, address, MM_FIX | MM_CHANGED);
+    if (page == nullptr)
+        return false;
+    ClSlotDirectory directory(page);
+    const uint32_t slot = DbaSlot(address);
+    if (slot > directory.Count() || directory.IsDeleted(slot)) {
+        MmHeldPage(page, 1, kReleaseUnchanged);
+        return Fail(slot > directory.Count() ? kDbErrBadSlotOrSize : kDbErrBadSlot);
+    }
+    directory.MarkRoot(slot);
+    MmHeldPage(page, 1, MM_RELEASE_KEEP);
+
+    const uint32_t pageNumber = DbaPage(address);
+    const uint32_t m = DbDataPageMap(pageNumber);
+    uint8_t* map = DbpGetMapPage(file, m, MM_FIX | MM_CHANGED);
+    if (map == nullptr)
+        return Fail(kDbErrPageAccess);
+    const uint32_t e = DbDataPageEntry(pageNumber);
+    DbSetMapWord(map, e, static_cast<uint16_t>(DbMapWord(map, e) | kDbMapRootMark));
+    if (!DbpReleaseMapPage(map, MM_RELEASE_KEEP))
+        return false;
+    uint8_t* header = MmGetHeaderPage(file, MM_FIX | MM_CHANGED);
+    if (header == nullptr)
+        return false;
+    DbSetMapWord(header, m, static_cast<uint16_t>(DbMapWord(header, m) | kDbMapRootMark));
+    return MmReleasePage(header, MM_RELEASE_KEEP) != nullptr;
+}

@@ -1,0 +1,36 @@
+// The map-page cache: one process-wide entry that keeps the last space map
+// page fetched for use fixed in the page cache between calls, so record
+// access does not fetch it anew for every address check.
+//
+// Rules:
+//  1. While the entry holds a page, the page cache counts exactly one fix
+//     for it (the entry's own); the callers' fixes and changed marks are the
+//     entry's private counts.
+//  2. A request for the cached page adjusts the private counts; the first
+//     changed mark also marks the page changed in the page cache; a request
+//     that drops it releases it in the page cache at once.
+//  3. A request for another space map page first releases the cached page
+//     when no caller holds it; the new page becomes the cached one when the
+//     entry is empty and the request fixes it.
+//  4. DbpDropMapCache releases the entry's fix when no caller holds the page
+//     (otherwise that caller's later release, which then goes to the page
+//     cache directly, gives it back) and switches the cache off; while off,
+//     every request goes to the page cache. Database open switches it on;
+//     close and undo drop it before any page of a file leaves the cache.
+#pragma once
+
+#include <cstdint>
+
+// Space map page m (0..511) of data file `file` of the current database,
+// with page-cache request bits. Null with 4 (m too large) or 1 (the page
+// cache failed).
+uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits);
+// Releases (or marks) a space map page got from DbpGetMapPage. False with 1.
+bool DbpReleaseMapPage(uint8_t* page, uint16_t bits);
+void DbpDropMapCache();
+void DbpMapCacheOn();
+
+// --- Test hooks
+bool DbpTestMapCacheOn();
+// The private use count of the cached page (-1 when the entry is empty).
+int DbpTestMapCacheUses();
