@@ -1,10 +1,12 @@
 #include "classlib/services/sfcdevices.h"
 
 #include <atomic>
+#include <new>
 #include <string>
 
 #include "classlib/services/sfcdrivevolume.h"
 #include "classlib/services/sfcevents.h"
+#include "classlib/services/srvsink.h"
 #include "platform/win/drives.h"
 
 ORV_DEFINE_GUID(IID_ISfcDeviceEvents, 0xFC4D67A0, 0x1EDB, 0x11D5, 0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5);
@@ -179,6 +181,20 @@ void ClSfcDeviceMonitor::TestReset()
 }
 
 ClSfcDeviceMonitor* SfcGetDeviceMonitor() { return &g_monitorHolder.m_monitor; }
+
+ClSfcEventSink* SfcCreateDeviceNotificationSink(CCmdTarget* target)
+{
+    IConnectionPointContainer* container = SfcGetDeviceMonitor()->GetContainer();
+    if (!container)
+        return nullptr;
+    auto* sink = new (std::nothrow) ClSfcEventSink;
+    if (sink && !sink->CreateEventConnections(target, container, IID_ISfcDeviceEvents, 0, 0xFFFFFFFF)) {
+        delete sink;
+        sink = nullptr;
+    }
+    container->Release();
+    return sink;
+}
 
 SFC_POSTTHREADMESSAGE_HOOK SfcSetPostThreadMessageHook(SFC_POSTTHREADMESSAGE_HOOK hook)
 {

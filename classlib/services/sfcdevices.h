@@ -26,6 +26,8 @@
 #include "platform/framework/connpoint.h"
 #include "platform/framework/cstring.h"
 
+class ClSfcEventSink;
+
 extern const IID IID_ISfcDeviceEvents;  // {FC4D67A0-1EDB-11D5-B5EA-0050BA8550C5}
 constexpr DISPID SFC_DISPID_DRIVECHANGED = 1;
 
@@ -118,6 +120,12 @@ private:
 
 // The process's monitor.
 ClSfcDeviceMonitor* SfcGetDeviceMonitor();
+
+// A new event sink connected to the process's monitor, delivering
+// DriveChanged to target's event-sink map (control id 0xFFFFFFFF,
+// substitute dispatch id 0); null for a null target or when the connection
+// fails. The caller deletes the sink, which disconnects it.
+ClSfcEventSink* SfcCreateDeviceNotificationSink(CCmdTarget* target);
 
 // Posts a message to the thread that loaded KitMfc (no window); TRUE when posted.
 typedef BOOL (*SFC_POSTTHREADMESSAGE_HOOK)(UINT message, WPARAM wParam, LPARAM lParam);

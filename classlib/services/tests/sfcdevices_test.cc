@@ -7,15 +7,36 @@
 // fire only when the type or the state changes. A change of the mount
 // table (DBT_DEVNODES_CHANGED) is turned into the arrivals and removals of
 // the volumes that came or went since the snapshot. The process's monitor
-// offers the ISfcDeviceEvents connection point.
+// offers the ISfcDeviceEvents connection point, and a device notification
+// sink delivers its events to a target's event-sink map until deleted.
 #include <gtest/gtest.h>
 
 #include "classlib/services/sfcdevices.h"
+#include "classlib/services/srvsink.h"
 #include "classlib/services/tests/sfcdevicedoubles.h"
 #include "platform/win/drives.h"
 #include "platform/win/testenv.h"
 
 namespace {
+
+// Takes DriveChanged from the device monitor's sink (control id 0xFFFFFFFF).
+class ClDriveTarget : public CCmdTarget {
+public:
+    BOOL OnDriveChanged(AFX_EVENT* event)
+    {
+        const DISPPARAMS* params = event->m_pDispParams;
+        if (params && params->cArgs == 3)
+            m_events.push_back({event->m_dispid, params->rgvarg[2].lVal, params->rgvarg[1].lVal,
+                                params->rgvarg[0].lVal});
+        return TRUE;
+    }
+    std::vector<ClDriveEvent> m_events;
+    DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(ClDriveTarget, CCmdTarget)
+    ON_EVENT(ClDriveTarget, 0xFFFFFFFF, SFC_DISPID_DRIVECHANGED, OnDriveChanged)
+END_EVENTSINK_MAP()
 
 constexpr int kDriveD = 3;
 constexpr int kDriveE = 4;
@@ -164,6 +185,21 @@ TEST(SfcDeviceMonitorProcess, OffersTheDeviceEventsPoint)
     EXPECT_EQ(sink.m_events, (std::vector<ClDriveEvent>{{1, 25, kCdRom, SFC_DRIVE_NOVOLUME}}));
     monitor->TestReset();
     EXPECT_EQ(monitor->GetDrive(25)->m_nState, SFC_DRIVE_UNKNOWN);
+}
+
+TEST(SfcDeviceMonitorProcess, NotificationSinkDeliversToTheTarget)
+{
+    EXPECT_EQ(SfcCreateDeviceNotificationSink(nullptr), nullptr);
+    ClDriveTarget target;
+    ClSfcEventSink* sink = SfcCreateDeviceNotificationSink(&target);
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(sink->IsConnected());
+    ClSfcDeviceMonitor* monitor = SfcGetDeviceMonitor();
+    monitor->UpdateDrive(kDriveD, kCdRom, SFC_DRIVE_MOUNTED, "DISC");
+    delete sink;  // disconnects
+    monitor->UpdateDrive(kDriveD, kCdRom, SFC_DRIVE_ABSENT, "");
+    EXPECT_EQ(target.m_events, (std::vector<ClDriveEvent>{{1, kDriveD, kCdRom, SFC_DRIVE_MOUNTED}}));
+    monitor->TestReset();
 }
 
 }  // namespace
