@@ -89,7 +89,7 @@ LPCSTR Resolve(ClIniKeyNode* key)
         RecordFailure(key, result == IniExpand::failedHere);
         return nullptr;
     }
-    if (expanded[0] == '[') {
+    if (!expanded.IsEmpty() && expanded[0] == '[') {
         IniReference reference;
         if (!IniParseReference(expanded, reference)) {
             IniReportNode(key, "Неправильный формат ссылки");
