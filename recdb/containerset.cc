@@ -119,7 +119,7 @@ bool DbCloseFileSet(DbFileSet& set, bool writable, const DbTrimFile& trim)
             // A file whose pages are not all written is not cut: the cut
             // would rest on a header that may not be on disk.
             if (_db_error == 0 && file->GetFirstError() == 0 && !trim(*file))
-                file->NoteError(_db_error ? _db_error : kDbErrPageWrite);
+                file->NoteError(_db_error ? _db_error : uint16_t{kDbErrPageWrite});
             else if (_db_error)
                 file->NoteError(_db_error);
             SyncFile(*file);
