@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/com/combase.h"
+#include "platform/framework/cstring.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/winpath.h"
@@ -137,6 +138,10 @@ int SrvStgCompress(const char* path, ULONG minimumLength, ULONG percentage)
     const std::string folder = FolderOf(full);
     const std::string copy = folder + kSrvStgCopyName;
     const std::string work = folder + kSrvStgWorkName;
+    // A file that carries one of the two names would be deleted as a leftover.
+    const CString name(full.substr(folder.size()).c_str());
+    if (name.CompareNoCase(kSrvStgCopyName) == 0 || name.CompareNoCase(kSrvStgWorkName) == 0)
+        return 0;
 
     if (!SrvStgCheck(full.c_str(), minimumLength, percentage))
         return 1;

@@ -18,6 +18,8 @@
 //   name first: at every point of failure the file is either the old one or
 //   the compacted one, never missing. A copy left behind by a failure is
 //   deleted. The work name "$@WORK@$.stg" is only cleared of a leftover.
+//   A file that itself carries one of the two names is refused (0), since
+//   clearing the leftovers would delete it.
 #pragma once
 
 #include "platform/com/storage.h"

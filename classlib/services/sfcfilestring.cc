@@ -76,8 +76,11 @@ HRESULT ClSfcFileString::Read(const char* fileName, DWORD access)
     if (m_hFile == INVALID_HANDLE_VALUE)
         return E_FAIL;
     std::vector<char> bytes;
-    if (!ReadAll(m_hFile, &bytes))
+    if (!ReadAll(m_hFile, &bytes)) {
+        // Unread, the file must not stay open for a Save that would overwrite it.
+        Close();
         return E_FAIL;
+    }
     AddLines(bytes.data(), bytes.data() + bytes.size());
     return S_OK;
 }

@@ -12,7 +12,8 @@
 // - Create refuses a run-time class that is not derived from
 //   ClSfcFileStringItem, so no other object is ever taken for an item.
 // - Read takes the file's bytes through the open handle rather than a
-//   mapping; lines and results are the same.
+//   mapping; lines and results are the same. A file that cannot be read is
+//   closed again, so a later Save cannot overwrite what was never read.
 #pragma once
 
 #include "platform/framework/collections.h"

@@ -277,6 +277,18 @@ TEST_F(SrvStgTest, CompressRefusesEmptyOrMissingPath)
     EXPECT_EQ(SrvStgCompress("C:\\base\\missing.stg", 0, 0), 0);
 }
 
+TEST_F(SrvStgTest, CompressRefusesAFileCarryingTheCopyOrWorkName)
+{
+    MakeBloatedFile();
+    const std::string bytes = FileBytes(kHostFile);
+    for (const char* name : {"$@OUT@$.stg", "$@work@$.STG"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_env.PutFile(std::string("/base/") + name, bytes));
+        EXPECT_EQ(SrvStgCompress((std::string("C:\\base\\") + name).c_str(), 0, 0), 0);
+        EXPECT_EQ(FileBytes((std::string("/base/") + name).c_str()), bytes);
+    }
+}
+
 TEST_F(SrvStgTest, FailureAtEveryStepNeverLosesTheFile)
 {
     MakeBloatedFile();

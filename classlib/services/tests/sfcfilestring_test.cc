@@ -129,8 +129,13 @@ TEST_F(SfcFileStringTest, ReadFailures)
     EXPECT_EQ(m_list.Read(nullptr, GENERIC_READ), E_FAIL);
     EXPECT_EQ(m_list.Read("C:\\lists\\missing.txt", GENERIC_READ), E_FAIL);
     m_env.FailCall(kTestOpRead, 1, EIO);
-    EXPECT_EQ(m_list.Read(kWinList, GENERIC_READ), E_FAIL);
+    EXPECT_EQ(m_list.Read(kWinList, GENERIC_READ | GENERIC_WRITE), E_FAIL);
     EXPECT_EQ(m_list.GetCountItem(), 0);
+    // The unread file was closed: a save cannot empty it.
+    EXPECT_EQ(m_list.Save(), E_FAIL);
+    std::string bytes;
+    ASSERT_TRUE(m_env.GetFile(kHostList, &bytes));
+    EXPECT_EQ(bytes, "one\r\n");
 }
 
 TEST_F(SfcFileStringTest, WriteAccessCreatesAMissingFile)
