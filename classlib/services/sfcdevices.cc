@@ -25,13 +25,11 @@ int LowestDrive(DWORD unitMask)
     return -1;
 }
 
-// The root of a lettered drive: "X:\\".
+// The root of a lettered drive ("X:" and a backslash).
 std::string DriveRoot(int index) { return std::string(1, static_cast<char>('A' + index)) + ":\\"; }
 
 // Made when KitMfc is loaded, destroyed when it is unloaded.
-struct ClMonitorHolder {
-    ClSfcDeviceMonitor m_monitor;
-} g_monitorHolder;
+ClSfcDeviceMonitor g_monitor;
 
 }  // namespace
 
@@ -180,7 +178,7 @@ void ClSfcDeviceMonitor::TestReset()
     m_bVolumesKnown = false;
 }
 
-ClSfcDeviceMonitor* SfcGetDeviceMonitor() { return &g_monitorHolder.m_monitor; }
+ClSfcDeviceMonitor* SfcGetDeviceMonitor() { return &g_monitor; }
 
 ClSfcEventSink* SfcCreateDeviceNotificationSink(CCmdTarget* target)
 {

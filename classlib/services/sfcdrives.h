@@ -1,5 +1,5 @@
 // Drive and disc checks over the process's device monitor
-// ("classlib/services/sfcdevices.h"), and the device sink's creation.
+// ("classlib/services/sfcdevices.h").
 //
 // SfcCheckDrive answers from what the monitor knows of a drive, finding it
 // first when still unknown. SfcTestPath checks that a path exists and, for
