@@ -12,6 +12,14 @@ constexpr uint16_t kUpdateExclusive = MM_FIX | MM_CHANGED | MM_EXCLUSIVE;       
 constexpr uint16_t kGiveBackHeld = MM_RELEASE_KEEP | MM_UNCHANGED | MM_END_EXCLUSIVE;  // 0x2102
 constexpr uint16_t kReleaseUnchanged = MM_RELEASE_KEEP | MM_UNCHANGED;                // 0x102
 
+// The page buffer that holds a record. The cache's page buffers start at
+// multiples of 4096 (one aligned page area), and the cache refuses any
+// other address, so a wrong rounding could not go unnoticed.
+uint8_t* PageOfRecord(uint8_t* record)
+{
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kDbPageBytes - 1});
+}
+
 bool Fail(uint16_t code)
 {
     _db_error = code;
@@ -68,13 +76,13 @@ bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_
 bool DbpReleaseRecord(uint8_t* record)
 {
     _db_error = 0;
-    return MmReleasePage(record, MM_RELEASE_KEEP) != nullptr;
+    return MmReleasePage(PageOfRecord(record), MM_RELEASE_KEEP) != nullptr;
 }
 
 bool DbpMarkRecordChanged(uint8_t* record)
 {
     _db_error = 0;
-    return MmReleasePage(record, MM_CHANGED) != nullptr;
+    return MmReleasePage(PageOfRecord(record), MM_CHANGED) != nullptr;
 }
 
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record)
