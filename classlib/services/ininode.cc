@@ -47,6 +47,9 @@ ClIniKeyNode* ClIniKeyNode::CopyKey() const
     copy->m_strBaseValue = m_strBaseValue;
     copy->m_pLink = m_pLink;
     copy->m_dwFlags = m_dwFlags & ~(INI_MODIFIED | INI_NAME_EXPANDING | INI_VALUE_RESOLVING);
+    copy->m_bWritten = m_bWritten;
+    copy->m_strWrittenName = m_strWrittenName;
+    copy->m_strWrittenValue = m_strWrittenValue;
     return copy;
 }
 

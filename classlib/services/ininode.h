@@ -85,6 +85,13 @@ public:
     ClIniKeyNode* m_pLink = nullptr;  // a key (INI_LINKED_KEY) or a section (INI_LINKED_SECTION)
     DWORD m_dwFlags = 0;
 
+    // The name and value (a section's "#default") as the file's line gave
+    // them, kept so that writing a file back keeps the texts of what did
+    // not change, macros included. Not part of the archive.
+    BOOL m_bWritten = FALSE;
+    CString m_strWrittenName;
+    CString m_strWrittenValue;
+
 private:
     IniSinkConnection* m_pConnections = nullptr;
 };

@@ -88,6 +88,8 @@ BOOL IniParseText(ClIniFileNode* file, const char* begin, const char* limit, BOO
             if (!directivesOnly) {
                 current->m_strValue = line.m_strValue;
                 current->m_dwFlags &= ~INI_VALUE_RESOLVED;
+                current->m_bWritten = TRUE;
+                current->m_strWrittenValue = line.m_strValue;
             }
         } else if (line.m_strName == "#include" || line.m_strName == "#reginc") {
             if (!directivesOnly)
@@ -98,7 +100,11 @@ BOOL IniParseText(ClIniFileNode* file, const char* begin, const char* limit, BOO
             if (!directivesOnly)
                 current->m_directives.push_back({line.m_strName, line.m_strValue});
         } else if (!directivesOnly) {
-            IniMergeKey(current, new ClIniKeyNode(line.m_strName, line.m_strValue, file), mark, FALSE);
+            auto* key = new ClIniKeyNode(line.m_strName, line.m_strValue, file);
+            key->m_bWritten = TRUE;
+            key->m_strWrittenName = line.m_strName;
+            key->m_strWrittenValue = line.m_strValue;
+            IniMergeKey(current, key, mark, FALSE);
         }
     }
     return TRUE;

@@ -294,6 +294,8 @@ ClIniSectionNode* IniCopySection(ClIniSectionNode* source)
     copy->m_dwFlags = (source->m_dwFlags & ~(INI_MODIFIED | INI_NAME_EXPANDING | INI_VALUE_RESOLVING |
                                              INI_FILE_NODE | INI_DIRECTIVES_ONLY)) |
                       INI_SECTION_NODE;
+    copy->m_bWritten = source->m_bWritten;
+    copy->m_strWrittenValue = source->m_strWrittenValue;
     const int keyCount = source->GetKeyCount();
     for (int i = 0; i < keyCount; ++i)
         copy->AppendKey(source->GetKey(i)->CopyKey());

@@ -26,6 +26,38 @@ BOOL EscapeLiteral(const CString& text, BOOL name, CString& out)
     return TRUE;
 }
 
+// TRUE when the line "name = value" reads back as exactly these texts.
+BOOL ReadsBack(const CString& nameText, const CString& valueText, const CString& name, const CString& value)
+{
+    CString line = nameText + " = " + valueText;
+    IniKeyLine parsed;
+    return nameText[0] != '[' &&
+           IniParseKeyLine(line.GetString(), line.GetString() + line.GetLength(), parsed) &&
+           parsed.m_strName == name && parsed.m_strValue == value;
+}
+
+// A name as the parser gave it; quoted when the plain form would read
+// differently (the line had it quoted).
+CString RawName(const CString& name)
+{
+    if (!name.IsEmpty() && ReadsBack(name, "v", name, "v"))
+        return name;
+    CString quoted("\"");
+    for (int i = 0; i < name.GetLength(); ++i) {
+        if (name[i] == '"')
+            quoted += '@';
+        quoted += name[i];
+    }
+    return quoted + "\"";
+}
+
+// A value as the parser gave it; quoted when the plain form would read
+// differently (the line had it quoted, which kept its ";" and blanks).
+CString RawValue(const CString& value)
+{
+    return ReadsBack("k", value, "k", value) ? value : "\"" + value + "\"";
+}
+
 class TextBuilder {
 public:
     explicit TextBuilder(ClIniFileNode* file) : m_pFile(file) {}
@@ -115,8 +147,8 @@ HRESULT TextBuilder::WriteTo(LPCSTR path) const
 
 BOOL IniWrittenName(const ClIniKeyNode* node, CString& out)
 {
-    if (!node->HasFlag(INI_NAME_EXPANDED)) {
-        out = node->m_strName;
+    if (node->m_bWritten || !node->HasFlag(INI_NAME_EXPANDED)) {
+        out = RawName(node->m_bWritten ? node->m_strWrittenName : node->m_strName);
         return TRUE;
     }
     return EscapeLiteral(node->m_strName, TRUE, out);
@@ -124,8 +156,13 @@ BOOL IniWrittenName(const ClIniKeyNode* node, CString& out)
 
 BOOL IniWrittenValue(const ClIniKeyNode* node, CString& out)
 {
+    // What did not change keeps the file's own text.
+    if (node->m_bWritten && (node->IsSection() || !node->IsModified())) {
+        out = RawValue(node->m_strWrittenValue);
+        return TRUE;
+    }
     if (!node->HasFlag(INI_VALUE_RESOLVED) || node->HasFlag(INI_LINKED_KEY)) {
-        out = node->m_strValue;
+        out = RawValue(node->m_strValue);
         return TRUE;
     }
     if (IniValueReadsAsReference(node->m_strValue))

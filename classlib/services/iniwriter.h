@@ -1,11 +1,16 @@
 // Writing ini trees back as text.
 //
-// Texts that a node holds in their expanded form (INI_NAME_EXPANDED,
-// INI_VALUE_RESOLVED without a key link) are literal: they are written with
-// "@" escapes wherever the reader would otherwise give them a role (";",
-// "@", "<", ">", quotes, "=" in names, a leading "[" or "#" of a name,
-// blanks at either end, other whitespace), so they read back unchanged.
-// Texts still held as written are written as they stand.
+// Which text a node writes:
+// - what a file's line gave and has not changed since (the name; the value
+//   of a key that is not modified; a section's "#default") is written as
+//   the line had it, macros and escapes included, in quotes when the line
+//   had them (so ";" and blanks at either end stay);
+// - texts still held as written (not yet expanded) likewise;
+// - texts held in their expanded form (INI_NAME_EXPANDED, INI_VALUE_RESOLVED
+//   without a key link) are literal: they are written with "@" escapes
+//   wherever the reader would otherwise give them a role (";", "@", "<",
+//   ">", quotes, "=" in names, a leading "[" or "#" of a name, blanks at
+//   either end, other whitespace), so they read back unchanged.
 //
 // Refused (HRESULT_FROM_WIN32(ERROR_INVALID_DATA), nothing written): a
 // literal value that would read back as a reference to a key or a malformed

@@ -108,20 +108,42 @@ TEST(IniWriter, WholeFileKeepsItsOwnNodesAndDirectives)
     TempDir dir;
     dir.Write("inc.ini", "[Lib]\nlibKey = 1\n[Lib\\Deep]\nd = 1\n");
     dir.Write("main.ini",
-              "top = t\n[A]\n#default = da\n#include = [Lib,inc.ini]\na1 = <top>\na2 = x@;y\n[A\\B]\nb = 2\n[C]\n");
+              "top = t\n[A]\n#default = <top>-da\n#include = [Lib,inc.ini]\na1 = <top>\na2 = x@;y\n"
+              "q = \"a;b \"\n\"odd ; name\" = v\nm = <top>\\x\n   [Indented] = i\n[A\\B]\nb = 2\n[C]\n");
     ClScriptedBoxes boxes;
     auto* set = new ClIniFileSet;
     ClIniFileNode* file = set->GetOrLoad(dir.File("main.ini").c_str(), FALSE);
     ASSERT_NE(file, nullptr);
     ClIniSectionNode* a = IniFindSection(file, "A", FALSE);
     ASSERT_NE(IniFindKey(a, "libKey"), nullptr);
-    IniGetValue(IniFindKey(a, "a2"));  // read: held expanded, written escaped again
-    IniSetKeyValue(IniFindKey(a, "a1"), "changed", TRUE);
+    // Reading expands values in memory; the file keeps what the lines said.
+    for (const char* key : {"a2", "q", "odd ; name", "m", "[Indented]"})
+        ASSERT_NE(IniGetValue(IniFindKey(a, key)), nullptr) << key;
+    IniGetValue(a);
+    IniSetKeyValue(IniFindKey(a, "a1"), "changed;", TRUE);
     ASSERT_EQ(IniWriteFile(file, dir.File("out.ini").c_str()), S_OK);
-    EXPECT_EQ(dir.Read("out.ini"), "top = t\n\n[A]\n#default = da\n#include = [Lib,inc.ini]\na1 = changed\n"
-                                   "a2 = x@;y\n\n[A\\B]\nb = 2\n\n[C]\n");
+    EXPECT_EQ(dir.Read("out.ini"),
+              "top = t\n\n[A]\n#default = <top>-da\n#include = [Lib,inc.ini]\na1 = changed@;\na2 = x@;y\n"
+              "q = \"a;b \"\n\"odd ; name\" = v\nm = <top>\\x\n\"[Indented]\" = i\n\n[A\\B]\nb = 2\n\n[C]\n");
     set->Release();
     EXPECT_TRUE(boxes.m_calls.empty());
+}
+
+TEST(IniWriter, SaveKeepsQuotedSecondFileValues)
+{
+    TempDir dir;
+    dir.Write("main.ini", "[S]\nk = file\n");
+    dir.Write("main.prm", "[S]\nk = \"a;b \"\nm = <k>!\n");
+    std::string init = "S," + dir.File("main.ini") + "," + dir.File("main.prm");
+    {
+        IniObject ini(init);
+        ini->SetKeyValue("new", "n", TRUE, TRUE);
+        ASSERT_EQ(ini->Save(nullptr), S_OK);
+    }
+    EXPECT_EQ(dir.Read("main.prm"), "\n[S]\nk = \"a;b \"\nm = <k>!\nnew = n\n");
+    IniObject again(init);
+    EXPECT_EQ(again.Value("k"), "a;b ");
+    EXPECT_EQ(again.Value("m"), "a;b !");
 }
 
 }  // namespace
