@@ -116,28 +116,27 @@ bool ClSfcHTMLParser::TagNameFits(const CString& registered) const
 
 bool ClSfcHTMLParser::CommentFits(const Registration& registration, CMapStringToString* attributes) const
 {
+    const ClSfcHtmlTables& tables = ClSfcHtmlTables::Get();
     const auto* reg = static_cast<const TagInCommentReg*>(registration.m_pUserData);
     if (!reg || !reg->m_pDesc || !reg->m_pDesc->m_pszTagWord)
         return false;
+    // "<!--" followed at once by the tag word as the whole run of name
+    // characters there, starting with a letter. The comment ends in "-->",
+    // so a word that fits before its end is inside the held text.
+    const std::string_view word = reg->m_pDesc->m_pszTagWord;
     const size_t start = m_buffer[ClSfcHtmlBuffer::posTagStart];
     const size_t end = m_buffer[ClSfcHtmlBuffer::posTagEnd];
-    const CString word = reg->m_pDesc->m_pszTagWord;
     const size_t wordAt = start + 4;
-    const size_t wordEnd = wordAt + static_cast<size_t>(word.GetLength());
-    if (word.IsEmpty() || wordEnd > end)
+    if (word.empty() || wordAt + word.size() > end || !tables.IsAlpha(m_buffer.At(wordAt)))
         return false;
-    const CString written(m_buffer.Ptr(wordAt), word.GetLength());
-    if (written.CompareNoCase(word) != 0)
-        return false;
-    // The word must be the whole run of name characters there.
-    CMapStringToString parsed;
-    const CString text(m_buffer.Ptr(start), static_cast<int>(end - start));
-    const char* after = text.GetString() + 4 + word.GetLength();
-    if (*after && (ClSfcHtmlTables::Get().IsNameChar(static_cast<BYTE>(*after)) ||
-                   !ClSfcHtmlTables::Get().IsAlpha(static_cast<BYTE>(text[4]))))
+    for (size_t i = 0; i < word.size(); ++i)
+        if (FrameworkToUpper(static_cast<char>(m_buffer.At(wordAt + i))) != FrameworkToUpper(word[i]))
+            return false;
+    if (wordAt + word.size() < end && tables.IsNameChar(m_buffer.At(wordAt + word.size())))
         return false;
     if (registration.m_strName.IsEmpty())
         return true;
+    const CString text(m_buffer.Ptr(start), static_cast<int>(end - start));
     if (FAILED(TagParse(text, *attributes, false, reg->m_pDesc)))
         return false;
     CString pseudoName;
