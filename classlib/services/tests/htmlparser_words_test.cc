@@ -6,6 +6,8 @@
 // fail the read cleanly.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "classlib/services/tests/htmlparser_testutil.h"
 
 namespace {
@@ -125,4 +127,13 @@ TEST(HtmlParserWords, LongDocumentCrossesTheBufferWithStableNumbers)
         want.push_back("xА" + std::to_string(i) + ":" + std::to_string(i * 202 + 202));
     }
     EXPECT_EQ(Words(html), want);
+}
+
+TEST(HtmlParserWords, ParsingLeavesTheProcessLocaleAlone)
+{
+    // The character tables are our own constants: building them and cutting
+    // Cyrillic words never switches the process's character-type locale.
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    EXPECT_EQ(Words("Ёлка ёж"), (std::vector<std::string>{"Ёлка:1", "ёж:2"}));
+    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
 }
