@@ -188,9 +188,13 @@ MmDescriptor* TakeVictim(uint16_t* error)
     return d;
 }
 
-// Puts an unfixed page that is in no list at the head of its list.
+// Puts an unfixed page that is in no list at the head of its list. A page
+// whose write failed stays out while it holds unwritten changes (rule 1);
+// once its changes are given up it is an ordinary page again.
 void Rehome(MmDescriptor* d)
 {
+    if ((d->m_state & MM_STATE_WRITE_FAILED) && d->m_changeCount == 0)
+        d->m_state &= static_cast<uint8_t>(~MM_STATE_WRITE_FAILED);
     if (d->m_fixCount == 0 && !(d->m_state & MM_STATE_IN_LRU) && !(d->m_state & MM_STATE_WRITE_FAILED))
         ListOf(d).PushHead(d);
 }

@@ -289,6 +289,13 @@ TEST_F(PageCacheTest, FailedWriteBackOnReuseKeepsThePageAndItsBuffer)
     MmGetPageState(zero, &state, &fix, &change);
     EXPECT_TRUE(state & MM_STATE_WRITE_FAILED);
     EXPECT_EQ(change, 1);
+    // Released with its changes it stays out of the lists; given up, it is
+    // an ordinary page again.
+    ASSERT_NE(MmHeldPage(zero, 1, MM_RELEASE_KEEP), nullptr);
+    EXPECT_TRUE(MmTestListPages(true).empty());
+    ASSERT_EQ(MmGetPage(A(), 0, 1, MM_FIX), zero);
+    ASSERT_NE(MmHeldPage(zero, 1, MM_RELEASE_KEEP | MM_UNCHANGED), nullptr);
+    EXPECT_EQ(MmTestListPages(true), (std::vector<int64_t>{0}));
 }
 
 }  // namespace
