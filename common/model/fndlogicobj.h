@@ -1,0 +1,66 @@
+// The leaf objects of query logic trees and the small helpers around them:
+// - ClFndLogicObj: the base of the engine's leaf objects (words, synonyms,
+//   documents); each subclass says when two objects denote the same thing;
+// - ClFndCountStruct: node and leaf counters of a sub-tree;
+// - ClFndLogicObjList: a list of leaf objects (not owned) that finds an
+//   equal object, or adds the given one;
+// - ClFndLogicNavigate: the flattened operands of one operator's run,
+//   walked by ClFndLogicNode::GetFirstChild/GetNextChild.
+#pragma once
+
+#include "platform/framework/collections.h"
+
+class ClFndLogicNode;
+
+class ClFndLogicObj {
+public:
+    ClFndLogicObj() = default;
+    // Leaf objects carry no data of this base: copying copies nothing.
+    ClFndLogicObj(const ClFndLogicObj&) {}
+    ClFndLogicObj& operator=(const ClFndLogicObj&) { return *this; }
+    virtual ~ClFndLogicObj() = default;
+
+    // Non-zero when other denotes the same thing as this object.
+    virtual int IsEqual(const ClFndLogicObj& other) const = 0;
+};
+
+struct ClFndCountStruct {
+    ClFndCountStruct() = default;
+    ClFndCountStruct(LONG nodes, LONG leaves) : m_nodes(nodes), m_leaves(leaves) {}
+    ClFndCountStruct(const ClFndCountStruct&) = default;
+    ClFndCountStruct& operator=(const ClFndCountStruct&) = default;
+    virtual ~ClFndCountStruct() = default;
+
+    virtual ClFndCountStruct& operator+=(const ClFndCountStruct& other)
+    {
+        m_nodes += other.m_nodes;
+        m_leaves += other.m_leaves;
+        return *this;
+    }
+
+    LONG m_nodes = 0;
+    LONG m_leaves = 0;
+};
+
+class ClFndLogicObjList : public CPtrList {
+public:
+    // The first listed object whose equality test accepts obj, else null.
+    virtual ClFndLogicObj* Find(const ClFndLogicObj* obj) const;
+    // Find, else obj is appended and returned.
+    virtual ClFndLogicObj* FindOrAdd(ClFndLogicObj* obj);
+};
+
+class ClFndLogicNavigate : public CPtrList {
+public:
+    explicit ClFndLogicNavigate(BYTE op) : m_op(op) {}
+
+    BYTE GetOp() const { return m_op; }
+    // (Re)starts the walk at the first collected node.
+    void Start() { m_pos = GetHeadPosition(); }
+    // The next node, or null at the end.
+    ClFndLogicNode* Next();
+
+private:
+    BYTE m_op;
+    POSITION m_pos = nullptr;
+};

@@ -1,0 +1,51 @@
+// OvcOnPageException: what to do about an in-page error in a mapped view.
+#include "common/model/inpage.h"
+
+#include <string>
+
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdevices.h"
+#include "classlib/services/sfcdrives.h"
+#include "common/model/mapfile.h"
+#include "common/model/mapfileregistry.h"
+
+namespace {
+
+constexpr UINT kQuitMessage = 0x0012;  // WM_QUIT
+
+// Set when the user chose Abort; the application is closing from then on.
+bool g_abortChosen = false;
+
+}  // namespace
+
+LONG OvcOnPageException(EXCEPTION_POINTERS* pointers)
+{
+    const EXCEPTION_RECORD* record = pointers ? pointers->ExceptionRecord : nullptr;
+    if (!record || record->ExceptionCode != EXCEPTION_IN_PAGE_ERROR ||
+        (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) || record->NumberParameters < 2)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const ClOvcView* view = OvcFindViewHolding(reinterpret_cast<const void*>(record->ExceptionInformation[1]));
+    if (!view)
+        return EXCEPTION_CONTINUE_SEARCH;
+    if (g_abortChosen)
+        return EXCEPTION_EXECUTE_HANDLER;
+    if (view->m_onCd &&
+        SfcTestPath(view->m_label.c_str(), view->m_path.c_str(), OvcFindCDTitle(view->m_label.c_str()), 0, 0))
+        return EXCEPTION_CONTINUE_EXECUTION;
+
+    const std::string text = view->m_path + "\n\n" + "Ошибка ввода/вывда -- файл недоступен";
+    const int answer = SfcMessageBox(nullptr, text.c_str(), "Orv I/O Error", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+    if (answer == IDRETRY)
+        return EXCEPTION_CONTINUE_EXECUTION;
+    if (answer == IDABORT) {
+        g_abortChosen = true;
+        SfcPostThreadMessage(kQuitMessage, 0, 0);
+    }
+    // Ignore, and a box that could not be shown (silent mode), give up the read.
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void TestResetInPageAbort()
+{
+    g_abortChosen = false;
+}
