@@ -1,0 +1,406 @@
+// The page layer over a real database (made by the base maker, written as
+// plain files and as NAME.STG): addresses checked against the space maps,
+// records created into an empty file, filled to the page limit, deleted,
+// reused, resized and refused while their page is held; pages and space
+// maps rolling over with a tiny page cache; no page ever given a 1024th
+// slot; files cut after their last used page; a damaged page reported as
+// error 1; and a randomised run against an in-memory model. Every test
+// ends with the page-invariant checker.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbopencorrupt.h"
+#include "recdb/pagecache.h"
+#include "recdb/pagelayout.h"
+#include "recdb/slotdirectory.h"
+#include "recdb/spacemap.h"
+#include "recdb/tests/dbopenkit.h"
+
+namespace {
+
+using containertest::Kind;
+
+// Data file 1 of the library base holds no record yet: its header page only.
+constexpr uint16_t kFile = 1;
+
+class DbPage : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(dbtest::MakeBase("library", m_folder.Path(), GetParam()), "");
+        Open(kDbOpenWrite);
+        DbpTestResetMarks();
+    }
+    void TearDown() override
+    {
+        if (_db_current) {
+            EXPECT_TRUE(dbtest::PageInvariantsHold(kFile));
+            EXPECT_TRUE(DbCloseDatabase()) << _db_error;
+        }
+        MmSetCacheSize(4096);
+    }
+    void Open(uint16_t flags)
+    {
+        ASSERT_NE(DbOpenDatabase(dbtest::DbsPath(m_folder.Path()).c_str(), flags, 0), nullptr) << _db_error;
+    }
+    void Reopen(uint16_t flags)
+    {
+        ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+        ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+        Open(flags);
+    }
+
+    dba Create(uint16_t size, uint8_t fill = 0, dba hint = 0)
+    {
+        dba address = 0;
+        uint8_t* bytes = nullptr;
+        if (!DbpCreateRecord(kFile, hint, size, &address, &bytes))
+            return 0;
+        std::memset(bytes, fill, size);
+        EXPECT_TRUE(DbpReleaseRecord(bytes));
+        return address;
+    }
+    std::vector<uint8_t> Read(dba address)
+    {
+        uint8_t* bytes = nullptr;
+        uint16_t length = 0;
+        if (!DbpFixRecord(kFile, address, &bytes, &length))
+            return {};
+        std::vector<uint8_t> out(bytes, bytes + length);
+        EXPECT_TRUE(DbpReleaseRecord(bytes));
+        return out;
+    }
+    uint16_t MapEntry(uint32_t page)
+    {
+        uint8_t* map = DbpGetMapPage(kFile, DbDataPageMap(page), MM_FIX);
+        EXPECT_NE(map, nullptr);
+        const uint16_t entry = DbMapWord(map, DbDataPageEntry(page));
+        EXPECT_TRUE(DbpReleaseMapPage(map, MM_RELEASE_KEEP));
+        return entry;
+    }
+    void SetMapEntry(uint32_t page, uint16_t value)
+    {
+        uint8_t* map = DbpGetMapPage(kFile, DbDataPageMap(page), MM_FIX | MM_CHANGED);
+        ASSERT_NE(map, nullptr);
+        DbSetMapWord(map, DbDataPageEntry(page), value);
+        ASSERT_TRUE(DbpReleaseMapPage(map, MM_RELEASE_KEEP));
+    }
+    uint16_t HeaderEntry(uint32_t m)
+    {
+        uint8_t* header = MmGetHeaderPage(kFile, MM_FIX);
+        EXPECT_NE(header, nullptr);
+        const uint16_t entry = DbMapWord(header, m);
+        MmReleasePage(header, MM_RELEASE_KEEP);
+        return entry;
+    }
+    uint64_t FilePages() { return _db_current->File(kFile)->GetSize() / kDbPageSize; }
+
+    containertest::TempFolder m_folder;
+};
+
+TEST_P(DbPage, CreatingIntoAnEmptyFileMakesSpaceMapZeroAndDataPageOne)
+{
+    EXPECT_EQ(HeaderEntry(0), kDbHeaderEntryEmpty);
+    const dba a = Create(100, 7);
+    EXPECT_EQ(a, DbaMake(1, 1));
+    EXPECT_EQ(DbpTestMark(kDbpMarkMapCreated), 1u);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 100 - 2);
+    EXPECT_EQ(HeaderEntry(0) & kDbMapMissing, 0);
+    EXPECT_EQ(Read(a), std::vector<uint8_t>(100, 7));
+    EXPECT_EQ(DbDataPagePhysical(1), 2u);
+    EXPECT_EQ(DbDataPagePhysical(2049), 2051u);
+}
+
+TEST_P(DbPage, RecordSizesUpToTheLimit)
+{
+    const dba full = Create(4090, 1);
+    ASSERT_NE(full, 0u);
+    EXPECT_EQ(DbMapFree(MapEntry(DbaPage(full))), 0);
+    dba address = 0;
+    uint8_t* bytes = nullptr;
+    EXPECT_FALSE(DbpCreateRecord(kFile, 0, 4091, &address, &bytes));
+    EXPECT_EQ(_db_error, kDbErrBadSlotOrSize);
+    EXPECT_FALSE(DbpResizeRecord(kFile, full, 4091, &bytes));
+    EXPECT_EQ(_db_error, kDbErrBadSlotOrSize);
+    // The next record goes to the next page.
+    EXPECT_EQ(DbaPage(Create(1)), 2u);
+}
+
+TEST_P(DbPage, AddressChecks)
+{
+    const dba a = Create(10);
+    const dba b = Create(10);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, a));
+    SetMapEntry(5, kDbMapWholePage | 0);  // a whole-page record's page
+    struct Case {
+        const char* what;
+        dba address;
+        uint16_t getPageError;  // DbpGetPage with MM_FIX
+        uint16_t fixError;      // DbpFixRecord
+    };
+    const Case cases[] = {
+        {"slot 0 on an ordinary page", DbaMake(1, 0), kDbErrBadPage, kDbErrBadSlotOrSize},
+        {"page 0", DbaMake(0, 1), kDbErrBadPage, kDbErrBadPage},
+        {"unallocated page", DbaMake(3, 1), kDbErrBadPage, kDbErrBadPage},
+        {"slot 1 on a whole-page record's page", DbaMake(5, 1), kDbErrBadPage, kDbErrBadPage},
+        {"slot beyond the count", DbaMake(1, 3), 0, kDbErrBadSlot},
+        {"deleted slot", a, 0, kDbErrBadSlot},
+    };
+    for (const Case& c : cases) {
+        uint8_t* page = DbpGetPage(kFile, c.address, MM_FIX);
+        EXPECT_EQ(_db_error, c.getPageError) << c.what;
+        if (page)
+            MmHeldPage(page, 1, MM_RELEASE_KEEP);
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(1);
+        uint16_t length = 0;
+        EXPECT_FALSE(DbpFixRecord(kFile, c.address, &bytes, &length)) << c.what;
+        EXPECT_EQ(_db_error, c.fixError) << c.what;
+        EXPECT_EQ(bytes, nullptr) << c.what;
+    }
+    SetMapEntry(5, kDbFreeUnallocated);
+    // The kind bits take no part in an address.
+    EXPECT_EQ(Read(b | kDbaNodeBit).size(), 10u);
+    EXPECT_EQ(DbpCompareDba(b | kDbaNodeBit, b), 0);
+    EXPECT_EQ(DbpCompareDba(DbaMake(2, 1), DbaMake(1, 9)), 1);
+    EXPECT_EQ(DbpCompareDba(DbaMake(1, 1), DbaMake(1, 2)), -1);
+}
+
+TEST_P(DbPage, DeletingTheOnlyRecordFreesThePageForANewStart)
+{
+    const dba a = Create(300);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, a)) << _db_error;
+    EXPECT_EQ(DbMapFree(MapEntry(1)), kDbFreeUnallocated);
+    EXPECT_EQ(DbMapFree(HeaderEntry(0)), kDbFreeUnallocated);
+    const uint32_t initialised = DbpTestMark(kDbpMarkPageInit);
+    EXPECT_EQ(Create(20, 3), a);
+    EXPECT_EQ(DbpTestMark(kDbpMarkPageInit), initialised + 1);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 20 - 2);
+}
+
+TEST_P(DbPage, DeletedMiddleSlotIsReused)
+{
+    const dba a = Create(10, 1), b = Create(20, 2), c = Create(30, 3);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, b));
+    EXPECT_EQ(Read(c), std::vector<uint8_t>(30, 3));
+    EXPECT_TRUE(dbtest::PageInvariantsHold(kFile));
+    EXPECT_EQ(Create(5, 9), b);  // the deleted record's address reappears
+    EXPECT_EQ(Read(a), std::vector<uint8_t>(10, 1));
+    EXPECT_EQ(Read(b), std::vector<uint8_t>(5, 9));
+    EXPECT_EQ(Read(c), std::vector<uint8_t>(30, 3));
+}
+
+TEST_P(DbPage, DeletingTheLastRecordGivesBackTrailingSlots)
+{
+    const dba a = Create(10), b = Create(10), c = Create(10), d = Create(10);
+    const uint16_t freeBefore = DbMapFree(MapEntry(1));
+    ASSERT_TRUE(DbpDeleteRecord(kFile, b));
+    ASSERT_TRUE(DbpDeleteRecord(kFile, c));
+    ASSERT_TRUE(DbpDeleteRecord(kFile, d));
+    EXPECT_EQ(DbMapFree(MapEntry(1)), freeBefore + 30 + 3 * 2);
+    EXPECT_EQ(Read(a).size(), 10u);
+    EXPECT_EQ(Create(1), DbaMake(1, 2));
+}
+
+TEST_P(DbPage, ResizingGrowsAndShrinksInPlace)
+{
+    const dba a = Create(10, 1), b = Create(10, 2);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, b, 40, &bytes)) << _db_error;  // the last one
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_TRUE(DbpResizeRecord(kFile, a, 25, &bytes)) << _db_error;  // a middle one
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    std::vector<uint8_t> grown(10, 1);
+    grown.resize(25, 0);
+    EXPECT_EQ(Read(a), grown);
+    std::vector<uint8_t> last(10, 2);
+    last.resize(40, 0);
+    EXPECT_EQ(Read(b), last);
+    ASSERT_TRUE(DbpResizeRecord(kFile, a, 3, &bytes));
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    EXPECT_EQ(Read(a), std::vector<uint8_t>(3, 1));
+    EXPECT_EQ(Read(b), last);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4092 - 2 * 2 - 43);
+
+    EXPECT_FALSE(DbpResizeRecord(kFile, a, 4090, &bytes));
+    EXPECT_EQ(_db_error, kDbErrNoRoom);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(Read(a), std::vector<uint8_t>(3, 1));
+}
+
+TEST_P(DbPage, RecordsOfAHeldPageAreNotMoved)
+{
+    const dba a = Create(10), b = Create(10);
+    uint8_t* held = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kFile, a, &held, &length));
+    uint8_t* bytes = nullptr;
+    EXPECT_FALSE(DbpResizeRecord(kFile, b, 20, &bytes));
+    EXPECT_EQ(_db_error, kDbErrPageHeld);
+    EXPECT_FALSE(DbpDeleteRecord(kFile, b));
+    EXPECT_EQ(_db_error, kDbErrPageHeld);
+    // A new record does not go into the held page either.
+    EXPECT_EQ(DbaPage(Create(10)), 2u);
+    EXPECT_GE(DbpTestMark(kDbpMarkHeldSkipped), 1u);
+    ASSERT_TRUE(DbpReleaseRecord(held));
+    EXPECT_TRUE(DbpDeleteRecord(kFile, b)) << _db_error;
+}
+
+TEST_P(DbPage, MarkRootSetsAllThreeMarks)
+{
+    const dba a = Create(10), b = Create(10);
+    ASSERT_TRUE(DbpMarkRoot(kFile, a)) << _db_error;
+    EXPECT_NE(MapEntry(1) & kDbMapRootMark, 0);
+    EXPECT_NE(HeaderEntry(0) & kDbMapRootMark, 0);
+    uint8_t* page = DbpGetPage(kFile, a, MM_FIX);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(ClSlotDirectory(page).Entry(1) & kSlotRootMark, 0);
+    EXPECT_EQ(ClSlotDirectory(page).Entry(2) & kSlotRootMark, 0);
+    MmHeldPage(page, 1, MM_RELEASE_KEEP);
+    EXPECT_FALSE(DbpMarkRoot(kFile, DbaMake(1, 3)));
+    EXPECT_EQ(_db_error, kDbErrBadSlotOrSize);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, a));
+    EXPECT_FALSE(DbpMarkRoot(kFile, a));
+    EXPECT_EQ(_db_error, kDbErrBadSlot);
+    EXPECT_EQ(Read(b).size(), 10u);
+}
+
+TEST_P(DbPage, NoPageGetsA1024thSlot)
+{
+    std::vector<dba> made;
+    for (int i = 0; i < 1100; ++i) {
+        const dba a = Create(0);
+        ASSERT_NE(a, 0u) << i << " " << _db_error;
+        ASSERT_GE(DbaSlot(a), 1u);
+        ASSERT_LE(DbaSlot(a), kDbaMaxSlot);
+        made.push_back(a);
+    }
+    EXPECT_EQ(made[1022], DbaMake(1, 1023));
+    EXPECT_EQ(made[1023], DbaMake(2, 1));
+    EXPECT_GE(DbpTestMark(kDbpMarkSlotLimit), 1u);
+}
+
+TEST_P(DbPage, PagesAndSpaceMapsRollOverWithATinyCache)
+{
+    ASSERT_TRUE(DbCloseDatabase());
+    ASSERT_TRUE(MmSetCacheSize(6));
+    Open(kDbOpenWrite);
+    std::vector<dba> made;
+    for (uint32_t i = 0; i < 2050; ++i) {
+        const dba a = Create(4090, static_cast<uint8_t>(i));
+        ASSERT_NE(a, 0u) << i << " " << _db_error;
+        made.push_back(a);
+    }
+    EXPECT_EQ(DbaPage(made[2047]), 2048u);
+    EXPECT_EQ(DbaPage(made[2048]), 2049u);  // the first data page of space map 1
+    EXPECT_GE(DbpTestMark(kDbpMarkMapCreated), 2u);
+    EXPECT_GE(DbpTestMark(kDbpMarkMapExhausted), 1u);
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 2050u + 2 + 1);  // header, two space maps, 2050 data pages
+    for (size_t i : {size_t{0}, size_t{1000}, size_t{2047}, size_t{2049}})
+        EXPECT_EQ(Read(made[i]), std::vector<uint8_t>(4090, static_cast<uint8_t>(i))) << i;
+    EXPECT_TRUE(dbtest::PageInvariantsHold(kFile));
+
+    // Emptying space map 1 cuts it off at the next flush.
+    ASSERT_TRUE(DbpDeleteRecord(kFile, made[2048]));
+    ASSERT_TRUE(DbpDeleteRecord(kFile, made[2049]));
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 2048u + 2);
+    EXPECT_NE(HeaderEntry(1) & kDbMapMissing, 0);
+    EXPECT_EQ(Create(4090, 5), made[2048]);  // space map 1 is made anew
+}
+
+TEST_P(DbPage, FlushCutsFilesAfterTheirLastUsedPage)
+{
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 2u);  // nothing allocated: header and space map 0
+    const dba a = Create(4090), b = Create(4090), c = Create(4090);
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 3u + 2);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, c));
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 2u + 2);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, a));
+    ASSERT_TRUE(DbpDeleteRecord(kFile, b));
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 2u);
+}
+
+TEST_P(DbPage, DamagedPageIsAReadError)
+{
+    const dba a = Create(10);
+    uint8_t* page = DbpGetPage(kFile, a, MM_FIX | MM_CHANGED);
+    ASSERT_NE(page, nullptr);
+    const uint16_t terminator = ClSlotDirectory(page).Entry(2);
+    page[2 * 2045] = 0xFF;  // the terminator's low byte: end beyond the directory
+    page[2 * 2045 + 1] = 0xCF;
+    MmHeldPage(page, 1, MM_RELEASE_KEEP);
+    TestClearCorruptPlace();
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    EXPECT_FALSE(DbpFixRecord(kFile, a, &bytes, &length));
+    EXPECT_EQ(_db_error, kDbErrPageAccess);
+    EXPECT_NE(TestLastCorruptPlace().m_file, nullptr);
+    // A page chosen for a new record is checked too.
+    EXPECT_EQ(Create(10), 0u);
+    EXPECT_EQ(_db_error, kDbErrPageAccess);
+    EXPECT_EQ(DbpTestMapCacheUses(), 0);  // nothing left fixed by the failures
+
+    page = MmGetPage(_db_current->File(kFile), DbDataPagePhysical(1), 1, MM_FIX | MM_CHANGED);
+    ASSERT_NE(page, nullptr);
+    page[2 * 2045] = static_cast<uint8_t>(terminator);
+    page[2 * 2045 + 1] = static_cast<uint8_t>(terminator >> 8);
+    MmHeldPage(page, 1, MM_RELEASE_KEEP);
+    EXPECT_EQ(Read(a).size(), 10u);
+}
+
+// Random creates, resizes and deletes against an in-memory model of every
+// record's bytes.
+TEST_P(DbPage, RandomOperationsAgreeWithAModel)
+{
+    const uint32_t seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::map<dba, std::vector<uint8_t>> model;
+    for (int step = 0; step < 3000; ++step) {
+        const int op = static_cast<int>(random() % 10);
+        if (op < 5 || model.empty()) {
+            const uint16_t size = static_cast<uint16_t>(random() % (random() % 4 == 0 ? 4091 : 200));
+            const uint8_t fill = static_cast<uint8_t>(random());
+            dba hint = model.empty() ? 0 : std::next(model.begin(), random() % model.size())->first;
+            const dba a = Create(size, fill, hint);
+            ASSERT_NE(a, 0u) << "step " << step << " error " << _db_error;
+            ASSERT_EQ(model.count(a), 0u);
+            model[a] = std::vector<uint8_t>(size, fill);
+            continue;
+        }
+        auto it = std::next(model.begin(), random() % model.size());
+        if (op < 8) {
+            const uint16_t size = static_cast<uint16_t>(random() % 300);
+            uint8_t* bytes = nullptr;
+            if (DbpResizeRecord(kFile, it->first, size, &bytes)) {
+                it->second.resize(size, 0);
+                ASSERT_TRUE(DbpReleaseRecord(bytes));
+            } else {
+                ASSERT_EQ(_db_error, kDbErrNoRoom) << "step " << step;
+            }
+        } else {
+            ASSERT_TRUE(DbpDeleteRecord(kFile, it->first)) << "step " << step << " error " << _db_error;
+            model.erase(it);
+        }
+    }
+    for (const auto& [address, bytes] : model)
+        ASSERT_EQ(Read(address), bytes) << address;
+    Reopen(kDbOpenRead);
+    for (const auto& [address, bytes] : model)
+        ASSERT_EQ(Read(address), bytes) << address;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DbPage, ::testing::Values(Kind::kPlain, Kind::kStg),
+                         [](const auto& info) { return std::string(containertest::KindName(info.param)); });
+
+}  // namespace
