@@ -117,10 +117,13 @@ BOOL ClIniFileSet::LoadText(ClIniFileNode* node, const char* begin, const char* 
     else
         node->m_dwFlags &= ~INI_DIRECTIVES_ONLY;
     std::vector<IniInclude> includes;
-    if (!IniParseText(node, begin, limit, directivesOnly, mark, includes))
+    BOOL parsed = IniParseText(node, begin, limit, directivesOnly, mark, includes);
+    ClIniKeyNode::TreeChanged();
+    if (!parsed)
         return FALSE;
     for (const IniInclude& include : includes)
         CarryOut(node, include, directivesOnly);
+    ClIniKeyNode::TreeChanged();
     return TRUE;
 }
 

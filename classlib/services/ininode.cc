@@ -1,6 +1,8 @@
 // Nodes of an ini tree: ownership, modified marks and sink connections.
 #include "classlib/services/ininode.h"
 
+DWORD ClIniKeyNode::s_dwGeneration = 0;
+
 ClIniKeyNode::ClIniKeyNode(LPCSTR name, LPCSTR value, ClIniFileNode* file)
     : m_strName(name), m_strValue(value), m_pFile(file)
 {

@@ -63,6 +63,13 @@ public:
     static constexpr int kMaxLinkHops = 64;
     ClIniKeyNode* LinkTarget();
 
+    // The process-wide count of changes that can make a failed name
+    // expansion succeed (files loaded, keys added, values set). A failed
+    // name expansion is not tried again until it moves, so that a lookup
+    // over many names that cannot expand stays polynomial.
+    static DWORD Generation() { return s_dwGeneration; }
+    static void TreeChanged() { ++s_dwGeneration; }
+
     // Marks the node (its link target) modified, or clears the mark,
     // telling its section.
     void Mark();
@@ -92,7 +99,11 @@ public:
     CString m_strWrittenName;
     CString m_strWrittenValue;
 
+    // Generation + 1 of the last failed name expansion (0: none).
+    DWORD m_dwNameFailedAt = 0;
+
 private:
+    static DWORD s_dwGeneration;
     IniSinkConnection* m_pConnections = nullptr;
 };
 

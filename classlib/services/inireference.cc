@@ -170,6 +170,7 @@ ClIniSectionNode* IniGetSectionOfKey(ClIniKeyNode* key)
     if (section) {
         IniMergeSection(section, made, FALSE);
         delete made;
+        ClIniKeyNode::TreeChanged();
     } else {
         made->m_pParent = nullptr;
         section = key->m_pParent->AppendSection(made);

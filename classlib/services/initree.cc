@@ -82,12 +82,16 @@ BOOL IniNameReady(ClIniKeyNode* node)
         node->m_dwFlags |= INI_NAME_EXPANDED;
         return TRUE;
     }
+    if (node->m_dwNameFailedAt == ClIniKeyNode::Generation() + 1)
+        return FALSE;  // nothing changed since it last failed
     node->m_dwFlags |= INI_NAME_EXPANDING;
     CString expanded;
     IniExpand result = IniExpandText(IniScopeOf(node), node->m_strName, expanded);
     node->m_dwFlags &= ~INI_NAME_EXPANDING;
-    if (result != IniExpand::ok)
+    if (result != IniExpand::ok) {
+        node->m_dwNameFailedAt = ClIniKeyNode::Generation() + 1;
         return FALSE;
+    }
     node->m_strName = expanded;
     node->m_dwFlags |= INI_NAME_EXPANDED;
     return TRUE;
@@ -209,6 +213,7 @@ BOOL IniSetKeyValue(ClIniKeyNode* key, LPCSTR value, BOOL mark)
         return IniSetKeyValue(key->m_pLink, value, mark);
     if (!key->IsModified())
         key->m_strBaseValue = resolved ? resolved : static_cast<LPCSTR>(key->m_strValue);
+    ClIniKeyNode::TreeChanged();
     if (key->m_strBaseValue.Compare(value) != 0) {
         key->m_strValue = value;
         key->m_dwFlags |= INI_VALUE_RESOLVED;
@@ -231,6 +236,7 @@ ClIniKeyNode* IniAddKey(ClIniSectionNode* section, LPCSTR name, LPCSTR value, Cl
     auto* key = new ClIniKeyNode(name, value, section->m_pFile);
     key->m_dwFlags |= INI_NAME_EXPANDED | INI_VALUE_RESOLVED;
     section->AppendKey(key);
+    ClIniKeyNode::TreeChanged();
     key->Mark();
     return key;
 }

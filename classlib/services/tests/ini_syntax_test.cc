@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "classlib/services/iniline.h"
 #include "classlib/services/inireport.h"
@@ -208,6 +209,27 @@ TEST(IniMacros, NamesExpandOnFirstUse)
     ParsedText text("kind = Big\n[S]\n<kind>Size = 10\nplain@<x@> = 1\n");
     EXPECT_EQ(text.Value("S", "BigSize"), "10");
     EXPECT_EQ(text.Value("S", "plain<x>"), "1");
+}
+
+TEST(IniMacros, NamesThatCannotExpandAreTriedAgainOnlyAfterAChange)
+{
+    // Each name needs a macro that no key defines (but the last one), so
+    // every lookup meets every other name unexpanded: without remembering
+    // failures this takes factorial time.
+    std::string text = "[S]\n";
+    for (int i = 0; i < 200; ++i)
+        text += "<m" + std::to_string(i) + ">k" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    text += "m150 = X\n";
+    ParsedText parsed(text);
+    ClIniSectionNode* s = parsed.Section("S");
+    EXPECT_EQ(parsed.Value("S", "Xk150"), "150");
+    EXPECT_EQ(parsed.Value("S", "Xk151"), "<none>");
+    EXPECT_EQ(IniListNodes(s, nullptr, FALSE).size(), 2u);  // Xk150 and m150
+
+    // Defining a macro later counts as a change: the name expands then.
+    ClIniKeyNode* existing = nullptr;
+    ASSERT_NE(IniAddKey(s, "m7", "Y", &existing), nullptr);
+    EXPECT_EQ(parsed.Value("S", "Yk7"), "7");
 }
 
 TEST(IniReferences, KeyReferencesLinkAndFollowTheirTarget)
