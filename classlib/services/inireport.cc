@@ -68,7 +68,7 @@ void IniReportNode(const ClIniKeyNode* node, LPCSTR message)
     ReportBuilder report;
     report.Add("Файл %s", node->m_pFile ? static_cast<LPCSTR>(node->m_pFile->m_strName) : "");
     const ClIniSectionNode* section = node->IsSection() ? static_cast<const ClIniSectionNode*>(node) : node->m_pParent;
-    if (!node->IsFile() && section && !section->IsFile())
+    if (!node->IsFile() && section)
         report.Add("\n[%s]", static_cast<LPCSTR>(section->m_strName));
     if (!node->IsSection())
         report.Add("\n%s = %s", static_cast<LPCSTR>(node->m_strName), static_cast<LPCSTR>(node->m_strValue));

@@ -96,6 +96,16 @@ TEST(IniReportLayout, ReferenceShowsFileSectionAndKey)
               "найдена запись ссылки \"none\"");
 }
 
+TEST(IniReportLayout, TopLevelKeyShowsTheFileAsItsSection)
+{
+    ClScriptedBoxes boxes;
+    ParsedText text("k = [:none]\n");
+    IniGetValue(IniFindKey(text.File(), "k"));
+    ASSERT_EQ(boxes.m_calls.size(), 1u);
+    const std::string head = "Файл /virtual/test.ini\n[/virtual/test.ini]\nk = [:none]\n\n";
+    EXPECT_EQ(boxes.m_calls[0].m_text.substr(0, head.size()), head);
+}
+
 TEST(IniReportLayout, SubstitutionListsTheChainNewestFirst)
 {
     ClScriptedBoxes boxes;
