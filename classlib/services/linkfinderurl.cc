@@ -2,6 +2,7 @@
 // merge, remove dot segments, compose.
 #include "classlib/services/linkfinderurl.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -99,6 +100,7 @@ std::string Compose(const UrlParts& parts)
 // Removes "." and ".." segments; keep is a prefix (a drive) never removed.
 std::string RemoveDotSegments(const std::string& path, size_t keep)
 {
+    keep = std::min(keep, path.size());
     std::string input = path.substr(keep);
     std::string output;
     while (!input.empty()) {
@@ -154,6 +156,9 @@ std::string Resolve(const std::string& baseText, const std::string& relativeText
                 target.path = base.path.substr(0, keep) + reference.path;
             else
                 target.path = Merge(base, reference.path);
+            // A base that is a bare drive ("C:") has no slash to merge after.
+            if (keep && target.path.compare(0, keep, base.path, 0, keep) != 0)
+                target.path = base.path.substr(0, keep) + target.path;
             target.path = RemoveDotSegments(target.path, keep);
             target.hasQuery = reference.hasQuery;
             target.query = reference.query;

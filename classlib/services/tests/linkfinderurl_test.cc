@@ -39,6 +39,8 @@ TEST(SfcCoCombineUrl, CombinesTheTable)
         {"C:\\docs\\page.htm", "D:\\other.gif", "D:\\other.gif"},
         {"\\\\server\\share\\dir\\page.htm", "a.gif", "\\\\server\\share\\dir\\a.gif"},
         {"\\\\server\\share\\page.htm", "../../x.gif", "\\\\server\\x.gif"},
+        {"C:", "a.gif", "C:a.gif"},  // a bare drive keeps its drive
+        {"p:?/;//x", "a#f", "p:a#f"},
     };
     for (const Case& c : cases) {
         CString out("old");
