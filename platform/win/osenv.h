@@ -69,12 +69,15 @@ public:
     [[nodiscard]] virtual int Unlock() = 0;
 };
 
-// A read-only view of a file's bytes.
+// A view of a file's bytes: read-only from MapFile, writable from
+// MapFileWritable.
 class ClOsMapping {
 public:
     virtual ~ClOsMapping() = default;
     virtual const uint8_t* Data() const = 0;
     virtual size_t Size() const = 0;
+    // The bytes to write through; null for a read-only view.
+    virtual uint8_t* WritableData() { return nullptr; }
 };
 
 class ClOsEnv {
@@ -109,6 +112,10 @@ public:
     // the file gives EINVAL; a folder gives EISDIR.
     [[nodiscard]] virtual int MapFile(const std::string& path, uint64_t offset, size_t length,
                                       std::unique_ptr<ClOsMapping>* mapping) = 0;
+    // Maps the whole file for reading and writing; what is written to the
+    // view reaches the file, at the latest when the mapping is destroyed.
+    // An empty file gives an empty mapping with null data; a folder gives EISDIR.
+    [[nodiscard]] virtual int MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping) = 0;
 
     // Wall-clock time, nanoseconds since 1970 (UTC).
     virtual int64_t NowNanos() = 0;

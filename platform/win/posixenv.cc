@@ -111,8 +111,8 @@ private:
 
 class ClPosixMapping final : public ClOsMapping {
 public:
-    ClPosixMapping(void* base, size_t baseLength, size_t skip, size_t size)
-        : m_base(base), m_baseLength(baseLength), m_skip(skip), m_size(size)
+    ClPosixMapping(void* base, size_t baseLength, size_t skip, size_t size, bool writable = false)
+        : m_base(base), m_baseLength(baseLength), m_skip(skip), m_size(size), m_writable(writable)
     {
     }
     ~ClPosixMapping() override
@@ -122,12 +122,17 @@ public:
     }
     const uint8_t* Data() const override { return m_base ? static_cast<const uint8_t*>(m_base) + m_skip : nullptr; }
     size_t Size() const override { return m_size; }
+    uint8_t* WritableData() override
+    {
+        return m_writable && m_base ? static_cast<uint8_t*>(m_base) + m_skip : nullptr;
+    }
 
 private:
     void* m_base;         // page-aligned start of the mapped range
     size_t m_baseLength;  // length passed to mmap
     size_t m_skip;        // bytes between the page boundary and the requested offset
     size_t m_size;
+    bool m_writable;      // mapped shared with write access
 };
 
 }  // namespace
@@ -294,6 +299,32 @@ int ClPosixEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
     if (err != 0)
         return err;
     *mapping = std::make_unique<ClPosixMapping>(base, size + skip, skip, size);
+    return 0;
+}
+
+int ClPosixEnv::MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return err;
+    }
+    size_t size = static_cast<size_t>(st.st_size);
+    void* base = nullptr;
+    if (size != 0) {
+        base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (base == MAP_FAILED) {
+            int err = errno;
+            ::close(fd);
+            return err;
+        }
+    }
+    ::close(fd);
+    *mapping = std::make_unique<ClPosixMapping>(base, size, 0, size, true);
     return 0;
 }
 

@@ -25,6 +25,7 @@ public:
     int SetReadOnly(const std::string& path, bool readOnly) override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,
                 std::unique_ptr<ClOsMapping>* mapping) override;
+    int MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping) override;
 
     int64_t NowNanos() override;
     uint32_t TickCount() override;

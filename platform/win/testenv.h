@@ -107,6 +107,8 @@ public:
     int SetReadOnly(const std::string& path, bool readOnly) override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,
                 std::unique_ptr<ClOsMapping>* mapping) override;
+    // A snapshot written back whole (one WriteAt) when the mapping is destroyed.
+    int MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping) override;
     int64_t NowNanos() override;
     uint32_t TickCount() override;
     void SleepMillis(uint32_t ms) override;

@@ -21,6 +21,29 @@ private:
     std::string m_bytes;  // a snapshot: later writes do not show through
 };
 
+class ClTestWritableMapping final : public ClOsMapping {
+public:
+    ClTestWritableMapping(std::string bytes, std::unique_ptr<ClOsFile> file)
+        : m_bytes(std::move(bytes)), m_file(std::move(file))
+    {
+    }
+    ~ClTestWritableMapping() override
+    {
+        if (!m_bytes.empty())
+            (void)m_file->WriteAt(0, m_bytes.data(), m_bytes.size());
+    }
+    const uint8_t* Data() const override
+    {
+        return m_bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(m_bytes.data());
+    }
+    size_t Size() const override { return m_bytes.size(); }
+    uint8_t* WritableData() override { return m_bytes.empty() ? nullptr : reinterpret_cast<uint8_t*>(m_bytes.data()); }
+
+private:
+    std::string m_bytes;                // a snapshot, written back whole at the end
+    std::unique_ptr<ClOsFile> m_file;   // open for writing since the mapping was made
+};
+
 void FillInfo(const ClTestNode& node, ClOsFileInfo* info)
 {
     info->m_isDir = node.IsDir();
@@ -294,6 +317,21 @@ int ClTestEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
     if (offset > data.size() || (length != 0 && length > data.size() - offset))
         return EINVAL;
     *mapping = std::make_unique<ClTestMapping>(data.substr(offset, length != 0 ? length : std::string::npos));
+    return 0;
+}
+
+int ClTestEnv::MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping)
+{
+    std::unique_ptr<ClOsFile> file;
+    if (int err = OpenFile(path, kOsOpenRead | kOsOpenWrite, &file))
+        return err;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpMap))
+        return err;
+    ClTestNodePtr node;
+    if (int err = Find(path, &node))
+        return err;
+    *mapping = std::make_unique<ClTestWritableMapping>(node->Data(), std::move(file));
     return 0;
 }
 
