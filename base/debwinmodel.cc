@@ -113,9 +113,10 @@ int ClDebWindow::Destroy()
     return 1;
 }
 
-void ClDebWindow::OnViewGone()
+void ClDebWindow::OnViewGone(const IDebWndView* view)
 {
-    CleanUp();
+    if (view == m_view)
+        CleanUp();
 }
 
 void ClDebWindow::CleanUp()

@@ -63,9 +63,10 @@ public:
     void OnMoved(const DebWndPos& pos, bool maximisedOrMinimised);
     void OnIconMessage(UINT id, UINT mouseMessage);
     void OnTaskbarCreated();
-    // The user closed the window, or it was destroyed by its owner: the same
-    // clean-up as Destroy, after which the view is gone.
-    void OnViewGone();
+    // The user closed the window, or it was destroyed with its owner: the
+    // same clean-up as Destroy, for view only while it is the current one (a
+    // view destroyed late must not end its successor).
+    void OnViewGone(const IDebWndView* view);
 
     // The view reads lines by index under the model's lock.
     size_t LineCount() const;

@@ -335,7 +335,10 @@ TEST_F(DebWindowTest, HideIconMoveAndReInit)
     EXPECT_EQ(window.ReInit(nullptr), 1);
     EXPECT_EQ(window.LineCount(), 0u);
     EXPECT_EQ(ReadFile(m_log), "");
-    window.OnViewGone();  // closed by the user
+    RecordingView stranger;
+    window.OnViewGone(&stranger);  // an earlier view going late
+    EXPECT_TRUE(window.IsPresent());
+    window.OnViewGone(&g_view);  // closed by the user
     EXPECT_FALSE(window.IsPresent());
     EXPECT_FALSE(g_view.m_destroyed) << "the view destroys itself";
     EXPECT_EQ(window.Destroy(), 0);
