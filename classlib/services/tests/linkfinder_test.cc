@@ -200,7 +200,7 @@ std::string ReadStream(IStream* stream, HRESULT* hr)
 
 TEST(LinkFinder, LinksMapKeepsTheFirstUnlessAPictureFollowsAPlainLink)
 {
-    MemoryInput input("<a href=Pic.gif>p</a><img src=pic.gif alt=1><img src=two.gif><img src=TWO.GIF>"
+    MemoryInput input("<a href=Pic.gif>p</a><img src=pic.gif alt=1><img src=two.gif><body background=TWO.GIF>"
                       "<link rel=stylesheet href=s.css>");
     CSfcLinksMap map;
     EXPECT_EQ(SfcGetLinksMap(input.m_stream, map, "C:\\base\\page.htm", SFC_LINKS_EMBEDDED | SFC_LINKS_PLAIN), S_OK);
@@ -211,6 +211,7 @@ TEST(LinkFinder, LinksMapKeepsTheFirstUnlessAPictureFollowsAPlainLink)
     EXPECT_STREQ(info.strTagName, "IMG");
     EXPECT_EQ(info.bEmbedded, 1u);
     ASSERT_TRUE(map.Lookup(LPCTPATH{"C:\\base\\two.gif"}, info));
+    EXPECT_STREQ(info.strTagName, "IMG");  // the first picture stays
     EXPECT_STREQ(info.strAttrName, "SRC");
     ASSERT_TRUE(map.Lookup(LPCTPATH{"C:\\base\\s.css"}, info));
     EXPECT_STREQ(info.strRel, "stylesheet");
