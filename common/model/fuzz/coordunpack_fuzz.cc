@@ -1,0 +1,68 @@
+// Fuzz target for the coordinate unpackers: any bytes, read in both packed
+// forms, must be refused (nothing out, nothing consumed) or read within
+// their bounds; what is read must pack again to a list that reads back to
+// the same coordinates, and a second unpacking into the same buffer must
+// reuse it.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "common/model/coordpack.h"
+
+namespace {
+
+[[noreturn]] void Fail() { std::abort(); }
+
+typedef DWORD (*Unpacker)(const BYTE*, size_t, DWORD**, DWORD*, DWORD*);
+
+std::vector<DWORD> Read(Unpacker unpack, const BYTE* data, size_t size)
+{
+    DWORD* buffer = nullptr;
+    DWORD capacity = 0;
+    DWORD consumed = 0;
+    const DWORD count = unpack(data, size, &buffer, &capacity, &consumed);
+    if (consumed > size || (count == 0) != (buffer == nullptr) || capacity % 1024 != 0 || capacity < count)
+        Fail();
+    std::vector<DWORD> coords(buffer, buffer + count);
+    if (count > 0) {
+        DWORD* kept = buffer;
+        DWORD again = 0;
+        if (unpack(data, size, &buffer, &capacity, &again) != count || buffer != kept || again != consumed)
+            Fail();
+        if (std::memcmp(buffer, coords.data(), sizeof(DWORD) * count) != 0)
+            Fail();
+    }
+    std::free(buffer);
+    return coords;
+}
+
+void Check(const BYTE* data, size_t size)
+{
+    const std::vector<DWORD> first = Read(&CoordUnpack, data, size);
+    WORD* words = nullptr;
+    const DWORD wordsSize = CoordPack(static_cast<DWORD>(first.size()), first.data(), &words);
+    if (wordsSize != 0 && Read(&CoordUnpack, reinterpret_cast<const BYTE*>(words), wordsSize) != first)
+        Fail();
+    std::free(words);
+
+    const std::vector<DWORD> second = Read(&CoordUnpack2, data, size);
+    BYTE* bytes = nullptr;
+    const DWORD bytesSize = CoordPack2(static_cast<DWORD>(second.size()), second.data(), &bytes);
+    if (bytesSize == 0 || Read(&CoordUnpack2, bytes, bytesSize) != second)
+        Fail();
+    std::free(bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // An exact-size copy, so that a read past the input is a heap overflow.
+    std::unique_ptr<BYTE[]> copy(new BYTE[size]);
+    if (size != 0)
+        std::memcpy(copy.get(), data, size);
+    Check(copy.get(), size);
+    return 0;
+}
