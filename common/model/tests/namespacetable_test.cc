@@ -1,8 +1,8 @@
 // The name-space table: registration with and without replacing, lookup
 // by case-sensitive name, removal down to an empty table, and the one
-// reference each entry holds, counted on fake objects (taken on entry,
-// given up on removal, replacement and destruction, also when a released
-// object calls back into the table).
+// reference each entry holds, counted on fake objects that outlive every
+// table holding them (taken on entry, given up on removal, replacement and
+// destruction, also when a released object calls back into the table).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,8 +33,8 @@ public:
 
 TEST(ClNameSpaceTable, RegisterWithoutReplaceKeepsTheFirst)
 {
-    ClNameSpaceTable table;
     CountedObject first, second;
+    ClNameSpaceTable table;
     EXPECT_EQ(table.Register("A", &first, 0), S_OK);
     EXPECT_EQ(table.Register("A", &second, 0), E_FAIL);
     EXPECT_EQ(first.m_refs, 2u);
@@ -49,8 +49,8 @@ TEST(ClNameSpaceTable, RegisterWithoutReplaceKeepsTheFirst)
 
 TEST(ClNameSpaceTable, ReplaceReleasesTheOldObjectOnce)
 {
-    ClNameSpaceTable table;
     CountedObject first, second;
+    ClNameSpaceTable table;
     ASSERT_EQ(table.Register("A", &first, 0), S_OK);
     EXPECT_EQ(table.Register("A", &second, 1), S_OK);
     EXPECT_EQ(first.m_refs, 1u);
@@ -66,23 +66,22 @@ TEST(ClNameSpaceTable, ReplaceReleasesTheOldObjectOnce)
 
 TEST(ClNameSpaceTable, NamesAreCaseSensitive)
 {
-    ClNameSpaceTable table;
     CountedObject object;
+    ClNameSpaceTable table;
     ASSERT_EQ(table.Register("A", &object, 0), S_OK);
     IUnknown* got = &object;
     EXPECT_EQ(table.Get("a", &got), E_FAIL);
     EXPECT_EQ(got, nullptr);
     EXPECT_EQ(table.UnRegister("a"), E_FAIL);
-    CountedObject other;
-    EXPECT_EQ(table.Register("a", &other, 0), S_OK);
+    EXPECT_EQ(table.Register("a", &object, 0), S_OK);
     EXPECT_EQ(table.GetCount(), 2);
-    EXPECT_EQ(object.m_refs, 2u);
+    EXPECT_EQ(object.m_refs, 3u);
 }
 
 TEST(ClNameSpaceTable, UnRegisterTheLastNameEmptiesTheTable)
 {
-    ClNameSpaceTable table;
     CountedObject object;
+    ClNameSpaceTable table;
     ASSERT_EQ(table.Register("store", &object, 0), S_OK);
     EXPECT_EQ(table.UnRegister("store"), S_OK);
     EXPECT_EQ(object.m_refs, 1u);
@@ -113,8 +112,8 @@ TEST(ClNameSpaceTable, DestroyingReleasesEveryObjectOnce)
 // entry is gone, so a dying object is never handed out.
 TEST(ClNameSpaceTable, ReleasedObjectMayCallBackIntoTheTable)
 {
-    ClNameSpaceTable table;
     CountedObject storage, companion;
+    ClNameSpaceTable table;
     ASSERT_EQ(table.Register("storage", &storage, 0), S_OK);
     ASSERT_EQ(table.Register("companion", &companion, 0), S_OK);
     HRESULT lookup = S_FALSE;
@@ -134,8 +133,8 @@ TEST(ClNameSpaceTable, ReleasedObjectMayCallBackIntoTheTable)
 
 TEST(ClNameSpaceTable, NullArgumentsAreRefused)
 {
-    ClNameSpaceTable table;
     CountedObject object;
+    ClNameSpaceTable table;
     EXPECT_EQ(table.Register(nullptr, &object, 0), E_INVALIDARG);
     EXPECT_EQ(table.Register("A", nullptr, 0), E_INVALIDARG);
     EXPECT_EQ(table.Get("A", nullptr), E_POINTER);
