@@ -31,7 +31,8 @@ void CheckSlots(const std::vector<uint8_t>& page, ClSlotDirectory& directory)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> page(kDbPageBytes, 0);
-    std::memcpy(page.data(), data, size < kDbPageBytes ? size : kDbPageBytes);
+    if (size != 0)
+        std::memcpy(page.data(), data, size < kDbPageBytes ? size : kDbPageBytes);
     ClSlotDirectory directory(page.data());
     if (!directory.IsSound())
         return 0;
