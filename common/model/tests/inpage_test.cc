@@ -8,6 +8,7 @@
 // process. CoordUnpack2 yields nothing from a view that lost its pages.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -322,6 +323,23 @@ TEST_F(InPageTest, FileOnACdAsksForTheDiscAndReadsAgain)
 
 using InPageDeathTest = InPageTest;
 
+// A SIGBUS that no guarded read takes goes to the disposition found when the
+// handler was installed: the default (the process is killed by the signal),
+// or in a sanitizer build the address sanitizer's handler, which reports it.
+bool EndedByUntakenSigbus(int status)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+#else
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
+#endif
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kUntakenSigbusReport = "AddressSanitizer: BUS";
+#else
+constexpr const char* kUntakenSigbusReport = "";
+#endif
+
 TEST_F(InPageDeathTest, FaultOutsideAGuardedReadEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -330,7 +348,7 @@ TEST_F(InPageDeathTest, FaultOutsideAGuardedReadEndsTheProcess)
             Cut();
             std::exit(m_view[2 * kPage]);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        EndedByUntakenSigbus, kUntakenSigbusReport);
 }
 
 TEST_F(InPageDeathTest, FaultOutsideTheViewsEndsTheProcessEvenWhenGuarded)
@@ -346,7 +364,7 @@ TEST_F(InPageDeathTest, FaultOutsideTheViewsEndsTheProcessEvenWhenGuarded)
             OvcGuardedRead(&ReadByte, &read);
             std::exit(0);
         },
-        ::testing::KilledBySignal(SIGBUS), "");
+        EndedByUntakenSigbus, kUntakenSigbusReport);
 }
 
 }  // namespace
