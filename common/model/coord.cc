@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(DBA_ARRAY, CObject)
 
 INT_PTR A_COORD::SetCoordinate(const CDWordArray* source)
 {
-    AllocCoordArr(GetSize() + source->GetSize());
+    AllocCoordArr(source->GetSize());
     for (INT_PTR i = 0; i < source->GetSize(); ++i)
         Add(source->GetAt(i));
     return GetSize();

@@ -49,7 +49,8 @@ public:
     INT_PTR AddCoordinate(DWORD value) { return Add(value); }
     // Overwrites the element at index, which must be below the size.
     void SetCoordinate(INT_PTR index, DWORD value) { ElementAt(index) = value; }
-    // Appends every value of source in order (room reserved first); returns the new size.
+    // Reserves room for source's count (AllocCoordArr), appends every value
+    // of source in order, and returns the new size.
     INT_PTR SetCoordinate(const CDWordArray* source);
     // Empty array: the next addition allocates n elements at once. An array
     // of fewer than n elements: room for at least n, size kept.
