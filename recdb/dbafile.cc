@@ -29,7 +29,7 @@ bool DbpTruncateFile(uint16_t file)
 {
     _db_error = 0;
     DB_DATA_FILE* dataFile = _db_current ? _db_current->File(file) : nullptr;
-    uint8_t* header = MmGetHeaderPage(file, MM_FIX | MM_CHANGED);
+    uint8_t* header = MmGetHeaderPage(file, MM_FIX);
     if (dataFile == nullptr || header == nullptr)
         return false;
     int m = 0;
@@ -37,6 +37,7 @@ bool DbpTruncateFile(uint16_t file)
         ++m;
     --m;  // the last space map page in use
     int highest = -1;
+    uint16_t release = MM_RELEASE_KEEP;
     for (; m >= 0; --m) {
         if (!HighestAllocated(file, static_cast<uint32_t>(m), &highest)) {
             MmHeldPage(header, 1, MM_RELEASE_KEEP);
@@ -47,13 +48,15 @@ bool DbpTruncateFile(uint16_t file)
             break;
         // An empty space map page is cut off; it is made anew when chosen.
         DbSetMapWord(header, static_cast<uint32_t>(m), kDbHeaderEntryEmpty);
+        release = MM_RELEASE_KEEP | MM_CHANGED;
     }
     if (m < 0)
         m = 0;
     // The header leaves with its cut marks written: the flush that runs this
     // after its write-back must not commit a cut file whose header still
-    // names the space map pages cut off.
-    if (MmReleasePage(header, MM_RELEASE_KEEP | MM_WRITE_BACK) == nullptr)
+    // names the space map pages cut off. A failed write keeps the cache's
+    // own code (503), as the write-back before it would.
+    if (MmHeldPage(header, 1, static_cast<uint16_t>(release | MM_WRITE_BACK)) == nullptr)
         return false;
     const uint64_t pages = static_cast<uint64_t>(m) * 2049 + static_cast<uint64_t>(highest + 3);
     if (!dataFile->SetPageCount(pages)) {

@@ -19,7 +19,9 @@
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbopenpath.h"
+#include "platform/win/testenv.h"
 #include "recdb/tests/dbopenkit.h"
+#include "tools/basemaker.h"
 
 namespace {
 
@@ -335,6 +337,34 @@ TEST(DbOpen, DictionaryReadsRefuseNumbersOutOfRange)
     EXPECT_EQ(unique, 1);
     EXPECT_FALSE(DbwKeyUniq(1, &unique));
     EXPECT_EQ(_db_error, kDbErrKey);
+}
+
+// Writes that fail for good: flush and close both fail with 503, and the
+// close still closes (nothing stays current or open).
+TEST(DbOpen, CloseReportsTheFirstErrorOfAFailedWriteBack)
+{
+    ClTestEnv env;
+    ClTestEnvScope scope(&env);
+    ASSERT_EQ(env.MakeDir("/db"), 0);
+    ClBaseRequest request;
+    request.m_schemaText = dbtest::SchemaText("library");
+    request.m_folder = "/db/";
+    request.m_name = "DB";
+    std::string error;
+    ASSERT_TRUE(ClMakeBase(request, &error)) << error;
+    ASSERT_NE(DbOpenDatabase("/db/DB.DBS", kDbOpenWrite, 0), nullptr) << _db_error;
+    EXPECT_NE(CreateFilled(100, 1), 0u);
+    env.FailCall(kTestOpWrite, 1, EIO, true);
+    EXPECT_FALSE(DbFlushDatabase());
+    EXPECT_EQ(_db_error, kDbErrPageWrite);
+    EXPECT_FALSE(DbCloseDatabase());
+    EXPECT_EQ(_db_error, kDbErrPageWrite);
+    EXPECT_EQ(_db_current, nullptr);
+    env.ClearFault();
+    // The base is still there to open: the failed write-back lost nothing that was flushed before.
+    ASSERT_NE(DbOpenDatabase("/db/DB.DBS", kDbOpenRead, 0), nullptr) << _db_error;
+    DbCloser closer({_db_current});
+    ExpectSystemRecord();
 }
 
 TEST(DbOpen, OperationsWithoutACurrentDatabaseFail)
