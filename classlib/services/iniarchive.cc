@@ -168,7 +168,7 @@ private:
             modified += key->IsModified() ? 1 : 0;
         }
         uint32_t sections = 0;
-        if (!ReadCount(sections, kSectionRecordBytes) || (sections > 0 && depth >= INI_ARCHIVE_MAX_DEPTH))
+        if (!ReadCount(sections, kSectionRecordBytes) || (sections > 0 && depth >= INI_MAX_DEPTH))
             return FALSE;
         for (uint32_t i = 0; i < sections; ++i) {
             Fields fields;

@@ -39,14 +39,13 @@
 // (compared case-sensitively), else m_bValid is cleared.
 #pragma once
 
+#include "classlib/services/ininode.h"
 #include "platform/framework/archive.h"
 
 class ClIniData;
 
 constexpr uint32_t INI_ARCHIVE_MARKER = 1234567;
 extern const char INI_ARCHIVE_END_TEXT[];
-// Sections nest at most this deep in an archive that is read.
-constexpr int INI_ARCHIVE_MAX_DEPTH = 256;
 
 void IniArchiveStore(ClIniData& data, CArchive& ar);
 // TRUE when the archive restored a tree with its home section into data.

@@ -157,6 +157,10 @@ void ClIniFileSet::CarryOut(ClIniFileNode* node, const IniInclude& include, BOOL
         ReportInclude(holder, "В файле %s не найдена включаемая секция %s", source->m_strName, sectionPath);
         return;
     }
+    if (!IniCopyFits(holder, section)) {
+        IniReportNode(holder, INI_TOO_BIG_TEXT);
+        return;
+    }
     IniMergeSection(holder, section, TRUE);
 }
 

@@ -20,6 +20,14 @@
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cstring.h"
 
+// Limits that keep a hostile text or archive from growing a tree without
+// end (includes and section references copy sections, and a section can
+// include its own ancestors): sections nest at most INI_MAX_DEPTH deep
+// below their file, and a copy that would take a file's tree past
+// INI_MAX_TREE_NODES nodes is refused.
+constexpr int INI_MAX_DEPTH = 256;
+constexpr int INI_MAX_TREE_NODES = 100000;
+
 // Flag bits of every node; their values are stored in the archive.
 constexpr DWORD INI_MODIFIED = 0x1;
 constexpr DWORD INI_NAME_EXPANDED = 0x2;

@@ -157,6 +157,10 @@ ClIniSectionNode* IniGetSectionOfKey(ClIniKeyNode* key)
     ClIniSectionNode* source = FindReferencedSection(key, reference, FALSE, &file);
     if (!source || !IniNameReady(key) || !IniNameReady(source))
         return nullptr;
+    if (!IniCopyFits(key->m_pParent, source)) {
+        IniReportNode(key, INI_TOO_BIG_TEXT);
+        return nullptr;
+    }
 
     CString name = key->m_strName + "." + source->m_strName;
     auto* made = new ClIniSectionNode(name, source->m_strValue, key->m_pFile);

@@ -9,6 +9,8 @@
 #include "classlib/services/ininode.h"
 #include "classlib/services/msgboxhook.h"
 
+const char INI_TOO_BIG_TEXT[] = "Превышен допустимый размер дерева ini";
+
 namespace {
 
 char g_report[INI_REPORT_SIZE];

@@ -20,6 +20,9 @@ class ClIniSectionNode;
 class ClIniFileNode;
 
 constexpr int INI_REPORT_SIZE = 512;
+
+// The report of an include or section reference refused by the tree's limits.
+extern const char INI_TOO_BIG_TEXT[];
 constexpr int INI_REPORT_LINE_SIZE = 509;
 
 // Remembers the line being parsed (at most INI_REPORT_LINE_SIZE bytes).

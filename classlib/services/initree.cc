@@ -151,20 +151,66 @@ ClIniSectionNode* IniFindSubSection(ClIniSectionNode* section, LPCSTR name)
     return nullptr;
 }
 
+namespace {
+
+// Sections between section and its file (0 for the file).
+int DepthOf(ClIniSectionNode* section)
+{
+    int depth = 0;
+    for (ClIniSectionNode* s = section; s && !s->IsFile(); s = s->m_pParent)
+        ++depth;
+    return depth;
+}
+
+// Counts the nodes of section's subtree (stopping past limit) and its height.
+void Measure(ClIniSectionNode* section, int limit, int& nodes, int& height)
+{
+    nodes += 1 + section->GetKeyCount();
+    int below = 0;
+    for (int i = 0; i < section->GetSectionCount() && nodes <= limit; ++i) {
+        int subHeight = 0;
+        Measure(section->GetSubSection(i), limit, nodes, subHeight);
+        below = std::max(below, subHeight);
+    }
+    height = below + 1;
+}
+
+}  // namespace
+
+BOOL IniCopyFits(ClIniSectionNode* target, ClIniSectionNode* source)
+{
+    int sourceNodes = 0;
+    int sourceHeight = 0;
+    Measure(source, INI_MAX_TREE_NODES, sourceNodes, sourceHeight);
+    if (DepthOf(target) + sourceHeight > INI_MAX_DEPTH)
+        return FALSE;
+    ClIniSectionNode* top = target;
+    while (top->m_pParent)
+        top = top->m_pParent;
+    int treeNodes = 0;
+    int treeHeight = 0;
+    Measure(top, INI_MAX_TREE_NODES, treeNodes, treeHeight);
+    return sourceNodes + treeNodes <= INI_MAX_TREE_NODES;
+}
+
 ClIniSectionNode* IniFindSection(ClIniSectionNode* section, LPCSTR path, BOOL create)
 {
     CString rest(path);
+    int depth = create ? DepthOf(section) : 0;
     while (section) {
         int slash = rest.FindOneOf("\\/");
         CString part = slash < 0 ? rest : rest.Left(slash);
         part.Trim();
         if (part == "..") {
             section = section->IsFile() ? nullptr : section->m_pParent;
+            --depth;
         } else if (!part.IsEmpty() && part != ".") {
             ClIniSectionNode* sub = IniFindSubSection(section, part);
-            if (!sub && create) {
+            if (!sub && create && ++depth <= INI_MAX_DEPTH) {
                 sub = section->AppendSection(new ClIniSectionNode(part, "", section->m_pFile));
                 IniNameReady(sub);
+            } else if (sub && create) {
+                ++depth;
             }
             section = sub;
         }
@@ -269,7 +315,9 @@ void IniMergeKey(ClIniSectionNode* section, ClIniKeyNode* key, BOOL mark, BOOL r
     }
 }
 
-void IniMergeSection(ClIniSectionNode* target, ClIniSectionNode* source, BOOL reportDuplicates)
+namespace {
+
+void MergeMembers(ClIniSectionNode* target, ClIniSectionNode* source, BOOL reportDuplicates)
 {
     // Counts are taken first: a section merged into itself or its parent
     // must not see the members it gains.
@@ -286,10 +334,33 @@ void IniMergeSection(ClIniSectionNode* target, ClIniSectionNode* source, BOOL re
         if (existing == sub)
             continue;
         if (existing)
-            IniMergeSection(existing, sub, reportDuplicates);
+            MergeMembers(existing, sub, reportDuplicates);
         else
             target->AppendSection(IniCopySection(sub));
     }
+}
+
+BOOL IsWithin(const ClIniSectionNode* node, const ClIniSectionNode* section)
+{
+    for (const ClIniSectionNode* s = node; s; s = s->m_pParent)
+        if (s == section)
+            return TRUE;
+    return FALSE;
+}
+
+}  // namespace
+
+void IniMergeSection(ClIniSectionNode* target, ClIniSectionNode* source, BOOL reportDuplicates)
+{
+    if (!IsWithin(target, source)) {
+        MergeMembers(target, source, reportDuplicates);
+        return;
+    }
+    // A section merged into itself or a section below it is merged as it
+    // stood before: the copies it gains on the way are not copied again.
+    std::unique_ptr<ClIniSectionNode> before(IniCopySection(source));
+    before->m_pParent = source->m_pParent;  // macros in names see what source sees
+    MergeMembers(target, before.get(), reportDuplicates);
 }
 
 ClIniSectionNode* IniCopySection(ClIniSectionNode* source)

@@ -42,7 +42,8 @@ ClIniKeyNode* IniFindKey(ClIniSectionNode* section, LPCSTR name);
 ClIniSectionNode* IniFindSubSection(ClIniSectionNode* section, LPCSTR name);
 // Walks path (parts split at "\" or "/"; "" and "." the section itself,
 // ".." its parent); with create, missing parts become new empty sections.
-// Null when a part is missing (or ".." climbs above the file).
+// Null when a part is missing, ".." climbs above the file, or a section
+// would be made deeper than INI_MAX_DEPTH.
 ClIniSectionNode* IniFindSection(ClIniSectionNode* section, LPCSTR path, BOOL create);
 // The section's path from its file's top level, expanded names joined with "\".
 CString IniSectionPath(ClIniSectionNode* section);
@@ -78,6 +79,9 @@ void IniMergeKey(ClIniSectionNode* section, ClIniKeyNode* key, BOOL mark, BOOL r
 // Merges source's keys and sub-sections into target (see IniMergeKey).
 void IniMergeSection(ClIniSectionNode* target, ClIniSectionNode* source, BOOL reportDuplicates);
 ClIniSectionNode* IniCopySection(ClIniSectionNode* source);
+// TRUE when a copy of source fits below target within INI_MAX_DEPTH and
+// INI_MAX_TREE_NODES (counted over target's file).
+BOOL IniCopyFits(ClIniSectionNode* target, ClIniSectionNode* source);
 
 // Names of section's keys (or sub-sections) that begin with prefix (null:
 // all), case-insensitively, in order; invisible nodes are skipped.

@@ -199,7 +199,7 @@ TEST(IniArchive, MalformedArchivesFailOrDropWhatTheyCannotTie)
     const std::string fileHead = Node("/virtual/a.ini", "", "", 0x300, 1, 0, 0, 1);
     const std::string xRecord = Node("x", "v", "", 0xA, 4, 3, 0, 1);
     std::string deep = U32(1234567) + "S\n" + U32(1) + fileHead + U32(0) + U32(0) + U32(1);
-    for (int i = 0; i < INI_ARCHIVE_MAX_DEPTH + 2; ++i)
+    for (int i = 0; i < INI_MAX_DEPTH + 2; ++i)
         deep += Node("S", "", "", 0x102, 10 + i, 0, 0, 1) + U32(0) + U32(0) + U32(1);
 
     const struct {

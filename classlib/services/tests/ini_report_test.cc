@@ -4,7 +4,9 @@
 // silent mode; files that include each other; an unreadable "#reginc".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "classlib/services/inireport.h"
 #include "classlib/services/msgboxhook.h"
@@ -139,6 +141,46 @@ TEST(IniReportLayout, SilentModeShowsNothing)
     SfcSetSilentMode(previous);
     EXPECT_TRUE(boxes.m_calls.empty());
     EXPECT_NE(std::string(IniReportText()).find("Неправильный формат секции"), std::string::npos);
+}
+
+int CountNodes(ClIniSectionNode* section, int depth, int& deepest)
+{
+    deepest = std::max(deepest, depth);
+    int count = 1 + section->GetKeyCount();
+    for (int i = 0; i < section->GetSectionCount(); ++i)
+        count += CountNodes(section->GetSubSection(i), depth + 1, deepest);
+    return count;
+}
+
+TEST(IniLimits, SectionsNestNoDeeperThanTheLimit)
+{
+    ClScriptedBoxes boxes;
+    std::string path;
+    for (int i = 0; i < INI_MAX_DEPTH + 50; ++i)
+        path += "a\\";
+    ParsedText text("[" + path + "]\nk = 1\n");
+    int deepest = 0;
+    CountNodes(text.File(), 0, deepest);
+    EXPECT_EQ(deepest, INI_MAX_DEPTH);
+    ASSERT_EQ(boxes.m_calls.size(), 1u);  // the section line's report, its long line cut
+    EXPECT_EQ(boxes.m_calls[0].m_text.rfind("Файл /virtual/test.ini\n[", 0), 0u);
+    EXPECT_EQ(IniFindKey(text.File(), "k")->m_strValue, "1");  // the key stays where the section line left it
+}
+
+TEST(IniLimits, IncludesOfTheWholeFileStopAtTheTreeLimit)
+{
+    // Each section includes the whole file, with the copies earlier
+    // sections made: every include doubles the tree.
+    ClScriptedBoxes boxes;
+    std::string text = "k = 1\n";
+    for (int i = 0; i < 40; ++i)
+        text += "[S" + std::to_string(i) + "]\n#include = []\n";
+    ParsedText parsed(text);
+    int deepest = 0;
+    EXPECT_LE(CountNodes(parsed.File(), 0, deepest), INI_MAX_TREE_NODES);
+    EXPECT_LE(deepest, INI_MAX_DEPTH);
+    ASSERT_FALSE(boxes.m_calls.empty());
+    EXPECT_NE(boxes.m_calls.back().m_text.find(INI_TOO_BIG_TEXT), std::string::npos);
 }
 
 TEST(IniIncludes, FilesIncludingEachOtherEnd)
