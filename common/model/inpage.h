@@ -68,5 +68,11 @@ BOOL OvcGuardedRead(void (*read)(void* context), void* context);
 // calls it when it registers a view.
 void OvcInstallInPageHandler();
 
+// Forgets the fault that the disc check last sent back to be read again;
+// each guarded read starts with it. The filter asks the user instead of
+// checking the disc again when the same address faults once more after the
+// disc was found in place (a damaged disc would be retried for ever).
+void OvcForgetDiscCheck();
+
 // Clears the process-wide abort flag (tests only).
 void TestResetInPageAbort();

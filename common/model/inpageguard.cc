@@ -57,6 +57,7 @@ void OvcInstallInPageHandler()
 
 BOOL OvcGuardedRead(void (*read)(void* context), void* context)
 {
+    OvcForgetDiscCheck();
     for (;;) {
         ClGuardFrame frame;
         frame.m_outer = t_guard;

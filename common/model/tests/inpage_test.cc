@@ -2,7 +2,8 @@
 // (ftruncate) under a guarded read. Each answer of the I/O error box is
 // scripted: Ignore and Abort give the read up (Abort once for the whole
 // process, with the quit message posted), Retry reads again after the file
-// is restored; a file on a CD asks for the disc first. The filter passes on
+// is restored; a file on a CD asks for the disc first, and asks the user
+// when the disc is in but the page still fails. The filter passes on
 // everything that is no in-page error of a registered view, and a SIGBUS
 // that no guarded read of a registered view can take still ends the
 // process. CoordUnpack2 yields nothing from a view that lost its pages.
@@ -316,6 +317,16 @@ TEST_F(InPageTest, FileOnACdAsksForTheDiscAndReadsAgain)
     EXPECT_EQ(ReadLastPage(&value), FALSE);
     ASSERT_EQ(refusing.m_calls.size(), 2u);
     EXPECT_EQ(refusing.m_calls[1].m_caption, "Orv I/O Error");
+
+    // The disc is in and the file there, yet the page stays unreadable (a
+    // damaged disc): after one more try the user is asked, not the disc
+    // checked again for ever.
+    g_discIn = true;
+    ClActingBoxes damaged({IDRETRY, IDIGNORE});
+    EXPECT_EQ(ReadLastPage(&value), FALSE);
+    ASSERT_EQ(damaged.m_calls.size(), 2u);
+    EXPECT_EQ(damaged.m_calls[0].m_caption, "Orv I/O Error");
+    EXPECT_EQ(damaged.m_calls[1].m_caption, "Orv I/O Error");
 
     SfcSetVolumeLabelHook(previousLabels);
     ResetDriveMap();
