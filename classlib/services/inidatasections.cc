@@ -1,5 +1,5 @@
 // ClIniData: section handles and moving between sections.
-#include <cstring>
+#include <algorithm>
 
 #include "classlib/services/inidata.h"
 #include "classlib/services/initree.h"

@@ -1,6 +1,7 @@
 // Report texts of the ini tree, cut to the report buffer.
 #include "classlib/services/inireport.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

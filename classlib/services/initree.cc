@@ -2,6 +2,7 @@
 // inireference.cc.
 #include "classlib/services/initree.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "classlib/services/inifileset.h"
