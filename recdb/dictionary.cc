@@ -118,3 +118,32 @@ bool DbDecodeFileNames(const uint8_t* begin, const uint8_t* limit, uint16_t file
     }
     return true;
 }
+
+void DbEncodeDictionaryHeader(const DB_DICTIONARY& d, uint16_t blockSize, uint8_t* out)
+{
+    LeStore32(out + 0, d.m_systemDba);
+    LeStore16(out + 4, d.m_fileCount);
+    LeStore16(out + 6, d.m_recordCount);
+    LeStore16(out + 8, d.m_fieldCount);
+    LeStore16(out + 10, d.m_setCount);
+    LeStore16(out + 12, d.m_keyCount);
+    LeStore16(out + 14, d.m_reservedSize);
+    LeStore16(out + 16, d.m_memberCount);
+    LeStore16(out + 18, d.m_keyPartCount);
+    LeStore16(out + 20, blockSize);
+}
+
+bool DbEncodeFileNames(const std::vector<std::string>& names, std::vector<uint8_t>* out)
+{
+    std::vector<uint8_t> block;
+    for (const std::string& name : names) {
+        block.insert(block.end(), name.begin(), name.end());
+        block.push_back(0);
+    }
+    if (block.size() > 0xFFFF)
+        return false;
+    out->resize(2);
+    LeStore16(out->data(), static_cast<uint16_t>(block.size()));
+    out->insert(out->end(), block.begin(), block.end());
+    return true;
+}

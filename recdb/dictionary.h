@@ -76,6 +76,12 @@ struct DB_DICTIONARY {
 [[nodiscard]] bool DbDecodeFileNames(const uint8_t* begin, const uint8_t* limit, uint16_t fileCount,
                                      std::vector<std::string>* names);
 
+// Writers for the base maker: the 22-byte fixed part from the counts of d
+// (and its system address) with the block length; the name block with its
+// 2-byte length (false when the names do not fit 64 KiB).
+void DbEncodeDictionaryHeader(const DB_DICTIONARY& d, uint16_t blockSize, uint8_t* out);
+bool DbEncodeFileNames(const std::vector<std::string>& names, std::vector<uint8_t>* out);
+
 // Checks every cross reference of the dictionary (see dictionarycheck.cc);
 // false with `_db_error` 9 at the first one out of range.
 [[nodiscard]] bool DbCheckDictionary(const DB_DICTIONARY& dictionary);

@@ -21,14 +21,14 @@ bool CheckChain(const uint8_t* begin, size_t size, uint32_t first, bool fields)
         if (at < kDbvHeaderSize || at > size || size - at < kDbvEntrySize)
             return DB_CORRUPT(kDbErrOpenFiles);
         const DbvEntry entry{begin + at};
-        if (!HasNul(entry.m_p + 2))
+        if (!HasNul(entry.NameBytes()))
             return DB_CORRUPT(kDbErrOpenFiles);
         if (fields) {
             const size_t fieldsAt = at + kDbvEntrySize;
             if (size - fieldsAt < static_cast<size_t>(entry.FieldCount()) * kDbvFieldEntrySize)
                 return DB_CORRUPT(kDbErrOpenFiles);
             for (uint32_t f = 0; f < entry.FieldCount(); ++f)
-                if (!HasNul(begin + fieldsAt + f * kDbvFieldEntrySize + 2))
+                if (!HasNul(DbvFieldEntry{begin + fieldsAt + f * kDbvFieldEntrySize}.NameBytes()))
                     return DB_CORRUPT(kDbErrOpenFiles);
         }
         at = entry.Next();
@@ -49,7 +49,7 @@ void DbvStoreEntry(uint8_t* p, uint16_t number, const std::string& name, uint16_
     LeStore16(p, number);
     StoreName(p + 2, name);
     LeStore16(p + 35, fieldCount);
-    LeStore32(p + 37, next);
+    DbvStoreNext(p, next);
 }
 
 void DbvStoreFieldEntry(uint8_t* p, uint16_t number, const std::string& name)

@@ -51,8 +51,10 @@ struct DbvHeader {
 struct DbvEntry {
     const uint8_t* m_p;
     uint16_t Number() const { return LeLoad16(m_p + 0); }
+    // The 33 bytes of the name field.
+    const uint8_t* NameBytes() const { return m_p + 2; }
     // The name up to its NUL (which the check has found inside the 33 bytes).
-    std::string Name() const { return NameAt(m_p + 2); }
+    std::string Name() const { return NameAt(NameBytes()); }
     uint16_t FieldCount() const { return LeLoad16(m_p + 35); }
     uint32_t Next() const { return LeLoad32(m_p + 37); }
     static std::string NameAt(const uint8_t* p)
@@ -66,11 +68,18 @@ struct DbvEntry {
 struct DbvFieldEntry {
     const uint8_t* m_p;
     uint16_t Number() const { return LeLoad16(m_p + 0); }
-    std::string Name() const { return DbvEntry::NameAt(m_p + 2); }
+    const uint8_t* NameBytes() const { return m_p + 2; }
+    std::string Name() const { return DbvEntry::NameAt(NameBytes()); }
 };
 
 // Writers used by the base maker.
 void DbvStoreEntry(uint8_t* p, uint16_t number, const std::string& name, uint16_t fieldCount, uint32_t next);
+inline void DbvStoreNext(uint8_t* entry, uint32_t next) { LeStore32(entry + 37, next); }
+inline void DbvStoreHeader(uint8_t* p, uint32_t firstLink, uint32_t firstIndex)
+{
+    LeStore32(p + 0, firstLink);
+    LeStore32(p + 4, firstIndex);
+}
 void DbvStoreFieldEntry(uint8_t* p, uint16_t number, const std::string& name);
 
 // Walks the three chains of a whole name file in [begin, limit): every

@@ -62,7 +62,7 @@ void ReadFields(HANDLE file, const DBW_RECORD& record, uint16_t count, DBV_FIELD
         const DbvFieldEntry entry{bytes};
         DB_FIELD_HNDL* field = PutInFront<DB_FIELD_HNDL>(voc);
         field->m_number = entry.Number();
-        CopyName(field->m_name, bytes + 2);
+        CopyName(field->m_name, entry.NameBytes());
         DBW_FIELD stored;
         if (!DbwField(record.FirstField() + entry.Number(), &stored)) {
             errors->Report(kDbvErrFieldMissing);
@@ -87,7 +87,8 @@ bool ReadChain(DBV_VOC_LIST* list, DbvErrorSink* errors, uint32_t word)
     }
     const uint32_t maxSteps = MaxSteps(file);
     uint32_t steps = 0;
-    for (uint32_t at = LeLoad32(header + word); at != 0;) {
+    const DbvHeader head{header};
+    for (uint32_t at = word == 0 ? head.FirstLink() : head.FirstIndex(); at != 0;) {
         uint8_t bytes[kDbvEntrySize];
         if (++steps > maxSteps || !ReadAt(file, at, bytes, kDbvEntrySize)) {
             errors->Report(kDbvErrIo);
@@ -97,7 +98,7 @@ bool ReadChain(DBV_VOC_LIST* list, DbvErrorSink* errors, uint32_t word)
         const DbvEntry entry{bytes};
         DB_HNDL* handle = PutInFront<DB_HNDL>(list);
         handle->m_number = entry.Number();
-        CopyName(handle->m_name, bytes + 2);
+        CopyName(handle->m_name, entry.NameBytes());
         if (errors->HasErrors()) {
             errors->Report(kDbvErrChain);
             return false;
@@ -125,7 +126,7 @@ bool DbvReadRecordVoc(DBV_VOC_LIST* list, DbvErrorSink* errors)
         const DbvEntry entry{bytes};
         DB_HNDL* handle = PutInFront<DB_HNDL>(list);
         handle->m_number = entry.Number();
-        CopyName(handle->m_name, bytes + 2);
+        CopyName(handle->m_name, entry.NameBytes());
         handle->m_fields = std::make_unique<DBV_FIELD_VOC>();
         DBW_RECORD record;
         if (!DbwRecord(entry.Number(), &record)) {

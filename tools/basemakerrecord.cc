@@ -1,6 +1,13 @@
 // An empty stored record made with the page layer: the root, the length
 // part (link area, then one length per variable data field, all zero) and
-// the data part (the fixed-length data fields, zero).
+// the data part (the fixed-length data fields, zero). Until the record
+// layer exists the maker writes the root itself:
+//
+// Root
+// OFFSET SIZE MEANING
+//   0     2   record type number
+//   2     4   dba of the length part (0: none)
+//   6     4   dba of the data part (0: none)
 #include "platform/win/lebytes.h"
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 
-#include "platform/win/lebytes.h"
 #include "recdb/dictionary.h"
 #include "recdb/dictionarynames.h"
 
@@ -305,19 +304,17 @@ private:
         if (block.size() > 0xFFFF || members.size() > 0xFFFF || m_keyParts.size() > 0xFFFF)
             return Fail("the dictionary does not fit NAME.DBS (64 KiB tables)");
 
+        DB_DICTIONARY counts;
+        counts.m_fileCount = m_schema.m_fileCount;
+        counts.m_recordCount = static_cast<uint16_t>(m_schema.m_records.size());
+        counts.m_fieldCount = static_cast<uint16_t>(fieldCount);
+        counts.m_setCount = static_cast<uint16_t>(m_schema.m_sets.size());
+        counts.m_keyCount = static_cast<uint16_t>(m_schema.m_keys.size());
+        counts.m_memberCount = static_cast<uint16_t>(members.size());
+        counts.m_keyPartCount = static_cast<uint16_t>(m_keyParts.size());
         std::vector<uint8_t>& dbs = out->m_dbs;
         dbs.assign(kDbsFixedSize, 0);
-        const uint16_t counts[9] = {m_schema.m_fileCount,
-                                    static_cast<uint16_t>(m_schema.m_records.size()),
-                                    static_cast<uint16_t>(fieldCount),
-                                    static_cast<uint16_t>(m_schema.m_sets.size()),
-                                    static_cast<uint16_t>(m_schema.m_keys.size()),
-                                    0,
-                                    static_cast<uint16_t>(members.size()),
-                                    static_cast<uint16_t>(m_keyParts.size()),
-                                    static_cast<uint16_t>(block.size())};
-        for (int i = 0; i < 9; ++i)
-            LeStore16(dbs.data() + 4 + 2 * i, counts[i]);
+        DbEncodeDictionaryHeader(counts, static_cast<uint16_t>(block.size()), dbs.data());
         dbs.insert(dbs.end(), block.begin(), block.end());
         return true;
     }
@@ -331,7 +328,7 @@ private:
             const LaidOutRecord& r = m_laidOut[t];
             const size_t at = dbv.size();
             if (previous != 0)
-                LeStore32(dbv.data() + previous + 37, static_cast<uint32_t>(at));
+                DbvStoreNext(dbv.data() + previous, static_cast<uint32_t>(at));
             dbv.resize(at + kDbvEntrySize + r.m_names.size() * kDbvFieldEntrySize);
             DbvStoreEntry(dbv.data() + at, static_cast<uint16_t>(t), m_schema.m_records[t].m_name,
                           static_cast<uint16_t>(r.m_names.size()), 0);
@@ -345,8 +342,9 @@ private:
             sets.push_back(s.m_name);
         for (const ClSchemaKey& k : m_schema.m_keys)
             keys.push_back(k.m_name);
-        LeStore32(dbv.data() + 0, AppendChain(&dbv, sets));
-        LeStore32(dbv.data() + 4, AppendChain(&dbv, keys));
+        const uint32_t firstLink = AppendChain(&dbv, sets);
+        const uint32_t firstIndex = AppendChain(&dbv, keys);
+        DbvStoreHeader(dbv.data(), firstLink, firstIndex);
         return true;
     }
 
@@ -365,20 +363,11 @@ private:
 
     bool NameFiles(const std::string& name, ClCompiledSchema* out)
     {
+        for (uint16_t i = 0; i < m_schema.m_fileCount; ++i)
+            out->m_fileNames.push_back(i == 0 ? name + ".dat" : name + ".d" + std::to_string(i));
         std::vector<uint8_t> block;
-        for (uint16_t i = 0; i < m_schema.m_fileCount; ++i) {
-            const std::string file = i == 0 ? name + ".dat" : name + ".d" + std::to_string(i);
-            if (file.size() > 255)
-                return Fail("data file name too long");
-            out->m_fileNames.push_back(file);
-            block.insert(block.end(), file.begin(), file.end());
-            block.push_back(0);
-        }
-        if (block.size() > 0xFFFF)
+        if (!DbEncodeFileNames(out->m_fileNames, &block))
             return Fail("the data file names do not fit NAME.DBS");
-        uint8_t length[2];
-        LeStore16(length, static_cast<uint16_t>(block.size()));
-        out->m_dbs.insert(out->m_dbs.end(), length, length + 2);
         out->m_dbs.insert(out->m_dbs.end(), block.begin(), block.end());
         return true;
     }
