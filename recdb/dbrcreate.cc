@@ -1,0 +1,157 @@
+// Creating and deleting records.
+#include <cstring>
+
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbopencorrupt.h"
+#include "recdb/dbr.h"
+#include "recdb/dbrhooks.h"
+#include "recdb/recordroot.h"
+
+namespace {
+
+// The records a create made so far; deleted again unless the create
+// completes, so a failed create leaves no orphan part behind.
+class ClMadeParts {
+public:
+    explicit ClMadeParts(uint16_t file) : m_file(file) {}
+    ~ClMadeParts()
+    {
+        if (m_kept)
+            return;
+        const uint16_t error = _db_error;
+        for (dba made : m_made) {
+            if (made != 0)
+                DbpDeleteRecord(m_file, made);
+        }
+        _db_error = error;
+    }
+    // Creates a record of size zero bytes near hint and releases it.
+    bool Create(dba hint, uint16_t size, dba* address)
+    {
+        uint8_t* bytes = nullptr;
+        if (!DbpCreateRecord(m_file, hint, size, address, &bytes))
+            return false;
+        m_made[m_count++] = *address;
+        std::memset(bytes, 0, size);
+        return DbpReleaseRecord(bytes);
+    }
+    void Keep() { m_kept = true; }
+
+private:
+    uint16_t m_file;
+    dba m_made[3] = {};
+    uint32_t m_count = 0;
+    bool m_kept = false;
+};
+
+bool PartSizes(const DBW_RECORD& record, uint32_t* lengthSize, uint32_t* dataSize)
+{
+    *lengthSize = record.LinkAreaSize();
+    *dataSize = 0;
+    for (uint16_t n = 0; n < record.DataFieldCount(); ++n) {
+        DBW_FIELD field;
+        if (!DbwField(record.FirstField() + n, &field))
+            return false;
+        if (field.IsVariable())
+            *lengthSize += field.MaxLength() < 256 ? 1 : 2;
+        else
+            *dataSize += field.MaxLength();
+    }
+    if (*lengthSize > kDbrMaxPartSize)
+        _db_error = kDbErrLengthPartTooLong;
+    else if (*dataSize > kDbrMaxPartSize)
+        _db_error = kDbErrDataPartTooLong;
+    return _db_error == kDbOk;
+}
+
+bool WriteRoot(uint16_t file, dba root, uint16_t type, dba lengthPart, dba dataPart)
+{
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecordForUpdate(file, root, &bytes, &length))
+        return false;
+    DbrSetRootType(bytes, type);
+    DbrSetRootLengthPart(bytes, lengthPart);
+    DbrSetRootDataPart(bytes, dataPart);
+    return DbpReleaseRecord(bytes) && DbpMarkRoot(file, root);
+}
+
+// Step 3 of a delete: every non-null link disconnected, or the delete refused.
+uint16_t DisconnectLinks(uint16_t type, dba address, uint16_t mode, DBR_PARTS* parts, const DBW_RECORD& record)
+{
+    uint16_t outcome = kDbOk;
+    for (uint16_t field = record.DataFieldCount(); field < record.FieldCount(); ++field) {
+        uint32_t value = 0;
+        const bool read = DbrFixParts(parts, kDbrLengthPart, kDbrFixRead) && DbrLinkValue(*parts, record, field, &value);
+        DbrReleaseParts(parts);
+        if (!read)
+            return _db_error;
+        if (value == 0)
+            continue;
+        // Without the link layer nothing can disconnect the record.
+        if (mode != kDbrDisconnect || DbrHooks().m_disconnect == nullptr)
+            return kDbErrLinkNotNull;
+        const uint16_t result = DbrHooks().m_disconnect(type, address, field);
+        if (result == kDbWarnNoRelation)
+            outcome = result;
+        else if (result != kDbOk)
+            return result;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+dba DbrCreateRecord(uint16_t type)
+{
+    _db_error = kDbOk;
+    if (type < kDbrFirstUserType && _db_current != nullptr && _db_current->m_systemDba != 0) {
+        _db_error = kDbErrSystemCreate;
+        return 0;
+    }
+    DBW_RECORD record;
+    uint32_t lengthSize = 0, dataSize = 0;
+    if (!DbwRecord(type, &record) || !PartSizes(record, &lengthSize, &dataSize))
+        return 0;
+    const uint16_t file = record.DataFile();
+    ClMadeParts made(file);
+    dba lengthPart = 0, root = 0, dataPart = 0;
+    if (!made.Create(0, static_cast<uint16_t>(lengthSize), &lengthPart) ||
+        !made.Create(lengthPart, kDbrRootSize, &root) ||
+        (dataSize != 0 && !made.Create(lengthPart, static_cast<uint16_t>(dataSize), &dataPart)) ||
+        !WriteRoot(file, root, type, lengthPart, dataPart))
+        return 0;
+    made.Keep();
+    return root;
+}
+
+void DbrDeleteRecord(uint16_t type, dba address, uint16_t mode)
+{
+    _db_error = kDbOk;
+    if (type < kDbrFirstUserType) {
+        _db_error = kDbErrSystemDelete;
+        return;
+    }
+    DBW_RECORD record;
+    DBR_PARTS parts;
+    if (!DbrLocateRecord(type, address, &record, &parts))
+        return;
+    const uint16_t outcome = DisconnectLinks(type, address, mode, &parts, record);
+    if (outcome != kDbOk && outcome != kDbWarnNoRelation) {
+        _db_error = outcome;
+        return;
+    }
+    // The disconnection may have moved nothing of the root, but it may have
+    // changed the parts: read their addresses again.
+    if (!DbrLocateRoot(type, address, record.DataFile(), &parts))
+        return;
+    const uint16_t file = record.DataFile();
+    for (const DBR_PART& part : parts.m_part) {
+        if (part.m_dba != 0 && !DbpDeleteRecord(file, part.m_dba))
+            return;
+    }
+    if (!DbpDeleteRecord(file, address))
+        return;
+    _db_error = outcome;
+}

@@ -1,0 +1,63 @@
+// The index and link seams, and the key maintenance that drives them.
+#include "recdb/dbrhooks.h"
+
+#include <vector>
+
+#include "platform/win/lebytes.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbopencorrupt.h"
+
+namespace {
+
+DBR_HOOKS g_hooks;
+
+}  // namespace
+
+void DbrSetHooks(const DBR_HOOKS& hooks) { g_hooks = hooks; }
+
+const DBR_HOOKS& DbrHooks() { return g_hooks; }
+
+bool DbrLinkValue(const DBR_PARTS& parts, const DBW_RECORD& record, uint16_t field, uint32_t* value)
+{
+    DBW_FIELD link;
+    if (!DbwField(record.FirstField() + field, &link))
+        return false;
+    const DBR_PART& part = parts.m_part[kDbrLengthIndex];
+    const uint32_t at = link.OffsetOrAnchor();
+    if (part.m_bytes == nullptr || at + 4 > part.m_length || at + 4 > record.LinkAreaSize())
+        return DB_CORRUPT(kDbErrStoredRecord);
+    *value = LeLoad32(part.m_bytes + at);
+    return true;
+}
+
+bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer,
+                   const DBR_LRB* request)
+{
+    const uint16_t keys = record.KeyCount();
+    const uint32_t firstKeyLink = uint32_t{record.DataFieldCount()} + record.UncountedLinks();
+    std::vector<uint32_t> values(keys, 0);
+    if (!DbrFixParts(parts, kDbrLengthPart, kDbrFixRead))
+        return false;
+    for (uint16_t i = 0; i < keys; ++i) {
+        if (firstKeyLink + i >= record.FieldCount())
+            return DB_CORRUPT(kDbErrStoredRecord);
+        if (!DbrLinkValue(*parts, record, static_cast<uint16_t>(firstKeyLink + i), &values[i]))
+            return false;
+    }
+    // The index code fixes the record's parts itself.
+    if (!DbrFixParts(parts, kDbrBothParts, kDbrRelease))
+        return false;
+    if (g_hooks.m_updateKey == nullptr)
+        return true;
+    for (uint16_t i = 0; i < keys; ++i) {
+        if (values[i] == 0)
+            continue;
+        const uint16_t result = g_hooks.m_updateKey(type, address, i, values[i], buffer, request);
+        if (result != kDbOk && result != kDbSkipKey) {
+            _db_error = result;
+            return false;
+        }
+    }
+    _db_error = kDbOk;
+    return true;
+}

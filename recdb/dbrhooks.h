@@ -1,0 +1,40 @@
+// The seams through which record access reaches the index and link code
+// that sits above it: key maintenance on writes and link disconnection on
+// deletes. The index and link layer installs its functions once; until it
+// does, a record is in no index and cannot be disconnected.
+#pragma once
+
+#include <cstdint>
+
+#include "recdb/dba.h"
+#include "recdb/dictionaryrecord.h"
+#include "recdb/recordparts.h"
+#include "recdb/recordrequest.h"
+
+struct DBR_HOOKS {
+    // Moves the record between the indexes of key keyIndex when the values
+    // in buffer (the caller's form: a whole record when request is null,
+    // else the request's fields) change its key. linkValue is the record's
+    // non-null member link for that key. Returns 0, 121 (the write does
+    // not touch the key) or an engine error, which stops the write.
+    uint16_t (*m_updateKey)(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue, const uint8_t* buffer,
+                            const DBR_LRB* request) = nullptr;
+    // Disconnects link field `field` of the record from all its partners
+    // and clears it. Returns 0, 10 (a partner has no relation left) or an
+    // engine error.
+    uint16_t (*m_disconnect)(uint16_t type, dba address, uint16_t field) = nullptr;
+};
+
+// Installs the hooks (a copy is kept); DBR_HOOKS{} removes them.
+void DbrSetHooks(const DBR_HOOKS& hooks);
+const DBR_HOOKS& DbrHooks();
+
+// Key maintenance before a rewrite: reads every key's member link value
+// from the length part, releases both parts and calls the key hook for
+// each key the record is indexed under. 121 from the hook skips a key.
+bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer,
+                   const DBR_LRB* request);
+
+// The 4-byte link value of link field `field` (its DBW_FIELD offset) from
+// a fixed length part; 104 when the part does not hold it.
+bool DbrLinkValue(const DBR_PARTS& parts, const DBW_RECORD& record, uint16_t field, uint32_t* value);

@@ -1,0 +1,201 @@
+// Reading whole records and chosen fields.
+#include <cstdlib>
+#include <cstring>
+
+#include "recdb/dbopen.h"
+#include "recdb/dbopencorrupt.h"
+#include "recdb/dbr.h"
+
+namespace {
+
+uint16_t Clamp(uint32_t total) { return total > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(total); }
+
+// The buffer got for one read; an allocated one is freed again (and the
+// caller's slot cleared) when the read fails after it was made.
+class ClReadBuffer {
+public:
+    ClReadBuffer(uint16_t flags, uint16_t size, void* slot) : m_flags(flags), m_size(size), m_slot(slot) {}
+    bool Prepare(uint32_t total)
+    {
+        m_total = total;
+        if (total == 0)
+            return true;
+        if (!DbrPrepareBuffer(m_flags, m_size, m_slot, total, &m_buffer))
+            return false;
+        m_allocated = (m_flags & kDbrRequestAllocate) != 0;
+        return true;
+    }
+    void Finish()
+    {
+        if (_db_error != kDbOk && m_allocated) {
+            std::free(m_buffer);
+            *static_cast<uint8_t**>(m_slot) = nullptr;
+        }
+    }
+    uint8_t* Buffer() const { return m_buffer; }
+    uint32_t Size() const { return m_allocated ? m_total : m_size; }
+
+private:
+    uint16_t m_flags;
+    uint16_t m_size;
+    void* m_slot;
+    uint8_t* m_buffer = nullptr;
+    uint32_t m_total = 0;
+    bool m_allocated = false;
+};
+
+bool CheckTotal(uint32_t total)
+{
+    if (total <= kDbrMaxRequest)
+        return true;
+    _db_error = kDbErrRequestTooLong;
+    return false;
+}
+
+// Steps 2-5 of a whole-record read: the walk, the buffer and the copy.
+bool ReadAll(DBR_PARTS* parts, const DBW_RECORD& record, ClReadBuffer* buffer, uint32_t* total)
+{
+    if (!DbrFixParts(parts, kDbrLengthPart, kDbrFixRead))
+        return false;
+    DBR_CURSOR cursor;
+    cursor.Start(record, parts);
+    for (uint16_t n = 0; n < record.DataFieldCount(); ++n) {
+        if (!DbrSeekField(&cursor, n) || !DbrStepField(&cursor))
+            return false;
+        *total += DbrFieldSize(cursor);
+    }
+    if (cursor.m_lengthPos != parts->Length().m_length)
+        return DB_CORRUPT(kDbErrStoredRecord);
+    if (!CheckTotal(*total) || !buffer->Prepare(*total))
+        return false;
+    const uint32_t dataLength = cursor.m_dataPos;
+    if (!DbrFixParts(parts, kDbrDataPart, kDbrFixRead))
+        return false;
+    if (parts->Data().m_length != dataLength)
+        return DB_CORRUPT(kDbErrStoredRecord);
+    cursor.Start(record, parts);
+    cursor.m_buffer = buffer->Buffer();
+    cursor.m_bufferSize = buffer->Size();
+    for (uint16_t n = 0; n < record.DataFieldCount(); ++n) {
+        if (!DbrSeekField(&cursor, n) || !DbrCopyFieldOut(&cursor))
+            return false;
+    }
+    return true;
+}
+
+// Steps 3-6 of a field read.
+bool ReadChosen(DBR_LRB* request, uint16_t first, DBR_PARTS* parts, const DBW_RECORD& record, ClReadBuffer* buffer,
+                uint32_t* total)
+{
+    if (!DbrFixParts(parts, kDbrLengthPart, kDbrFixRead))
+        return false;
+    DBR_CURSOR cursor;
+    cursor.Start(record, parts);
+    bool dataAsked = false;
+    for (uint16_t i = first; i != kDbrChainEnd; i = request->m_entries[i].Next()) {
+        DBR_LRB_ENTRY& entry = request->m_entries[i];
+        const uint16_t n = entry.Field();
+        if (n >= record.FieldCount()) {
+            _db_error = kDbErrNoSuchField;
+            return false;
+        }
+        DBW_FIELD field;
+        if (n >= record.DataFieldCount()) {
+            if (!DbwField(record.FirstField() + n, &field))
+                return false;
+            *total += field.MaxLength();
+            continue;
+        }
+        dataAsked = true;
+        cursor.m_flags = entry.Flags() & (kDbrFullLength | kDbrNoPrefix);
+        if (!DbrSeekField(&cursor, n))
+            return false;
+        entry.SetLengthPos(cursor.m_lengthPos);
+        entry.SetDataPos(cursor.m_dataPos);
+        if (!DbrStepField(&cursor))
+            return false;
+        *total += DbrFieldSize(cursor);
+    }
+    if (!CheckTotal(*total) || !buffer->Prepare(*total))
+        return false;
+    if (dataAsked && !DbrFixParts(parts, kDbrDataPart, kDbrFixRead))
+        return false;
+    cursor.m_buffer = buffer->Buffer();
+    cursor.m_bufferSize = buffer->Size();
+    cursor.m_bufferOffset = 0;
+    const DBR_PART& lengths = parts->Length();
+    for (uint16_t i = first; i != kDbrChainEnd; i = request->m_entries[i].Next()) {
+        DBR_LRB_ENTRY& entry = request->m_entries[i];
+        const uint16_t n = entry.Field();
+        entry.SetBufferOffset(cursor.m_bufferOffset);
+        DBW_FIELD field;
+        if (!DbwField(record.FirstField() + n, &field))
+            return false;
+        if (n >= record.DataFieldCount()) {
+            const uint32_t at = field.OffsetOrAnchor();
+            const uint32_t length = field.MaxLength();
+            if (at + length > record.LinkAreaSize() || at + length > lengths.m_length)
+                return DB_CORRUPT(kDbErrStoredRecord);
+            if (length != 0)
+                std::memcpy(cursor.m_buffer + cursor.m_bufferOffset, lengths.m_bytes + at, length);
+            cursor.m_bufferOffset += length;
+            continue;
+        }
+        cursor.m_field = field;
+        cursor.m_number = n;
+        cursor.m_lengthPos = entry.LengthPos();
+        cursor.m_dataPos = entry.DataPos();
+        cursor.m_flags = entry.Flags() & (kDbrFullLength | kDbrNoPrefix);
+        if (!DbrCopyFieldOut(&cursor))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint16_t DbrReadRecord(uint16_t type, dba address, uint16_t flags, uint16_t size, void* buffer)
+{
+    _db_error = kDbOk;
+    if (flags & kDbrRequestMeasure) {
+        _db_error = kDbErrRequestFlags;
+        return 0;
+    }
+    DBW_RECORD record;
+    DBR_PARTS parts;
+    if (!DbrLocateRecord(type, address, &record, &parts))
+        return 0;
+    ClReadBuffer out(flags, size, buffer);
+    uint32_t total = 0;
+    ReadAll(&parts, record, &out, &total);
+    out.Finish();
+    DbrReleaseParts(&parts);
+    return Clamp(total);
+}
+
+uint16_t DbrReadFields(DBR_LRB* request, uint16_t flags, uint16_t size, void* buffer)
+{
+    _db_error = kDbOk;
+    if (flags & kDbrRequestMeasure) {
+        _db_error = kDbErrRequestFlags;
+        return 0;
+    }
+    if (request->Count() == 0)
+        return 0;
+    if (request->Count() > kDbrMaxEntries) {
+        _db_error = kDbErrTooManyFields;
+        return 0;
+    }
+    DBW_RECORD record;
+    DBR_PARTS parts;
+    const DBR_LRB_ENTRY& head = request->m_entries[0];
+    if (!DbrLocateRecord(head.Type(), head.Dba(), &record, &parts))
+        return 0;
+    const uint16_t first = DbrChainEntries(request, record);
+    ClReadBuffer out(flags, size, buffer);
+    uint32_t total = 0;
+    ReadChosen(request, first, &parts, record, &out, &total);
+    out.Finish();
+    DbrReleaseParts(&parts);
+    return Clamp(total);
+}

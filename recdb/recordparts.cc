@@ -1,0 +1,189 @@
+// Locating a record's root, fixing its parts and giving a part a new size.
+#include "recdb/recordparts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbopencorrupt.h"
+#include "recdb/recordroot.h"
+
+namespace {
+
+bool Fail(uint16_t code)
+{
+    _db_error = code;
+    return false;
+}
+
+// Stores a part's address in the root.
+bool StoreInRoot(uint16_t file, dba root, uint32_t part, dba address)
+{
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecordForUpdate(file, root, &bytes, &length))
+        return false;
+    const bool sound = length == kDbrRootSize;
+    if (sound) {
+        if (part == kDbrLengthIndex)
+            DbrSetRootLengthPart(bytes, address);
+        else
+            DbrSetRootDataPart(bytes, address);
+    }
+    if (!DbpReleaseRecord(bytes))
+        return false;
+    return sound || DB_CORRUPT(kDbErrStoredRecord);
+}
+
+bool ReleasePart(DBR_PART* part)
+{
+    if (part->m_state == kDbrRelease)
+        return true;
+    part->m_state = kDbrRelease;
+    uint8_t* bytes = part->m_bytes;
+    part->m_bytes = nullptr;
+    return DbpReleaseRecord(bytes);
+}
+
+// Moves a part that could not be resized in place to a new record of size
+// bytes near the root. Only the first min(old, new) bytes are copied: a
+// shrinking part must not be copied past its new end.
+bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyOld)
+{
+    dba made = 0;
+    uint8_t* bytes = nullptr;
+    if (!DbpCreateRecord(file, root, size, &made, &bytes))
+        return false;
+    std::memset(bytes, 0, size);
+    if (copyOld) {
+        uint8_t* old = nullptr;
+        uint16_t oldLength = 0;
+        if (!DbpFixRecord(file, part->m_dba, &old, &oldLength)) {
+            const uint16_t error = _db_error;
+            DbpReleaseRecord(bytes);
+            DbpDeleteRecord(file, made);
+            return Fail(error);
+        }
+        std::memcpy(bytes, old, std::min(oldLength, size));
+        DbpReleaseRecord(old);
+    }
+    if (!DbpReleaseRecord(bytes) || !DbpDeleteRecord(file, part->m_dba))
+        return false;
+    part->m_dba = made;
+    return true;
+}
+
+}  // namespace
+
+bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
+{
+    _db_error = 0;
+    uint8_t* root = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecord(file, address, &root, &length)) {
+        if (_db_error == kDbErrBadPage || _db_error == kDbErrBadSlot)
+            _db_error = kDbErrWrongType;
+        return false;
+    }
+    uint16_t error = kDbOk;
+    if (length != kDbrRootSize)
+        error = kDbErrStoredRecord;
+    else if (DbrRootType(root) != type)
+        error = kDbErrWrongType;
+    else {
+        parts->m_file = file;
+        parts->m_reserved = 0;
+        parts->Length() = DBR_PART{DbrRootLengthPart(root)};
+        parts->Data() = DBR_PART{DbrRootDataPart(root)};
+    }
+    if (!DbpReleaseRecord(root))
+        return false;
+    if (error == kDbErrStoredRecord)
+        return DB_CORRUPT(error);
+    return error == kDbOk || Fail(error);
+}
+
+bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
+{
+    for (uint32_t i = 0; i < 2; ++i) {
+        if ((which & (1u << i)) == 0)
+            continue;
+        DBR_PART& part = parts->m_part[i];
+        if (mode == kDbrRelease) {
+            if (!ReleasePart(&part))
+                return false;
+            continue;
+        }
+        if (part.m_state == kDbrFixRead && mode == kDbrFixUpdate) {
+            if (!DbpMarkRecordChanged(part.m_bytes))
+                return false;
+            part.m_state = kDbrFixUpdate;
+            continue;
+        }
+        if (part.m_state != kDbrRelease)
+            continue;
+        if (part.m_dba == 0) {
+            part.m_length = 0;
+            continue;
+        }
+        const bool fixed = mode == kDbrFixUpdate
+                               ? DbpFixRecordForUpdate(parts->m_file, part.m_dba, &part.m_bytes, &part.m_length)
+                               : DbpFixRecord(parts->m_file, part.m_dba, &part.m_bytes, &part.m_length);
+        if (!fixed)
+            return false;
+        part.m_state = mode;
+    }
+    return true;
+}
+
+bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t index, bool copyOld)
+{
+    _db_error = 0;
+    if (size > kDbrMaxPartSize)
+        return Fail(index == kDbrLengthIndex ? kDbErrLengthPartTooLong : kDbErrDataPartTooLong);
+    DBR_PART& part = parts->m_part[index];
+    const uint16_t file = parts->m_file;
+    const uint16_t newSize = static_cast<uint16_t>(size);
+    // The page layer moves records only on pages nobody else holds.
+    if (!ReleasePart(&part))
+        return false;
+    if (newSize == 0) {
+        if (part.m_dba != 0 && !DbpDeleteRecord(file, part.m_dba))
+            return false;
+        part.m_dba = 0;
+    } else if (part.m_dba == 0) {
+        if (!DbpCreateRecord(file, root, newSize, &part.m_dba, &part.m_bytes))
+            return false;
+        std::memset(part.m_bytes, 0, newSize);
+        part.m_state = kDbrFixUpdate;
+    } else {
+        uint8_t* bytes = nullptr;
+        if (DbpResizeRecord(file, part.m_dba, newSize, &bytes)) {
+            part.m_bytes = bytes;
+            part.m_length = newSize;
+            part.m_state = kDbrFixUpdate;
+            return true;
+        }
+        _db_error = 0;
+        if (!MovePart(root, file, &part, newSize, copyOld))
+            return false;
+    }
+    if (!StoreInRoot(file, root, index, part.m_dba))
+        return false;
+    part.m_length = newSize;
+    return true;
+}
+
+bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts)
+{
+    return DbwRecord(type, record) && DbrLocateRoot(type, address, record->DataFile(), parts);
+}
+
+void DbrReleaseParts(DBR_PARTS* parts)
+{
+    const uint16_t error = _db_error;
+    const bool released = DbrFixParts(parts, kDbrBothParts, kDbrRelease);
+    if (error != kDbOk || released)
+        _db_error = error;
+}

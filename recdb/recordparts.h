@@ -1,0 +1,63 @@
+// The part control of one record being accessed (DBR_PARTS): where its
+// length part and data part are, and whether each is fixed in the page
+// cache. Parts are fixed only inside one record operation; every operation
+// ends with DbrFixParts(parts, kDbrBothParts, kDbrRelease), also after a
+// failure, so nothing of a record stays fixed between calls.
+//
+// All functions set `_db_error` on failure and return false.
+#pragma once
+
+#include <cstdint>
+
+#include "recdb/dba.h"
+
+constexpr uint16_t kDbrMaxPartSize = 4090;
+// A part's length before it is first fixed.
+constexpr uint16_t kDbrLengthUnknown = 4096;
+
+// Which parts (bit mask) and index of each part in DBR_PARTS::m_part.
+enum DbrPartChoice : uint16_t { kDbrLengthPart = 1, kDbrDataPart = 2, kDbrBothParts = 3 };
+enum DbrPartIndex : uint32_t { kDbrLengthIndex = 0, kDbrDataIndex = 1 };
+// Fix modes, and the state a part is in afterwards.
+enum DbrFixMode : uint16_t { kDbrRelease = 0, kDbrFixRead = 1, kDbrFixUpdate = 2 };
+
+struct DBR_PART {
+    dba m_dba = 0;
+    uint8_t* m_bytes = nullptr;  // while fixed
+    uint16_t m_length = kDbrLengthUnknown;
+    uint16_t m_state = kDbrRelease;
+};
+
+struct DBR_PARTS {
+    uint16_t m_file = 0;
+    uint16_t m_reserved = 0;  // carried along, without meaning
+    DBR_PART m_part[2];
+
+    DBR_PART& Length() { return m_part[kDbrLengthIndex]; }
+    DBR_PART& Data() { return m_part[kDbrDataIndex]; }
+};
+
+// Reads the root of the record `address` of record type `type` in data
+// file `file` and fills parts (both unfixed, lengths unknown). 102 when the
+// address is not a live root of that type (page errors 4 and 5 included),
+// 104 when the root is not 10 bytes long; other page errors as they are.
+bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts);
+
+// Fixes or releases the chosen parts. A part whose address is 0 is never
+// fixed: it has length 0. Stops at the first page error.
+bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode);
+
+// Gives one part (kDbrLengthIndex or kDbrDataIndex) the new size: 111/112
+// above 4090; size 0 deletes it; a missing part is created near the root;
+// otherwise it is resized in place (and stays fixed for update) or, when
+// that fails, moved to a new record near the root, copying the first
+// min(old, new) bytes when copyOld is set. The root is rewritten whenever
+// the part's address changes; the record's own `dba` never does.
+bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t part, bool copyOld);
+
+struct DBW_RECORD;
+// Reads the type's DBW_RECORD (300) and locates the record's root in the
+// type's data file (DbrLocateRoot).
+bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts);
+// Releases both parts, keeping the error that was set before, if any.
+void DbrReleaseParts(DBR_PARTS* parts);
