@@ -1,0 +1,297 @@
+// The window layer on a display (run under xvfb-run; skipped without a
+// display): the debug window opened at start-up shows the lines traced to
+// it (also from another thread) and obeys its menu; KitCom's box shows the
+// Russian buttons in their places and times out with the given answer or
+// answers the button pressed; the class library's box puts the
+// application's name in for a null caption; image lists and icons load
+// from a resource module beside the program with RGB(0, 128, 128)
+// transparent; object icons come as new copies; text reaches the
+// clipboard; frames and top windows are found. Screenshots of the debug
+// window and of a box go to $ORV_SCREENSHOT_DIR.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "base/debwin.h"
+#include "base/debwinbox.h"
+#include "base/debwinmodel.h"
+#include "base/comhelp.h"
+#include "base/tracehook.h"
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcwin.h"
+#include "classlib/services/srvobjidicon.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uidebwin.h"
+#include "platform/ui/uiimages.h"
+#include "platform/ui/uimsgbox.h"
+
+extern char** environ;
+
+namespace {
+
+std::string g_folder;
+bool g_ready = false;
+
+// Runs the event loop for a while, so that windows map and paint.
+void RunFor(int milliseconds)
+{
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(milliseconds);
+    loop.Run();
+}
+
+// Runs action once, a little after the next modal loop has shown its window.
+void AfterShown(std::function<void()> action)
+{
+    auto* timer = new wxTimer();
+    timer->Bind(wxEVT_TIMER, [timer, action](wxTimerEvent&) {
+        action();
+        timer->Stop();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(500);
+}
+
+// The whole screen into $ORV_SCREENSHOT_DIR/name with ImageMagick's import.
+void Screenshot(const char* name)
+{
+    const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
+    if (dir == nullptr)
+        return;
+    std::filesystem::create_directories(dir);
+    const std::string file = std::string(dir) + "/" + name;
+    char import[] = "import";
+    char window[] = "-window";
+    char root[] = "root";
+    char* argv[] = {import, window, root, const_cast<char*>(file.c_str()), nullptr};
+    pid_t child = -1;
+    if (posix_spawnp(&child, "import", nullptr, nullptr, argv, environ) == 0)
+        ::waitpid(child, nullptr, 0);
+}
+
+ClUiMessageDialog* ShownDialog()
+{
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<ClUiMessageDialog*>(top); dialog != nullptr && dialog->IsModal())
+            return dialog;
+    }
+    return nullptr;
+}
+
+ClUiDebWindow* ShownDebWindow()
+{
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (auto* window = dynamic_cast<ClUiDebWindow*>(top))
+            return window;
+    }
+    return nullptr;
+}
+
+void Press(ClUiMessageDialog* dialog, int buttonId)
+{
+    ASSERT_NE(dialog, nullptr);
+    wxButton* button = dialog->Button(buttonId);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// A failed toolkit check fails the test instead of opening a dialog.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
+}
+
+class UiWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        wxSetAssertHandler(&FailOnAssert);
+        std::string pattern = (std::filesystem::temp_directory_path() / "uiwinXXXXXX").string();
+        g_folder = ::mkdtemp(pattern.data());
+        ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
+        std::ofstream(g_folder + "/pelvrin.ini") << "[Debug]\nDebugWindow=1\nDebWndPos=20 20 420 260\n";
+        g_ready = OrvUiInstallHooks();
+    }
+    static void TearDownTestSuite()
+    {
+        if (g_ready)
+            OrvUiRemoveHooks();
+        std::filesystem::remove_all(g_folder);
+    }
+    void SetUp() override
+    {
+        if (!g_ready)
+            GTEST_SKIP() << "no display";
+    }
+};
+
+}  // namespace
+
+TEST_F(UiWindowTest, DebugWindowShowsTracedLinesAndObeysItsMenu)
+{
+    ASSERT_EQ(IsDebWndPresent(), 1) << "opened at start-up as pelvrin.ini asks";
+    ClUiDebWindow* window = ShownDebWindow();
+    ASSERT_NE(window, nullptr);
+    for (int i = 1; i <= 12; ++i)
+        AddDebFStr("Строка номер %d", i);
+    AddDebTimeStr(1);
+    std::thread other([] { SrvTraceF("из другого потока"); });
+    other.join();
+    RunFor(600);
+    ASSERT_EQ(window->ShownCount(), 14);
+    EXPECT_EQ(window->ShownLine(0), UiText("Строка номер 1"));
+    EXPECT_EQ(window->ShownLine(13), UiText("из другого потока"));
+    Screenshot("debwindow.png");
+
+    ClDebWindow second(g_folder, g_folder);
+    EXPECT_EQ(second.Init(nullptr), 0) << "one debug window per desktop";
+
+    window->RunCommand(kDebCmdClear);
+    EXPECT_EQ(window->ShownCount(), 0);
+}
+
+TEST_F(UiWindowTest, BoxTimesOutWithTheGivenAnswer)
+{
+    bool inspected = false;
+    AfterShown([&inspected] {
+        ClUiMessageDialog* dialog = ShownDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetTitle(), UiText("Вопрос"));
+        wxButton* yes = dialog->Button(kBoxButtonFirst);
+        wxButton* middle = dialog->Button(kBoxButtonMiddle);
+        wxButton* no = dialog->Button(kBoxButtonLast);
+        ASSERT_TRUE(yes && middle && no);
+        EXPECT_EQ(yes->GetLabel(), UiText("Да"));
+        EXPECT_EQ(no->GetLabel(), UiText("Нет"));
+        EXPECT_TRUE(yes->IsShown());
+        EXPECT_FALSE(middle->IsShown());
+        EXPECT_EQ(yes->GetPosition(), dialog->ConvertDialogToPixels(wxPoint(42, 60))) << "template places";
+        EXPECT_EQ(no->GetPosition(), dialog->ConvertDialogToPixels(wxPoint(115, 60)));
+        Screenshot("messagebox.png");
+        inspected = true;
+    });
+    EXPECT_EQ(MessageBoxX(nullptr, "Удалить выбранные документы?", "Вопрос", 0x4 | 0x20, 2, 2), 2);
+    EXPECT_TRUE(inspected);
+}
+
+TEST_F(UiWindowTest, BoxAnswersTheButtonPressed)
+{
+    const struct {
+        UINT m_style;
+        int m_button;
+        int m_answer;
+    } cases[] = {{0x3, kBoxButtonMiddle, 7}, {0x2, kBoxButtonLast, 5}, {0x0, kBoxButtonFirst, 1}};
+    for (const auto& c : cases) {
+        AfterShown([&c] { Press(ShownDialog(), c.m_button); });
+        EXPECT_EQ(MessageBoxX(nullptr, "Текст", "Заголовок", c.m_style, 0, 0), c.m_answer) << c.m_style;
+    }
+}
+
+TEST_F(UiWindowTest, ClassLibraryBoxTakesTheApplicationName)
+{
+    wxString title;
+    AfterShown([&title] {
+        title = ShownDialog()->GetTitle();
+        Press(ShownDialog(), kBoxButtonLast);
+    });
+    EXPECT_EQ(SfcMessageBox(nullptr, "Текст", nullptr, 0x1), 2);
+    EXPECT_EQ(title, wxTheApp->GetAppDisplayName());
+    SfcSetSilentMode(TRUE);
+    EXPECT_EQ(SfcMessageBox(nullptr, "Текст", nullptr, 0x1), 0);
+    SfcSetSilentMode(FALSE);
+}
+
+TEST_F(UiWindowTest, ImageListsAndIconsFromAResourceModule)
+{
+    HIMAGELIST whole = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    ASSERT_NE(whole, nullptr);
+    wxImageList* list = UiImageListOf(whole);
+    EXPECT_EQ(list->GetImageCount(), 3);
+    EXPECT_EQ(list->GetSize(), wxSize(16, 16));
+    const wxImage first = list->GetBitmap(0).ConvertToImage();
+    EXPECT_TRUE(first.IsTransparent(0, 0)) << "RGB(0, 128, 128) is transparent";
+    EXPECT_FALSE(first.IsTransparent(6, 6));
+    EXPECT_EQ(first.GetRed(6, 6), 200);
+
+    HIMAGELIST part = SrvImageList_Create("OrvUiTestRes.dll,#130,16,1,2");
+    EXPECT_EQ(UiImageListOf(part)->GetImageCount(), 2);
+    HIMAGELIST wide = SrvImageList_Create("OrvUiTestRes.dll,#130,24");
+    EXPECT_EQ(UiImageListOf(wide)->GetImageCount(), 2);
+    EXPECT_EQ(SrvImageList_Combination(wide, whole, 0, 3, part, 0, -1), wide);
+    EXPECT_EQ(UiImageListOf(wide)->GetImageCount(), 5) << "16-pixel images scaled into a 24-pixel list";
+    for (const char* missing : {"NoSuchModule.dll,#130", "OrvUiTestRes.dll,#131", "OrvUiTestRes.dll,APP"})
+        EXPECT_EQ(SrvImageList_Create(missing), nullptr) << missing;
+    for (HIMAGELIST* handle : {&whole, &part, &wide})
+        SrvImageList_Release(handle);
+    EXPECT_EQ(UiImageListCount(whole), 0);
+
+    HICON named = SfcLoadIcon("OrvUiTestRes.dll,app");
+    EXPECT_NE(named, nullptr) << "resource names ignore case";
+    HICON piece = SfcLoadIcon("OrvUiTestRes.dll,#130,16,2");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(UiIconOf(piece).GetWidth(), 16);
+    EXPECT_EQ(SfcLoadIcon("OrvUiTestRes.dll,#130,16,3"), nullptr);
+    EXPECT_EQ(SfcLoadIcon("OrvUiTestRes.dll,#999"), nullptr);
+
+    // Object icons: each copy is a handle of its own.
+    HICON loaded = SfcObjLoadIcon("OrvUiTestRes.dll,APP");
+    HICON copy1 = SfcObjCopyIcon(loaded);
+    HICON copy2 = SfcObjCopyIcon(loaded);
+    ASSERT_TRUE(loaded && copy1 && copy2);
+    EXPECT_NE(copy1, copy2);
+    SfcObjDestroyIcon(copy1);
+    EXPECT_TRUE(UiIconOf(copy2).IsOk()) << "destroying one copy leaves the other";
+    EXPECT_FALSE(UiIconOf(copy1).IsOk());
+    for (HICON icon : {named, piece, loaded, copy2})
+        SfcObjDestroyIcon(icon);
+}
+
+TEST_F(UiWindowTest, TextGoesToTheClipboard)
+{
+    ASSERT_EQ(SrvTextToClipboard("Текст для буфера"), 1);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject data;
+    EXPECT_TRUE(wxTheClipboard->GetData(data));
+    wxTheClipboard->Close();
+    EXPECT_EQ(data.GetText(), UiText("Текст для буфера"));
+    EXPECT_EQ(SrvTextToClipboard(nullptr), 0);
+}
+
+TEST_F(UiWindowTest, FramesAndTopWindows)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame");
+    auto* panel = new wxPanel(frame);
+    auto* inner = new wxPanel(panel);
+    EXPECT_EQ(SfcGetParentFrame(UiHandle(inner)), UiHandle(frame));
+    EXPECT_EQ(GetParentFrame(UiHandle(frame)), nullptr) << "a frame's own frame is an ancestor's";
+    EXPECT_EQ(SfcGetTopWindow(UiHandle(inner)), UiHandle(frame));
+    int local = 0;
+    const HWND stranger = reinterpret_cast<HWND>(&local);
+    EXPECT_EQ(SfcGetParentFrame(stranger), nullptr) << "a handle that is no window here is not followed";
+    EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(wxTheApp->GetTopWindow()));
+    frame->Destroy();
+    RunFor(50);
+}

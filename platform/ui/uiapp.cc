@@ -1,0 +1,97 @@
+#include "platform/ui/uiapp.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/window.h>
+
+#include "base/comhelp.h"
+#include "base/debwin.h"
+#include "base/debwinbox.h"
+#include "base/srvbox.h"
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcwin.h"
+#include "classlib/services/srvobjidicon.h"
+#include "platform/ui/uidebwin.h"
+#include "platform/ui/uiimages.h"
+#include "platform/ui/uimsgbox.h"
+#include "platform/ui/uishell.h"
+#include "platform/ui/uiwindows.h"
+#include "platform/win/codepage.h"
+
+namespace {
+
+bool StartToolkit()
+{
+    if (wxTheApp != nullptr)
+        return true;
+    static int argc = 1;
+    static char name[] = "orv";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv))
+        return false;
+    wxTheApp->SetExitOnFrameDelete(false);
+    return wxTheApp->CallOnInit();
+}
+
+bool FindIn(wxWindow* parent, wxWindow* wanted)
+{
+    if (parent == wanted)
+        return true;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (FindIn(child, wanted))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+wxString UiText(const char* text)
+{
+    return wxString::FromUTF8(AnsiToUtf8(text != nullptr ? text : ""));
+}
+
+wxWindow* UiFindWindow(HWND window)
+{
+    if (window == nullptr)
+        return nullptr;
+    wxWindow* wanted = reinterpret_cast<wxWindow*>(window);
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (FindIn(top, wanted))
+            return wanted;
+    }
+    return nullptr;
+}
+
+bool OrvUiInstallHooks()
+{
+    if (!StartToolkit())
+        return false;
+    wxInitAllImageHandlers();
+    SrvSetMessageBoxHook(&UiSrvMessageBox);
+    SrvSetDialogBoxHook(&UiShowBox);
+    SfcSetMessageBoxHook(&UiSfcMessageBox);
+    const SrvShellHooks shell = UiShellHooks();
+    SrvSetShellHooks(&shell);
+    SrvSetDebWndFactory(&UiMakeDebWindow);
+    const SFC_WINDOW_HOOKS windows = UiWindowHooks();
+    SfcSetWindowHooks(&windows);
+    const SFC_ICON_HOOK icons = UiIconHook();
+    SfcSetIconHook(&icons);
+    InitDebugWindow(nullptr);
+    return true;
+}
+
+void OrvUiRemoveHooks()
+{
+    DestroyDebWnd();
+    SrvSetMessageBoxHook(nullptr);
+    SrvSetDialogBoxHook(nullptr);
+    SfcSetMessageBoxHook(nullptr);
+    SrvSetShellHooks(nullptr);
+    SrvSetDebWndFactory(nullptr);
+    SfcSetWindowHooks(nullptr);
+    SfcSetIconHook(nullptr);
+}

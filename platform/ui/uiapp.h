@@ -1,0 +1,32 @@
+// The window layer's start-up and the hooks it fills.
+//
+// OrvUiInstallHooks makes sure a toolkit application exists (a plain one
+// when the program has made none), then installs the window layer into
+// the libraries below it: KitCom's message boxes, dialog box, clipboard,
+// notification-area icon and debug window; the class library's message
+// box, window functions and icons. Last it opens the debug window when
+// "pelvrin.ini" asks for one. Programs call it once at start-up, on the
+// main thread; tests call it before their window tests.
+#pragma once
+
+#include <string>
+
+#include "platform/win/types.h"
+
+class wxString;
+class wxWindow;
+
+// False (nothing installed) when the toolkit cannot start, as without a display.
+bool OrvUiInstallHooks();
+// Destroys this process's debug window and removes every hook.
+void OrvUiRemoveHooks();
+
+// Windows-1251 text as the toolkit's string.
+wxString UiText(const char* text);
+// The window behind a handle when it is a live window of this process,
+// else null: a handle from elsewhere is never followed.
+wxWindow* UiFindWindow(HWND window);
+inline HWND UiHandle(wxWindow* window)
+{
+    return reinterpret_cast<HWND>(window);
+}

@@ -1,0 +1,37 @@
+// Image lists and icons of the window layer, with the handles the
+// libraries below hold.
+//
+// An HIMAGELIST is a wxImageList and an HICON an icon object of ours, both
+// made here; every function checks a handle against the ones alive, so a
+// stale or foreign handle is refused (null, 0, FALSE) instead of followed.
+// Bitmaps are cut into images of the description's width and the bitmap's
+// height, with RGB(0, 128, 128) transparent. An image appended to a list of
+// another size is scaled to fit.
+#pragma once
+
+#include <wx/icon.h>
+
+class wxImageList;
+
+#include "classlib/services/sfcwin.h"
+#include "classlib/services/srvobjidicon.h"
+
+HIMAGELIST UiImageListLoad(const SfcPictureDesc* desc);
+HIMAGELIST UiImageListCopy(HIMAGELIST list);
+void UiImageListDestroy(HIMAGELIST list);
+int UiImageListCount(HIMAGELIST list);
+void UiImageListClear(HIMAGELIST list);
+BOOL UiImageListAddIcon(HIMAGELIST target, HIMAGELIST source, int index);
+// The toolkit's list behind a live handle, or null.
+wxImageList* UiImageListOf(HIMAGELIST list);
+
+HICON UiIconLoad(const SfcPictureDesc* desc);
+// An icon of KitCom's own resources ("#n" or a name), or null.
+HICON UiKitIcon(const char* name);
+HICON UiIconCopy(HICON icon);
+void UiIconDestroy(HICON icon);
+// The picture behind a live handle (an empty icon otherwise).
+wxIcon UiIconOf(HICON icon);
+
+// The class library's icon hook: SfcLoadIcon, a new copy, destroy.
+SFC_ICON_HOOK UiIconHook();

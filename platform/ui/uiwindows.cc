@@ -1,0 +1,114 @@
+#include "platform/ui/uiwindows.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uiimages.h"
+#include "platform/ui/uimenu.h"
+#include "platform/ui/uimessage.h"
+#include "platform/ui/uiresource.h"
+#include "platform/win/codepage.h"
+
+namespace {
+
+constexpr UINT kCommandMessage = 0x0111;  // WM_COMMAND
+// The toolkit keeps menu ids below 0x7FFF: entry n of a loaded popup gets
+// kFirstMenuId + n, and the command is looked up again.
+constexpr int kFirstMenuId = 100;
+
+// The popup of a menu resource, or null.
+std::unique_ptr<wxMenu> LoadPopup(HINSTANCE module, UINT menuId, LPCSTR subMenu, std::vector<UiMenuEntry>* entries)
+{
+    ClUiResourceModule resources;
+    if (!resources.Attach(module))
+        return nullptr;
+    const std::string file = resources.Find("menu", std::to_string(menuId));
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in)
+        return nullptr;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!UiReadPopup(text.str(), AnsiToUtf8(subMenu), entries))
+        return nullptr;
+    auto popup = std::make_unique<wxMenu>();
+    for (size_t i = 0; i < entries->size(); ++i) {
+        const UiMenuEntry& entry = (*entries)[i];
+        if (entry.m_command == 0)
+            popup->AppendSeparator();
+        else
+            popup->Append(kFirstMenuId + static_cast<int>(i), wxString::FromUTF8(entry.m_text));
+    }
+    return popup;
+}
+
+}  // namespace
+
+UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR subMenu, const POINT* point,
+                   HWND owner)
+{
+    wxWindow* window = UiFindWindow(owner);
+    if (window == nullptr)
+        return 0;
+    std::unique_ptr<wxMenu> loaded;
+    std::vector<UiMenuEntry> entries;
+    wxMenu* popup = reinterpret_cast<wxMenu*>(menu);
+    if (popup == nullptr) {
+        loaded = LoadPopup(resourceModule, menuId, subMenu, &entries);
+        popup = loaded.get();
+    }
+    if (popup == nullptr)
+        return 0;
+    const wxPoint at = point != nullptr ? window->ScreenToClient(wxPoint(point->x, point->y)) : wxDefaultPosition;
+    int chosen = window->GetPopupMenuSelectionFromUser(*popup, at);
+    if (chosen == wxID_NONE || chosen <= 0)
+        return 0;
+    if (loaded != nullptr) {
+        const size_t index = static_cast<size_t>(chosen - kFirstMenuId);
+        if (chosen < kFirstMenuId || index >= entries.size())
+            return 0;
+        chosen = static_cast<int>(entries[index].m_command);
+    }
+    ClUiMessageEvent command(kCommandMessage, static_cast<WPARAM>(chosen), 0);
+    window->GetEventHandler()->ProcessEvent(command);
+    return static_cast<UINT>(chosen);
+}
+
+HWND UiParentFrame(HWND window)
+{
+    wxWindow* live = UiFindWindow(window);
+    for (wxWindow* parent = live != nullptr ? live->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent()) {
+        if (wxDynamicCast(parent, wxFrame) != nullptr)
+            return UiHandle(parent);
+    }
+    return nullptr;
+}
+
+HWND UiTopWindow(HWND window)
+{
+    wxWindow* live = UiFindWindow(window);
+    if (live == nullptr)
+        return nullptr;
+    while (live->GetParent() != nullptr)
+        live = live->GetParent();
+    return UiHandle(live);
+}
+
+HWND UiMainWindow()
+{
+    return wxTheApp != nullptr ? UiHandle(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+SFC_WINDOW_HOOKS UiWindowHooks()
+{
+    return {&UiImageListLoad, &UiImageListCopy,    &UiImageListDestroy, &UiImageListCount,
+            &UiImageListClear, &UiImageListAddIcon, &UiIconLoad,         &UiContextMenu,
+            &UiParentFrame,    &UiTopWindow,        &UiMainWindow};
+}

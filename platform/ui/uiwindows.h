@@ -1,0 +1,15 @@
+// The class library's window functions as the window layer provides them
+// (SFC_WINDOW_HOOKS): image lists and icons ("platform/ui/uiimages.h"),
+// context menus from menu resources ("platform/ui/uimenu.h"), frame, top
+// and main windows. Only windows of this process are ever followed.
+#pragma once
+
+#include "classlib/services/sfcwin.h"
+
+SFC_WINDOW_HOOKS UiWindowHooks();
+
+UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR subMenu, const POINT* point,
+                   HWND owner);
+HWND UiParentFrame(HWND window);
+HWND UiTopWindow(HWND window);
+HWND UiMainWindow();
