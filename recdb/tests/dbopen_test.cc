@@ -62,8 +62,13 @@ TEST_P(DbOpenEveryForm, OpensReadOnlyWithItsSystemRecord)
     EXPECT_TRUE(dbtest::PageInvariantsHold(1));
     const bool cabinet = containertest::IsCabinet(GetParam());
     EXPECT_EQ(dynamic_cast<DB_CAB_CONTAINER*>(db->m_files.m_container.get()) != nullptr, cabinet);
-    // A read-only database flushes as a no-op that succeeds.
+    // A read-only database flushes as a no-op that succeeds, and neither
+    // the flush nor the close writes anything.
+    const std::string store = folder.Path() + (GetParam() == Kind::kStg ? "DB.STG" : cabinet ? "DB.CBS" : "DB.dat");
+    const std::vector<uint8_t> before = ReadHostFile(store);
     EXPECT_TRUE(DbFlushDatabase());
+    EXPECT_TRUE(closer.CloseCurrent());
+    EXPECT_EQ(ReadHostFile(store), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DbOpenEveryForm,

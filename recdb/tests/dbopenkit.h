@@ -37,6 +37,12 @@ public:
     explicit DbCloser(std::vector<DB_CONTEXT*> contexts = {}) : m_contexts(std::move(contexts)) {}
     ~DbCloser();
     void Add(DB_CONTEXT* context) { m_contexts.push_back(context); }
+    // Closes the current database now and forgets it.
+    bool CloseCurrent()
+    {
+        std::erase(m_contexts, _db_current);
+        return DbCloseDatabase();
+    }
 
 private:
     std::vector<DB_CONTEXT*> m_contexts;
