@@ -6,7 +6,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/hilightdata.h"
-#include "common/model/tavinterfaces.h"
+#include "storage/tavinterfaces.h"
 
 namespace {
 

@@ -1,0 +1,252 @@
+// The interfaces of the storage objects server as its users see them. The
+// server implements them; the common model, the GUI objects and the tests'
+// fake servers call them. Every interface keeps its published id, and its
+// slots follow IUnknown's three in the order declared here: a slot that no
+// user of this header calls is still declared, so that the later ones stay
+// in place. Operations return HRESULTs unless their comment says otherwise.
+#pragma once
+
+#include "platform/com/objidl.h"
+#include "platform/framework/cstring.h"
+
+class ClDocId;
+class ClDocIdArr;
+class ClHilightData;
+class ClOrvParam;
+class ClQuery;
+class ClSrvIniSection;
+class ACCESS_DOC_BASE;
+class CAccMultyDB;
+class TInquiryItem;
+struct DBA_ARRAY;
+struct ISrvEnum;
+struct ISrvIniData;
+struct TavMarks;
+struct _IMAGELIST;
+
+// {BFBD9C80-D7D3-11D2-91EE-00605203251D}
+inline constexpr IID IID_TavStorage = {0xBFBD9C80, 0xD7D3, 0x11D2, {0x91, 0xEE, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+// {380A7D50-F0D0-11D2-8583-00605201D113}
+inline constexpr IID IID_TavCurObj = {0x380A7D50, 0xF0D0, 0x11D2, {0x85, 0x83, 0x00, 0x60, 0x52, 0x01, 0xD1, 0x13}};
+// {8BE8D7E0-EDC9-11D2-857F-00605201D113}
+inline constexpr IID IID_TavAttr = {0x8BE8D7E0, 0xEDC9, 0x11D2, {0x85, 0x7F, 0x00, 0x60, 0x52, 0x01, 0xD1, 0x13}};
+// {24488D80-347C-11D3-92F7-006052049B36}
+inline constexpr IID IID_TavFileStorage = {0x24488D80, 0x347C, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+// {E0E5F001-390D-11D3-92F7-006052049B36}; its base id ends in ...F000.
+inline constexpr IID IID_TavFolderView = {0xE0E5F001, 0x390D, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+// {1D0201C1-F41F-11D2-9725-006052047693}
+inline constexpr IID IID_TavFind = {0x1D0201C1, 0xF41F, 0x11D2, {0x97, 0x25, 0x00, 0x60, 0x52, 0x04, 0x76, 0x93}};
+// {A897BE61-F18F-11D2-9725-006052047693}
+inline constexpr IID IID_TavSchSource = {0xA897BE61, 0xF18F, 0x11D2, {0x97, 0x25, 0x00, 0x60, 0x52, 0x04, 0x76, 0x93}};
+// {1A8E1905-FD8A-11D2-9239-008048DA0463}
+inline constexpr IID IID_OrvIForm = {0x1A8E1905, 0xFD8A, 0x11D2, {0x92, 0x39, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
+// {0EDB7CE1-3AEA-11D3-9725-006052047693}
+inline constexpr IID IID_IPrepLight = {0x0EDB7CE1, 0x3AEA, 0x11D3, {0x97, 0x25, 0x00, 0x60, 0x52, 0x04, 0x76, 0x93}};
+// {B1FD4BD4-78B7-494F-A1F0-51DBBB83F5D1}
+inline constexpr IID IID_TavBaseParam = {0xB1FD4BD4, 0x78B7, 0x494F, {0xA1, 0xF0, 0x51, 0xDB, 0xBB, 0x83, 0xF5, 0xD1}};
+// The server's base-parameters class: {01A9BB01-3417-4972-B60C-46A72C064D91}
+inline constexpr CLSID CLSID_ClTavBaseParam = {0x01A9BB01, 0x3417, 0x4972, {0xB6, 0x0C, 0x46, 0xA7, 0x2C, 0x06, 0x4D, 0x91}};
+
+// The function a storage calls when a base file cannot be read: the file's
+// name and the engine's open parameter; 1 asks for the read again.
+typedef int (*TAV_IOERROR_CALLBACK)(const char* fileName, int param);
+
+struct TavFileStorage;
+struct TavCurObj;
+
+// The storage of one or more bases.
+struct TavStorage : public IUnknown {
+    // 3: the GUI objects that the named section lists, for param.
+    STDMETHOD(EnumGuiObjects)(const char* name, ClOrvParam* param, ISrvEnum** out) = 0;
+    // 4: the server-wide I/O-error callback.
+    STDMETHOD(SetIoErrorCallback)(TAV_IOERROR_CALLBACK callback) = 0;
+    // 5: the opened base, with a reference.
+    STDMETHOD(GetAccMultyDB)(CAccMultyDB** out) = 0;
+    // 6: opens the base the ini data stands on; flags bit 0: index only.
+    STDMETHOD(Open)(ISrvIniData* ini, unsigned long flags) = 0;
+    // 7: closes the base.
+    STDMETHOD(Close)(ISrvIniData* ini) = 0;
+    // 8: the file storage of that id, with a reference; E_FAIL when none.
+    STDMETHOD(GetFileStorage)(unsigned short id, TavFileStorage** out) = 0;
+    // 9: the document object of a file name.
+    STDMETHOD(GetObjectByFileName)(const char* fileName, const IID* iid, IUnknown** out) = 0;
+    // 10: the storage's own current object set to id; no reference added.
+    STDMETHOD_(TavCurObj*, GetCurObj)(const ClDocId* id) = 0;
+    // 11: not implemented by the server.
+    STDMETHOD(Reserved11)(void** out) = 0;
+    // 12: a new document object of id (len 4-7: document number only).
+    STDMETHOD(GetDocObject)(const ClDocId* id, unsigned len, const IID* iid, IUnknown** out) = 0;
+    // 13: one idle step; returns (not an HRESULT) 1 while more are wanted.
+    STDMETHOD_(LONG, OnIdle)(LONG count) = 0;
+    // 14: the storage's marks object.
+    STDMETHOD(GetMarks)(TavMarks** out) = 0;
+    // 15: a new document of the base.
+    STDMETHOD(CreateDocument)(const char* name, int nameAsIs, const char* title, TavCurObj** out) = 0;
+    // 16: deletes that document from the base.
+    STDMETHOD(DeleteDocument)(TavCurObj* object) = 0;
+    // 17: the ini section of the base of dbid (null: the open base).
+    STDMETHOD(GetBaseSection)(ClSrvIniSection* out, const GUID* dbid) = 0;
+    // 18: the base's GUID.
+    STDMETHOD(GetDbId)(GUID* out) = 0;
+    // 19: the base parameters read at open.
+    STDMETHOD(GetBaseParam)(struct SBaseParam* out) = 0;
+    // 20: returns (not an HRESULT) the anchor text of object, or null.
+    STDMETHOD_(const char*, GetAnchorText)(TavCurObj* object) = 0;
+};
+
+// The current object of a document or folder view.
+struct TavCurObj : public IUnknown {
+    // 3: non-zero when the current object is a folder rather than a document.
+    STDMETHOD_(BOOL, IsFolder)() = 0;
+    // 4: the engine store that describes the object; no reference added.
+    STDMETHOD_(ACCESS_DOC_BASE*, GetAttrSource)() = 0;
+    // 5: a document's id, valid while the object lives (other objects: a
+    // handle of their own).
+    STDMETHOD_(const ClDocId*, GetDocId)() = 0;
+    // 6: a new, independent object for the same document.
+    STDMETHOD(Clone)(void** out) = 0;
+    // 7: copies the id; E_POINTER for null.
+    STDMETHOD(CopyDocId)(ClDocId* out) = 0;
+    // 8: a folder path and a file name under it, or null when not a file.
+    STDMETHOD_(const CString*, GetFileName)() = 0;
+    // 9: non-zero for a document of a base.
+    STDMETHOD_(BOOL, IsBaseDocument)() = 0;
+    // 10, 11: adds the object's file to, or deletes its document from, a base.
+    STDMETHOD(AddToBase)(IUnknown* storage) = 0;
+    STDMETHOD(DeleteFromBase)(IUnknown* storage) = 0;
+};
+
+// An attribute of the documents of a base, bound to one current object.
+struct TavAttr : public IUnknown {
+    STDMETHOD_(int, GetAccess)() = 0;                                   // 3: 0, 1 or 3
+    STDMETHOD(Flush)() = 0;                                             // 4
+    STDMETHOD(Undo)() = 0;                                              // 5
+    STDMETHOD_(LONG, GetTypeId)() = 0;                                  // 6: -1 when unbound
+    STDMETHOD(SetCurObj)(TavCurObj* object) = 0;                        // 7
+    STDMETHOD_(const char*, GetValueText)(char separator) = 0;          // 8
+    STDMETHOD_(const char*, GetDisplayText)(char separator) = 0;        // 9
+    STDMETHOD(GetValue)(const void** out) = 0;                          // 10
+    STDMETHOD(GetValueObject)(IUnknown** out) = 0;                      // 11
+    STDMETHOD(GetValueFolders)(DBA_ARRAY* out, int withParts) = 0;      // 12
+    STDMETHOD(SetValueFolders)(DBA_ARRAY* folders) = 0;                 // 13
+    STDMETHOD(HasValueObject)() = 0;                                    // 14
+    STDMETHOD(SetValueText)(const char* text) = 0;                      // 15
+    STDMETHOD(SetValue)(const void* value) = 0;                         // 16
+    STDMETHOD(GetImageList)(_IMAGELIST** out) = 0;                      // 17
+    STDMETHOD_(int, GetImageIndex)() = 0;                               // 18
+    STDMETHOD(GetDecoration)(DWORD* text, DWORD* background, DWORD* font) = 0;  // 19
+    STDMETHOD(IsComputed)() = 0;                                        // 20
+};
+
+// Files of a storage, reached by name.
+struct TavFileStorage : public IUnknown {
+    STDMETHOD(OpenStream)(const char* name, unsigned long mode, IStream** out) = 0;  // 3
+    STDMETHOD(GetStorageName)(const char** out) = 0;                                // 4: owned by the storage
+    STDMETHOD(FindFirst)(const char* pattern, const char** name, void** handle) = 0; // 5: S_FALSE: none
+    STDMETHOD(FindNext)(void* handle, const char** name) = 0;                       // 6: S_FALSE: end
+    STDMETHOD(FindClose)(void* handle) = 0;                                         // 7
+};
+
+// A folder tree of a base. Results are HRESULTs unless noted.
+struct TavFolderView : public IUnknown {
+    STDMETHOD_(int, GetAccess)() = 0;                                                     // 3
+    STDMETHOD(Flush)() = 0;                                                               // 4
+    STDMETHOD(Undo)() = 0;                                                                // 5
+    STDMETHOD_(ULONG, GetRootFolder)() = 0;                                               // 6
+    STDMETHOD_(ULONG, FindFolderById)(ULONG lowId) = 0;                                   // 7
+    STDMETHOD_(ULONG, GetFolderId)(ULONG folder) = 0;                                     // 8
+    STDMETHOD(GetSubFolders)(ULONG folder, DBA_ARRAY* out, int sorted) = 0;               // 9
+    STDMETHOD(GetSubDocIds)(ULONG folder, ClDocIdArr* out) = 0;                           // 10
+    STDMETHOD(Reserved11)(void* a, void* b) = 0;                                          // 11
+    STDMETHOD(NewFolder)(ULONG parent, ULONG* out) = 0;                                   // 12
+    STDMETHOD(DeleteFolder)(ULONG parent, ULONG folder) = 0;                              // 13
+    STDMETHOD(AddObject)(ULONG folder, TavCurObj* object) = 0;                            // 14
+    STDMETHOD(Reserved15)(void* a, void* b) = 0;                                          // 15
+    STDMETHOD(Reserved16)(void* a, void* b) = 0;                                          // 16
+    STDMETHOD(Reserved17)(void* a, void* b) = 0;                                          // 17
+    STDMETHOD(GetDocList)(ULONG folder, IUnknown** out) = 0;                              // 18
+    STDMETHOD(SetUserData)(ULONG folder, void* data, unsigned size) = 0;                  // 19
+    STDMETHOD(GetUserData)(ULONG folder, void** data, unsigned* size) = 0;                // 20
+    STDMETHOD_(int, IsSubFolder)(ULONG parent, ULONG folder, int recursive) = 0;          // 21
+    STDMETHOD_(int, HasSubFolders)(ULONG folder) = 0;                                     // 22
+    STDMETHOD_(int, IsFolderEmpty)(ULONG folder) = 0;                                     // 23
+    STDMETHOD(GetImageList)(_IMAGELIST** out) = 0;                                        // 24
+    STDMETHOD_(int, GetFolderImageIndex)(ULONG folder, int expanded, int selected) = 0;   // 25
+    STDMETHOD(SetCurrentFolder)(ULONG folder) = 0;                                        // 26
+    STDMETHOD_(ULONG, GetCurrentFolder)() = 0;                                            // 27
+    STDMETHOD_(int, GetOverlayIndex)(ULONG folder) = 0;                                   // 28
+    STDMETHOD(FindFoldersBySubstr)(const char* text, ULONG flags, DBA_ARRAY* path) = 0;   // 29
+};
+
+// The find object of a base.
+struct TavFind : public IUnknown {
+    STDMETHOD(FindAll)(const ClQuery* query, ClDocIdArr** out) = 0;  // 3
+    STDMETHOD(Search)(const ClQuery* query) = 0;                     // 4
+    STDMETHOD(Next)(ClDocId* out) = 0;                               // 5
+};
+
+// A source of search objects (an attribute, or the storage for the whole base).
+struct TavSchSource : public IUnknown {
+    STDMETHOD_(LONG, GetTypeId)() = 0;                                                      // 3
+    STDMETHOD(CreateSearchObject)(const void* condition, int size, IUnknown** out) = 0;     // 4
+    STDMETHOD_(int, GetPriority)() = 0;                                                     // 5
+};
+
+// The input form of one searchable attribute.
+struct OrvIForm : public IUnknown {
+    STDMETHOD_(int, IsFilter)() = 0;                                      // 3
+    STDMETHOD(DeleteCondition)(int which) = 0;                            // 4
+    // 5, 6: the default and the current condition dump; the bytes stay the form's.
+    STDMETHOD(GetDefaultDump)(const BYTE** bytes, int* length) = 0;
+    STDMETHOD(GetCurrentDump)(const BYTE** bytes, int* length) = 0;
+    STDMETHOD(Reserved7)() = 0;                                           // 7
+    STDMETHOD(SetItem)(TInquiryItem* item) = 0;                           // 8
+    STDMETHOD(SetNotify)(IUnknown* notify) = 0;                           // 9
+    STDMETHOD(GetSearchObject)(void** out) = 0;                           // 10
+    STDMETHOD_(unsigned, GetPriority)() = 0;                              // 11
+    STDMETHOD(Reserved12)() = 0;                                          // 12
+    STDMETHOD(GetMessage)(const char** out) = 0;                          // 13
+};
+
+// A highlighter: made from a "Hilight-%d-%d" section, prepared with the
+// document and the highlight data, then asked for the highlighted stream.
+struct IPrepLight : public IUnknown {
+    // 3: a stream over source with the found parts between marks[0] and marks[1].
+    STDMETHOD(CreateLightStream)(IStream* source, const char* marks[2], IStream** out) = 0;
+    // 4: S_OK when the highlighter accepts the data for that document.
+    STDMETHOD(Prepare)(TavCurObj* current, const ClHilightData* data) = 0;
+};
+
+#pragma pack(push, 1)
+// The base parameters of a store (packed):
+//   OFFSET SIZE MEANING
+//   0      2    first word, left untouched
+//   2      2    project id
+//   4      100  project name, zero-terminated
+//   104    4    number of documents
+//   108    4    number of records
+//   112    4    version; its bytes are the base's date: day, month, 16-bit year
+//   116    4    private version
+//   120    2    store type
+struct SBaseParam {
+    WORD wFirst;
+    WORD wProjectId;
+    char szProjectName[100];
+    DWORD dwNumberArt;
+    DWORD dwNumberFields;
+    DWORD dwVersion;
+    DWORD dwVerPrivate;
+    WORD wTypeDB;
+
+    BYTE GetDay() const { return static_cast<BYTE>(dwVersion & 0xFF); }
+    BYTE GetMonth() const { return static_cast<BYTE>((dwVersion >> 8) & 0xFF); }
+    WORD GetYear() const { return static_cast<WORD>(dwVersion >> 16); }
+};
+#pragma pack(pop)
+static_assert(sizeof(SBaseParam) == 122, "SBaseParam is a packed record");
+
+// The base parameters of a base that is not open.
+struct TavBaseParam : public IUnknown {
+    // 3: ini stands on the base's section ("DBID", "DEFPATH", "DBPATH").
+    STDMETHOD(GetBaseParam)(ISrvIniData* ini, SBaseParam* out) = 0;
+};
