@@ -6,7 +6,8 @@
 // application's name in for a null caption; image lists and icons load
 // from a resource module beside the program with RGB(0, 128, 128)
 // transparent; object icons come as new copies; text reaches the
-// clipboard; frames and top windows are found. Screenshots of the debug
+// clipboard; frames and top windows are found; GrayRect draws its sunken
+// edge and nothing without a rectangle or a window. Screenshots of the debug
 // window and of a box go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -40,6 +42,7 @@
 #include "classlib/services/srvobjidicon.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidebwin.h"
+#include "platform/ui/uigrayrect.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimsgbox.h"
 
@@ -294,4 +297,22 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(wxTheApp->GetTopWindow()));
     frame->Destroy();
     RunFor(50);
+}
+
+TEST_F(UiWindowTest, GrayRectDrawsIntoADeviceContext)
+{
+    wxBitmap bitmap(20, 20, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLUE_BRUSH);
+    dc.Clear();
+    GrayRect(nullptr, reinterpret_cast<HDC>(&dc), nullptr, 0);  // no rectangle, no window
+    const RECT area = {0, 0, 20, 20};
+    GrayRect(nullptr, reinterpret_cast<HDC>(&dc), &area, 4);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(10, 10), image.GetGreen(10, 10), image.GetBlue(10, 10)), *wxBLUE)
+        << "the sunken edge leaves the inside alone";
+    EXPECT_EQ(image.GetRed(0, 10), 0x80) << "grey outer left";
+    EXPECT_EQ(image.GetRed(10, 19), 0xFF) << "white outer bottom";
+    EXPECT_EQ(image.GetRed(1, 10), 0) << "black inside the grey";
 }
