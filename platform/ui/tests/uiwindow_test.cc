@@ -44,6 +44,7 @@
 #include "platform/ui/uidebwin.h"
 #include "platform/ui/uigrayrect.h"
 #include "platform/ui/uiimages.h"
+#include "platform/ui/uimessage.h"
 #include "platform/ui/uimsgbox.h"
 
 extern char** environ;
@@ -174,6 +175,18 @@ TEST_F(UiWindowTest, DebugWindowShowsTracedLinesAndObeysItsMenu)
 
     window->RunCommand(kDebCmdClear);
     EXPECT_EQ(window->ShownCount(), 0);
+
+    // "Скрыть", then the icon's left-button message brings it back.
+    window->RunCommand(kDebCmdHide);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(DebWindow().Settings().ShowState(), 1);
+    EXPECT_TRUE(UiPostMessage(window->Handle(), kDebIconMessage, kDebIconId, 0x0201));
+    RunFor(100);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(DebWindow().Settings().ShowState(), 0);
+    int local = 0;
+    EXPECT_FALSE(UiPostMessage(reinterpret_cast<HWND>(&local), kDebIconMessage, kDebIconId, 0x0201))
+        << "no message goes to a handle that is no window of this process";
 }
 
 TEST_F(UiWindowTest, BoxTimesOutWithTheGivenAnswer)
