@@ -1,0 +1,245 @@
+// Creating and deleting records and the link questions: a new record's
+// parts (zeroed fixed fields, no data part without fixed fields), the
+// system types' refusals, a delete that removes root and parts, refuses a
+// linked record or disconnects it through the link seam (warning 10
+// surviving the delete), the relation count leaving uncounted links out,
+// the only-relation test, and key maintenance called only for keys the
+// record is indexed under and writes that touch a key field.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/win/lebytes.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbr.h"
+#include "recdb/dbrhooks.h"
+#include "recdb/recordroot.h"
+#include "recdb/tests/recordkit.h"
+
+namespace {
+
+using namespace rectest;
+using containertest::Kind;
+
+class DbrCreate : public RecordBase {
+protected:
+    void TearDown() override
+    {
+        DbrSetHooks(DBR_HOOKS{});
+        RecordBase::TearDown();
+    }
+    // Link fields of LINKED: a (uncounted), k (the key's member link), b, c.
+    uint16_t Link(uint32_t i)
+    {
+        DBW_RECORD record;
+        EXPECT_TRUE(DbwRecord(kLinked, &record));
+        return static_cast<uint16_t>(record.DataFieldCount() + i);
+    }
+    void SetLink(dba address, uint16_t field, uint32_t value)
+    {
+        DBR_LRB request;
+        request.SetCount(1);
+        request.m_entries[0].SetType(kLinked);
+        request.m_entries[0].SetDba(address);
+        request.m_entries[0].SetField(field);
+        uint8_t bytes[4];
+        LeStore32(bytes, value);
+        DbrWriteFields(&request, 0, bytes);
+        ASSERT_EQ(_db_error, 0);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Plain, DbrCreate, ::testing::Values(Kind::kPlain));
+
+constexpr uint16_t kA = 0, kK = 1, kB = 2, kC = 3;
+
+TEST_P(DbrCreate, NewRecordsHoldZeroFieldsAndEmptyValues)
+{
+    const dba fixed = DbrCreateRecord(kFixed);
+    ASSERT_NE(fixed, 0u) << _db_error;
+    EXPECT_EQ(ReadAll(kFixed, fixed), (Values{Value(2), Value(4), Value(10), Value(8)}));
+    const dba varOnly = DbrCreateRecord(kVarOnly);
+    EXPECT_EQ(DbrRootDataPart(RecordBytes(varOnly).data()), 0u);
+    EXPECT_EQ(PartBytes(varOnly, kDbrRootLengthPartAt), Value(3));
+    const dba linked = DbrCreateRecord(kLinked);
+    EXPECT_EQ(DbrCheckRelations(kLinked, linked), 0);
+    EXPECT_EQ(DbrCreateRecord(99), 0u);
+    EXPECT_EQ(_db_error, kDbErrRecordType);
+}
+
+TEST_P(DbrCreate, SystemTypesAreCreatedOnlyWithoutASystemRecordAndNeverDeleted)
+{
+    ASSERT_NE(_db_current->m_systemDba, 0u);
+    EXPECT_EQ(DbrCreateRecord(5), 0u);
+    EXPECT_EQ(_db_error, kDbErrSystemCreate);
+    DbrDeleteRecord(0, _db_current->m_systemDba, kDbrDisconnect);
+    EXPECT_EQ(_db_error, kDbErrSystemDelete);
+    EXPECT_EQ(RecordBytes(_db_current->m_systemDba).size(), kDbrRootSize);
+
+    const uint32_t saved = _db_current->m_systemDba;
+    _db_current->m_systemDba = 0;
+    const dba made = DbrCreateRecord(5);
+    _db_current->m_systemDba = saved;
+    ASSERT_NE(made, 0u) << _db_error;
+    DbrDeleteRecord(5, made, 0);
+    EXPECT_EQ(_db_error, kDbErrSystemDelete);
+}
+
+TEST_P(DbrCreate, DeleteRemovesRootAndBothParts)
+{
+    const dba address = DbrCreateRecord(kMixed);
+    ASSERT_FALSE(WriteAndRead(kMixed, address, {Value(4), Text("abc"), {}, {}, Value(2), Text("n")}).empty());
+    const Value root = RecordBytes(address);
+    DbrDeleteRecord(kMixed, address, 0);
+    ASSERT_EQ(_db_error, 0);
+    EXPECT_TRUE(RecordBytes(address).empty());
+    EXPECT_TRUE(RecordBytes(DbrRootLengthPart(root.data())).empty());
+    EXPECT_TRUE(RecordBytes(DbrRootDataPart(root.data())).empty());
+    DbrDeleteRecord(kMixed, address, 0);
+    EXPECT_EQ(_db_error, kDbErrWrongType);
+}
+
+TEST_P(DbrCreate, ALinkedRecordIsRefusedWithoutDisconnection)
+{
+    const dba address = DbrCreateRecord(kLinked);
+    SetLink(address, Link(kB), 0x00400001);
+    for (uint16_t mode : {uint16_t{0}, uint16_t{2}}) {
+        DbrDeleteRecord(kLinked, address, mode);
+        EXPECT_EQ(_db_error, kDbErrLinkNotNull);
+        EXPECT_EQ(RecordBytes(address).size(), kDbrRootSize);
+    }
+    // Without the link layer nothing can disconnect it either.
+    DbrDeleteRecord(kLinked, address, kDbrDisconnect);
+    EXPECT_EQ(_db_error, kDbErrLinkNotNull);
+    EXPECT_EQ(RecordBytes(address).size(), kDbrRootSize);
+}
+
+// A stand-in for the link layer: clears the field and reports what it was told.
+std::vector<uint16_t> g_disconnected;
+uint16_t g_disconnectResult = 0;
+uint16_t ClearLink(uint16_t type, dba address, uint16_t field)
+{
+    g_disconnected.push_back(field);
+    DBR_LRB request;
+    request.SetCount(1);
+    request.m_entries[0].SetType(type);
+    request.m_entries[0].SetDba(address);
+    request.m_entries[0].SetField(field);
+    const uint8_t zero[4] = {};
+    DbrWriteFields(&request, 0, zero);
+    return _db_error != 0 ? _db_error : g_disconnectResult;
+}
+
+TEST_P(DbrCreate, DisconnectionWarningSurvivesTheDelete)
+{
+    DBR_HOOKS hooks;
+    hooks.m_disconnect = ClearLink;
+    DbrSetHooks(hooks);
+    struct Case {
+        uint16_t m_result;
+        uint16_t m_error;
+        bool m_deleted;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{kDbWarnNoRelation, kDbWarnNoRelation, true},
+                          Case{kDbErrPageHeld, kDbErrPageHeld, false}}) {
+        SCOPED_TRACE(c.m_result);
+        const dba address = DbrCreateRecord(kLinked);
+        SetLink(address, Link(kA), 0x00400002);
+        SetLink(address, Link(kC), 0x00400003);
+        g_disconnected.clear();
+        g_disconnectResult = c.m_result;
+        DbrDeleteRecord(kLinked, address, kDbrDisconnect);
+        EXPECT_EQ(_db_error, c.m_error);
+        EXPECT_EQ(RecordBytes(address).empty(), c.m_deleted);
+        const std::vector<uint16_t> expected =
+            c.m_deleted ? std::vector<uint16_t>{Link(kA), Link(kC)} : std::vector<uint16_t>{Link(kA)};
+        EXPECT_EQ(g_disconnected, expected);
+    }
+}
+
+TEST_P(DbrCreate, RelationCountLeavesUncountedLinksOut)
+{
+    const dba address = DbrCreateRecord(kLinked);
+    SetLink(address, Link(kA), 7 << 22 | 1);
+    EXPECT_EQ(DbrCheckRelations(kLinked, address), 0);
+    SetLink(address, Link(kK), 7 << 22 | 2);
+    SetLink(address, Link(kC), 7 << 22 | 3);
+    EXPECT_EQ(DbrCheckRelations(kLinked, address), 2);
+    EXPECT_EQ(DbrCheckRelations(kMixed, address), 0);
+    EXPECT_EQ(_db_error, kDbErrWrongType);
+}
+
+TEST_P(DbrCreate, OnlyRelationAnswers)
+{
+    const dba address = DbrCreateRecord(kLinked);
+    // All zero: flag 0 gives 0, flag 1 gives 1.
+    EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, Link(kB), 0), 0);
+    EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, Link(kB), 1), 1);
+    SetLink(address, Link(kB), 7 << 22 | 1);
+    EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, Link(kB), 0), 1);
+    SetLink(address, Link(kA), 7 << 22 | 1);
+    EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, Link(kB), 0), 2);
+    SetLink(address, Link(kA), 0);
+    SetLink(address, Link(kC), 7 << 22 | 1);
+    EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, Link(kB), 0), 2);
+    EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, 30, 0), 0);
+    EXPECT_EQ(_db_error, kDbErrNoSuchField);
+}
+
+struct KeyCall {
+    uint32_t m_key;
+    uint32_t m_linkValue;
+    bool m_wholeRecord;
+};
+std::vector<KeyCall> g_keyCalls;
+uint16_t g_keyResult = 0;
+uint16_t NoteKey(uint16_t, dba, uint32_t key, uint32_t linkValue, const uint8_t*, const DBR_LRB* request)
+{
+    g_keyCalls.push_back({key, linkValue, request == nullptr});
+    return g_keyResult;
+}
+
+TEST_P(DbrCreate, KeysAreMaintainedOnlyWhereTheRecordIsIndexed)
+{
+    DBR_HOOKS hooks;
+    hooks.m_updateKey = NoteKey;
+    DbrSetHooks(hooks);
+    const dba address = DbrCreateRecord(kLinked);
+    g_keyCalls.clear();
+    const Values values{Value{1, 0, 0, 0}, Text("x")};
+    ASSERT_EQ(WriteAndRead(kLinked, address, values), values);
+    EXPECT_TRUE(g_keyCalls.empty());  // in no index yet
+
+    SetLink(address, Link(kK), 7 << 22 | 9);
+    ASSERT_EQ(WriteAndRead(kLinked, address, values), values);
+    ASSERT_EQ(g_keyCalls.size(), 1u);
+    EXPECT_EQ(g_keyCalls[0].m_key, 0u);
+    EXPECT_EQ(g_keyCalls[0].m_linkValue, 7u << 22 | 9);
+    EXPECT_TRUE(g_keyCalls[0].m_wholeRecord);
+
+    // A field write that leaves the key's fields alone does not call it.
+    g_keyCalls.clear();
+    DBR_LRB request;
+    request.SetCount(1);
+    request.m_entries[0].SetType(kLinked);
+    request.m_entries[0].SetDba(address);
+    request.m_entries[0].SetField(1);
+    const uint8_t label[] = {1, 0, 'y', 0};
+    DbrWriteFields(&request, 0, label);
+    EXPECT_TRUE(g_keyCalls.empty());
+    request.m_entries[0].SetField(0);
+    const uint8_t id[] = {2, 0, 0, 0};
+    DbrWriteFields(&request, 0, id);
+    ASSERT_EQ(g_keyCalls.size(), 1u);
+    EXPECT_FALSE(g_keyCalls[0].m_wholeRecord);
+
+    // 121 skips the key; any other error stops the write before it changes anything.
+    g_keyResult = kDbSkipKey;
+    ASSERT_EQ(WriteAndRead(kLinked, address, values), values);
+    g_keyResult = kDbErrPageHeld;
+    DbrWriteRecord(kLinked, address, 0, CallerForm(kLinked, {Value{5, 5, 5, 5}, Text("z")}).data());
+    EXPECT_EQ(_db_error, kDbErrPageHeld);
+    g_keyResult = 0;
+    EXPECT_EQ(ReadAll(kLinked, address), values);
+}
+
+}  // namespace
