@@ -10,12 +10,14 @@
 #include "base/debwinbox.h"
 #include "base/srvbox.h"
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvobjidicon.h"
 #include "platform/ui/uidebwin.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimsgbox.h"
 #include "platform/ui/uishell.h"
+#include "platform/ui/uithreadmsg.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/win/codepage.h"
 
@@ -80,6 +82,8 @@ bool OrvUiInstallHooks()
     SfcSetWindowHooks(&windows);
     const SFC_ICON_HOOK icons = UiIconHook();
     SfcSetIconHook(&icons);
+    UiRouteThreadMessages();
+    SfcSetPostThreadMessageHook(&UiPostThreadMessage);
     InitDebugWindow(nullptr);
     return true;
 }
@@ -94,4 +98,5 @@ void OrvUiRemoveHooks()
     SrvSetDebWndFactory(nullptr);
     SfcSetWindowHooks(nullptr);
     SfcSetIconHook(nullptr);
+    SfcSetPostThreadMessageHook(nullptr);
 }

@@ -4,7 +4,7 @@
 // when the program has made none), then installs the window layer into
 // the libraries below it: KitCom's message boxes, dialog box, clipboard,
 // notification-area icon and debug window; the class library's message
-// box, window functions and icons. Last it opens the debug window when
+// box, window functions, icons and thread messages (the idle wake-up). Last it opens the debug window when
 // "pelvrin.ini" asks for one. Programs call it once at start-up, on the
 // main thread; tests call it before their window tests.
 #pragma once

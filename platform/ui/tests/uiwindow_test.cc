@@ -7,7 +7,8 @@
 // from a resource module beside the program with RGB(0, 128, 128)
 // transparent; object icons come as new copies; text reaches the
 // clipboard; frames and top windows are found; GrayRect draws its sunken
-// edge and nothing without a rectangle or a window. Screenshots of the debug
+// edge and nothing without a rectangle or a window; a thread message
+// posted from another thread reaches the application on the GUI thread. Screenshots of the debug
 // window and of a box go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -30,6 +32,7 @@
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
+#include <wx/thread.h>
 #include <wx/timer.h>
 
 #include "base/debwin.h"
@@ -38,6 +41,7 @@
 #include "base/comhelp.h"
 #include "base/tracehook.h"
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvobjidicon.h"
 #include "platform/ui/uiapp.h"
@@ -328,4 +332,20 @@ TEST_F(UiWindowTest, GrayRectDrawsIntoADeviceContext)
     EXPECT_EQ(image.GetRed(0, 10), 0x80) << "grey outer left";
     EXPECT_EQ(image.GetRed(10, 19), 0xFF) << "white outer bottom";
     EXPECT_EQ(image.GetRed(1, 10), 0) << "black inside the grey";
+}
+
+TEST_F(UiWindowTest, ThreadMessagesReachTheApplication)
+{
+    std::vector<UINT> received;
+    auto record = [&received](ClUiMessageEvent& event) {
+        EXPECT_TRUE(wxThread::IsMain());
+        received.push_back(event.Message());
+        event.Skip();
+    };
+    wxTheApp->Bind(ORV_EVT_MESSAGE, record);
+    std::thread poster([] { EXPECT_TRUE(SfcPostThreadMessage(WM_USER, 0, 0)); });
+    poster.join();
+    RunFor(100);
+    wxTheApp->Unbind(ORV_EVT_MESSAGE, record);
+    EXPECT_EQ(received, std::vector<UINT>{WM_USER});
 }
