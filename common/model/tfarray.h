@@ -61,6 +61,32 @@ public:
         m_count = 0;
     }
 
+    // Takes the element at index out of the array without deleting it;
+    // the later ones move down. False for an index outside the array.
+    bool RemoveAt(int index)
+    {
+        if (index < 0 || index >= m_count)
+            return false;
+        std::memmove(m_items + index, m_items + index + 1, sizeof(T*) * static_cast<size_t>(m_count - index - 1));
+        --m_count;
+        return true;
+    }
+
+    // The element at from moves to index to; those between shift by one
+    // toward from. False when either index is outside the array.
+    bool Move(int from, int to)
+    {
+        if (from < 0 || from >= m_count || to < 0 || to >= m_count)
+            return false;
+        T* item = m_items[from];
+        if (from < to)
+            std::memmove(m_items + from, m_items + from + 1, sizeof(T*) * static_cast<size_t>(to - from));
+        else if (from > to)
+            std::memmove(m_items + to + 1, m_items + to, sizeof(T*) * static_cast<size_t>(from - to));
+        m_items[to] = item;
+        return true;
+    }
+
 private:
     static bool IsRealItem(T* item) { return item && reinterpret_cast<uintptr_t>(item) != ~uintptr_t{0}; }
 

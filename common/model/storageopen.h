@@ -1,0 +1,21 @@
+// Opening storages: the I/O-error callback that the master hands to every
+// storage, and the message a base that cannot be opened posts to the top
+// window. The storage entries' and bases' own members are in storageopen.cc.
+#pragma once
+
+#include "platform/win/types.h"
+
+// Posted to the top window when a base cannot be opened (wParam 0, lParam 0).
+constexpr UINT WM_ORV_SHOWERROR = 0x9003;
+
+// Posting a message to a window; the window layer installs it. Without it
+// nothing is posted. Returns the previous hook.
+typedef BOOL (*NF_POSTMESSAGE_HOOK)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+NF_POSTMESSAGE_HOOK NfSetPostMessageHook(NF_POSTMESSAGE_HOOK hook);
+
+// The I/O-error callback: asks the user (Abort, Retry, Ignore) about a base
+// file that cannot be read; 1 to read again. After Abort it answers 0 at
+// once for the rest of the process. param is the engine's open parameter.
+int NfIoErrorCallback(const char* fileName, int param);
+// Forgets an Abort (tests).
+void NfResetIoErrorAbort();
