@@ -68,8 +68,15 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
         std::memcpy(bytes, old, std::min(oldLength, size));
         DbpReleaseRecord(old);
     }
-    if (!DbpReleaseRecord(bytes) || !DbpDeleteRecord(file, part->m_dba))
+    if (!DbpReleaseRecord(bytes))
         return false;
+    // The old part goes last; when it cannot go (its page is held), the new
+    // one is given back, so the record keeps its old part and no orphan stays.
+    if (!DbpDeleteRecord(file, part->m_dba)) {
+        const uint16_t error = _db_error;
+        DbpDeleteRecord(file, made);
+        return Fail(error);
+    }
     part->m_dba = made;
     return true;
 }

@@ -1,0 +1,111 @@
+// Giving a record part a new size: in place when its page has room, moved
+// next to the root when the page is held elsewhere (growing or shrinking,
+// copying only what fits the new size), created when missing, deleted at
+// size 0, refused above 4090 bytes; the root follows every move and the
+// record's own address never changes.
+#include <gtest/gtest.h>
+
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbr.h"
+#include "recdb/recordparts.h"
+#include "recdb/recordroot.h"
+#include "recdb/tests/recordkit.h"
+
+namespace {
+
+using namespace rectest;
+using containertest::Kind;
+
+class RecordParts : public RecordBase {
+protected:
+    // A MIXED record whose data part holds the 6 fixed bytes and a note of n letters.
+    dba Make(uint32_t n)
+    {
+        const dba address = DbrCreateRecord(kMixed);
+        const Values values{Filled(4, 1), {}, {}, {}, Filled(2, 2), Filled(n, 3)};
+        EXPECT_EQ(WriteAndRead(kMixed, address, values), values);
+        return address;
+    }
+    bool Write(dba address, uint32_t size, uint32_t part, bool copy)
+    {
+        DBR_PARTS parts;
+        EXPECT_TRUE(DbrLocateRoot(kMixed, address, kRecordFile, &parts));
+        const bool written = DbrWritePart(address, &parts, size, part, copy);
+        DbrReleaseParts(&parts);
+        return written;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Plain, RecordParts, ::testing::Values(Kind::kPlain));
+
+TEST_P(RecordParts, InPlaceWhenThePageHasRoom)
+{
+    const dba address = Make(10);
+    const Value before = PartBytes(address, kDbrRootDataPartAt);
+    const dba data = DbrRootDataPart(RecordBytes(address).data());
+    ASSERT_TRUE(Write(address, 40, kDbrDataIndex, true)) << _db_error;
+    EXPECT_EQ(DbrRootDataPart(RecordBytes(address).data()), data);
+    Value expected = before;
+    expected.resize(40, 0);
+    EXPECT_EQ(PartBytes(address, kDbrRootDataPartAt), expected);
+}
+
+TEST_P(RecordParts, MovedWhenThePageHasNoRoom)
+{
+    const dba address = Make(100);
+    const dba data = DbrRootDataPart(RecordBytes(address).data());
+    const Value before = RecordBytes(data);
+    // Fill the rest of the data part's page.
+    uint8_t* bytes = nullptr;
+    dba filler = 0;
+    while (DbpCreateRecord(kRecordFile, data, 1000, &filler, &bytes) && DbaPage(filler) == DbaPage(data))
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+    if (bytes != nullptr)
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_TRUE(Write(address, 3000, kDbrDataIndex, true)) << _db_error;
+    const dba moved = DbrRootDataPart(RecordBytes(address).data());
+    EXPECT_NE(DbaPage(moved), DbaPage(data));
+    EXPECT_TRUE(RecordBytes(data).empty());
+    Value expected = before;
+    expected.resize(3000, 0);
+    EXPECT_EQ(RecordBytes(moved), expected);
+}
+
+TEST_P(RecordParts, APartWhosePageIsHeldStaysAsItWas)
+{
+    for (uint32_t size : {200u, 8u}) {
+        SCOPED_TRACE(size);
+        const dba address = Make(100);
+        const dba data = DbrRootDataPart(RecordBytes(address).data());
+        const Value before = RecordBytes(data);
+        uint8_t* held = nullptr;
+        uint16_t length = 0;
+        ASSERT_TRUE(DbpFixRecord(kRecordFile, data, &held, &length));
+        EXPECT_FALSE(Write(address, size, kDbrDataIndex, true));
+        EXPECT_EQ(_db_error, kDbErrPageHeld);
+        ASSERT_TRUE(DbpReleaseRecord(held));
+        EXPECT_EQ(DbrRootDataPart(RecordBytes(address).data()), data);
+        EXPECT_EQ(RecordBytes(data), before);
+    }
+}
+
+TEST_P(RecordParts, CreatedDeletedAndRefused)
+{
+    const dba address = DbrCreateRecord(kVarOnly);
+    DBR_PARTS parts;
+    ASSERT_TRUE(DbrLocateRoot(kVarOnly, address, kRecordFile, &parts));
+    ASSERT_TRUE(DbrWritePart(address, &parts, 12, kDbrDataIndex, true));
+    DbrReleaseParts(&parts);
+    EXPECT_EQ(PartBytes(address, kDbrRootDataPartAt), Value(12));
+    ASSERT_TRUE(DbrLocateRoot(kVarOnly, address, kRecordFile, &parts));
+    ASSERT_TRUE(DbrWritePart(address, &parts, 0, kDbrDataIndex, true));
+    EXPECT_EQ(DbrRootDataPart(RecordBytes(address).data()), 0u);
+    EXPECT_FALSE(DbrWritePart(address, &parts, 4091, kDbrDataIndex, true));
+    EXPECT_EQ(_db_error, kDbErrDataPartTooLong);
+    EXPECT_FALSE(DbrWritePart(address, &parts, 4091, kDbrLengthIndex, true));
+    EXPECT_EQ(_db_error, kDbErrLengthPartTooLong);
+    DbrReleaseParts(&parts);
+    EXPECT_EQ(RecordBytes(address).size(), kDbrRootSize);
+}
+
+}  // namespace
