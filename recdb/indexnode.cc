@@ -1,0 +1,61 @@
+// Decoding and encoding of index B-tree nodes.
+#include "recdb/indexnode.h"
+
+#include <cstring>
+
+uint32_t IDX_NODE::RecordLength() const
+{
+    uint32_t length = kIdxNodeHeader;
+    for (const IdxEntry& entry : m_entries)
+        length += static_cast<uint32_t>(entry.size()) + 1;
+    return length;
+}
+
+std::vector<uint8_t> IDX_NODE::Encode() const
+{
+    std::vector<uint8_t> bytes(RecordLength());
+    const uint32_t count = static_cast<uint32_t>(m_entries.size());
+    IdxSetNodeLevel(bytes.data(), m_level);
+    IdxSetNodeLastIndex(bytes.data(), static_cast<int16_t>(count) - 1);
+    IdxSetNodeEntryBytes(bytes.data(), static_cast<uint16_t>(bytes.size() - kIdxNodeHeader - count));
+    uint8_t* at = bytes.data() + kIdxNodeHeader;
+    uint8_t* table = bytes.data() + bytes.size() - count;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::memcpy(at, m_entries[i].data(), m_entries[i].size());
+        at += m_entries[i].size();
+        table[i] = static_cast<uint8_t>(m_entries[i].size());
+    }
+    return bytes;
+}
+
+uint16_t IdxDecodeNode(const uint8_t* bytes, uint32_t length, uint8_t level, IDX_NODE* node)
+{
+    if (length < kIdxNodeHeader)
+        return 417;
+    if (IdxNodeLevel(bytes) != level)
+        return 413;
+    const int32_t last = IdxNodeLastIndex(bytes);
+    if (last < 0 || last + 1 > static_cast<int32_t>(kIdxMaxEntries))
+        return 421;
+    const uint32_t count = static_cast<uint32_t>(last) + 1;
+    const uint32_t entryBytes = IdxNodeEntryBytes(bytes);
+    if (kIdxNodeHeader + entryBytes + count > length)
+        return 417;
+    const uint8_t* table = bytes + kIdxNodeHeader + entryBytes;
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (table[i] < 4)
+            return 418;
+        sum += table[i];
+    }
+    if (sum != entryBytes)
+        return 418;
+    node->m_level = level;
+    node->m_entries.resize(count);
+    const uint8_t* at = bytes + kIdxNodeHeader;
+    for (uint32_t i = 0; i < count; ++i) {
+        node->m_entries[i].assign(at, at + table[i]);
+        at += table[i];
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+// Index nodes through the page layer.
+#include "recdb/indexnodeio.h"
+
+#include <cstring>
+
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
+#include "recdb/indextree.h"
+
+namespace {
+
+uint32_t g_marks[kIdxMarkCount];
+
+// The page layer leaves its code in `_db_error`; never report success
+// for a failed call even if it left none.
+uint16_t PageError() { return _db_error != 0 ? _db_error : static_cast<uint16_t>(kDbErrPageAccess); }
+
+}  // namespace
+
+uint32_t IdxTestMark(IdxMark mark) { return g_marks[mark]; }
+void IdxTestResetMarks() { std::memset(g_marks, 0, sizeof g_marks); }
+void IdxNoteMark(int mark) { ++g_marks[mark]; }
+
+uint16_t IdxReadNode(uint16_t file, dba address, uint8_t level, IDX_NODE* node)
+{
+    if (address == 0)
+        return 404;
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecord(file, address, &bytes, &length))
+        return PageError();
+    const uint16_t code = IdxDecodeNode(bytes, length, level, node);
+    if (!DbpReleaseRecord(bytes))
+        return PageError();
+    return code;
+}
+
+uint16_t IdxCreateNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
+{
+    const std::vector<uint8_t> image = node.Encode();
+    uint8_t* bytes = nullptr;
+    if (!DbpCreateRecord(file, hint, static_cast<uint16_t>(image.size()), address, &bytes))
+        return PageError();
+    std::memcpy(bytes, image.data(), image.size());
+    if (!DbpReleaseRecord(bytes))
+        return PageError();
+    return *address == 0 ? 415 : 0;
+}
+
+uint16_t IdxWriteNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
+{
+    const std::vector<uint8_t> image = node.Encode();
+    uint8_t* bytes = nullptr;
+    if (DbpResizeRecord(file, *address, static_cast<uint16_t>(image.size()), &bytes)) {
+        std::memcpy(bytes, image.data(), image.size());
+        return DbpReleaseRecord(bytes) ? 0 : PageError();
+    }
+    if (_db_error != kDbErrNoRoom)
+        return PageError();
+    dba moved = 0;
+    if (const uint16_t code = IdxCreateNode(file, hint, node, &moved))
+        return code;
+    if (const uint16_t code = IdxFreeNode(file, *address))
+        return code;
+    IdxNoteMark(kIdxMarkMoved);
+    *address = moved;
+    return 0;
+}
+
+uint16_t IdxFreeNode(uint16_t file, dba address) { return DbpDeleteRecord(file, address) ? 0 : PageError(); }

@@ -1,0 +1,232 @@
+// Searching, stepping and checking an index B-tree.
+#include "recdb/indextree.h"
+
+#include <algorithm>
+
+#include "recdb/indexnodeio.h"
+
+namespace {
+
+void SetEdges(IDX_PATH* path, uint32_t level, uint32_t position, uint32_t count)
+{
+    const uint16_t last = static_cast<uint16_t>(1u << level), first = static_cast<uint16_t>(0x100u << level);
+    path->m_edges = static_cast<uint16_t>(path->m_edges & ~(last | first));
+    if (position + 1 == count)
+        path->m_edges |= last;
+    if (position == 0)
+        path->m_edges |= first;
+}
+
+int Compare(const IDX_TREE& tree, const uint8_t* key, uint32_t keyLength, const IdxEntry& entry)
+{
+    return IdxCompareKeys(*tree.m_desc, key, keyLength, entry.data(), static_cast<uint32_t>(entry.size()));
+}
+
+// Takes the first (or last) entry of every node from level down to the leaf.
+uint16_t DescendToEdge(const IDX_TREE& tree, IDX_PATH* path, int level, bool last)
+{
+    for (; level >= 0; --level) {
+        IDX_NODE node;
+        if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[level], static_cast<uint8_t>(level), &node))
+            return code;
+        const uint32_t count = static_cast<uint32_t>(node.m_entries.size());
+        const uint32_t position = last ? count - 1 : 0;
+        path->m_position[level] = static_cast<uint16_t>(position);
+        SetEdges(path, level, position, count);
+        if (level > 0)
+            path->m_node[level - 1] = IdxEntryDba(node.m_entries[position].data());
+    }
+    path->m_level = 0;
+    return 0;
+}
+
+}  // namespace
+
+uint16_t IdxSetRoot(const IDX_TREE& tree, dba root, IDX_PATH* path)
+{
+    *path = IDX_PATH{};
+    if (root == 0)
+        return 408;
+    IDX_NODE node;
+    // The root's level byte says how high the tree is; reading it as
+    // that level checks the rest of the node too.
+    for (uint8_t level = 0; level < kIdxMaxLevels; ++level) {
+        const uint16_t code = IdxReadNode(tree.m_file, root, level, &node);
+        if (code == 0) {
+            path->m_top = path->m_level = level;
+            path->m_node[level] = root;
+            return 0;
+        }
+        if (code != 413)
+            return code;
+    }
+    return 413;
+}
+
+uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,
+                   bool* exact)
+{
+    *exact = false;
+    if (path->Root() == 0)
+        return 408;
+    const bool greater = mode == kIdxSearchGreater;
+    for (int level = path->m_top; level >= 0; --level) {
+        IDX_NODE node;
+        if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[level], static_cast<uint8_t>(level), &node))
+            return code;
+        const uint32_t count = static_cast<uint32_t>(node.m_entries.size());
+        if (level == path->m_top) {
+            const int order = Compare(tree, key, keyLength, node.m_entries[count - 1]);
+            if (order > 0 || (greater && order == 0))
+                return 407;
+        }
+        // First entry above the key (mode 9) or not below it (mode 8).
+        uint32_t low = 0, high = count - 1;
+        while (low < high) {
+            const uint32_t middle = low + (high - low) / 2;
+            const int order = Compare(tree, key, keyLength, node.m_entries[middle]);
+            if (order < 0 || (!greater && order == 0))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        path->m_position[level] = static_cast<uint16_t>(low);
+        SetEdges(path, level, low, count);
+        if (level > 0)
+            path->m_node[level - 1] = IdxEntryDba(node.m_entries[low].data());
+        else
+            *exact = !greater && Compare(tree, key, keyLength, node.m_entries[low]) == 0;
+    }
+    path->m_level = 0;
+    return 0;
+}
+
+uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,
+                 bool* exact)
+{
+    if (mode < 5 || mode > 9)
+        return 405;
+    const IDX_PATH before = *path;
+    uint16_t code = IdxSearch(tree, path, key, keyLength, mode == 9 ? kIdxSearchGreater : kIdxSearchGreaterEqual,
+                              exact);
+    if (code == 0 || code == 407) {
+        switch (mode) {
+        case 5:
+        case 6:
+            if (code == 407)
+                code = IdxStep(tree, path, kIdxStepLast);
+            else if (!(mode == 6 && *exact))
+                code = IdxStep(tree, path, kIdxStepPrevious);
+            if (mode == 5)
+                *exact = false;
+            break;
+        case 7:
+            if (code == 0 && !*exact)
+                code = 407;
+            break;
+        default:
+            break;
+        }
+    }
+    if (code != 0)
+        *path = before;
+    return code;
+}
+
+uint16_t IdxStep(const IDX_TREE& tree, IDX_PATH* path, uint16_t step)
+{
+    if (step < kIdxStepNext || step > kIdxStepLast)
+        return 405;
+    if (path->Root() == 0)
+        return 408;
+    const bool backwards = step == kIdxStepPrevious || step == kIdxStepLast;
+    if (step >= kIdxStepFirst)
+        return DescendToEdge(tree, path, path->m_top, backwards);
+    // Climb while the position is at its node's edge in the direction.
+    const uint16_t edgeBase = backwards ? 0x100 : 0x001;
+    int level = 0;
+    while (level <= path->m_top && (path->m_edges & (edgeBase << level)))
+        ++level;
+    if (level > path->m_top)
+        return 407;
+    const IDX_PATH before = *path;
+    IDX_NODE node;
+    if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[level], static_cast<uint8_t>(level), &node))
+        return code;
+    const uint32_t count = static_cast<uint32_t>(node.m_entries.size());
+    uint32_t position = path->m_position[level];
+    // A position the node no longer has (the tree changed) is refused.
+    if (position >= count || (backwards ? position == 0 : position + 1 >= count))
+        return 404;
+    position = backwards ? position - 1 : position + 1;
+    path->m_position[level] = static_cast<uint16_t>(position);
+    SetEdges(path, level, position, count);
+    if (level > 0) {
+        path->m_node[level - 1] = IdxEntryDba(node.m_entries[position].data());
+        if (const uint16_t code = DescendToEdge(tree, path, level - 1, backwards)) {
+            *path = before;
+            return code;
+        }
+    }
+    path->m_level = 0;
+    return 0;
+}
+
+uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* entry)
+{
+    if (path.Root() == 0)
+        return 408;
+    IDX_NODE node;
+    if (const uint16_t code = IdxReadNode(tree.m_file, path.m_node[0], 0, &node))
+        return code;
+    if (path.m_position[0] >= node.m_entries.size())
+        return 404;
+    *entry = std::move(node.m_entries[path.m_position[0]]);
+    return 0;
+}
+
+namespace {
+
+// Checks the subtree at address, expected at level; *last receives its
+// highest entry; *previous is the entry before it in leaf order.
+uint16_t CheckSubtree(const IDX_TREE& tree, dba address, uint8_t level, IdxEntry* last, IdxEntry* previous,
+                      std::vector<IdxEntry>* leaves)
+{
+    IDX_NODE node;
+    if (const uint16_t code = IdxReadNode(tree.m_file, address, level, &node))
+        return code;
+    for (IdxEntry& entry : node.m_entries) {
+        if (level == 0) {
+            if (!previous->empty() && Compare(tree, previous->data(), static_cast<uint32_t>(previous->size()),
+                                              entry) >= 0)
+                return 418;
+            *previous = entry;
+            if (leaves)
+                leaves->push_back(entry);
+            continue;
+        }
+        IdxEntry childLast;
+        if (const uint16_t code = CheckSubtree(tree, IdxEntryDba(entry.data()), static_cast<uint8_t>(level - 1),
+                                               &childLast, previous, leaves))
+            return code;
+        // A separator is the child's highest key, byte for byte.
+        if (childLast.size() != entry.size() || !std::equal(childLast.begin() + 4, childLast.end(), entry.begin() + 4))
+            return 418;
+    }
+    *last = node.m_entries.back();
+    return 0;
+}
+
+}  // namespace
+
+uint16_t IdxCheckTree(const IDX_TREE& tree, dba root, std::vector<IdxEntry>* leaves)
+{
+    IDX_PATH path;
+    const uint16_t code = IdxSetRoot(tree, root, &path);
+    if (code == 408)
+        return 0;
+    if (code != 0)
+        return code;
+    IdxEntry last, previous;
+    return CheckSubtree(tree, root, path.m_top, &last, &previous, leaves);
+}
