@@ -69,6 +69,11 @@ public:
     // and query of the address (null: this), with ini (null: GetIni).
     int Substitute(ClOrvURL* url, ISrvIniData* ini, ClSrvIniSection* section);
 
+    // The path as the file storages get it: a document path as it is, a file
+    // path with its dots collapsed. 0 (out unchanged) for an empty path, an
+    // absolute one, or one that still climbs out of the storage.
+    static int GetStoragePath(LPCSTR path, CString* out);
+
     // The object path (null: own) after the prefix (null: the object prefix);
     // the path itself for an empty prefix; null when it does not begin with it.
     LPCSTR GetObjPathTail(LPCSTR objPath = nullptr, LPCSTR prefix = nullptr) const;
