@@ -85,7 +85,7 @@ HWND UiParentFrame(HWND window)
     wxWindow* live = UiFindWindow(window);
     for (wxWindow* parent = live != nullptr ? live->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent()) {
-        if (wxDynamicCast(parent, wxFrame) != nullptr)
+        if (dynamic_cast<wxFrame*>(parent) != nullptr)
             return UiHandle(parent);
     }
     return nullptr;
