@@ -209,6 +209,7 @@ TEST_F(SfcProfileTest, WritingBackKeepsTheWholeFileButNotWhatWasIncluded)
     ASSERT_TRUE(SfcFlushProfileFile(file));
     EXPECT_EQ(Get("General", "Name", "main.ini"), "Changed");
     EXPECT_EQ(Get("General", "Macro", "main.ini"), "tx");
+    EXPECT_EQ(Get("General", "Quoted", "main.ini"), "a;b");
     EXPECT_EQ(Get("General\\Sub", "Deep", "main.ini"), "d");
     EXPECT_EQ(Get("Other", "Kept", "main.ini"), "1");
     EXPECT_EQ(Get("Other", "FromShared", "main.ini"), "s");
