@@ -1,0 +1,385 @@
+// The index B-tree in a real data file: find modes at the ends and in the
+// middle, stepping past either end, a node that grows to exactly 4089
+// bytes staying whole and splitting at one byte more, separators that stay
+// the highest keys under ascending, descending and random inserts, two
+// neighbours redistributed or merged by their sizes, a node that loses its
+// last entry lowering its separator, a three-level tree deleted to root 0
+// losing its levels on the way, a damaged root refused; and randomised runs
+// against an ordered model (ascending, descending and variable-length
+// components) with the tree checker after every step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "recdb/dbopen.h"
+#include "recdb/dictionaryfield.h"
+#include "recdb/indexnodeio.h"
+#include "recdb/tests/indexkit.h"
+
+namespace {
+
+using indextest::Component;
+using indextest::KeyImage;
+using indextest::TreeDriver;
+
+class IndexTree : public indextest::IndexBase {};
+
+// Key: a u32 then variable padding bytes, so entry sizes can be chosen.
+IDX_KEY_DESC PaddedDesc()
+{
+    return {{Component(kDbTypeU32, 4), Component(kDbTypeBytes, 250, kDbPartVariable)}};
+}
+// An entry of the padded key costing exactly `cost` node bytes (entry + table byte).
+IdxEntry Padded(uint32_t key, uint32_t cost = 60, dba address = 0)
+{
+    return KeyImage(address ? address : key + 1).U32(key).VarBytes(std::string(cost - 10, 'p'));
+}
+uint32_t KeyOf(const IdxEntry& entry) { return LeLoad32(entry.data() + 4); }
+
+std::vector<uint32_t> Keys(const std::vector<IdxEntry>& entries)
+{
+    std::vector<uint32_t> keys;
+    for (const IdxEntry& e : entries)
+        keys.push_back(KeyOf(e));
+    return keys;
+}
+
+// Entries with keys from first on, together taking a node of `length` bytes.
+std::vector<IdxEntry> FillNode(uint32_t first, uint32_t length)
+{
+    std::vector<IdxEntry> entries;
+    uint32_t remaining = length - kIdxNodeHeader;
+    while (remaining > 0) {
+        uint32_t cost = std::min<uint32_t>(210, remaining);
+        if (remaining - cost > 0 && remaining - cost < 10)
+            cost = remaining - 10;
+        entries.push_back(Padded(first++, cost));
+        remaining -= cost;
+    }
+    return entries;
+}
+
+TEST_F(IndexTree, EmptyTreeAnswers408)
+{
+    TreeDriver t(PaddedDesc());
+    IdxEntry found;
+    EXPECT_EQ(t.Find(Padded(1), 8, &found), 408);
+    EXPECT_TRUE(t.Walk(false).empty());
+    EXPECT_EQ(t.Delete(Padded(1)), 408);
+}
+
+TEST_F(IndexTree, FindModesInTheMiddleAndAtTheEnds)
+{
+    TreeDriver t(PaddedDesc());
+    for (uint32_t k = 10; k <= 1000; k += 10)
+        ASSERT_EQ(t.Insert(Padded(k)), 0) << k;
+    ASSERT_TRUE(t.Sound());
+    ASSERT_GE(t.Height(), 1);
+    struct Case {
+        uint32_t key;
+        uint16_t mode;
+        uint16_t code;
+        uint32_t found;
+        bool exact;
+    };
+    const Case cases[] = {
+        {1000, 9, 407, 0, false}, {1000, 8, 0, 1000, true}, {5, 5, 407, 0, false},  {2000, 5, 0, 1000, false},
+        {500, 5, 0, 490, false},  {505, 5, 0, 500, false},  {500, 6, 0, 500, true}, {505, 6, 0, 500, false},
+        {5, 6, 407, 0, false},    {500, 7, 0, 500, true},   {505, 7, 407, 0, false}, {505, 8, 0, 510, false},
+        {500, 9, 0, 510, false},  {5, 9, 0, 10, false},     {1001, 8, 407, 0, false}, {500, 4, 405, 0, false},
+    };
+    for (const Case& c : cases) {
+        IdxEntry found;
+        bool exact = false;
+        EXPECT_EQ(t.Find(Padded(c.key), c.mode, &found, &exact), c.code) << c.key << " mode " << c.mode;
+        if (c.code == 0) {
+            EXPECT_EQ(KeyOf(found), c.found) << c.key << " mode " << c.mode;
+            EXPECT_EQ(exact, c.exact) << c.key << " mode " << c.mode;
+        }
+    }
+}
+
+TEST_F(IndexTree, StepsPastEitherEndStayOnTheEdge)
+{
+    TreeDriver t(PaddedDesc());
+    for (uint32_t k = 1; k <= 300; ++k)
+        ASSERT_EQ(t.Insert(Padded(k)), 0);
+    ASSERT_GE(t.Height(), 1);
+    IDX_PATH path;
+    ASSERT_EQ(IdxSetRoot(t.m_tree, t.m_root, &path), 0);
+    ASSERT_EQ(IdxStep(t.m_tree, &path, kIdxStepLast), 0);
+    EXPECT_EQ(IdxStep(t.m_tree, &path, kIdxStepNext), 407);
+    IdxEntry entry;
+    ASSERT_EQ(IdxCurrentEntry(t.m_tree, path, &entry), 0);
+    EXPECT_EQ(KeyOf(entry), 300u);
+    ASSERT_EQ(IdxStep(t.m_tree, &path, kIdxStepFirst), 0);
+    EXPECT_EQ(IdxStep(t.m_tree, &path, kIdxStepPrevious), 407);
+    ASSERT_EQ(IdxCurrentEntry(t.m_tree, path, &entry), 0);
+    EXPECT_EQ(KeyOf(entry), 1u);
+    EXPECT_EQ(IdxStep(t.m_tree, &path, 5), 405);
+    // Both directions walk every entry across the leaf boundaries.
+    std::vector<uint32_t> forward = Keys(t.Walk(false)), backward = Keys(t.Walk(true));
+    ASSERT_EQ(forward.size(), 300u);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(forward, backward);
+    EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end()));
+}
+
+TEST_F(IndexTree, ANodeOf4089BytesStaysWholeAndOneByteMoreSplits)
+{
+    for (uint32_t extra : {0u, 1u}) {
+        TreeDriver t(PaddedDesc());
+        std::vector<IdxEntry> entries = FillNode(1, 4089);
+        entries.back() = Padded(KeyOf(entries.back()), static_cast<uint32_t>(entries.back().size()) + 1 + extra);
+        IdxTestResetMarks();
+        for (const IdxEntry& e : entries)
+            ASSERT_EQ(t.Insert(e), 0);
+        ASSERT_TRUE(t.Sound());
+        EXPECT_EQ(t.Height(), extra == 0 ? 0 : 1) << extra;
+        EXPECT_EQ(IdxTestMark(kIdxMarkSplit), extra) << extra;
+    }
+}
+
+TEST_F(IndexTree, SeparatorsStayTheHighestKeysUnderOrderedInserts)
+{
+    for (bool descending : {false, true}) {
+        TreeDriver t(PaddedDesc());
+        for (uint32_t i = 0; i < 700; ++i) {
+            const uint32_t key = descending ? 5000 - i : i;
+            ASSERT_EQ(t.Insert(Padded(key, 40 + i % 200)), 0) << key;
+            ASSERT_TRUE(t.Sound()) << "after inserting " << key;
+        }
+        EXPECT_GE(t.Height(), 2);
+        EXPECT_EQ(t.Insert(Padded(descending ? 5000 : 0, 40)), 411);
+    }
+}
+
+// A root over two leaves of the given lengths; the left one gets one
+// extra entry of 60 bytes (key 0) to delete.
+void BuildTwoLeaves(TreeDriver* t, uint32_t leftAfterDelete, uint32_t right)
+{
+    IDX_NODE left, rightNode, root;
+    left.m_entries = FillNode(1, leftAfterDelete);
+    left.m_entries.insert(left.m_entries.begin(), Padded(0));
+    rightNode.m_entries = FillNode(1000, right);
+    ASSERT_EQ(rightNode.RecordLength(), right);
+    dba leftAddress = 0, rightAddress = 0;
+    ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, left, &leftAddress), 0);
+    ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, rightNode, &rightAddress), 0);
+    root.m_level = 1;
+    for (auto [address, node] : {std::pair{leftAddress, &left}, std::pair{rightAddress, &rightNode}}) {
+        IdxEntry separator = node->m_entries.back();
+        IdxSetEntryDba(separator.data(), address);
+        root.m_entries.push_back(separator);
+    }
+    ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, root, &t->m_root), 0);
+    ASSERT_TRUE(t->Sound());
+}
+
+TEST_F(IndexTree, NeighboursAreRedistributedOrMergedByTheirSizes)
+{
+    struct Case {
+        uint32_t right;
+        int height;
+        IdxMark mark;
+    };
+    for (const Case& c : {Case{2800, 1, kIdxMarkRedistribute}, Case{2700, 0, kIdxMarkMerge}}) {
+        TreeDriver t(PaddedDesc());
+        BuildTwoLeaves(&t, 1362, c.right);
+        std::vector<IdxEntry> before;
+        ASSERT_TRUE(t.Sound(&before));
+        IdxTestResetMarks();
+        ASSERT_EQ(t.Delete(Padded(0)), 0);
+        EXPECT_EQ(IdxTestMark(c.mark), 1u) << c.right;
+        std::vector<IdxEntry> after;
+        ASSERT_TRUE(t.Sound(&after));
+        before.erase(before.begin());
+        EXPECT_EQ(Keys(after), Keys(before));
+        EXPECT_EQ(t.Height(), c.height) << c.right;
+    }
+}
+
+TEST_F(IndexTree, ANodeLosingItsLastEntryLowersItsSeparator)
+{
+    TreeDriver t(PaddedDesc());
+    for (uint32_t k = 1; k <= 200; ++k)
+        ASSERT_EQ(t.Insert(Padded(k * 2, 200)), 0);
+    ASSERT_EQ(t.Height(), 1);
+    // The highest key of the first leaf, which is also its separator.
+    IDX_PATH path;
+    ASSERT_EQ(IdxSetRoot(t.m_tree, t.m_root, &path), 0);
+    ASSERT_EQ(IdxStep(t.m_tree, &path, kIdxStepFirst), 0);
+    IDX_NODE leaf;
+    ASSERT_EQ(IdxReadNode(indextest::kIndexFile, path.m_node[0], 0, &leaf), 0);
+    const uint32_t highest = KeyOf(leaf.m_entries.back());
+    ASSERT_EQ(t.Delete(Padded(highest, 200)), 0);
+    ASSERT_TRUE(t.Sound());
+    IdxEntry found;
+    EXPECT_EQ(t.Find(Padded(highest, 200), 7, &found), 407);
+    ASSERT_EQ(t.Find(Padded(highest, 200), 8, &found), 0);
+    EXPECT_EQ(KeyOf(found), highest + 2);
+    // The key goes back between its neighbours.
+    ASSERT_EQ(t.Insert(Padded(highest - 1, 200)), 0);
+    ASSERT_TRUE(t.Sound());
+    ASSERT_EQ(t.Find(Padded(highest - 1, 200), 5, &found), 0);
+    EXPECT_EQ(KeyOf(found), highest - 2);
+}
+
+TEST_F(IndexTree, DeletingEveryEntryOfAThreeLevelTreeLeavesRootZero)
+{
+    TreeDriver t(PaddedDesc());
+    std::vector<uint32_t> keys;
+    for (uint32_t k = 0; k < 900; ++k)
+        keys.push_back(k);
+    for (uint32_t k : keys)
+        ASSERT_EQ(t.Insert(Padded(k, 150)), 0);
+    ASSERT_EQ(t.Height(), 2);
+    std::mt19937 random(7);
+    std::shuffle(keys.begin(), keys.end(), random);
+    IdxTestResetMarks();
+    int lowest = t.Height();
+    for (uint32_t k : keys) {
+        ASSERT_EQ(t.Delete(Padded(k, 150)), 0) << k;
+        ASSERT_TRUE(t.Sound()) << "after deleting " << k;
+        lowest = std::min(lowest, t.Height());
+    }
+    EXPECT_EQ(t.m_root, 0u);
+    EXPECT_EQ(lowest, -1);
+    EXPECT_GE(IdxTestMark(kIdxMarkRootCollapse), 2u);
+    EXPECT_GT(IdxTestMark(kIdxMarkMerge), 0u);
+}
+
+TEST_F(IndexTree, DamagedRootIsRefused)
+{
+    TreeDriver t(PaddedDesc());
+    for (uint32_t k = 1; k <= 100; ++k)
+        ASSERT_EQ(t.Insert(Padded(k)), 0);
+    // Give the root's first entry a child address that is no node.
+    IDX_NODE root;
+    ASSERT_EQ(IdxReadNode(indextest::kIndexFile, t.m_root, 1, &root), 0);
+    IdxSetEntryDba(root.m_entries[0].data(), DbaMake(1, 900));
+    dba address = t.m_root;
+    ASSERT_EQ(IdxWriteNode(indextest::kIndexFile, address, root, &address), 0);
+    IdxEntry found;
+    EXPECT_NE(t.Find(Padded(1), 8, &found), 0);
+    EXPECT_NE(t.Insert(Padded(0)), 0);
+    EXPECT_NE(t.Sound(), true);
+    // A root that is no record at all.
+    t.m_root = DbaMake(1, 901);
+    IDX_PATH path;
+    EXPECT_NE(IdxSetRoot(t.m_tree, t.m_root, &path), 0);
+}
+
+// Randomised runs: inserts, deletes and finds against an ordered model.
+struct RandomConfig {
+    const char* name;
+    IDX_KEY_DESC desc;
+    IdxEntry (*make)(std::mt19937& random, dba address);
+};
+
+IdxEntry MakeNumberString(std::mt19937& random, dba address)
+{
+    std::string s(random() % 60, 'a');
+    for (char& ch : s)
+        ch = static_cast<char>('a' + random() % 3);
+    return KeyImage(address).S32(static_cast<int32_t>(random() % 40) - 20).Str(s);
+}
+
+IdxEntry MakeDescendingBytes(std::mt19937& random, dba address)
+{
+    std::string s(random() % 200, '\0');
+    for (char& ch : s)
+        ch = static_cast<char>(random() % 2 ? 0xF0 : 0x01);
+    return KeyImage(address).VarBytes(s).U16(static_cast<uint16_t>(random() % 4));
+}
+
+IdxEntry MakeWideNumber(std::mt19937& random, dba address)
+{
+    return KeyImage(address).U32(random() % 3000).Fixed(std::string(120, 'w'));
+}
+
+class IndexTreeRandom : public indextest::IndexBase, public ::testing::WithParamInterface<RandomConfig> {};
+
+TEST_P(IndexTreeRandom, MatchesAnOrderedModel)
+{
+    const RandomConfig& config = GetParam();
+    const uint32_t seed = std::random_device{}();
+    std::printf("%s: seed %u\n", config.name, seed);
+    SCOPED_TRACE(::testing::Message() << config.name << " seed " << seed);
+    std::mt19937 random(seed);
+    TreeDriver t(config.desc);
+    auto less = [&](const IdxEntry& a, const IdxEntry& b) { return indextest::Order(config.desc, a, b) < 0; };
+    std::map<IdxEntry, dba, decltype(less)> model(less);
+    dba next = 1;
+    IdxTestResetMarks();
+    for (int step = 0; step < 1500; ++step) {
+        const IdxEntry key = config.make(random, next);
+        const uint32_t choice = random() % 10;
+        if (choice < 6) {
+            const bool present = model.count(key) != 0;
+            ASSERT_EQ(t.Insert(key), present ? 411 : 0) << "step " << step;
+            if (!present)
+                model.emplace(key, next++);
+        } else if (choice < 9) {
+            // Delete a present key most of the time.
+            IdxEntry victim = key;
+            if (!model.empty() && random() % 4) {
+                auto it = model.begin();
+                std::advance(it, random() % model.size());
+                victim = it->first;
+            }
+            const bool present = model.count(victim) != 0;
+            const uint16_t code = t.Delete(victim);
+            ASSERT_EQ(code, present ? 0 : (model.empty() ? 408 : 407)) << "step " << step;
+            model.erase(victim);
+        } else {
+            const uint16_t mode = static_cast<uint16_t>(5 + random() % 5);
+            auto expected = model.end();
+            auto above = model.upper_bound(key), notBelow = model.lower_bound(key);
+            switch (mode) {
+            case 5: expected = notBelow == model.begin() ? model.end() : std::prev(notBelow); break;
+            case 6: expected = above == model.begin() ? model.end() : std::prev(above); break;
+            case 7: expected = model.find(key); break;
+            case 8: expected = notBelow; break;
+            case 9: expected = above; break;
+            }
+            IdxEntry found;
+            const uint16_t code = t.Find(key, mode, &found);
+            if (model.empty())
+                ASSERT_EQ(code, 408) << "step " << step;
+            else if (expected == model.end())
+                ASSERT_EQ(code, 407) << "step " << step << " mode " << mode;
+            else {
+                ASSERT_EQ(code, 0) << "step " << step << " mode " << mode;
+                ASSERT_EQ(IdxEntryDba(found.data()), expected->second) << "step " << step << " mode " << mode;
+            }
+        }
+        std::vector<IdxEntry> leaves;
+        ASSERT_TRUE(t.Sound(&leaves)) << "step " << step;
+        ASSERT_EQ(leaves.size(), model.size()) << "step " << step;
+        size_t i = 0;
+        for (const auto& [entry, address] : model)
+            ASSERT_EQ(IdxEntryDba(leaves[i++].data()), address) << "step " << step;
+    }
+    EXPECT_GT(IdxTestMark(kIdxMarkSplit), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, IndexTreeRandom,
+    ::testing::Values(
+        RandomConfig{"signed number, variable string",
+                     {{Component(kDbTypeS32, 4), Component(kDbTypeString, 61, kDbPartVariable)}},
+                     MakeNumberString},
+        RandomConfig{"descending variable bytes, descending u16",
+                     {{Component(kDbTypeBytes, 200, kDbPartVariable | kDbPartDescending),
+                       Component(kDbTypeU16, 2, kDbPartDescending)}},
+                     MakeDescendingBytes},
+        RandomConfig{"u32 with wide fixed bytes",
+                     {{Component(kDbTypeU32, 4), Component(kDbTypeBytes, 120)}},
+                     MakeWideNumber}),
+    [](const ::testing::TestParamInfo<RandomConfig>& info) { return std::to_string(info.index); });
+
+}  // namespace
