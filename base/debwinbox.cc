@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/debwinres.h"
 #include "base/srvbox.h"
 #include "platform/win/codepage.h"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int kTimeoutSeconds = 20;
 constexpr int kTimeoutAnswer = 2;  // IDCANCEL
 constexpr size_t kFormattedCapacity = 252;
+constexpr int kCaptionCapacity = 101;  // 100 characters
+constexpr int kFormatCapacity = 301;   // 300 characters
 
 // Places of the template.
 constexpr SrvBoxPlace kPlaceFirst = {42, 60, 50, 14};
@@ -117,7 +120,13 @@ int MessageBoxF(UINT style, const char* caption, const char* format, ...)
 
 int MessageBoxFId(UINT style, int captionId, int formatId, ...)
 {
-    // No string resources: the caption and the format are empty, so the
-    // arguments have nothing to fill.
-    return MessageBoxX(nullptr, "", "", style | kSrvBoxTaskModal, kTimeoutSeconds, kTimeoutAnswer);
+    char caption[kCaptionCapacity];
+    char format[kFormatCapacity];
+    SrvLoadKitString(static_cast<UINT>(captionId), caption, sizeof caption);
+    SrvLoadKitString(static_cast<UINT>(formatId), format, sizeof format);
+    va_list args;
+    va_start(args, formatId);
+    const int result = ShowFormatted(style, caption, format, args);
+    va_end(args);
+    return result;
 }

@@ -66,6 +66,7 @@ int MessageBoxX(HWND owner, const char* text, const char* caption, UINT style, i
 // Formats at most 251 bytes of text (null format: empty) and shows it
 // task-modal with the caption (null: ""), closing after 20 seconds with IDCANCEL.
 int MessageBoxF(UINT style, const char* caption, const char* format, ...) __attribute__((format(printf, 3, 4)));
-// As MessageBoxF with the caption and the format from KitCom's string
-// resources. KitCom has no string resources, so both are empty.
+// As MessageBoxF with the caption (up to 100 characters) and the format (up
+// to 300) from KitCom's string resources ("base/debwinres.h"); a missing
+// string is empty.
 int MessageBoxFId(UINT style, int captionId, int formatId, ...);

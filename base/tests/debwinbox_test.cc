@@ -1,13 +1,19 @@
 // KitCom's message box without a window: the button table row by row
 // (texts, visibility, places after the layout moves, answers, Esc), the
 // icon from the style, MessageBoxF's task-modal 20-second box answering
-// IDCANCEL with its text cut to the 252-byte buffer, and the answer when no
-// window layer can show a box.
+// IDCANCEL with its text cut to the 252-byte buffer, the answer when no
+// window layer can show a box, and string resources read from their file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "base/debwinbox.h"
+#include "base/debwinres.h"
+#include "platform/win/module.h"
 
 namespace {
 
@@ -104,4 +110,36 @@ TEST(DebMessageBox, FormattedBoxesCloseAfterTwentySecondsWithCancel)
     // Nobody to ask: the time-out's answer, or 0 without a time-out.
     EXPECT_EQ(MessageBoxX(nullptr, "x", "y", 0, 5, 11), 11);
     EXPECT_EQ(MessageBoxX(nullptr, "x", "y", 0, 0, 11), 0);
+}
+
+TEST(DebResStrings, ReadByIdCutAndConverted)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "debresXXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data());
+    std::ofstream(folder + "/strings.txt", std::ios::binary)
+        << "; KitCom\n"
+           "100 \xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0\r\n"  // "Ошибка" in UTF-8, CR LF
+        << reinterpret_cast<const char*>(u8"101\tФайл %s\\nне найден\n")
+        << "100 second\n"
+           "x102 not an id\n"
+           "103\n";
+    char text[64];
+    EXPECT_EQ(SrvLoadResString(folder, 100, text, sizeof text), 6);
+    EXPECT_STREQ(text, "Ошибка") << "UTF-8 on disk, Windows-1251 inside; the first line wins";
+    EXPECT_EQ(SrvLoadResString(folder, 101, text, sizeof text), 17);
+    EXPECT_STREQ(text, "Файл %s\nне найден");
+    EXPECT_EQ(SrvLoadResString(folder, 101, text, 5), 4);
+    EXPECT_STREQ(text, "Файл") << "cut to the buffer";
+    for (UINT missing : {102u, 103u, 999u}) {
+        text[0] = 'x';
+        EXPECT_EQ(SrvLoadResString(folder, missing, text, sizeof text), 0) << missing;
+        EXPECT_STREQ(text, "");
+    }
+    EXPECT_EQ(SrvLoadResString(folder + "/none", 100, text, sizeof text), 0);
+    EXPECT_EQ(SrvLoadResString(folder, 100, text, 0), 0);
+    std::filesystem::remove_all(folder);
+
+    const std::string kitFolder = SrvResourceFolder(ModuleFromAddress(reinterpret_cast<const void*>(&MessageBoxX)));
+    EXPECT_EQ(std::filesystem::path(kitFolder).filename(), "libKitCom.res");
+    EXPECT_EQ(SrvResourceFolder(reinterpret_cast<HMODULE>(&text)), "") << "not a module";
 }

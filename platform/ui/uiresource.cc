@@ -6,21 +6,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "base/debwinres.h"
 #include "platform/win/codepage.h"
 #include "platform/win/module.h"
-
-namespace {
-
-// The resource folder of a module's host path: the extension replaced by ".res".
-std::string ResourceFolder(const std::string& hostPath)
-{
-    const size_t slash = hostPath.rfind('/');
-    const size_t dot = hostPath.rfind('.');
-    const size_t end = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : hostPath.size();
-    return hostPath.substr(0, end) + ".res";
-}
-
-}  // namespace
 
 ClUiResourceModule::~ClUiResourceModule()
 {
@@ -47,11 +35,11 @@ bool ClUiResourceModule::Attach(HMODULE module)
 {
     if (module == nullptr)
         module = GetModuleHandleA(nullptr);
-    const std::string path = ModuleHostPath(module);
-    if (path.empty())
+    const std::string folder = SrvResourceFolder(module);
+    if (folder.empty())
         return false;
     m_module = module;
-    m_folder = ResourceFolder(path);
+    m_folder = folder;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Resource modules: pictures and menus beside each library.
 //
 // The resources of a library "NAME.so" live in the folder "NAME.res" beside
-// it, one file per resource:
+// it ("base/debwinres.h"), one file per resource:
 //   bitmap/ID.png, icon/ID.png    (also .bmp or .xpm)
 //   menu/ID.txt                   (see "platform/ui/uimenu.h")
 // ID is the resource's name, or the digits of a numeric one ("#130" is
