@@ -109,7 +109,7 @@ int ClDebWindow::Destroy()
         return 0;
     IDebWndView* view = m_view;
     CleanUp();
-    view->Destroy();
+    view->DestroyView();
     return 1;
 }
 

@@ -28,7 +28,7 @@ public:
     virtual void SetShowState(int state) = 0;
     // Destroys the window; the view is gone afterwards. The model calls it
     // once, only for the window this process created.
-    virtual void Destroy() = 0;
+    virtual void DestroyView() = 0;
 };
 
 // Makes the window for model (owned by owner, which may be null) and

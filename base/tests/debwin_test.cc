@@ -48,7 +48,7 @@ struct RecordingView : IDebWndView {
     void SetLogMark(bool on) override { m_logMark = on; }
     void EnableLogCommands(bool enabled) override { m_logCommands = enabled; }
     void SetShowState(int state) override { m_showState = state; }
-    void Destroy() override { m_destroyed = true; }
+    void DestroyView() override { m_destroyed = true; }
     int m_changes = 0;
     bool m_logMark = false;
     bool m_logCommands = false;
