@@ -7,6 +7,7 @@
 #include "classlib/services/srvinidata.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
+#include "common/model/orvparamheld.h"
 #include "common/model/storagemaster.h"
 #include "storage/tavinterfaces.h"
 
@@ -16,17 +17,6 @@ namespace {
 // STGM_SHARE_EXCLUSIVE for a base in edit mode.
 constexpr DWORD kReadMode = 0x20;
 constexpr DWORD kEditMode = 0x12;
-
-// Releases an interface pointer when the block ends.
-template <class T>
-struct Held {
-    T* p = nullptr;
-    ~Held()
-    {
-        if (p)
-            p->Release();
-    }
-};
 
 // The number that the ini key gives (default "-1"); 0 when it cannot be read.
 int ReadStorageNumber(ISrvIniData* ini, LPCSTR key, int& number)
@@ -122,8 +112,8 @@ int ClOrvParam::GetStream(IStream** out, CString* storageName)
     if (!GetStoragePath(m_strPath.GetString(), &path))
         return 0;
 
-    Held<TavStorage> storage;
-    ini->QueryInterface(IID_TavStorage, reinterpret_cast<void**>(&storage.p));
+    OrvParamHeld<TavStorage> storage;
+    ini->QueryInterface(IID_TavStorage, storage.OutVoid());
     const DWORD mode = (m_pDb && (m_pDb->DbMode(0xFFFFFFFFu, 0) & NF_DB_MODE_EDIT)) ? kEditMode : kReadMode;
 
     int numbers[3] = {-1, -1, -1};
@@ -135,28 +125,26 @@ int ClOrvParam::GetStream(IStream** out, CString* storageName)
     if (haveDocStorage)
         numbers[2] = std::atoi(docStorage.GetString());
 
-    Held<TavFileStorage> files;
+    OrvParamHeld<TavFileStorage> files;
     for (int step = 0; step < 4 && !*out; ++step) {
         if (step == 2 && !haveDocStorage)
             continue;
         TavFileStorage* next = nullptr;
         if (step < 3) {
-            if (numbers[step] <= 0 || !storage.p)
+            if (numbers[step] <= 0 || !storage)
                 continue;
-            if (FAILED(storage.p->GetFileStorage(static_cast<unsigned short>(numbers[step]), &next)) || !next)
+            if (FAILED(storage->GetFileStorage(static_cast<unsigned short>(numbers[step]), &next)) || !next)
                 return 0;
         } else if (!m_pSMaster || FAILED(m_pSMaster->GetFileStorage(&next)) || !next) {
             return 0;
         }
-        if (files.p)
-            files.p->Release();
-        files.p = next;
-        files.p->OpenStream(path.GetString(), mode, out);
+        files.Reset(next);
+        files->OpenStream(path.GetString(), mode, out);
     }
 
-    if (storageName && files.p) {
+    if (storageName && files) {
         const char* name = nullptr;
-        files.p->GetStorageName(&name);
+        files->GetStorageName(&name);
         if (!name || !*name) {
             if (*out)
                 (*out)->Release();
