@@ -1,0 +1,85 @@
+// Shared steps of the link operations.
+#include "recdb/dblbrowse.h"
+
+#include "recdb/dbl.h"
+#include "recdb/dblset.h"
+#include "recdb/dbopen.h"
+
+const DBL_TREE_OPS* DblTrees()
+{
+    const DBL_TREE_OPS& ops = DblTreeOps();
+    if (ops.m_search == nullptr) {
+        _db_error = kDblErrNoCurrent;
+        return nullptr;
+    }
+    return &ops;
+}
+
+bool DblTargetEntry(const CLBL& block, DBL_ENTRY* entry)
+{
+    entry->m_dba = block.m_targetDba & ~kDbaNodeBit;
+    entry->m_type = 0;
+    return !block.Typed() || DblTypeIndex(block, block.m_targetType, &entry->m_type);
+}
+
+bool DblPositionOn(CLBL* block, DBL_ENTRY entry, bool backwards)
+{
+    uint16_t type = 0;
+    if (!DblTargetType(*block, entry.m_type, &type))
+        return false;
+    block->m_targetDba = entry.m_dba;
+    block->m_targetType = type;
+    block->m_flags |= kDblPositioned;
+    if (backwards)
+        block->m_flags |= kDblBackwards;
+    else
+        block->m_flags &= ~kDblBackwards;
+    return true;
+}
+
+bool DblReload(CLBL* block)
+{
+    block->m_flags &= ~kDblPositioned;
+    uint32_t value = 0;
+    uint8_t typeIndex = 0;
+    if (!DblReadLinkField(*block, &value, &typeIndex))
+        return false;
+    block->SetLink(value, typeIndex);
+    return true;
+}
+
+namespace {
+
+bool OpenFresh(CLBL* fresh)
+{
+    DblOpen(fresh);
+    return _db_error == 0;
+}
+
+}  // namespace
+
+bool DblOpenReverse(const CLBL& block, dba partner, uint16_t partnerType, CLBL* reverse)
+{
+    *reverse = CLBL{};
+    reverse->m_sourceDba = partner;
+    reverse->m_sourceType = partnerType;
+    reverse->m_setNumber = block.m_setNumber;
+    reverse->m_flags = static_cast<uint16_t>((block.m_flags & kDblKeyNumber) | (~block.m_flags & kDblOwnerSide));
+    reverse->m_targetDba = block.m_sourceDba;
+    reverse->m_targetType = block.m_sourceType;
+    reverse->m_reserved = block.m_reserved;
+    return OpenFresh(reverse);
+}
+
+bool DblOpenSame(const CLBL& block, dba target, uint16_t targetType, CLBL* same)
+{
+    *same = CLBL{};
+    same->m_sourceDba = block.m_sourceDba;
+    same->m_sourceType = block.m_sourceType;
+    same->m_setNumber = block.m_setNumber;
+    same->m_flags = static_cast<uint16_t>(block.m_flags & (kDblKeyNumber | kDblOwnerSide));
+    same->m_targetDba = target;
+    same->m_targetType = targetType;
+    same->m_reserved = block.m_reserved;
+    return OpenFresh(same);
+}

@@ -1,0 +1,38 @@
+// Disconnecting a record's link fields before its delete.
+#include "recdb/dbldisconnect.h"
+
+#include "recdb/dbl.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbrhooks.h"
+
+uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field)
+{
+    _db_error = kDbOk;
+    DBW_RECORD record;
+    DBW_FIELD link;
+    if (!DbwRecord(type, &record) || !DbwField(record.FirstField() + field, &link))
+        return _db_error;
+    const uint8_t kind = link.DataType();
+    if (kind != kDblKindMember && kind != kDblKindOwner) {
+        if (kind >= kDblKindNumbered && kind <= kDblKindKeyMember)
+            return _db_error = kDbErrLinkNotNull;
+        return kDbOk;
+    }
+    CLBL block;
+    block.m_sourceDba = address;
+    block.m_sourceType = type;
+    block.m_setNumber = link.SetOrKey();
+    block.m_flags = static_cast<uint16_t>(kDblKeepField | (kind == kDblKindOwner ? kDblOwnerSide : 0));
+    DblOpen(&block);
+    if (_db_error != kDbOk)
+        return _db_error;
+    const uint16_t result = DblDeleteAll(&block);
+    return result == 1 ? uint16_t{kDbOk} : result;
+}
+
+void DblInstallHooks()
+{
+    DBR_HOOKS hooks = DbrHooks();
+    hooks.m_disconnect = DblDisconnectField;
+    DbrSetHooks(hooks);
+}

@@ -1,0 +1,27 @@
+// Disconnection of a record's link fields before the record is deleted,
+// installed into record access as its disconnection seam.
+#pragma once
+
+#include <cstdint>
+
+#include "recdb/dba.h"
+
+// The data types of link fields: what a field holds.
+enum DblLinkKind : uint8_t {
+    kDblKindMember = 14,        // link of a member of a set
+    kDblKindOwner = 15,         // link of an owner of a set
+    kDblKindNumbered = 16,      // the record's numbered set
+    kDblKindNumberedBack = 17,  // link back to the numbered sets that hold the record
+    kDblKindIndexRoot = 18,     // the root of the record's own index
+    kDblKindKeyMember = 19,     // member link to the owners whose indexes hold the record
+};
+
+// Unlinks link field `field` of the record from all its partners and
+// clears it. 0, 10 (a partner has no relation left) or an error code.
+// Numbered sets and index fields are not disconnected here: such a field
+// refuses with 119, so the record is not deleted under them.
+uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field);
+
+// Installs DblDisconnectField as record access's disconnection hook,
+// keeping its other hooks.
+void DblInstallHooks();
