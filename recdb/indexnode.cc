@@ -28,7 +28,7 @@ std::vector<uint8_t> IDX_NODE::Encode() const
     return bytes;
 }
 
-uint16_t IdxDecodeNode(const uint8_t* bytes, uint32_t length, uint8_t level, IDX_NODE* node)
+uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, std::vector<uint16_t>* offsets)
 {
     if (length < kIdxNodeHeader)
         return 417;
@@ -42,20 +42,28 @@ uint16_t IdxDecodeNode(const uint8_t* bytes, uint32_t length, uint8_t level, IDX
     if (kIdxNodeHeader + entryBytes + count > length)
         return 417;
     const uint8_t* table = bytes + kIdxNodeHeader + entryBytes;
-    uint32_t sum = 0;
+    offsets->resize(count + 1);
+    uint32_t at = kIdxNodeHeader;
     for (uint32_t i = 0; i < count; ++i) {
         if (table[i] < 4)
             return 418;
-        sum += table[i];
-    }
-    if (sum != entryBytes)
-        return 418;
-    node->m_level = level;
-    node->m_entries.resize(count);
-    const uint8_t* at = bytes + kIdxNodeHeader;
-    for (uint32_t i = 0; i < count; ++i) {
-        node->m_entries[i].assign(at, at + table[i]);
+        (*offsets)[i] = static_cast<uint16_t>(at);
         at += table[i];
     }
+    if (at != kIdxNodeHeader + entryBytes)
+        return 418;
+    (*offsets)[count] = static_cast<uint16_t>(at);
+    return 0;
+}
+
+uint16_t IdxDecodeNode(const uint8_t* bytes, uint32_t length, uint8_t level, IDX_NODE* node)
+{
+    std::vector<uint16_t> offsets;
+    if (const uint16_t code = IdxIndexNode(bytes, length, level, &offsets))
+        return code;
+    node->m_level = level;
+    node->m_entries.resize(offsets.size() - 1);
+    for (size_t i = 0; i + 1 < offsets.size(); ++i)
+        node->m_entries[i].assign(bytes + offsets[i], bytes + offsets[i + 1]);
     return 0;
 }

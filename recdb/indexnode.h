@@ -51,6 +51,12 @@ struct IDX_NODE {
     std::vector<uint8_t> Encode() const;
 };
 
+// Checks the node record [bytes, bytes + length) expected at `level` and
+// fills offsets with the start of every entry within bytes, plus the end
+// of the last one (count + 1 values). Codes as IdxDecodeNode.
+[[nodiscard]] uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level,
+                                    std::vector<uint16_t>* offsets);
+
 // Decodes the node record [bytes, bytes + length) expected at `level`.
 // Returns 0, 413 (another level), 417 (shorter than its header says), 418
 // (the length table does not add up to K, or an entry is shorter than its

@@ -35,6 +35,34 @@ uint16_t IdxReadNode(uint16_t file, dba address, uint8_t level, IDX_NODE* node)
     return code;
 }
 
+uint16_t IdxFixedNode::Fix(uint16_t file, dba address, int level)
+{
+    if (const uint16_t code = Release())
+        return code;
+    if (address == 0)
+        return 404;
+    uint16_t length = 0;
+    if (!DbpFixRecord(file, address, &m_bytes, &length)) {
+        m_bytes = nullptr;
+        return PageError();
+    }
+    if (level < 0)
+        level = length > 0 && m_bytes[0] < kIdxMaxLevels ? m_bytes[0] : -1;
+    const uint16_t code = level < 0 ? 413 : IdxIndexNode(m_bytes, length, static_cast<uint8_t>(level), &m_offsets);
+    if (code != 0)
+        (void)Release();
+    return code;
+}
+
+uint16_t IdxFixedNode::Release()
+{
+    if (m_bytes == nullptr)
+        return 0;
+    uint8_t* bytes = m_bytes;
+    m_bytes = nullptr;
+    return DbpReleaseRecord(bytes) ? 0 : PageError();
+}
+
 uint16_t IdxCreateNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
 {
     const std::vector<uint8_t> image = node.Encode();

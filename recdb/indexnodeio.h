@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "recdb/dba.h"
 #include "recdb/indexnode.h"
@@ -20,5 +21,29 @@
 
 // Deletes the node record at address.
 [[nodiscard]] uint16_t IdxFreeNode(uint16_t file, dba address);
+
+// A node fixed in the page cache for reading while the object lives, with
+// the start of every entry found from its length table.
+class IdxFixedNode {
+public:
+    IdxFixedNode() = default;
+    IdxFixedNode(const IdxFixedNode&) = delete;
+    IdxFixedNode& operator=(const IdxFixedNode&) = delete;
+    ~IdxFixedNode() { (void)Release(); }
+
+    // Fixes and checks the node at address, expected at level; a negative
+    // level takes the level the node says (at most 7).
+    [[nodiscard]] uint16_t Fix(uint16_t file, dba address, int level);
+    [[nodiscard]] uint16_t Release();
+
+    uint8_t Level() const { return IdxNodeLevel(m_bytes); }
+    uint32_t Count() const { return static_cast<uint32_t>(m_offsets.size() - 1); }
+    const uint8_t* Entry(uint32_t i) const { return m_bytes + m_offsets[i]; }
+    uint32_t EntryLength(uint32_t i) const { return m_offsets[i + 1] - m_offsets[i]; }
+
+private:
+    uint8_t* m_bytes = nullptr;
+    std::vector<uint16_t> m_offsets;
+};
 
 void IdxNoteMark(int mark);

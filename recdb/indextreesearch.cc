@@ -47,20 +47,13 @@ uint16_t IdxSetRoot(const IDX_TREE& tree, dba root, IDX_PATH* path)
     *path = IDX_PATH{};
     if (root == 0)
         return 408;
-    IDX_NODE node;
-    // The root's level byte says how high the tree is; reading it as
-    // that level checks the rest of the node too.
-    for (uint8_t level = 0; level < kIdxMaxLevels; ++level) {
-        const uint16_t code = IdxReadNode(tree.m_file, root, level, &node);
-        if (code == 0) {
-            path->m_top = path->m_level = level;
-            path->m_node[level] = root;
-            return 0;
-        }
-        if (code != 413)
-            return code;
-    }
-    return 413;
+    // The root's level byte says how high the tree is.
+    IdxFixedNode node;
+    if (const uint16_t code = node.Fix(tree.m_file, root, -1))
+        return code;
+    path->m_top = path->m_level = node.Level();
+    path->m_node[path->m_top] = root;
+    return node.Release();
 }
 
 uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,
@@ -70,13 +63,16 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
     if (path->Root() == 0)
         return 408;
     const bool greater = mode == kIdxSearchGreater;
+    IdxFixedNode node;
     for (int level = path->m_top; level >= 0; --level) {
-        IDX_NODE node;
-        if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[level], static_cast<uint8_t>(level), &node))
+        if (const uint16_t code = node.Fix(tree.m_file, path->m_node[level], level))
             return code;
-        const uint32_t count = static_cast<uint32_t>(node.m_entries.size());
+        auto compare = [&](uint32_t i) {
+            return IdxCompareKeys(*tree.m_desc, key, keyLength, node.Entry(i), node.EntryLength(i));
+        };
+        const uint32_t count = node.Count();
         if (level == path->m_top) {
-            const int order = Compare(tree, key, keyLength, node.m_entries[count - 1]);
+            const int order = compare(count - 1);
             if (order > 0 || (greater && order == 0))
                 return 407;
         }
@@ -84,7 +80,7 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
         uint32_t low = 0, high = count - 1;
         while (low < high) {
             const uint32_t middle = low + (high - low) / 2;
-            const int order = Compare(tree, key, keyLength, node.m_entries[middle]);
+            const int order = compare(middle);
             if (order < 0 || (!greater && order == 0))
                 high = middle;
             else
@@ -93,12 +89,12 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
         path->m_position[level] = static_cast<uint16_t>(low);
         SetEdges(path, level, low, count);
         if (level > 0)
-            path->m_node[level - 1] = IdxEntryDba(node.m_entries[low].data());
+            path->m_node[level - 1] = IdxEntryDba(node.Entry(low));
         else
-            *exact = !greater && Compare(tree, key, keyLength, node.m_entries[low]) == 0;
+            *exact = !greater && compare(low) == 0;
     }
     path->m_level = 0;
-    return 0;
+    return node.Release();
 }
 
 uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,
