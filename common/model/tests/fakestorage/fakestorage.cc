@@ -1,0 +1,254 @@
+// A fake storage server file for the storage master tests (fakestorage.h).
+#include "common/model/tests/fakestorage/fakestorage.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "classlib/services/sfccreate.h"
+#include "classlib/services/srvenum.h"
+#include "classlib/services/srvinidata.h"
+#include "storage/tavinterfaces.h"
+
+namespace {
+
+FakeStorageLog g_log{};
+std::atomic<long> g_alive{0};  // objects, class objects and server locks
+
+// Reference counting shared by the fake objects.
+template <class Base>
+class ClCounted : public Base {
+public:
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        ULONG left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    virtual ~ClCounted() = default;
+
+private:
+    std::atomic<ULONG> m_refs{0};
+};
+
+bool KeyIsSet(ISrvIniData* ini, const char* key, const char* wanted)
+{
+    LPCSTR value = nullptr;
+    if (!ini || FAILED(ini->GetKeyValue(key, &value, "")) || !value || !value[0])
+        return false;
+    return !wanted || std::strcmp(value, wanted) == 0;
+}
+
+class ClFakeStorage final : public ClCounted<TavStorage>, public ISrvInitInstance {
+public:
+    ClFakeStorage()
+    {
+        ++g_log.liveStorages;
+        ++g_log.created;
+        ++g_alive;
+    }
+    ~ClFakeStorage() override
+    {
+        if (m_pIni)
+            m_pIni->Release();
+        --g_log.liveStorages;
+        --g_alive;
+    }
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_TavStorage))
+            *object = static_cast<TavStorage*>(this);
+        else if (IsEqualIID(iid, IID_ISrvInitInstance))
+            *object = static_cast<ISrvInitInstance*>(this);
+        else if (IsEqualIID(iid, IID_ISrvIniData) && m_pIni && !m_bNoIni)
+            return m_pIni->QueryInterface(iid, object);
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ClCounted<TavStorage>::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return ClCounted<TavStorage>::Release(); }
+
+    STDMETHODIMP Init(LPBYTE data, int) override
+    {
+        auto* ini = reinterpret_cast<ISrvIniData*>(data);
+        if (!ini)
+            return E_FAIL;
+        m_bNoIni = KeyIsSet(ini, "FakeNoIni", nullptr);
+        IUnknown* clone = nullptr;
+        if (FAILED(ini->Clone(nullptr, &clone)) || !clone)
+            return E_FAIL;
+        HRESULT hr = clone->QueryInterface(IID_ISrvIniData, reinterpret_cast<void**>(&m_pIni));
+        clone->Release();
+        return hr;
+    }
+
+    STDMETHODIMP EnumGuiObjects(const char*, ClOrvParam*, ISrvEnum** out) override
+    {
+        ++g_log.enumCalls;
+        return SfcNewInstance(RUNTIME_CLASS(ClSfcEnum), nullptr, IID_ISrvEnum, reinterpret_cast<void**>(out),
+                              SfcNoInitData(), 0);
+    }
+    STDMETHODIMP SetIoErrorCallback(TAV_IOERROR_CALLBACK callback) override
+    {
+        if (callback)
+            ++g_log.callbackSet;
+        return S_OK;
+    }
+    STDMETHODIMP GetAccMultyDB(CAccMultyDB** out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    STDMETHODIMP Open(ISrvIniData* ini, unsigned long flags) override
+    {
+        ++g_log.opens;
+        g_log.lastOpenFlags = static_cast<LONG>(flags);
+        LPCSTR name = nullptr;
+        if (ini && SUCCEEDED(ini->GetKeyValue("DBName", &name, "")) && name)
+            std::snprintf(g_log.lastOpenDbName, sizeof g_log.lastOpenDbName, "%s", name);
+        return KeyIsSet(ini, "FakeOpen", "fail") ? E_FAIL : S_OK;
+    }
+    STDMETHODIMP Close(ISrvIniData*) override { return S_OK; }
+    STDMETHODIMP GetFileStorage(unsigned short, TavFileStorage** out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP GetObjectByFileName(const char*, const IID*, IUnknown** out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP_(TavCurObj*) GetCurObj(const ClDocId*) override { return nullptr; }
+    STDMETHODIMP Reserved11(void** out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetDocObject(const ClDocId*, unsigned, const IID*, IUnknown** out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP_(LONG) OnIdle(LONG) override
+    {
+        ++g_log.idleCalls;
+        return 0;
+    }
+    STDMETHODIMP GetMarks(TavMarks** out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP CreateDocument(const char*, int, const char*, TavCurObj** out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP DeleteDocument(TavCurObj*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetBaseSection(ClSrvIniSection*, const GUID*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetDbId(GUID*) override { return E_FAIL; }
+    STDMETHODIMP GetBaseParam(SBaseParam*) override { return E_FAIL; }
+    STDMETHODIMP_(const char*) GetAnchorText(TavCurObj*) override { return nullptr; }
+
+private:
+    ISrvIniData* m_pIni = nullptr;  // a clone of the configuration given at Init
+    bool m_bNoIni = false;
+};
+
+class ClFakeBaseParam final : public ClCounted<TavBaseParam> {
+public:
+    ClFakeBaseParam() { ++g_alive; }
+    ~ClFakeBaseParam() override { --g_alive; }
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_TavBaseParam))
+            return E_NOINTERFACE;
+        *object = static_cast<TavBaseParam*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP GetBaseParam(ISrvIniData* ini, SBaseParam* out) override
+    {
+        LPCSTR date = nullptr;
+        unsigned day = 0, month = 0, year = 0;
+        if (!ini || !out || FAILED(ini->GetKeyValue("FakeDate", &date, "")) || !date ||
+            std::sscanf(date, "%u.%u.%u", &day, &month, &year) != 3)
+            return E_FAIL;
+        out->dwVersion = (day & 0xFF) | ((month & 0xFF) << 8) | ((year & 0xFFFF) << 16);
+        return S_OK;
+    }
+};
+
+class ClFakeFactory final : public ClCounted<IClassFactory> {
+public:
+    explicit ClFakeFactory(bool storage) : m_bStorage(storage) { ++g_alive; }
+    ~ClFakeFactory() override { --g_alive; }
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
+            return E_NOINTERFACE;
+        *object = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        IUnknown* made = m_bStorage ? static_cast<IUnknown*>(static_cast<TavStorage*>(new ClFakeStorage))
+                                    : static_cast<IUnknown*>(new ClFakeBaseParam);
+        made->AddRef();
+        HRESULT hr = made->QueryInterface(iid, object);
+        made->Release();
+        return hr;
+    }
+    STDMETHODIMP LockServer(BOOL lock) override
+    {
+        lock ? ++g_alive : --g_alive;
+        return S_OK;
+    }
+
+private:
+    bool m_bStorage;
+};
+
+}  // namespace
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    *object = nullptr;
+    const bool storage = IsEqualCLSID(clsid, kClsidFakeStorage);
+    if (!storage && !IsEqualCLSID(clsid, CLSID_ClTavBaseParam))
+        return CLASS_E_CLASSNOTAVAILABLE;
+    auto* factory = new ClFakeFactory(storage);
+    factory->AddRef();
+    HRESULT hr = factory->QueryInterface(iid, object);
+    factory->Release();
+    return hr;
+}
+
+STDAPI DllCanUnloadNow()
+{
+    return g_alive == 0 ? S_OK : S_FALSE;
+}
+
+extern "C" void FakeStorageGetLog(FakeStorageLog* log)
+{
+    *log = g_log;
+}
+
+extern "C" void FakeStorageResetLog()
+{
+    const LONG live = g_log.liveStorages;
+    g_log = FakeStorageLog{};
+    g_log.liveStorages = live;
+}

@@ -1,0 +1,299 @@
+// Storages opened on first use against the fake storage server: one
+// storage object per entry, opened on its first base's section with the
+// I/O-error callback handed over, the entry and its bases then reading
+// through the storage's configuration; the index-only variant; the GUI
+// enumerators (one cached, one asked each time); a storage that offers no
+// configuration or cannot open leaves the entry as it was and makes
+// OpenDb post 0x9003 to the top window; outside viewers by whole
+// extension items; the bookmark dialog; the I/O-error box with scripted
+// answers, Abort stopping every later box.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "classlib/services/sfcdevices.h"
+#include "classlib/services/sfcwin.h"
+#include "classlib/services/srvenum.h"
+#include "classlib/services/tests/boxdouble.h"
+#include "common/model/orvguibookmark.h"
+#include "common/model/storageopen.h"
+#include "common/model/tests/storagemastertestkit.h"
+#include "platform/win/hresult.h"
+#include "storage/tavinterfaces.h"
+
+using mastertest::MasterTest;
+using mastertest::ServerLog;
+
+namespace {
+
+struct PostedMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<PostedMessage> g_posted;
+
+BOOL RecordPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_posted.push_back({window, message, wParam, lParam});
+    return TRUE;
+}
+
+HWND const kTopWindow = reinterpret_cast<HWND>(0x1234);
+HWND MainWindow()
+{
+    return kTopWindow;
+}
+
+class StorageOpenTest : public MasterTest {
+protected:
+    void SetUp() override
+    {
+        MasterTest::SetUp();
+        ASSERT_TRUE(Build().IsValid());
+        g_posted.clear();
+        m_previousPost = NfSetPostMessageHook(&RecordPost);
+        SFC_WINDOW_HOOKS hooks{};
+        hooks.pfnMainWindow = &MainWindow;
+        SfcSetWindowHooks(&hooks);
+    }
+    void TearDown() override
+    {
+        SfcSetWindowHooks(nullptr);
+        NfSetPostMessageHook(m_previousPost);
+        MasterTest::TearDown();
+    }
+    void ResetServerLogAndPosts()
+    {
+        mastertest::ResetServerLog();
+        g_posted.clear();
+    }
+    NF_POSTMESSAGE_HOOK m_previousPost = nullptr;
+};
+
+TEST_F(StorageOpenTest, TheStorageIsCreatedAndOpenedOnFirstUseOnly)
+{
+    ClNfStorageInfo* law = Storage("Law storage");
+    ISrvIniData* configured = law->GetIni();
+    EXPECT_EQ(ServerLog().created, 0);
+
+    void* first = nullptr;
+    ASSERT_EQ(law->GetStorageInterface(&first), S_OK);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, law->m_pStorage);
+    FakeStorageLog log = ServerLog();
+    EXPECT_EQ(log.created, 1);
+    EXPECT_EQ(log.opens, 1);
+    EXPECT_EQ(log.lastOpenFlags, 0);
+    EXPECT_STREQ(log.lastOpenDbName, "Laws");  // opened on its first base's section
+    EXPECT_EQ(log.callbackSet, 1);
+    // The entry and its bases now read through the storage's configuration.
+    EXPECT_NE(law->GetIni(), configured);
+    EXPECT_EQ(Base("Laws")->GetIni(), law->GetIni());
+    EXPECT_EQ(Base("Law system")->GetIni(), law->GetIni());
+    EXPECT_EQ(Base("Laws")->m_arrAttribs.GetCount(), 2);
+    LPCSTR value = nullptr;
+    ASSERT_EQ(Base("Laws")->GetKeyValue("DBName", &value, ""), S_OK);
+    EXPECT_STREQ(value, "Laws");
+    EXPECT_EQ(m_master->GetDbFromIni(law->GetIni()), Base("Laws"));
+
+    void* second = nullptr;
+    ASSERT_EQ(m_master->GetStorageInterface(0, &second), S_OK);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(ServerLog().created, 1);
+    EXPECT_TRUE(Base("Laws")->IsOpenDb());
+    EXPECT_FALSE(Base("News")->IsOpenDb());
+    static_cast<TavStorage*>(first)->Release();
+    static_cast<TavStorage*>(second)->Release();
+
+    Base("Laws")->ReleaseDb();
+    EXPECT_FALSE(Base("Laws")->IsOpenDb());
+    EXPECT_EQ(ServerLog().liveStorages, 0);
+}
+
+TEST_F(StorageOpenTest, IndexOnlyOpeningGivesWayToTheFullStorage)
+{
+    ClNfStorageInfo* news = Storage("News storage");
+    void* indexOnly = nullptr;
+    ASSERT_EQ(news->GetStorageInterfaceMIndexOnly(&indexOnly), S_OK);
+    EXPECT_EQ(indexOnly, news->m_pStorageIndexOnly);
+    EXPECT_EQ(news->m_pStorage, nullptr);
+    EXPECT_EQ(ServerLog().lastOpenFlags, 1);
+    void* again = nullptr;
+    ASSERT_EQ(news->GetStorageInterfaceMIndexOnly(&again), S_OK);
+    EXPECT_EQ(again, indexOnly);
+    static_cast<TavStorage*>(again)->Release();
+
+    void* full = nullptr;
+    ASSERT_EQ(news->GetStorageInterface(&full), S_OK);
+    EXPECT_NE(full, indexOnly);
+    EXPECT_EQ(news->m_pStorageIndexOnly, nullptr);  // released by the full opening
+    static_cast<TavStorage*>(indexOnly)->Release();
+    void* afterFull = nullptr;
+    ASSERT_EQ(news->GetStorageInterfaceMIndexOnly(&afterFull), S_OK);
+    EXPECT_EQ(afterFull, full);
+    static_cast<TavStorage*>(afterFull)->Release();
+    static_cast<TavStorage*>(full)->Release();
+    EXPECT_EQ(ServerLog().created, 2);
+}
+
+TEST_F(StorageOpenTest, NavigationEnumeratorIsCachedDocumentEnumeratorIsNot)
+{
+    ClNfStorageInfo* law = Storage("Law storage");
+    ISrvEnum* first = nullptr;
+    ISrvEnum* second = nullptr;
+    ASSERT_EQ(law->GetGuiObjEnum(nullptr, &first), S_OK);
+    ASSERT_EQ(law->GetGuiObjEnum(nullptr, &second), S_OK);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(ServerLog().enumCalls, 1);
+    first->Release();
+    second->Release();
+
+    ISrvEnum* doc1 = nullptr;
+    ISrvEnum* doc2 = nullptr;
+    ASSERT_EQ(law->GetGuiDocEnum(nullptr, &doc1), S_OK);
+    ASSERT_EQ(law->GetGuiDocEnum(nullptr, &doc2), S_OK);
+    EXPECT_NE(doc1, doc2);
+    EXPECT_EQ(ServerLog().enumCalls, 3);
+    doc1->Release();
+    doc2->Release();
+
+    ISrvEnum* none = reinterpret_cast<ISrvEnum*>(1);
+    EXPECT_EQ(Storage("Storage that cannot open")->GetGuiObjEnum(nullptr, &none), E_FAIL);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(StorageOpenTest, AStorageThatFailsLeavesTheEntryAsItWas)
+{
+    struct Case {
+        const char* storage;
+        const char* base;
+        LONG opens;
+    } cases[] = {
+        {"Storage without configuration", "NoIni", 0},  // offers no ISrvIniData
+        {"Storage that cannot open", "Fail", 1},
+    };
+    for (const Case& c : cases) {
+        ResetServerLogAndPosts();
+        ClNfStorageInfo* storage = Storage(c.storage);
+        ISrvIniData* configured = storage->GetIni();
+        void* out = reinterpret_cast<void*>(1);
+        EXPECT_EQ(storage->GetStorageInterface(&out), E_FAIL) << c.storage;
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(storage->m_pStorage, nullptr);
+        EXPECT_EQ(storage->GetIni(), configured) << c.storage;
+        EXPECT_EQ(Base(c.base)->GetIni(), configured) << c.storage;
+        EXPECT_EQ(ServerLog().opens, c.opens) << c.storage;
+        EXPECT_EQ(ServerLog().liveStorages, 0) << c.storage;
+        LPCSTR value = nullptr;
+        ASSERT_EQ(Base(c.base)->GetKeyValue("DBName", &value, ""), S_OK);
+        EXPECT_STREQ(value, c.base);
+
+        // OpenDb posts one 0x9003 to the top window and fails.
+        EXPECT_EQ(Base(c.base)->OpenDb(), 0);
+        ASSERT_EQ(g_posted.size(), 1u) << c.storage;
+        EXPECT_EQ(g_posted[0].window, kTopWindow);
+        EXPECT_EQ(g_posted[0].message, 0x9003u);
+        EXPECT_EQ(g_posted[0].wParam, 0u);
+        EXPECT_EQ(g_posted[0].lParam, 0);
+    }
+    g_posted.clear();
+    EXPECT_EQ(Base("News")->OpenDb(), 1);
+    EXPECT_TRUE(g_posted.empty());
+    ClNfDataBase loose;
+    EXPECT_EQ(loose.OpenDb(), 0);
+    EXPECT_TRUE(g_posted.empty());
+}
+
+TEST_F(StorageOpenTest, OutsideViewersMatchWholeExtensions)
+{
+    ClNfDataBase* base = Base("Laws");
+    struct Case {
+        const char* extension;
+        int found;
+        const char* path;
+        const char* params;
+    } cases[] = {
+        {"doc", 1, "/usr/bin/textviewer", "-x -ro"},  // " .DOC" in "rtf; .DOC"
+        {".RTF", 1, "/usr/bin/textviewer", "-x -ro"},
+        {"gif", 1, "pictures", "-x "},                 // no "ViewerParam"
+        {"d", 0, "before", "-x "},                     // no substring matches
+        {"jp", 0, "before", "-x "},
+        {"", 0, "before", "-x "},
+        {"txt", 0, "before", "-x "},
+    };
+    for (const Case& c : cases) {
+        CString path("before");
+        CString params("-x ");
+        EXPECT_EQ(base->GetExtViewerParam(c.extension, &path, &params), c.found) << c.extension;
+        EXPECT_STREQ(path, c.path) << c.extension;
+        EXPECT_STREQ(params, c.params) << c.extension;
+    }
+    CString path;
+    CString params;
+    EXPECT_EQ(Base("News")->GetExtViewerParam("doc", &path, &params), 0);
+}
+
+TEST_F(StorageOpenTest, BookmarkDialogsAreMadeOnceFromTheBaseSection)
+{
+    ClOrvGuiBookMark* favourite = m_master->GetDlgFavorite();
+    ASSERT_NE(favourite, nullptr);
+    EXPECT_EQ(favourite->GetParentWindow(), nullptr);
+    EXPECT_STREQ(favourite->GetCaption(), "Favourites");
+    EXPECT_EQ(m_master->GetDlgFavorite(), favourite);
+    EXPECT_EQ(Base("Common")->m_pDlgBookMark, favourite);
+    EXPECT_TRUE(Base("Common")->IsOpenDb());  // the favourites' base is opened
+
+    // A base without "_BookMarkCreate" takes the section and name given.
+    ClNfDataBase* news = Base("News");
+    EXPECT_EQ(news->GetDlgBookMark(nullptr, nullptr), nullptr);
+    ClSrvIniSection common;
+    Base("Common")->GetIniSection(&common);
+    ClOrvGuiBookMark* fallback = news->GetDlgBookMark(&common, "_BookMarkCreate");
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_STREQ(fallback->GetCaption(), "Favourites");
+    EXPECT_EQ(news->GetDlgBookMark(nullptr, nullptr), fallback);
+
+    ClOrvGuiBookMark loose(nullptr);
+    EXPECT_EQ(loose.Init(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(loose.Init(news->GetIni(), &common, "NoSuchSection"), 0);
+}
+
+std::vector<UINT> g_threadPosts;
+BOOL RecordThreadPost(UINT message, WPARAM, LPARAM)
+{
+    g_threadPosts.push_back(message);
+    return TRUE;
+}
+
+TEST_F(StorageOpenTest, TheIoErrorBoxAsksAndAbortStopsEveryLaterBox)
+{
+    SfcSetSilentMode(FALSE);
+    NfResetIoErrorAbort();
+    g_threadPosts.clear();
+    SFC_POSTTHREADMESSAGE_HOOK previous = SfcSetPostThreadMessageHook(&RecordThreadPost);
+    {
+        ClScriptedBoxes boxes(IDRETRY);
+        SetLastError(2);
+        EXPECT_EQ(NfIoErrorCallback("d:\\base\\data.001", 0), 1);
+        ASSERT_EQ(boxes.m_calls.size(), 1u);
+        EXPECT_EQ(boxes.m_calls[0].m_text, "d:\\base\\data.001\n\nНе удается найти указанный файл.");
+        EXPECT_EQ(boxes.m_calls[0].m_caption, "Orv I/O Error");
+        EXPECT_EQ(boxes.m_calls[0].m_type, 0x32u);
+        boxes.m_answer = IDIGNORE;
+        EXPECT_EQ(NfIoErrorCallback("x", 0), 0);
+        EXPECT_TRUE(g_threadPosts.empty());
+        boxes.m_answer = IDABORT;
+        EXPECT_EQ(NfIoErrorCallback("x", 0), 0);
+        ASSERT_EQ(g_threadPosts.size(), 1u);
+        EXPECT_EQ(g_threadPosts[0], 0x0012u);  // quit
+        boxes.m_answer = IDRETRY;
+        EXPECT_EQ(NfIoErrorCallback("y", 0), 0);
+        EXPECT_EQ(boxes.m_calls.size(), 3u);  // no box after Abort
+    }
+    NfResetIoErrorAbort();
+    SfcSetPostThreadMessageHook(previous);
+}
+
+}  // namespace
