@@ -63,10 +63,12 @@ int ClDebWindow::Init(HWND owner)
         return 0;
     }
     m_view = view;
+    m_guiThread = std::this_thread::get_id();
 
     const std::string logPath = m_settings.LogFile();
     {
         std::lock_guard<std::mutex> guard(m_linesLock);
+        m_traceView = view;
         m_log.SetPath(logPath);
         m_log.SetOn(false);
     }
@@ -128,6 +130,7 @@ void ClDebWindow::CleanUp()
     TaskBarDeleteIcon(m_view->Handle(), kDebIconId);
     {
         std::lock_guard<std::mutex> guard(m_linesLock);
+        m_traceView = nullptr;
         m_log.SetPath(std::string());
         m_log.SetOn(false);
     }
@@ -135,35 +138,47 @@ void ClDebWindow::CleanUp()
     m_lock.Release();
 }
 
+bool ClDebWindow::IsPresent() const
+{
+    std::lock_guard<std::mutex> guard(m_linesLock);
+    return m_traceView != nullptr;
+}
+
 int ClDebWindow::AddLine(const char* line)
 {
-    if (m_view == nullptr)
+    std::unique_lock<std::mutex> guard(m_linesLock);
+    IDebWndView* view = m_traceView;
+    if (view == nullptr)
         return 0;
-    bool repaintNow;
-    {
-        std::lock_guard<std::mutex> guard(m_linesLock);
-        repaintNow = m_lines.Add(line);
-        m_log.LogLine(line);
-    }
-    m_view->LinesChanged(repaintNow);
+    const bool repaintNow = m_lines.Add(line);
+    m_log.LogLine(line);
+    // The GUI thread repaints at once and reads the lines back: not under
+    // the lock. Another thread only schedules the repaint: under the lock,
+    // so the view cannot be cleaned up meanwhile.
+    if (std::this_thread::get_id() == m_guiThread)
+        guard.unlock();
+    view->LinesChanged(repaintNow);
     return 1;
 }
 
 int ClDebWindow::AddTimeLine(int flags, DWORD tickNow)
 {
-    if (m_view == nullptr)
-        return 0;
-    if (flags & 1)
-        m_baseMark = tickNow;
-    const bool seconds = (flags & 4) != 0;
-    const DWORD scale = seconds ? 1000 : 1;
-    const char* unit = seconds ? "sec" : "ms";
     char line[1024];
-    std::snprintf(line, sizeof line, " Time: %lu %s,  Delta: %lu %s,  FromBase: %lu %s",
-                  static_cast<unsigned long>(tickNow / scale), unit,
-                  static_cast<unsigned long>((tickNow - m_lastMark) / scale), unit,
-                  static_cast<unsigned long>((tickNow - m_baseMark) / scale), unit);
-    m_lastMark = tickNow;
+    {
+        std::lock_guard<std::mutex> guard(m_linesLock);
+        if (m_traceView == nullptr)
+            return 0;
+        if (flags & 1)
+            m_baseMark = tickNow;
+        const bool seconds = (flags & 4) != 0;
+        const DWORD scale = seconds ? 1000 : 1;
+        const char* unit = seconds ? "sec" : "ms";
+        std::snprintf(line, sizeof line, " Time: %lu %s,  Delta: %lu %s,  FromBase: %lu %s",
+                      static_cast<unsigned long>(tickNow / scale), unit,
+                      static_cast<unsigned long>((tickNow - m_lastMark) / scale), unit,
+                      static_cast<unsigned long>((tickNow - m_baseMark) / scale), unit);
+        m_lastMark = tickNow;
+    }
     return AddLine(line);
 }
 

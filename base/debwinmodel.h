@@ -12,11 +12,14 @@
 // - shows the notification-area icon 10 with KitCom's icon 28675 and the
 //   tip "Отладочное окно" (callback message 1045) through TaskBarAddIcon.
 // The lines and the log are guarded by a lock, so any thread may add lines;
-// everything else belongs to the GUI thread.
+// everything else belongs to the GUI thread (the one that opened the
+// window). A line from another thread reaches the view while the lock is
+// held, so the view cannot be cleaned up under it.
 #pragma once
 
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "base/debwinlines.h"
 #include "base/debwinlock.h"
@@ -51,11 +54,12 @@ public:
     int ReInit(HWND owner);
     // DestroyDebWnd: 1 when this process's window was destroyed, else 0.
     int Destroy();
-    bool IsPresent() const { return m_view != nullptr; }
+    // Any thread.
+    bool IsPresent() const;
 
-    // AddDebStr: 1 when the line went into the list.
+    // AddDebStr: 1 when the line went into the list. Any thread.
     int AddLine(const char* line);
-    // AddDebTimeStr; tickNow is the tick count to use.
+    // AddDebTimeStr; tickNow is the tick count to use. Any thread.
     int AddTimeLine(int flags, DWORD tickNow);
 
     // What the view forwards.
@@ -79,8 +83,12 @@ private:
 
     ClDebSettings m_settings;
     ClDebWndLock m_lock;
-    IDebWndView* m_view = nullptr;
+    IDebWndView* m_view = nullptr;  // the GUI thread's
+    std::thread::id m_guiThread;
+    // m_traceView (the same view, for other threads), the lines, the log
+    // and the time marks.
     mutable std::mutex m_linesLock;
+    IDebWndView* m_traceView = nullptr;
     ClDebLineList m_lines;
     ClDebLog m_log;
     bool m_isTraceHook;

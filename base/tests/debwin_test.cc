@@ -2,7 +2,8 @@
 // it settles at, the log file with its markers, "pelvrin.ini", the desktop
 // lock that keeps a second window (and a second process's lines) away, the
 // model driven through a recording view (menu commands, icon, time lines,
-// clean-up), and the exported functions on the process's own window.
+// clean-up), lines from several threads, and the exported functions on the
+// process's own window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <atomic>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -357,6 +360,56 @@ TEST_F(DebWindowTest, TimeLinesInMillisecondsAndSeconds)
     EXPECT_EQ(window.LineAt(1), " Time: 5250 ms,  Delta: 250 ms,  FromBase: 250 ms");
     EXPECT_EQ(window.LineAt(2), " Time: 7 sec,  Delta: 2 sec,  FromBase: 2 sec");
     EXPECT_EQ(window.LineAt(3), " Time: 9 sec,  Delta: 2 sec,  FromBase: 0 sec");
+    window.Destroy();
+}
+
+// A view that reads the model back when told on the GUI thread, and only
+// counts the calls from other threads, as a real view schedules them.
+struct ReadingView : RecordingView {
+    void LinesChanged(bool repaintNow) override
+    {
+        if (std::this_thread::get_id() == m_guiThread)
+            m_seen = m_model->LineCount();
+        else
+            ++m_scheduled;
+    }
+    ClDebWindow* m_model = nullptr;
+    std::thread::id m_guiThread = std::this_thread::get_id();
+    size_t m_seen = 0;
+    std::atomic<int> m_scheduled{0};
+};
+
+ReadingView* g_readingView = nullptr;
+
+IDebWndView* MakeReadingView(HWND, ClDebWindow* model)
+{
+    g_readingView->m_model = model;
+    return g_readingView;
+}
+
+TEST_F(DebWindowTest, LinesFromSeveralThreads)
+{
+    Settings("DebugWindow=1\n");
+    ReadingView view;
+    g_readingView = &view;
+    SrvSetDebWndFactory(&MakeReadingView);
+    ClDebWindow window(m_folder, m_folder);
+    ASSERT_EQ(window.Init(nullptr), 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&window, t] {
+            for (int i = 0; i < 500; ++i) {
+                window.AddLine(("thread " + std::to_string(t)).c_str());
+                window.AddTimeLine(0, static_cast<DWORD>(i));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(window.LineCount(), 4000u);
+    EXPECT_EQ(view.m_scheduled.load(), 4000);
+    EXPECT_EQ(window.AddLine("from the GUI thread"), 1);
+    EXPECT_EQ(view.m_seen, 4001u) << "the GUI thread's view reads the lines without a deadlock";
     window.Destroy();
 }
 
