@@ -1,6 +1,5 @@
 #include "platform/ui/uiimages.h"
 
-#include <memory>
 #include <set>
 
 #include <wx/bitmap.h>

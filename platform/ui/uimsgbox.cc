@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uiwindows.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -129,7 +130,7 @@ int UiSfcMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         caption = appName.c_str();
     }
     // A null owner is the application's main window.
-    wxWindow* parent = owner != nullptr ? Parent(owner) : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    wxWindow* parent = Parent(owner != nullptr ? owner : UiMainWindow());
     const SrvBoxLayout box = SrvMakeBoxLayout(text, caption, type, 0, 0);
     ClUiMessageDialog dialog(parent, box);
     return dialog.Run();

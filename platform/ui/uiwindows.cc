@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uidebwin.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimenu.h"
 #include "platform/ui/uimessage.h"
@@ -103,7 +104,16 @@ HWND UiTopWindow(HWND window)
 
 HWND UiMainWindow()
 {
-    return wxTheApp != nullptr ? UiHandle(wxTheApp->GetTopWindow()) : nullptr;
+    // The toolkit's top window falls back to the first frame, which may be
+    // the debug window: a tool window is never the main window.
+    wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    if (top == nullptr || dynamic_cast<ClUiDebWindow*>(top) == nullptr)
+        return UiHandle(top);
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<wxFrame*>(window) != nullptr && dynamic_cast<ClUiDebWindow*>(window) == nullptr)
+            return UiHandle(window);
+    }
+    return nullptr;
 }
 
 SFC_WINDOW_HOOKS UiWindowHooks()

@@ -12,4 +12,6 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
                    HWND owner);
 HWND UiParentFrame(HWND window);
 HWND UiTopWindow(HWND window);
+// The application's main window: its top window unless that is the debug
+// window, then its first other frame; null without one.
 HWND UiMainWindow();

@@ -311,7 +311,8 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     int local = 0;
     const HWND stranger = reinterpret_cast<HWND>(&local);
     EXPECT_EQ(SfcGetParentFrame(stranger), nullptr) << "a handle that is no window here is not followed";
-    EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(wxTheApp->GetTopWindow()));
+    EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(frame)) << "the main window, never the debug window";
+    EXPECT_EQ(SfcGetTopWindow(nullptr), UiHandle(frame));
     frame->Destroy();
     RunFor(50);
 }
