@@ -115,6 +115,8 @@ ClUiDebWindow* ShownDebWindow()
     return nullptr;
 }
 
+constexpr int kEscape = -1;
+
 void Press(ClUiMessageDialog* dialog, int buttonId)
 {
     ASSERT_NE(dialog, nullptr);
@@ -223,9 +225,18 @@ TEST_F(UiWindowTest, BoxAnswersTheButtonPressed)
         UINT m_style;
         int m_button;
         int m_answer;
-    } cases[] = {{0x3, kBoxButtonMiddle, 7}, {0x2, kBoxButtonLast, 5}, {0x0, kBoxButtonFirst, 1}};
+    } cases[] = {{0x3, kBoxButtonMiddle, 7}, {0x2, kBoxButtonLast, 5}, {0x0, kBoxButtonFirst, 1},
+                 {0x0, kEscape, 2}, {0x4, kEscape, 7}};  // Esc answers as the last button
     for (const auto& c : cases) {
-        AfterShown([&c] { Press(ShownDialog(), c.m_button); });
+        AfterShown([&c] {
+            if (c.m_button != kEscape) {
+                Press(ShownDialog(), c.m_button);
+                return;
+            }
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            ShownDialog()->GetEventHandler()->ProcessEvent(escape);
+        });
         EXPECT_EQ(MessageBoxX(nullptr, "Текст", "Заголовок", c.m_style, 0, 0), c.m_answer) << c.m_style;
     }
 }
