@@ -43,13 +43,18 @@ bool SameName(const std::string& a, const char* b)
     return i == a.size() && b[i] == 0;
 }
 
-std::vector<std::string> ReadLines(const std::string& file)
+// The file's lines; false when it exists but cannot be read.
+bool ReadLines(const std::string& file, std::vector<std::string>* lines)
 {
-    std::vector<std::string> lines;
+    lines->clear();
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::error_code ignored;
+        return !std::filesystem::exists(file, ignored);
+    }
     for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+        lines->push_back(line);
+    return true;
 }
 
 // The section name of a "[name]" line, or false.
@@ -84,7 +89,9 @@ std::string ClDebSettings::GetString(const char* key, const char* def) const
 {
     bool inSection = false;
     std::string name, value;
-    for (const std::string& line : ReadLines(m_file)) {
+    std::vector<std::string> lines;
+    ReadLines(m_file, &lines);
+    for (const std::string& line : lines) {
         if (SectionName(line, &name))
             inSection = SameName(name, kSection);
         else if (inSection && KeyValue(line, &name, &value) && SameName(name, key))
@@ -103,7 +110,9 @@ int ClDebSettings::GetInt(const char* key, int def) const
 
 bool ClDebSettings::WriteString(const char* key, const char* value) const
 {
-    std::vector<std::string> lines = ReadLines(m_file);
+    std::vector<std::string> lines;
+    if (!ReadLines(m_file, &lines))
+        return false;  // rewriting a file we cannot read would lose it
     const std::string entry = std::string(key) + "=" + (value != nullptr ? value : "");
     bool inSection = false, done = false;
     size_t sectionEnd = lines.size();  // where a missing key of the section goes

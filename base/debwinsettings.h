@@ -6,7 +6,8 @@
 // $XDG_CONFIG_HOME/orv, else ~/.config/orv. Every read reads the file
 // afresh and every write rewrites it whole, keeping the other lines, as the
 // private-profile functions do. A missing or unreadable file reads as
-// empty; a line without '=' is skipped.
+// empty; a line without '=' is skipped. A file that exists but cannot be
+// read is never rewritten (the write fails instead of losing it).
 //
 // Keys: "DebugWindow" (0 none, 1 window, 2 window with the log emptied and
 // started), "DebLogFile" (log path), "DebWndPos" ("left top width height"),

@@ -201,6 +201,13 @@ TEST(DebSettings, DefaultsReadsAndRewritesInPlace)
     EXPECT_TRUE(kept.WriteString("DebLogFile", "C:\\log.txt"));
     EXPECT_EQ(ReadFile(kept.FilePath()),
               "; note\n[debug]\n debugwindow = 2 \nDebWndPos=1 2 3 4\nDebLogFile=C:\\log.txt\n\n[Next]\nDebLogFile=x\n");
+
+    // A settings "file" that cannot be read (here a folder) is not replaced.
+    ClDebSettings unreadable(folder + "/locked");
+    std::filesystem::create_directories(unreadable.FilePath());
+    EXPECT_EQ(unreadable.DebugWindow(), 0);
+    EXPECT_FALSE(unreadable.WriteString("DebWndSW", "1"));
+    EXPECT_TRUE(std::filesystem::is_directory(unreadable.FilePath()));
     std::filesystem::remove_all(folder);
 }
 
