@@ -14,7 +14,11 @@
 #include "classlib/services/srvenum.h"
 #include "common/model/nfstorageinfo.h"
 #include "common/model/orvguibookmark.h"
+#include "classlib/services/sfctext.h"
+#include "platform/com/serverfile.h"
 #include "platform/win/hresult.h"
+#include "platform/win/spawn.h"
+#include "platform/win/winpath.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
@@ -104,6 +108,26 @@ int NfIoErrorCallback(const char* fileName, int)
 void NfResetIoErrorAbort()
 {
     g_ioErrorAborted = false;
+}
+
+DWORD NfStartExtViewer(LPCSTR viewerPath, LPCSTR viewerParams, LPCSTR fileName, int* pid)
+{
+    const std::string program = CoServerFilePath(viewerPath ? viewerPath : "");
+    if (program.empty())
+        return ERROR_ACCESS_DENIED;
+    CStringArray params;
+    SfcParseString(viewerParams ? viewerParams : "", &params, " ", " ", TRUE);
+    std::vector<std::string> args;
+    for (INT_PTR i = 0; i < params.GetSize(); ++i)
+        args.emplace_back(params[i].GetString());
+    if (fileName && fileName[0]) {
+        std::string hostFile;
+        const DWORD err = WinResolvePath(fileName, &hostFile);
+        if (err != 0)
+            return err;
+        args.push_back(hostFile);
+    }
+    return WinSpawnProcess(program, args, pid);
 }
 
 // --- ClNfStorageInfo
@@ -255,8 +279,13 @@ int ClNfDataBase::GetExtViewerParam(LPCSTR extension, CString* viewerPath, CStri
             continue;
         if (FAILED(m_pIni->GetKeyValue("ViewerPath", &value, "")) || !value)
             continue;
-        if (value[0] && viewerPath)
-            *viewerPath = value;
+        // A base's configuration may come from a disc or a network folder:
+        // its viewer runs only from the folders that server files load from.
+        std::string allowed;
+        if (value[0] && (allowed = CoServerFilePath(value)).empty())
+            continue;
+        if (!allowed.empty() && viewerPath)
+            *viewerPath = allowed.c_str();
         if (SUCCEEDED(m_pIni->GetKeyValue("ViewerParam", &value, "")) && value && value[0] && viewerParams)
             *viewerParams += value;
         return 1;

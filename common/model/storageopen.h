@@ -17,5 +17,13 @@ NF_POSTMESSAGE_HOOK NfSetPostMessageHook(NF_POSTMESSAGE_HOOK hook);
 // file that cannot be read; 1 to read again. After Abort it answers 0 at
 // once for the rest of the process. param is the engine's open parameter.
 int NfIoErrorCallback(const char* fileName, int param);
+// Starts the outside viewer that GetExtViewerParam found for fileName
+// (a Windows-style path), without a shell: argv is the viewer, the
+// parameters split at blanks (double quotes keep a part together), then
+// the file's host path. The viewer must lie where server files may load
+// from. 0 and the process id in *pid, or a Win32 error code
+// (ERROR_ACCESS_DENIED for a viewer outside those folders).
+DWORD NfStartExtViewer(LPCSTR viewerPath, LPCSTR viewerParams, LPCSTR fileName, int* pid);
+
 // Forgets an Abort (tests).
 void NfResetIoErrorAbort();

@@ -9,6 +9,8 @@
 // answers, Abort stopping every later box.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <vector>
 
 #include "classlib/services/sfcdevices.h"
@@ -206,33 +208,66 @@ TEST_F(StorageOpenTest, AStorageThatFailsLeavesTheEntryAsItWas)
     EXPECT_TRUE(g_posted.empty());
 }
 
-TEST_F(StorageOpenTest, OutsideViewersMatchWholeExtensions)
+class ViewerTest : public StorageOpenTest {
+protected:
+    void SetUp() override
+    {
+        StorageOpenTest::SetUp();
+        // The viewer lies in a folder that server files may load from.
+        CoSetComponentFolders({mastertest::FakeServerDir().string(), m_dir.string()});
+        std::ofstream(m_dir / "textviewer") << "#!/bin/sh\n"
+                                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+        mastertest::fs::permissions(m_dir / "textviewer", mastertest::fs::perms::owner_all);
+        m_viewer = mastertest::fs::canonical(m_dir / "textviewer").string();
+    }
+    std::string m_viewer;
+};
+
+TEST_F(ViewerTest, OutsideViewersMatchWholeExtensions)
 {
     ClNfDataBase* base = Base("Laws");
     struct Case {
         const char* extension;
         int found;
-        const char* path;
+        const char* path;  // null: the viewer's canonical path
         const char* params;
     } cases[] = {
-        {"doc", 1, "/usr/bin/textviewer", "-x -ro"},  // " .DOC" in "rtf; .DOC"
-        {".RTF", 1, "/usr/bin/textviewer", "-x -ro"},
-        {"gif", 1, "pictures", "-x "},                 // no "ViewerParam"
-        {"d", 0, "before", "-x "},                     // no substring matches
+        {"doc", 1, nullptr, "-x -ro"},  // " .DOC" in "rtf; .DOC"
+        {".RTF", 1, nullptr, "-x -ro"},
+        {"gif", 1, "before", "-x -p"},  // an empty "ViewerPath" keeps the caller's
+        {"d", 0, "before", "-x "},      // no substring matches
         {"jp", 0, "before", "-x "},
         {"", 0, "before", "-x "},
         {"txt", 0, "before", "-x "},
+        {"sh", 0, "before", "-x "},     // a viewer outside the allowed folders
     };
     for (const Case& c : cases) {
         CString path("before");
         CString params("-x ");
         EXPECT_EQ(base->GetExtViewerParam(c.extension, &path, &params), c.found) << c.extension;
-        EXPECT_STREQ(path, c.path) << c.extension;
+        EXPECT_STREQ(path, c.path ? c.path : m_viewer.c_str()) << c.extension;
         EXPECT_STREQ(params, c.params) << c.extension;
     }
     CString path;
     CString params;
     EXPECT_EQ(Base("News")->GetExtViewerParam("doc", &path, &params), 0);
+}
+
+TEST_F(ViewerTest, ViewersStartWithAnArgumentVector)
+{
+    CString path;
+    CString params("\"two words\" $(touch x) ");
+    ASSERT_EQ(Base("Laws")->GetExtViewerParam("doc", &path, &params), 1);
+    const std::string document = (m_dir / "doc;1.rtf").string();
+    std::ofstream(document) << "text";
+    int pid = 0;
+    ASSERT_EQ(NfStartExtViewer(path, params, document.c_str(), &pid), 0u);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(mastertest::ReadBytes(m_viewer + ".args"), "two words\n$(touch\nx)\n-ro\n" + document + "\n");
+    EXPECT_FALSE(mastertest::fs::exists(m_dir / "x"));
+
+    EXPECT_EQ(NfStartExtViewer("/bin/sh", "-c true", document.c_str(), &pid), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(StorageOpenTest, BookmarkDialogsAreMadeOnceFromTheBaseSection)

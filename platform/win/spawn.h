@@ -1,0 +1,14 @@
+// Starting another program with an argument vector, never through a
+// shell: no text of the caller is ever parsed as a command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+
+// Starts hostProgram (a host path) with argv[0] = hostProgram and the
+// Windows-1251 texts of args, passed to the host in UTF-8, and the
+// caller's environment. 0 and the new process id in *pid (when given), or
+// a Win32 error code (ERROR_FILE_NOT_FOUND for a missing program).
+DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::string>& args, int* pid);
