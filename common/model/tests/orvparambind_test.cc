@@ -1,0 +1,162 @@
+// Navigation parameters bound to bases of a storage master (built from a
+// small configuration, its storages from the fake storage server file):
+// addresses parsed without ini data bind their base first and expand macros
+// with the base's (once open, its storage's own view of the configuration)
+// or, for an unknown base, the master's configuration; a
+// base that cannot be opened leaves the parameter unbound for a retry;
+// name spaces that are no GUID stay unbound; the base's GUID is written
+// back; a reference base whose storage is not open gives no address.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "classlib/services/msgboxhook.h"
+#include "base/comhelp.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/orvdocparam.h"
+#include "common/model/storagemaster.h"
+#include "platform/com/serverfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kOpenBase = "{11111111-0000-0000-0000-000000000001}";
+const char* const kFailingBase = "{11111111-0000-0000-0000-000000000002}";
+const char* const kUnknownBase = "{11111111-0000-0000-0000-0000000000AA}";
+
+class OrvParamBind : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_wasSilent = SfcSetSilentMode(TRUE);
+        m_dir = fs::temp_directory_path() / ("orvparambind_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        const std::string server = (fs::read_symlink("/proc/self/exe").parent_path() / "fakestorage").string();
+        CoSetComponentFolders({server});
+        const std::string clsid = "CLSID = {3C5D2A41-7E0B-4F19-A6C2-5B8E1D04F7A3}," + server + "/OrvStore.dll\n";
+        std::ofstream(m_dir / "Orv.ini", std::ios::binary)
+            << "MainDir = " << m_dir.string() << "\n"
+            << "[Root]\n"
+               "Where = Master\n"
+               "DBID_ExtReffDB = "
+            << kFailingBase
+            << "\n"
+               "[Root\\Storages\\Good]\n"
+            << clsid
+            << "Name = Good storage\n"
+               "Where = Storage\n"
+               "[Root\\Storages\\Good\\Open]\n"
+               "DBName = Open\n"
+               "DBID = "
+            << kOpenBase
+            << "\n"
+               "[Root\\Storages\\Bad]\n"
+            << clsid
+            << "Name = Bad storage\n"
+               "[Root\\Storages\\Bad\\Failing]\n"
+               "DBName = Failing\n"
+               "DBID = "
+            << kFailingBase << "\nFakeOpen = fail\n";
+        const std::string init = "Root," + (m_dir / "Orv.ini").string();
+        m_master = std::make_unique<ClNfStorageMaster>(init.c_str());
+        ClOrvParam::SetSMaster(m_master.get());
+    }
+    void TearDown() override
+    {
+        ClOrvParam::SetSMaster(nullptr);
+        m_master.reset();
+        CoSetComponentFolders({});
+        fs::remove_all(m_dir);
+        SfcSetSilentMode(m_wasSilent);
+    }
+
+    std::unique_ptr<ClNfStorageMaster> m_master;
+    fs::path m_dir;
+    BOOL m_wasSilent = FALSE;
+};
+
+TEST_F(OrvParamBind, ParseWithoutIniDataBindsThenExpands)
+{
+    ASSERT_TRUE(m_master->IsValid());
+    struct Case {
+        std::string text;
+        bool bound;  // a base entry found
+        const char* path;
+    };
+    const Case cases[] = {
+        {std::string("Orvp://") + kOpenBase + "::<Where>.htm", true, "Storage.htm"},
+        {std::string("Orvp://") + kUnknownBase + "::<Where>.htm", false, "Master.htm"},
+        {"Orvp://dbid::<Where>.htm", false, "Master.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClOrvParam param;
+        ASSERT_EQ(param.Parse(c.text.c_str(), nullptr, nullptr), 1);
+        EXPECT_EQ(param.m_pDb != nullptr, c.bound);
+        EXPECT_STREQ(param.m_strPath, c.path);
+    }
+}
+
+TEST_F(OrvParamBind, BindingFlagsAndRetry)
+{
+    ClOrvParam open;
+    ASSERT_EQ(open.ClOrvURL::Parse((std::string("Orvp://") + kOpenBase + "/{a}").c_str(), 1), 1);
+    ASSERT_EQ(open.UpdateParam(nullptr, ClOrvParam::kAllParts), 1);
+    ASSERT_NE(open.m_pDb, nullptr);
+    EXPECT_EQ(open.m_dwParamFlags, ClOrvParam::kBaseBound);
+    EXPECT_EQ(open.GetIni(), open.m_pDb->GetIni());
+    EXPECT_EQ(open.GetDbSection(), &open.m_pDb->m_section);
+
+    // The base's GUID is written back into an address, in its own case.
+    ClOrvURL target("Orvp://somewhere/{b}");
+    ASSERT_EQ(open.UpdateUrl(&target, ClOrvParam::kBaseBound), 1);
+    EXPECT_STREQ(target.m_strNameSpace, kOpenBase);
+    ClOrvURL masked("Orvp://somewhere/{b}");
+    ASSERT_EQ(open.UpdateUrl(&masked, 0), 1);
+    EXPECT_STREQ(masked.m_strNameSpace, "somewhere");
+
+    ClOrvParam unknown;
+    ASSERT_EQ(unknown.ClOrvURL::Parse((std::string("Orvp://") + kUnknownBase).c_str(), 1), 1);
+    ASSERT_EQ(unknown.UpdateParam(nullptr, ClOrvParam::kAllParts), 1);
+    EXPECT_EQ(unknown.m_pDb, nullptr);
+    EXPECT_EQ(unknown.m_dwParamFlags, ClOrvParam::kBaseBound);
+    EXPECT_EQ(unknown.GetIni(), m_master->GetIni());
+    EXPECT_EQ(unknown.GetDbSection(), nullptr);
+
+    ClOrvParam noGuid;
+    ASSERT_EQ(noGuid.ClOrvURL::Parse("Orvp://dbid/{a}", 1), 1);
+    EXPECT_EQ(noGuid.UpdateParam(nullptr, ClOrvParam::kAllParts), 1);
+    EXPECT_EQ(noGuid.m_dwParamFlags, 0u);
+
+    ClOrvParam failing;
+    ASSERT_EQ(failing.ClOrvURL::Parse((std::string("Orvp://") + kFailingBase).c_str(), 1), 1);
+    EXPECT_EQ(failing.UpdateParam(nullptr, ClOrvParam::kAllParts), 0);
+    EXPECT_NE(failing.m_pDb, nullptr);
+    EXPECT_EQ(failing.m_dwParamFlags, 0u) << "left unbound for a later try";
+    EXPECT_EQ(failing.UpdateParam(nullptr, ClOrvParam::kAllParts), 0);
+}
+
+TEST_F(OrvParamBind, ReferenceBaseMustBeOpen)
+{
+    GUID base;
+    GUID failing;
+    ASSERT_EQ(SrvChartoCLSID(kOpenBase, &base), S_OK);
+    ASSERT_EQ(SrvChartoCLSID(kFailingBase, &failing), S_OK);
+    const GUID none{};
+    const ClDocId id(5, 0x00020003);
+    CString out;
+    // By its GUID, by the main section's key, and a GUID no base has.
+    EXPECT_EQ(ClOrvDocParam::GetExtRefUrl(&out, &id, base, failing), nullptr);
+    EXPECT_EQ(ClOrvDocParam::GetExtRefUrl(&out, &id, base, none), nullptr);
+    GUID unknown;
+    ASSERT_EQ(SrvChartoCLSID(kUnknownBase, &unknown), S_OK);
+    EXPECT_EQ(ClOrvDocParam::GetExtRefUrl(&out, &id, base, unknown), nullptr);
+    EXPECT_EQ(ClOrvDocParam::GetExtRefUrl(nullptr, &id, base, base), nullptr);
+}
+
+}  // namespace
