@@ -1,0 +1,375 @@
+// Stored inquiries over fakes of the storage objects: items made for the
+// visible attributes; an outside XML query turned into byte-exact condition
+// binary parts, display sub-nodes and highlight data (text and folder
+// conditions, folder selection by name, prefix, case and id, nested ITEM
+// refinement and its depth cap); the inquiry saved as saved-search folders
+// with its documents and restored from them into the same dumps; and the
+// edge cases of empty inquiries, the default name and folder 0.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "classlib/services/sfcxml.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/nfdatabaseattrib.h"
+#include "common/model/nfstorageinfo.h"
+#include "common/model/tests/inquiryfakes.h"
+#include "common/model/tsinquiry.h"
+
+namespace {
+
+// An inquiry whose storage seams answer with the fakes.
+class ClTestInquiry : public TSInquiry {
+public:
+    using TSInquiry::TSInquiry;
+    std::map<const ClNfAttrib*, TavSchSource*> m_sources;
+    TavStorage* m_pFakeStorage = nullptr;
+
+protected:
+    HRESULT GetAttrSchSource(ClNfAttrib* attribute, TavSchSource** out) override
+    {
+        const auto found = m_sources.find(attribute);
+        *out = found == m_sources.end() ? nullptr : found->second;
+        if (!*out)
+            return E_FAIL;
+        (*out)->AddRef();
+        return S_OK;
+    }
+    HRESULT GetStorageInterface(TavStorage** out) override
+    {
+        *out = m_pFakeStorage;
+        if (!*out)
+            return E_FAIL;
+        (*out)->AddRef();
+        return S_OK;
+    }
+};
+
+std::vector<BYTE> Bytes(const BYTE* data, size_t length)
+{
+    return data ? std::vector<BYTE>(data, data + length) : std::vector<BYTE>();
+}
+std::vector<BYTE> Bytes(std::initializer_list<int> values)
+{
+    std::vector<BYTE> out;
+    for (int value : values)
+        out.push_back(static_cast<BYTE>(value));
+    return out;
+}
+std::vector<BYTE> Text(const char* text)
+{
+    return std::vector<BYTE>(text, text + std::strlen(text) + 1);
+}
+std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts)
+{
+    std::vector<BYTE> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+std::vector<std::string> SubNames(const ClInqDump* node)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < node->GetSubCount(); ++i)
+        names.push_back(node->GetSubItemName(i) ? node->GetSubItemName(i) : "<null>");
+    return names;
+}
+std::vector<BYTE> FullDump(ClInqDump* node)
+{
+    BYTE* bytes = nullptr;
+    const int length = node->GetDump(&bytes);
+    return Bytes(bytes, static_cast<size_t>(length));
+}
+
+// One base with a full-text attribute (type 1), a classifier attribute
+// "Рубрики", a date attribute and an invisible one; a classifier tree; a
+// saved-search tree with its name attribute.
+class Inquiry : public ::testing::Test {
+protected:
+    Inquiry()
+    {
+        auto* base = new ClNfDataBase;
+        base->SetNewName("База");
+        m_storage.m_arrDataBases.Add(base);
+        m_text = AddAttrib(base, "Текст", 1, 5, 7, 1);
+        m_rubrics = AddAttrib(base, "Рубрики", 2, 9, 10, 1);
+        AddAttrib(base, "Дата", 3, 11, 12, 1);
+        AddAttrib(base, "Скрытый", 4, 13, 14, 0);
+
+        m_civil = m_tree.Add(ClFakeFolderView::kRoot, "Гражданское право");
+        m_tax = m_tree.Add(ClFakeFolderView::kRoot, "Налоговое право");
+        m_archive = m_tree.Add(ClFakeFolderView::kRoot, "Архив");
+        m_contracts = m_tree.Add(m_civil, "Договоры");
+        m_property = m_tree.Add(m_civil, "Право собственности");
+    }
+
+    static ClNfAttrib* AddAttrib(ClNfDataBase* base, const char* name, LONG type, LONG id, LONG rootId, LONG visible)
+    {
+        auto* attribute = new ClNfAttrib;
+        attribute->SetNewName(name);
+        attribute->m_nType = type;
+        attribute->m_nIdAttrib = id;
+        attribute->m_nIdRootAttrib = rootId;
+        attribute->m_nVisible = visible;
+        attribute->m_pOwner = base;
+        base->m_arrAttribs.Add(attribute);
+        return attribute;
+    }
+
+    // An inquiry bound to the fakes as InitIFind would bind it.
+    void Bind(ClTestInquiry& inquiry)
+    {
+        inquiry.m_sources[m_text] = &m_textSource;
+        inquiry.m_sources[m_rubrics] = &m_rubricSource;
+        inquiry.m_pFakeStorage = &m_fakeStorage;
+        m_savedSearches.AddRef();
+        m_names.AddRef();
+        inquiry.m_pView = &m_savedSearches;
+        inquiry.m_pNameAttr = &m_names;
+        m_names.SetCurObj(&m_savedSearches.m_current);
+    }
+
+    HRESULT Restore(ClTestInquiry& inquiry, const std::string& xml)
+    {
+        IXMLDOMDocument* document = nullptr;
+        const std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + xml;
+        EXPECT_EQ(SfcXmlCreateNewDoc(&document, text.c_str()), S_OK) << xml;
+        if (!document)
+            return E_UNEXPECTED;
+        IXMLDOMElement* root = nullptr;
+        document->get_documentElement(&root);
+        const HRESULT hr = inquiry.RestoreQueryFromXml(root);
+        if (root)
+            root->Release();
+        document->Release();
+        return hr;
+    }
+
+    TInquiryItem* Item(ClTestInquiry& inquiry, const char* name) { return inquiry.GetAttrInquiryItem(name, 0, 0); }
+
+    ClNfStorageInfo m_storage;
+    ClNfAttrib* m_text;
+    ClNfAttrib* m_rubrics;
+    ClFakeFolderView m_tree;
+    ClFakeFolderView m_savedSearches;
+    ClFakeNameAttr m_names;
+    ClFakeSchSource m_textSource{77, nullptr};
+    ClFakeSchSource m_rubricSource{88, &m_tree};
+    ClFakeStorage m_fakeStorage;
+    ULONG m_civil, m_tax, m_archive, m_contracts, m_property;
+};
+
+TEST_F(Inquiry, NewInquiryHasAnEmptyItemPerVisibleAttribute)
+{
+    ClTestInquiry inquiry(&m_storage);
+    ASSERT_EQ(inquiry.GetItemCount(), 3);
+    EXPECT_STREQ(inquiry.GetName(), "Запрос");
+    EXPECT_EQ(inquiry.GetType(), Q4_TYPE_INQUIRY);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(inquiry.GetItem(i)->GetType(), Q4_TYPE_INQUIRY_ITEM);
+        EXPECT_FALSE(inquiry.GetItem(i)->IsFilled());
+    }
+    EXPECT_STREQ(inquiry.GetItem(2)->GetName(), "Дата");
+    EXPECT_FALSE(inquiry.IsFilled());
+    BYTE* dump = nullptr;
+    int length = 0;
+    inquiry.GetDump(&dump, &length);
+    EXPECT_EQ(length, 21 + 6);  // a root node named "Запрос" without sub-nodes
+
+    EXPECT_EQ(inquiry.GetAttrInquiryItem(nullptr, 9, 0), Item(inquiry, "Рубрики"));
+    EXPECT_EQ(inquiry.GetAttrInquiryItem(nullptr, 0, 3), Item(inquiry, "Дата"));
+    EXPECT_EQ(inquiry.GetAttrInquiryItem("Скрытый", 9, 1), nullptr);  // a name decides alone
+    EXPECT_EQ(inquiry.GetAttrInquiryItem(nullptr, 0, 0), nullptr);
+}
+
+TEST_F(Inquiry, XmlQueryGivesByteExactConditions)
+{
+    ClTestInquiry inquiry(&m_storage);
+    Bind(inquiry);
+    ASSERT_EQ(Restore(inquiry, "<QUERY NAME=\"Старое имя\"><FINDNAME>Мой запрос</FINDNAME>"
+                               "<text NEAR=\"3\" TITLE=\"n\"><INCLUDE>налог</INCLUDE><exclude>штраф</exclude></text>"
+                               "<DICT NAME=\"Рубрики\"><INCLUDE><ITEM><ITEMNAME>ПРАВО</ITEMNAME></ITEM></INCLUDE>"
+                               "<EXCLUDE><ITEM ID=\"102\"/></EXCLUDE></DICT><OTHER/></QUERY>"),
+              S_OK);
+    EXPECT_STREQ(inquiry.GetName(), "Мой запрос");
+
+    ClInqDump* text = Item(inquiry, "Текст")->GetDumMaster();
+    EXPECT_TRUE(Item(inquiry, "Текст")->IsFilled());
+    EXPECT_STREQ(text->GetName(), "Текст");
+    const BYTE* binary = nullptr;
+    DWORD length = text->GetBinPart(&binary);
+    EXPECT_EQ(Bytes(binary, length), Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 3, 0, 1}), Text("налог"), Text("штраф"),
+                                           Bytes({3, 0, 0, 0})}));
+    EXPECT_EQ(SubNames(text), (std::vector<std::string>{"налог", "И КРОМЕ штраф"}));
+    EXPECT_EQ(text->GetHilightData()->GetId(), 77);
+    const ClHilightData* hilight = text->GetHilightData();
+    EXPECT_EQ(Bytes(hilight->GetData(), hilight->GetDataLength()),
+              Join({Bytes({1, 0, 0, 0}), Text("налог"), Bytes({3, 0, 0, 0})}));
+
+    ClInqDump* rubrics = Item(inquiry, "Рубрики")->GetDumMaster();
+    length = rubrics->GetBinPart(&binary);
+    EXPECT_EQ(Bytes(binary, length), Bytes({9, 0, 0, 0, 10, 0, 0, 0, 1, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(SubNames(rubrics),
+              (std::vector<std::string>{"ИЛИ Гражданское право", "ИЛИ Налоговое право", "ИСКЛЮЧАЯ Архив"}));
+    const ULONG ids[] = {m_civil, m_tax, m_archive};
+    for (int i = 0; i < 3; ++i) {
+        length = rubrics->GetSubItem(i)->GetBinPart(&binary);
+        EXPECT_EQ(Bytes(binary, length), Bytes({static_cast<int>(ids[i]), 0, 0, 0}));
+    }
+    EXPECT_TRUE(rubrics->GetHilightData()->IsEmpty());
+    EXPECT_FALSE(Item(inquiry, "Дата")->IsFilled());
+    // The name attribute is bound back to the saved-search tree.
+    EXPECT_EQ(m_names.m_pBound, &m_savedSearches.m_current);
+}
+
+TEST_F(Inquiry, TextConditionCases)
+{
+    struct Case {
+        const char* xml;
+        std::vector<BYTE> binary;
+        std::vector<std::string> subs;
+        bool hilight;
+    };
+    const Case cases[] = {
+        {"<TEXT CONTENT=\"No\" TITLE=\"N\"><INCLUDE>а</INCLUDE></TEXT>",
+         Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0}), Text("а"), Text(""), Bytes({6, 0, 0, 0})}),
+         {"а"},
+         false},
+        {"<TEXT><EXCLUDE>б</EXCLUDE></TEXT>",
+         Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 2, 1, 1}), Text(""), Text("б"), Bytes({6, 0, 0, 0})}),
+         {"КРОМЕ б"},
+         false},
+        {"<TEXT CONTENT=\"yes\" NEAR=\"-1\"><INCLUDE>в</INCLUDE></TEXT>",
+         Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 1, 1, 1}), Text("в"), Text(""), Bytes({0xFF, 0xFF, 0xFF, 0xFF})}),
+         {"в"},
+         true},
+        {"<TEXT/>", {}, {}, false},  // nothing to search: the item is cleared
+    };
+    for (const Case& c : cases) {
+        ClTestInquiry inquiry(&m_storage);
+        Bind(inquiry);
+        ASSERT_EQ(Restore(inquiry, std::string("<Q>") + c.xml + "</Q>"), S_OK);
+        EXPECT_STREQ(inquiry.GetName(), "Внешний запрос");
+        TInquiryItem* item = Item(inquiry, "Текст");
+        const BYTE* binary = nullptr;
+        const DWORD length = item->GetDumMaster()->GetBinPart(&binary);
+        EXPECT_EQ(Bytes(binary, length), c.binary) << c.xml;
+        EXPECT_EQ(SubNames(item->GetDumMaster()), c.subs) << c.xml;
+        EXPECT_EQ(!item->GetDumMaster()->GetHilightData()->IsEmpty(), c.hilight) << c.xml;
+        EXPECT_EQ(item->IsFilled() != 0, !c.binary.empty()) << c.xml;
+    }
+}
+
+TEST_F(Inquiry, FolderSelectionCases)
+{
+    struct Case {
+        const char* include;
+        std::vector<std::string> subs;
+    };
+    const Case cases[] = {
+        // A prefix, then a nested item that refines the path case-sensitively.
+        {"<ITEM><ITEMNAME FIND=\"1\">граж</ITEMNAME><ITEM><ITEMNAME MATCHCASE=\"Y\">Право</ITEMNAME></ITEM></ITEM>",
+         {"Право собственности"}},
+        // Nothing below matches: the candidate itself is selected.
+        {"<ITEM><ITEMNAME FIND=\"1\">граж</ITEMNAME><ITEM><ITEMNAME MATCHCASE=\"Y\">право</ITEMNAME></ITEM></ITEM>",
+         {"Гражданское право"}},
+        {"<ITEM ID=\"103\"/><ITEM ID=\"999\"/><ITEM/>", {"Договоры"}},
+        {"<ITEM><ITEMNAME>нет такой</ITEMNAME></ITEM>", {}},
+    };
+    for (const Case& c : cases) {
+        ClTestInquiry inquiry(&m_storage);
+        Bind(inquiry);
+        ASSERT_EQ(Restore(inquiry, std::string("<Q><DICT NAME=\"Рубрики\"><INCLUDE>") + c.include +
+                                       "</INCLUDE></DICT></Q>"),
+                  S_OK);
+        EXPECT_EQ(SubNames(Item(inquiry, "Рубрики")->GetDumMaster()), c.subs) << c.include;
+    }
+}
+
+TEST_F(Inquiry, ItemNestingIsCappedAndOtherConditionsStillApply)
+{
+    std::string nested = "<ITEM ID=\"100\"/>";
+    for (int i = 0; i < TSInquiry::kMaxItemDepth + 8; ++i)
+        nested = "<ITEM ID=\"100\">" + nested + "</ITEM>";
+    ClTestInquiry inquiry(&m_storage);
+    Bind(inquiry);
+    ASSERT_EQ(Restore(inquiry, "<Q><DICT NAME=\"Рубрики\"><INCLUDE>" + nested +
+                                   "</INCLUDE></DICT><TEXT><INCLUDE>x</INCLUDE></TEXT>"
+                                   "<DICT NAME=\"Нет такого\"><INCLUDE><ITEM ID=\"100\"/></INCLUDE></DICT></Q>"),
+              S_OK);
+    EXPECT_FALSE(Item(inquiry, "Рубрики")->IsFilled());
+    EXPECT_TRUE(Item(inquiry, "Текст")->IsFilled());
+}
+
+TEST_F(Inquiry, QueryWithOnlyAFindNameHasNoConditions)
+{
+    ClTestInquiry inquiry(&m_storage);
+    Bind(inquiry);
+    ASSERT_EQ(Restore(inquiry, "<Q NAME=\"x\"><FINDNAME>Только имя</FINDNAME></Q>"), S_OK);
+    EXPECT_STREQ(inquiry.GetName(), "Только имя");
+    for (int i = 0; i < inquiry.GetItemCount(); ++i)
+        EXPECT_FALSE(inquiry.GetItem(i)->IsFilled());
+    EXPECT_EQ(inquiry.RestoreQueryFromXml(nullptr), E_FAIL);
+}
+
+TEST_F(Inquiry, SavedAsFoldersAndRestored)
+{
+    ClTestInquiry saved(&m_storage, "Договоры и налоги");
+    Bind(saved);
+    ASSERT_EQ(Restore(saved, "<Q NAME=\"Договоры и налоги\"><TEXT><INCLUDE>налог</INCLUDE></TEXT>"
+                             "<DICT NAME=\"Рубрики\"><INCLUDE><ITEM ID=\"103\"/><ITEM ID=\"101\"/></INCLUDE>"
+                             "</DICT></Q>"),
+              S_OK);
+    ClDocIdArr documents;
+    documents.Add(ClDocId(41, 0));
+    documents.Add(ClDocId(42, 0));
+    const ULONG folder = saved.AddNewInq(&documents);
+    ASSERT_NE(folder, 0u);
+
+    ClFakeFolderView::Folder& top = m_savedSearches.At(folder);
+    EXPECT_EQ(top.parent, ClFakeFolderView::kRoot);
+    EXPECT_EQ(top.name, "Договоры и налоги");
+    EXPECT_EQ(top.documents, (std::vector<DWORD>{41, 42}));
+    ASSERT_EQ(top.children.size(), 2u);
+    EXPECT_EQ(m_savedSearches.At(top.children[0]).name, "Текст");
+    EXPECT_EQ(m_savedSearches.At(top.children[1]).children.size(), 2u);
+    EXPECT_EQ(m_savedSearches.At(m_savedSearches.At(top.children[1]).children[0]).name, "ИЛИ Договоры");
+    EXPECT_EQ(m_savedSearches.m_commits, 1);
+
+    ClTestInquiry restored(&m_storage);
+    Bind(restored);
+    ASSERT_EQ(restored.RestoreQueryFromFolder(folder), S_OK);
+    EXPECT_STREQ(restored.GetName(), "Запрос");
+    for (const char* name : {"Текст", "Рубрики", "Дата"}) {
+        TInquiryItem* before = Item(saved, name);
+        TInquiryItem* after = Item(restored, name);
+        EXPECT_EQ(after->IsFilled(), before->IsFilled()) << name;
+        EXPECT_EQ(FullDump(after->GetDumMaster()), FullDump(before->GetDumMaster())) << name;
+    }
+    // The saved inquiry's own masters were borrowed, never taken.
+    EXPECT_EQ(SubNames(Item(saved, "Рубрики")->GetDumMaster()),
+              (std::vector<std::string>{"ИЛИ Договоры", "ИЛИ Налоговое право"}));
+}
+
+TEST_F(Inquiry, SavingFailuresAndTheDefaultName)
+{
+    ClTestInquiry inquiry(&m_storage);
+    Bind(inquiry);
+    ClDocIdArr documents;
+    const ULONG folder = inquiry.AddNewInq(&documents);
+    ASSERT_NE(folder, 0u);
+    EXPECT_EQ(m_savedSearches.At(folder).name, "Новая папка");  // the default name is not written
+    EXPECT_EQ(inquiry.AddNewInq(nullptr), 0u);
+
+    inquiry.m_pFakeStorage = nullptr;
+    EXPECT_EQ(inquiry.AddNewInq(&documents), 0u);
+
+    EXPECT_EQ(inquiry.RestoreQueryFromFolder(0), E_FAIL);
+    EXPECT_EQ(inquiry.RestoreQueryFromFolder(12345), E_FAIL);
+    m_savedSearches.m_failListing = true;
+    EXPECT_EQ(inquiry.RestoreQueryFromFolder(folder), E_FAIL);
+}
+
+}  // namespace
