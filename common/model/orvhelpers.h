@@ -3,7 +3,8 @@
 // They are set and read on the GUI thread only.
 #pragma once
 
-#include "platform/win/types.h"
+#include "platform/com/guid.h"
+#include "platform/framework/cstring.h"
 
 extern "C" {
 // Not 0: the GUI objects add diagnostic details (system menus and
@@ -23,3 +24,11 @@ void OvcSetTemporaryDirectory(LPCSTR path);
 // The kept temporary folder; null while it is empty. Valid until the next
 // OvcSetTemporaryDirectory.
 LPCSTR OvcGetTemporaryDirectory();
+
+// path made full against a folder configured for a base: the base of dbid
+// in the process's storage master gives the folder as the value of key;
+// a non-empty subFolder is appended to that folder and taken off the start
+// of a path that begins with it (exact comparison); the rest of the path is
+// then combined with the folder as a path. Without the base or the value
+// the path stays as it is. Either way every "/" becomes "\". Returns path.
+CString& OrvCombineDbPath(const GUID& dbid, LPCSTR key, CString& path, LPCSTR subFolder);
