@@ -114,6 +114,13 @@ int ClNfStorageInfo::RemoveDb(ClNfDataBase* base)
     }
     if (base->m_dwIsSystem == 0)
         --m_nShownDb;
+    if (m_pMaster) {
+        if (m_pMaster->m_pDlgFavorite && m_pMaster->m_pDlgFavorite == base->m_pDlgBookMark)
+            m_pMaster->m_pDlgFavorite = nullptr;
+        delete base;
+        m_pMaster->RecountShownBases();
+        return 1;
+    }
     delete base;
     return 1;
 }

@@ -208,6 +208,31 @@ TEST_F(StorageOpenTest, AStorageThatFailsLeavesTheEntryAsItWas)
     EXPECT_TRUE(g_posted.empty());
 }
 
+TEST_F(StorageOpenTest, EntriesCreateTheObjectsTheirSectionsDescribe)
+{
+    ClNfDataBase* base = Base("Laws");
+    LPCSTR path = nullptr;
+    ASSERT_EQ(base->GetIni()->GetSectionPath(&path), S_OK);
+    const std::string before = path;
+    void* object = reinterpret_cast<void*>(1);
+    // The first key beginning with "_Obj" names the section that configures
+    // the interface; its object is created there and asked for it.
+    ASSERT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, "_Obj"), S_OK);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(ServerLog().created, 1);
+    static_cast<TavStorage*>(object)->Release();
+
+    EXPECT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, "_NoSuchKey"), E_FAIL);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(base->GetInterface(IID_TavAttr, &object, nullptr, "_Obj"), E_FAIL);  // not configured there
+    EXPECT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, nullptr), E_FAIL);  // not in the own section
+    ASSERT_EQ(base->CreateSearchAttribs(), 1);
+    EXPECT_EQ(base->m_arrAttribs.GetAt(0)->GetAttrForm(), nullptr);
+    // The caller's section stays current.
+    ASSERT_EQ(base->GetIni()->GetSectionPath(&path), S_OK);
+    EXPECT_EQ(path, before);
+}
+
 class ViewerTest : public StorageOpenTest {
 protected:
     void SetUp() override
@@ -289,6 +314,11 @@ TEST_F(StorageOpenTest, BookmarkDialogsAreMadeOnceFromTheBaseSection)
     ASSERT_NE(fallback, nullptr);
     EXPECT_STREQ(fallback->GetCaption(), "Favourites");
     EXPECT_EQ(news->GetDlgBookMark(nullptr, nullptr), fallback);
+
+    // The favourites dialog goes with its base.
+    Base("Common")->Delete();
+    EXPECT_EQ(m_master->m_pDlgFavorite, nullptr);
+    EXPECT_EQ(m_master->GetDlgFavorite(), nullptr);
 
     ClOrvGuiBookMark loose(nullptr);
     EXPECT_EQ(loose.Init(nullptr, nullptr, nullptr), 0);
