@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "recdb/dblblock.h"
-#include "recdb/dbltree.h"
+#include "recdb/settree.h"
 
 enum DB_LINK_ERROR : uint16_t {
     kDblErrArgument = 200,     // open with source dba 0; an unknown mode
@@ -62,4 +62,8 @@ uint16_t DblInsertOneSide(CLBL* block);
 // One side only: removes the partner chosen by mode; *removed receives it
 // (its type index when typed). 1 removed, 0 nothing removed or failed (see
 // `_db_error`).
-uint16_t DblDeleteOneSide(CLBL* block, uint16_t mode, DBL_ENTRY* removed);
+uint16_t DblDeleteOneSide(CLBL* block, uint16_t mode, DBT_ENTRY* removed);
+
+// Test hook: the next one-sided insert or delete whose source is this
+// record fails with error 1 before it changes anything (0 disarms).
+void TestDblFailSource(dba source);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "recdb/dba.h"
+#include "recdb/settreepath.h"
 
 enum DblFlags : uint16_t {
     kDblKindMask = 0x0003,    // relation kind, filled by the open (bit 0: partners typed)
@@ -29,22 +30,6 @@ enum DblFlags : uint16_t {
 // carries its type index (a 5-byte link value, typed tree entries).
 constexpr uint16_t kDblTypedPartners = 0x0001;
 
-constexpr uint16_t kDblPathLevels = 5;
-
-// The position of a browse in a set tree: level 0 is the root. While the
-// link value holds no tree, level 0's node word holds the link value itself
-// and its last byte the single partner's type index.
-struct DBL_PATH_LEVEL {
-    uint32_t m_node = 0;  // dba of the node (with bit 21 on level 0 for a tree)
-    int16_t m_index = -1; // entry index; -1 before the first
-    uint8_t m_last = 0;   // 0xFF when the index is the node's last entry
-};
-
-struct DBL_PATH {
-    DBL_PATH_LEVEL m_level[kDblPathLevels];
-    uint16_t m_depth = 0;  // levels in use
-};
-
 struct CLBL {
     dba m_sourceDba = 0;
     uint16_t m_sourceType = 0;
@@ -54,15 +39,15 @@ struct CLBL {
     uint16_t m_targetType = 0;
     uint16_t m_reserved = 0;  // carried through, no meaning
     uint16_t m_nodeFile = 0;  // data file of the set's nodes, filled by the open
-    DBL_PATH m_path;
+    DBT_PATH m_path;      // level 0 holds the link value (see recdb/settreepath.h)
 
     // The link value loaded by the open (and kept current by the updates).
-    uint32_t LinkValue() const { return m_path.m_level[0].m_node; }
-    uint8_t LinkType() const { return m_path.m_level[0].m_last; }
+    uint32_t LinkValue() const { return m_path.m_levels[0].m_node; }
+    uint8_t LinkType() const { return m_path.m_levels[0].m_last; }
     void SetLink(uint32_t value, uint8_t typeIndex)
     {
-        m_path.m_level[0].m_node = value;
-        m_path.m_level[0].m_last = typeIndex;
+        m_path.m_levels[0].m_node = value;
+        m_path.m_levels[0].m_last = typeIndex;
         m_path.m_depth = 0;
     }
     bool Typed() const { return (m_flags & kDblTypedPartners) != 0; }

@@ -13,7 +13,7 @@ namespace {
 void UndoInsert(CLBL* block, dba target, uint16_t targetType, uint16_t error)
 {
     CLBL same;
-    DBL_ENTRY removed;
+    DBT_ENTRY removed;
     if (DblOpenSame(*block, target, targetType, &same))
         DblDeleteOneSide(&same, kDblTarget, &removed);
     DblReload(block);
@@ -67,7 +67,7 @@ uint16_t DblInsert(CLBL* block)
 
 uint16_t DblDelete(CLBL* block, uint16_t mode)
 {
-    DBL_ENTRY removed;
+    DBT_ENTRY removed;
     if (DblDeleteOneSide(block, mode, &removed) == 0)
         return _db_error;
     // A null entry names nobody: there is no other side to clean.
@@ -75,10 +75,11 @@ uint16_t DblDelete(CLBL* block, uint16_t mode)
         return 1;
     uint16_t partnerType = 0;
     CLBL reverse;
-    DBL_ENTRY back;
+    DBT_ENTRY back;
     if (DblTargetType(*block, removed.m_type, &partnerType) &&
-        DblOpenReverse(*block, removed.m_dba, partnerType, &reverse))
-        DblDeleteOneSide(&reverse, kDblTarget, &back);
+        DblOpenReverse(*block, removed.m_dba, partnerType, &reverse) &&
+        DblDeleteOneSide(&reverse, kDblTarget, &back) == 0 && _db_error == kDbOk)
+        _db_error = kDblErrNotLinked;  // the partner's link is empty
     const uint16_t error = _db_error;
     if (error == kDbOk)
         return RelationOutcome(removed.m_dba, partnerType);
@@ -100,12 +101,15 @@ uint16_t DblDeleteAll(CLBL* block)
     // One partner at a time from both sides, so that a failure part-way
     // leaves every remaining partner linked both ways.
     bool warned = false;
+    // Error 1 and the result 1 look alike: `_db_error` tells them apart.
     while (block->LinkValue() != 0) {
         const uint16_t result = DblDelete(block, kDblFirst);
-        if (result == kDbWarnNoRelation)
+        if (_db_error == kDbWarnNoRelation)
             warned = true;
-        else if (result != 1)
-            return result == 0 ? _db_error : result;
+        else if (_db_error != kDbOk)
+            return _db_error;
+        else if (result == 0)
+            return _db_error = kDblErrNoCurrent;  // a link value that names nobody
     }
     block->m_flags &= ~kDblPositioned;
     _db_error = warned ? kDbWarnNoRelation : kDbOk;

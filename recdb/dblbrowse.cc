@@ -5,24 +5,63 @@
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
 
-const DBL_TREE_OPS* DblTrees()
+namespace {
+
+dba g_failSource = 0;
+
+}  // namespace
+
+void TestDblFailSource(dba source) { g_failSource = source; }
+
+bool DblTestFails(const CLBL& block)
 {
-    const DBL_TREE_OPS& ops = DblTreeOps();
-    if (ops.m_search == nullptr) {
-        _db_error = kDblErrNoCurrent;
-        return nullptr;
-    }
-    return &ops;
+    if (g_failSource == 0 || block.m_sourceDba != g_failSource)
+        return false;
+    g_failSource = 0;
+    _db_error = kDbErrPageAccess;
+    return true;
 }
 
-bool DblTargetEntry(const CLBL& block, DBL_ENTRY* entry)
+bool DblSearch(CLBL* block, DBT_ENTRY sought, bool* found)
+{
+    uint8_t foundType = 0;
+    return DbtSearch(block->m_nodeFile, block->Typed(), block->LinkValue(), sought, &block->m_path, found,
+                     &foundType);
+}
+
+bool DblNeighbour(CLBL* block, DBT_ENTRY sought, bool before, DBT_ENTRY* entry, bool* has)
+{
+    const uint16_t file = block->m_nodeFile;
+    const bool typed = block->Typed();
+    bool found = false;
+    if (!DblSearch(block, sought, &found))
+        return false;
+    // The path stands before the sought entry: the next step is the
+    // partner after it, and one step back from there the partner before.
+    DBT_ENTRY after;
+    bool moved = false;
+    if (!DbtNext(file, typed, &block->m_path, &after, &moved))
+        return false;
+    if (!before) {
+        *has = moved;
+        *entry = after;
+        return true;
+    }
+    if (!moved) {
+        *has = true;
+        return DbtLast(file, typed, block->LinkValue(), &block->m_path, entry);
+    }
+    return DbtPrev(file, typed, &block->m_path, entry, has);
+}
+
+bool DblTargetEntry(const CLBL& block, DBT_ENTRY* entry)
 {
     entry->m_dba = block.m_targetDba & ~kDbaNodeBit;
     entry->m_type = 0;
     return !block.Typed() || DblTypeIndex(block, block.m_targetType, &entry->m_type);
 }
 
-bool DblPositionOn(CLBL* block, DBL_ENTRY entry, bool backwards)
+bool DblPositionOn(CLBL* block, DBT_ENTRY entry, bool backwards)
 {
     uint16_t type = 0;
     if (!DblTargetType(*block, entry.m_type, &type))

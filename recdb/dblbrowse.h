@@ -1,20 +1,33 @@
 // Steps shared by the link operations: the block's current partner as a
-// tree entry, positioning on an entry, and the installed tree operations.
+// tree entry, positioning on an entry, tree calls on the block's own link,
+// and the failure hook of the one-sided operations.
 #pragma once
 
 #include <cstdint>
 
 #include "recdb/dblblock.h"
-#include "recdb/dbltree.h"
+#include "recdb/settree.h"
 
-// The tree operations, or null with 201 when none are installed.
-const DBL_TREE_OPS* DblTrees();
+inline int DblCompare(DBT_ENTRY a, DBT_ENTRY b, bool typed)
+{
+    return DbtCompareEntry(a.m_dba, a.m_type, b.m_dba, b.m_type, typed);
+}
+
+// The single partner a link value holds (its type index when typed).
+inline DBT_ENTRY DblSinglePartner(const CLBL& block)
+{
+    return DBT_ENTRY{block.LinkValue(), block.Typed() ? block.LinkType() : uint8_t{0}};
+}
 
 // The target fields as an entry (the type index found when typed).
-bool DblTargetEntry(const CLBL& block, DBL_ENTRY* entry);
+bool DblTargetEntry(const CLBL& block, DBT_ENTRY* entry);
 // Makes entry the current partner: target fields, positioned flag, and the
 // backwards flag set or cleared.
-bool DblPositionOn(CLBL* block, DBL_ENTRY entry, bool backwards);
+bool DblPositionOn(CLBL* block, DBT_ENTRY entry, bool backwards);
+// Searches the block's tree; the path ends at the entry or before it.
+bool DblSearch(CLBL* block, DBT_ENTRY sought, bool* found);
+// The partner after (or before) an absent one; *has false when none.
+bool DblNeighbour(CLBL* block, DBT_ENTRY sought, bool before, DBT_ENTRY* entry, bool* has);
 // Reads the link field again after another block changed it; nothing is
 // current afterwards.
 bool DblReload(CLBL* block);
@@ -23,3 +36,5 @@ bool DblReload(CLBL* block);
 bool DblOpenReverse(const CLBL& block, dba partner, uint16_t partnerType, CLBL* reverse);
 // A block on the same source with the given target. Opened.
 bool DblOpenSame(const CLBL& block, dba target, uint16_t targetType, CLBL* same);
+// True, with `_db_error` 1, when TestDblFailSource armed this source.
+bool DblTestFails(const CLBL& block);

@@ -16,44 +16,41 @@ bool Backwards(uint16_t mode) { return mode == kDblPrev || mode == kDblLast; }
 
 // Moves within a tree by mode; *moved is false when the move cannot be made
 // (the end reached, or already on the first or last partner).
-bool StepTree(CLBL* block, uint16_t mode, DBL_ENTRY* entry, bool* moved)
+bool StepTree(CLBL* block, uint16_t mode, DBT_ENTRY* entry, bool* moved)
 {
-    const DBL_TREE_OPS* trees = DblTrees();
-    if (trees == nullptr)
-        return false;
     const uint16_t file = block->m_nodeFile;
     const bool typed = block->Typed();
     const dba root = block->LinkValue();
-    DBL_PATH* path = &block->m_path;
+    DBT_PATH* path = &block->m_path;
     *moved = true;
     if (!block->Positioned()) {
         if (mode == kDblNext || mode == kDblFirst)
-            return trees->m_first(file, typed, root, path, entry);
-        return trees->m_last(file, typed, root, path, entry);
+            return DbtFirst(file, typed, root, path, entry);
+        return DbtLast(file, typed, root, path, entry);
     }
-    DBL_ENTRY current;
+    DBT_ENTRY current;
     if (!DblTargetEntry(*block, &current))
         return false;
     if (mode == kDblFirst || mode == kDblLast) {
-        const bool ok = mode == kDblFirst ? trees->m_first(file, typed, root, path, entry)
-                                          : trees->m_last(file, typed, root, path, entry);
-        *moved = ok && DblCompareEntry(*entry, current, typed) != 0;
+        const bool ok = mode == kDblFirst ? DbtFirst(file, typed, root, path, entry)
+                                          : DbtLast(file, typed, root, path, entry);
+        *moved = ok && DblCompare(*entry, current, typed) != 0;
         return ok;
     }
     // The path may be stale after another block changed the tree: stand on
     // the current partner again before stepping from it.
-    bool found = false, hasAt = false;
-    DBL_ENTRY at;
-    if (!trees->m_search(file, typed, root, current, path, &found, &at, &hasAt))
+    bool found = false;
+    if (!DblSearch(block, current, &found))
         return false;
     if (!found) {
         _db_error = kDblErrNoCurrent;
         return false;
     }
-    const bool ok = mode == kDblNext ? trees->m_next(file, typed, path, entry, moved)
-                                     : trees->m_prev(file, typed, path, entry, moved);
+    const bool ok = mode == kDblNext ? DbtNext(file, typed, path, entry, moved)
+                                     : DbtPrev(file, typed, path, entry, moved);
+    // A step past the end empties the path; the block stays on its partner.
     if (ok && !*moved)
-        return trees->m_search(file, typed, root, current, path, &found, &at, &hasAt);
+        return DblSearch(block, current, &found);
     return ok;
 }
 
@@ -90,7 +87,7 @@ uint16_t DblFind(CLBL* block, uint16_t mode)
     _db_error = kDbOk;
     if (!(block->m_flags & kDblOpen))
         return Fail(kDblErrNoCurrent);
-    DBL_ENTRY sought;
+    DBT_ENTRY sought;
     if (mode == kDblFindTarget && !DblTargetEntry(*block, &sought))
         return 0;
     const uint32_t value = block->LinkValue();
@@ -99,23 +96,20 @@ uint16_t DblFind(CLBL* block, uint16_t mode)
     const bool stepMode = mode >= kDblNext && mode <= kDblLast;
     if (!stepMode && mode != kDblFindTarget)
         return Fail(kDblErrArgument);
-    DBL_ENTRY entry;
+    DBT_ENTRY entry;
     if (!DblIsTree(value)) {
-        entry = DBL_ENTRY{value, block->Typed() ? block->LinkType() : uint8_t{0}};
+        entry = DblSinglePartner(*block);
         if (stepMode && block->Positioned())
             return 0;
-        if (!stepMode && DblCompareEntry(entry, sought, block->Typed()) != 0)
+        if (!stepMode && DblCompare(entry, sought, block->Typed()) != 0)
             return 0;
     } else if (stepMode) {
         bool moved = false;
         if (!StepTree(block, mode, &entry, &moved) || !moved)
             return 0;
     } else {
-        const DBL_TREE_OPS* trees = DblTrees();
-        bool found = false, hasAt = false;
-        DBL_ENTRY at;
-        if (trees == nullptr ||
-            !trees->m_search(block->m_nodeFile, block->Typed(), value, sought, &block->m_path, &found, &at, &hasAt))
+        bool found = false;
+        if (!DblSearch(block, sought, &found))
             return 0;
         if (!found) {
             block->m_flags &= ~kDblPositioned;
@@ -132,35 +126,25 @@ uint16_t DblFindDba(CLBL* block)
     if (_db_error != kDbOk)
         return 0;
     const uint32_t value = block->LinkValue();
-    DBL_ENTRY sought;
+    DBT_ENTRY sought;
     if (value == 0 || !DblTargetEntry(*block, &sought))
         return 0;
     const bool typed = block->Typed();
     if (!DblIsTree(value)) {
-        const DBL_ENTRY only{value, typed ? block->LinkType() : uint8_t{0}};
-        if (DblCompareEntry(only, sought, typed) != 0)
+        const DBT_ENTRY only = DblSinglePartner(*block);
+        if (DblCompare(only, sought, typed) != 0)
             return 0;
         return DblPositionOn(block, only, false) ? 1 : 0;
     }
-    const DBL_TREE_OPS* trees = DblTrees();
-    bool found = false, hasAt = false;
-    DBL_ENTRY at;
-    if (trees == nullptr ||
-        !trees->m_search(block->m_nodeFile, typed, value, sought, &block->m_path, &found, &at, &hasAt))
+    bool found = false;
+    if (!DblSearch(block, sought, &found))
         return 0;
-    DBL_ENTRY entry = sought;
+    DBT_ENTRY entry = sought;
     if (!found) {
-        if (!(block->m_flags & kDblNeighbour))
+        bool has = false;
+        if (!(block->m_flags & kDblNeighbour) ||
+            !DblNeighbour(block, sought, (block->m_flags & kDblBackwards) != 0, &entry, &has) || !has)
             return 0;
-        if (block->m_flags & kDblBackwards) {
-            if (!hasAt)
-                return 0;
-            entry = at;
-        } else {
-            bool moved = false;
-            if (!trees->m_next(block->m_nodeFile, typed, &block->m_path, &entry, &moved) || !moved)
-                return 0;
-        }
     }
     // The backwards flag is the caller's choice here and stays as it was.
     const bool backwards = (block->m_flags & kDblBackwards) != 0;
