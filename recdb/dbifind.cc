@@ -39,6 +39,7 @@ uint16_t Step(DBI_ICB* block, uint16_t step, bool recordByRecord)
     if (const uint16_t code = DbiLoadKey(block->m_keyNumber, &key))
         return DbiResult(code);
     const bool unpositioned = block->m_flags & kDbiNoPosition;
+    const uint16_t asked = step;
     if (unpositioned && step <= kIdxStepPrevious)
         step = static_cast<uint16_t>(step + 2);
     const bool backwards = step == kIdxStepPrevious || step == kIdxStepLast;
@@ -55,7 +56,7 @@ uint16_t Step(DBI_ICB* block, uint16_t step, bool recordByRecord)
     block->m_flags &= ~kDbiExact;
     if (const uint16_t code = DbiPositionOnEntry(block, key, backwards))
         return DbiResult(code);
-    return DbiResult(unpositioned ? 403 : 456);
+    return DbiResult(unpositioned && asked <= kIdxStepPrevious ? 403 : 456);
 }
 
 }  // namespace
