@@ -26,8 +26,8 @@ uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field)
     DblOpen(&block);
     if (_db_error != kDbOk)
         return _db_error;
-    const uint16_t result = DblDeleteAll(&block);
-    return result == 1 ? uint16_t{kDbOk} : result;
+    DblDeleteAll(&block);
+    return _db_error;  // its result 1 would read as error 1
 }
 
 void DblInstallHooks()
