@@ -44,8 +44,16 @@ DB_DATA_BASE::~DB_DATA_BASE()
     m_linkVoc.reset();
     // A closed database has nothing to close; reporting it would leave an
     // entry that makes the next Freez of another database undo its changes.
-    if (IsOpen() && Freez() != 0)
-        ReportDirect(kDbcCloseFailed);
+    if (!IsOpen() || Freez() == 0)
+        return;
+    ReportDirect(kDbcCloseFailed);
+    // Freez keeps the database open after undoing for a pending error; the
+    // object goes away, so its context must be closed all the same.
+    if (IsOpen()) {
+        SetCurrent();
+        DbCloseDatabase();
+        m_context = nullptr;
+    }
 }
 
 void DB_DATA_BASE::ReportDirect(uint16_t code)

@@ -1,0 +1,54 @@
+// The class-layer test kit.
+#include "recdb/tests/dbclasskit.h"
+
+#include <ostream>
+
+#include "classlib/services/errchain.h"
+#include "recdb/tests/dbopenkit.h"
+
+namespace classtest {
+
+std::vector<ChainEntry> Chain()
+{
+    std::vector<ChainEntry> entries;
+    for (ERRORS* e = ERRORS::GetLastErrors(); e; e = e->get_prev_error())
+        entries.insert(entries.begin(), {e->m_code, e->m_module, e->m_level, e->get_mess() ? e->get_mess() : ""});
+    return entries;
+}
+
+std::vector<uint16_t> ChainCodes()
+{
+    std::vector<uint16_t> codes;
+    for (const ChainEntry& entry : Chain())
+        codes.push_back(entry.code);
+    return codes;
+}
+
+void PrintTo(const ChainEntry& entry, std::ostream* out)
+{
+    *out << "{" << entry.code << ", " << entry.module << ", " << entry.level << ", \"" << entry.text << "\"}";
+}
+
+void ClassBase::SetUp() { CleareError(); }
+
+void ClassBase::TearDown()
+{
+    CleareError();
+    EXPECT_EQ(_db_current, nullptr) << "a database was left open";
+}
+
+bool ClassBase::Make(Kind kind)
+{
+    const std::string error = dbtest::MakeBase("classes", m_folder.Path(), kind);
+    EXPECT_EQ(error, "");
+    return error.empty();
+}
+
+DB_DATA_BASE* ClassBase::Open(DB_OPEN_FLAG flag) const { return new DB_DATA_BASE(Stem().c_str(), flag, 0); }
+
+Item::Item(DB_DATA_BASE* database) : record(database, "ITEM")
+{
+    record.AddFields({&count, &flags, &size, &stamp, &title, &raw, &codes, &code, &ratio});
+}
+
+}  // namespace classtest
