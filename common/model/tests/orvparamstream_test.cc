@@ -180,10 +180,7 @@ TEST(OrvParamStream, PathsThatLeaveTheStorageAreRefused)
         SCOPED_TRACE(c.path);
         CString out("unchanged");
         EXPECT_EQ(ClOrvParam::GetStoragePath(c.path, &out), c.opened ? 1 : 0);
-        if (c.opened)
-            EXPECT_STREQ(out, c.opened);
-        else
-            EXPECT_STREQ(out, "unchanged");
+        EXPECT_STREQ(out, c.opened ? c.opened : "unchanged");
 
         OpenedBase base("StorageExtDocID = 3\n");
         ThreeFileStorages files(base.m_storage);
@@ -257,8 +254,9 @@ TEST(OrvDocParamStore, DocumentBoundFromItsPathWithTheStoragesAnchor)
             EXPECT_EQ(param.m_pCurObj, nullptr);
             EXPECT_EQ(param.m_dwParamFlags & ClOrvDocParam::kCurObjBound, 0u);
         }
-        if (c.result)
+        if (c.result) {
             EXPECT_STREQ(param.m_strAnchorCopy, c.anchor);
+        }
     }
 }
 
