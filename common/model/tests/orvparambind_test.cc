@@ -5,7 +5,9 @@
 // or, for an unknown base, the master's configuration; a
 // base that cannot be opened leaves the parameter unbound for a retry;
 // name spaces that are no GUID stay unbound; the base's GUID is written
-// back; a reference base whose storage is not open gives no address.
+// back; a reference base whose storage is not open gives no address, an
+// open one is asked for the document's address with its field, then for
+// the whole document, and its answer's id is written as its own address.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/storagemaster.h"
+#include "common/model/tests/orvparamfakestorage.h"
 #include "platform/com/serverfile.h"
 
 namespace {
@@ -157,6 +160,53 @@ TEST_F(OrvParamBind, ReferenceBaseMustBeOpen)
     ASSERT_EQ(SrvChartoCLSID(kUnknownBase, &unknown), S_OK);
     EXPECT_EQ(ClOrvDocParam::GetExtRefUrl(&out, &id, base, unknown), nullptr);
     EXPECT_EQ(ClOrvDocParam::GetExtRefUrl(nullptr, &id, base, base), nullptr);
+}
+
+TEST_F(OrvParamBind, ReferenceBaseFindsTheDocumentByItsAddress)
+{
+    GUID ref;
+    GUID docBase;
+    ASSERT_EQ(SrvChartoCLSID(kOpenBase, &ref), S_OK);
+    ASSERT_EQ(SrvChartoCLSID(kFailingBase, &docBase), S_OK);
+    ClNfDataBase* refDb = m_master->GetDbFromGuid(ref);
+    ASSERT_NE(refDb, nullptr);
+    ASSERT_EQ(refDb->OpenDb(), 1);
+    const std::string field = std::string("Orvp://") + kFailingBase + "::|0x00000005|0x00020000";
+    const std::string whole = std::string("Orvp://") + kFailingBase + "::|0x00000005";
+    struct Case {
+        const char* known;  // the address the reference storage knows; null: none
+        const char* result;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {field.c_str(), "::|0x0000004D", field + ";"},
+        {whole.c_str(), "::|0x0000004D", field + ";" + whole + ";"},
+        {nullptr, nullptr, field + ";" + whole + ";"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        // The reference base's storage, seen through its configuration.
+        OrvFakeStorage storage(refDb->GetIni());
+        if (c.known)
+            storage.m_names[c.known] = ClDocId(0x4D, 0);
+        ISrvIniData* opened = refDb->GetIni();
+        opened->AddRef();
+        refDb->SetIni(storage.Ini());
+
+        const ClDocId id(5, 0x00020003);
+        CString out;
+        const LPCSTR result = ClOrvDocParam::GetExtRefUrl(&out, &id, docBase, ref);
+        if (c.result)
+            EXPECT_STREQ(result, (std::string("Orvp://") + kOpenBase + c.result).c_str());
+        else
+            EXPECT_EQ(result, nullptr);
+        EXPECT_EQ(storage.m_namesAsked, c.asked);
+
+        refDb->SetIni(opened);
+        opened->Release();
+        EXPECT_EQ(storage.m_refs, 1u);
+        EXPECT_EQ(OrvFakeCurObj::s_live, 0);
+    }
 }
 
 }  // namespace
