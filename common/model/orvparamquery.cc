@@ -13,8 +13,10 @@ struct Escape {
     char ch;
     const char* text;
 };
-// The characters that an address's decoding and splitting would take.
-constexpr Escape kEscapes[] = {{'%', "%25"}, {'#', "%23"}, {'?', "%3F"}};
+// The characters that an address's decoding and splitting would take, and
+// the escape character itself.
+constexpr char kEscape = '@';
+constexpr Escape kEscapes[] = {{'@', "@40"}, {'%', "@25"}, {'#', "@23"}, {'?', "@3F"}, {'&', "@26"}};
 
 }  // namespace
 
@@ -89,7 +91,7 @@ CString ClOrvParamQuery::DecodeValue(LPCSTR value)
     CString out;
     for (const char* p = value ? value : ""; *p; ++p) {
         const Escape* escape = nullptr;
-        if (*p == '%')
+        if (*p == kEscape)
             for (const Escape& e : kEscapes)
                 if (p[1] && p[2] && p[1] == e.text[1] && (p[2] | 0x20) == (e.text[2] | 0x20))
                     escape = &e;

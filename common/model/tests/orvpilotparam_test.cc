@@ -3,7 +3,8 @@
 // written back (other query keys kept, a list with nothing bound refused);
 // pilot parameters bound from an address of their own object only, written
 // back and read again through the address text; copies keep the pane state;
-// query values that hold blanks, quotes, "#", "?" or "%" survive.
+// query values that hold blanks, quotes, "#", "?", "%" or "&" survive, kept
+// as objects and through the address text.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -220,7 +221,8 @@ TEST(OrvPilotParam, CopiesKeepThePaneState)
 
 TEST(OrvParamQuery, ValuesWithRoleAndAddressCharactersSurvive)
 {
-    const char* const values[] = {"Table", "two words", "a=b;c", "\"quoted\"", "x#y", "what?", "100%", "%41", ""};
+    const char* const values[] = {"Table",  "two words", "a=b;c", "\"quoted\"", "x#y", "what?",
+                                  "100%",   "%41",       "&amp;", "mail@host", "@23", "end@", ""};
     for (const char* value : values) {
         ClOrvPilotParam pilot = BoundPilot("");
         pilot.m_list.m_dwFlags = ClOrvListParam::kItemBound;
@@ -229,11 +231,20 @@ TEST(OrvParamQuery, ValuesWithRoleAndAddressCharactersSurvive)
         pilot.m_dwParamFlags |= ClOrvPilotParam::kListTypeBound;
         ClOrvURL target("Orvp://dbid/{a}#top");
         ASSERT_EQ(pilot.UpdateUrl(&target, 0xFFFFFFFF), 1) << value;
-        EXPECT_STREQ(target.m_strAnchor, "top") << value;
 
+        // Kept as an object.
         ClOrvPilotParam back = BoundPilot("");
         ASSERT_EQ(back.UpdateParam(&target, 0xFFFFFFFF), 1) << value;
         EXPECT_STREQ(back.m_strListType, value) << target.m_strQuery.GetString();
+
+        // And through the address text, which is decoded before it is split.
+        CString text;
+        target.GetUrl(&text);
+        ClOrvURL reparsed(text.GetString());
+        EXPECT_STREQ(reparsed.m_strAnchor, "top") << text.GetString();
+        ClOrvPilotParam again = BoundPilot("");
+        ASSERT_EQ(again.UpdateParam(&reparsed, 0xFFFFFFFF), 1) << text.GetString();
+        EXPECT_STREQ(again.m_strListType, value) << text.GetString();
     }
 }
 
@@ -244,13 +255,14 @@ TEST(OrvParamQuery, EscapesOnlyWhatAddressesWouldTake)
         const char* encoded;
     };
     const Case cases[] = {
-        {"0xff", "0xff"}, {"a#b?c%d", "a%23b%3Fc%25d"}, {"%23", "%2523"}, {"", ""},
+        {"0xff", "0xff"}, {"a#b?c%d&e", "a@23b@3Fc@25d@26e"}, {"@23", "@4023"}, {"x@", "x@40"}, {"", ""},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(ClOrvParamQuery::EncodeValue(c.value), c.encoded);
         EXPECT_STREQ(ClOrvParamQuery::DecodeValue(c.encoded), c.value);
     }
-    EXPECT_STREQ(ClOrvParamQuery::DecodeValue("%3f%2"), "?%2");
+    // Escapes of other characters, and cut ones, are left as they are.
+    EXPECT_STREQ(ClOrvParamQuery::DecodeValue("@3f@41@2"), "?@41@2");
 }
 
 }  // namespace
