@@ -9,14 +9,25 @@
 
 namespace {
 
-struct Escape {
-    char ch;
-    const char* text;
-};
-// The characters that an address's decoding and splitting would take, and
-// the escape character itself.
 constexpr char kEscape = '@';
-constexpr Escape kEscapes[] = {{'@', "@40"}, {'%', "@25"}, {'#', "@23"}, {'?', "@3F"}, {'&', "@26"}};
+
+// The characters that an address's decoding, splitting or trimming would
+// take, and the escape character itself.
+bool NeedsEscape(unsigned char ch)
+{
+    return ch < 0x20 || ch == kEscape || ch == '%' || ch == '#' || ch == '?' || ch == '&';
+}
+
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    return -1;
+}
 
 }  // namespace
 
@@ -74,12 +85,9 @@ CString ClOrvParamQuery::EncodeValue(LPCSTR value)
 {
     CString out;
     for (const char* p = value ? value : ""; *p; ++p) {
-        const Escape* escape = nullptr;
-        for (const Escape& e : kEscapes)
-            if (*p == e.ch)
-                escape = &e;
-        if (escape)
-            out += escape->text;
+        const auto ch = static_cast<unsigned char>(*p);
+        if (NeedsEscape(ch))
+            out.AppendFormat("%c%02X", kEscape, ch);
         else
             out += *p;
     }
@@ -90,17 +98,16 @@ CString ClOrvParamQuery::DecodeValue(LPCSTR value)
 {
     CString out;
     for (const char* p = value ? value : ""; *p; ++p) {
-        const Escape* escape = nullptr;
-        if (*p == kEscape)
-            for (const Escape& e : kEscapes)
-                if (p[1] && p[2] && p[1] == e.text[1] && (p[2] | 0x20) == (e.text[2] | 0x20))
-                    escape = &e;
-        if (escape) {
-            out += escape->ch;
-            p += 2;
-        } else {
-            out += *p;
+        if (*p == kEscape && HexDigit(p[1]) >= 0 && HexDigit(p[2]) >= 0) {
+            const auto ch = static_cast<unsigned char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
+            // Only the form EncodeValue writes; any other stays as it is.
+            if (ch && NeedsEscape(ch)) {
+                out += static_cast<char>(ch);
+                p += 2;
+                continue;
+            }
         }
+        out += *p;
     }
     return out;
 }

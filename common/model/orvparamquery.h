@@ -9,12 +9,14 @@
 //
 // Quoting cannot protect "#", "?", "%" or "&": an address text is decoded
 // as a whole (character references, then percent escapes) before it is
-// split into its parts, so those characters would cut the query short or
-// change meaning. Values set here carry them, and "@" itself, as "@" and two
-// upper-case hexadecimal digits ("@23" for "#"); decoding leaves that form
+// split into its parts, and its parts are trimmed, so those characters and
+// control characters would cut the query short or change meaning. Values
+// set here carry them, and "@" itself, as "@" and two upper-case
+// hexadecimal digits ("@23" for "#"); decoding leaves that form
 // alone, so a value survives both a parameter kept as an object and a trip
-// through the address text. Values read here turn exactly those five
-// escapes back. Plain values ("0xff", "table") are written as they are.
+// through the address text. Values read here turn exactly those escapes
+// back. Plain values ("0xff", "table") are written as they are.
+//
 // Numbers are written as "0x" and lower-case hexadecimal digits and read as
 // unsigned 32-bit values with base prefix detection (SfcReadNumber).
 #pragma once

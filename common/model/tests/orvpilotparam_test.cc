@@ -222,7 +222,7 @@ TEST(OrvPilotParam, CopiesKeepThePaneState)
 TEST(OrvParamQuery, ValuesWithRoleAndAddressCharactersSurvive)
 {
     const char* const values[] = {"Table",  "two words", "a=b;c", "\"quoted\"", "x#y", "what?",
-                                  "100%",   "%41",       "&amp;", "mail@host", "@23", "end@", ""};
+                                  "100%",   "%41",       "&amp;", "mail@host", "@23", "end@", "tab\t", "\nline", ""};
     for (const char* value : values) {
         ClOrvPilotParam pilot = BoundPilot("");
         pilot.m_list.m_dwFlags = ClOrvListParam::kItemBound;
@@ -255,14 +255,14 @@ TEST(OrvParamQuery, EscapesOnlyWhatAddressesWouldTake)
         const char* encoded;
     };
     const Case cases[] = {
-        {"0xff", "0xff"}, {"a#b?c%d&e", "a@23b@3Fc@25d@26e"}, {"@23", "@4023"}, {"x@", "x@40"}, {"", ""},
+        {"0xff", "0xff"}, {"a#b?c%d&e", "a@23b@3Fc@25d@26e"}, {"@23", "@4023"}, {"x@", "x@40"}, {"a\tb\x01", "a@09b@01"}, {"", ""},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(ClOrvParamQuery::EncodeValue(c.value), c.encoded);
         EXPECT_STREQ(ClOrvParamQuery::DecodeValue(c.encoded), c.value);
     }
-    // Escapes of other characters, and cut ones, are left as they are.
-    EXPECT_STREQ(ClOrvParamQuery::DecodeValue("@3f@41@2"), "?@41@2");
+    // Escapes of other characters, of NUL, and cut ones are left as they are.
+    EXPECT_STREQ(ClOrvParamQuery::DecodeValue("@3f@41@00@2"), "?@41@00@2");
 }
 
 }  // namespace
