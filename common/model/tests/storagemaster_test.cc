@@ -245,6 +245,14 @@ TEST_F(MasterTest, AMissingOrDamagedArchiveLeavesTheMasterInvalid)
     }
 }
 
+TEST_F(MasterTest, TheMainIniIsTheInitStringsSecondField)
+{
+    ClNfStorageMaster master((InitString() + ", , macros").c_str());
+    ASSERT_TRUE(master.IsValid());
+    EXPECT_STREQ(master.m_strMainIni, MainIni().c_str());
+    EXPECT_EQ(master.GetStorageNum(), 5);
+}
+
 TEST_F(MasterTest, WithoutStoragesTheMasterIsInvalid)
 {
     std::ofstream(m_dir / "Bare.ini", std::ios::binary) << "[Root]\nConfigPgm = x\n[Other]\nA = 1\n";
