@@ -4,7 +4,6 @@
 #include "recdb/dblbrowse.h"
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
-#include "recdb/dbr.h"
 
 namespace {
 
@@ -28,20 +27,6 @@ void UndoDelete(CLBL* block, dba partner, uint16_t partnerType, uint16_t error)
         DblInsertOneSide(&same);
     DblReload(block);
     _db_error = error;
-}
-
-// 10 when a partner of a user type has no link left, else 1.
-uint16_t RelationOutcome(dba partner, uint16_t partnerType)
-{
-    if (partnerType < kDbrFirstUserType)
-        return 1;
-    const uint16_t links = DbrCheckRelations(partnerType, partner);
-    if (_db_error != kDbOk)
-        return _db_error;
-    if (links != 0)
-        return 1;
-    _db_error = kDbWarnNoRelation;
-    return kDbWarnNoRelation;
 }
 
 }  // namespace
@@ -82,7 +67,7 @@ uint16_t DblDelete(CLBL* block, uint16_t mode)
         _db_error = kDblErrNotLinked;  // the partner's link is empty
     const uint16_t error = _db_error;
     if (error == kDbOk)
-        return RelationOutcome(removed.m_dba, partnerType);
+        return DblRelationOutcome(removed.m_dba, partnerType);
     // The partner never held the source: both sides now agree without it.
     // Any other failure leaves the partner linked, so the source is too.
     if (error != kDblErrNotLinked)

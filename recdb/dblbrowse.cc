@@ -4,6 +4,7 @@
 #include "recdb/dbl.h"
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
+#include "recdb/dbr.h"
 
 namespace {
 
@@ -122,3 +123,17 @@ bool DblOpenSame(const CLBL& block, dba target, uint16_t targetType, CLBL* same)
     same->m_reserved = block.m_reserved;
     return OpenFresh(same);
 }
+
+uint16_t DblRelationOutcome(dba partner, uint16_t partnerType)
+{
+    if (partnerType < kDbrFirstUserType)
+        return 1;
+    const uint16_t links = DbrCheckRelations(partnerType, partner);
+    if (_db_error != kDbOk)
+        return _db_error;
+    if (links != 0)
+        return 1;
+    _db_error = kDbWarnNoRelation;
+    return kDbWarnNoRelation;
+}
+

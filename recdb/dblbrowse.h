@@ -38,3 +38,6 @@ bool DblOpenReverse(const CLBL& block, dba partner, uint16_t partnerType, CLBL* 
 bool DblOpenSame(const CLBL& block, dba target, uint16_t targetType, CLBL* same);
 // True, with `_db_error` 1, when TestDblFailSource armed this source.
 bool DblTestFails(const CLBL& block);
+// After an unlink: 10 (also in `_db_error`) when the partner is of a user
+// type and has no link left, else 1; an error code when it cannot be told.
+uint16_t DblRelationOutcome(dba partner, uint16_t partnerType);

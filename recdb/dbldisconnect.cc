@@ -2,6 +2,7 @@
 #include "recdb/dbldisconnect.h"
 
 #include "recdb/dbl.h"
+#include "recdb/dblnumset.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbrhooks.h"
 
@@ -13,8 +14,20 @@ uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field)
     if (!DbwRecord(type, &record) || !DbwField(record.FirstField() + field, &link))
         return _db_error;
     const uint8_t kind = link.DataType();
+    if (kind == kDblKindNumberedBack)
+        return DblLeaveNumberedSets(type, address, link.SetOrKey());
+    if (kind == kDblKindNumbered) {
+        CLBC set;
+        set.m_sourceDba = address;
+        set.m_sourceType = type;
+        set.m_setNumber = link.SetOrKey();
+        DblOpenSet(&set);
+        if (_db_error == kDbOk)
+            DblDeleteAllSet(&set);
+        return _db_error;
+    }
     if (kind != kDblKindMember && kind != kDblKindOwner) {
-        if (kind >= kDblKindNumbered && kind <= kDblKindKeyMember)
+        if (kind == kDblKindIndexRoot || kind == kDblKindKeyMember)
             return _db_error = kDbErrLinkNotNull;
         return kDbOk;
     }

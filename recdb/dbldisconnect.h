@@ -18,8 +18,8 @@ enum DblLinkKind : uint8_t {
 
 // Unlinks link field `field` of the record from all its partners and
 // clears it. 0, 10 (a partner has no relation left) or an error code.
-// Numbered sets and index fields are not disconnected here: such a field
-// refuses with 119, so the record is not deleted under them.
+// Index fields (kinds 18 and 19) are not disconnected here: such a field
+// refuses with 119, so the record is not deleted under its index entries.
 uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field);
 
 // Installs DblDisconnectField as record access's disconnection hook,
