@@ -308,6 +308,15 @@ TEST_F(MasterTest, TheMonitorFileHoldsTheUserWhileTheMasterLives)
     NfSetMachineNames(&none);
     EXPECT_TRUE(Build().m_strMonitorFile.IsEmpty());
     EXPECT_EQ(m_master->m_hMonitorFile, INVALID_HANDLE_VALUE);
+
+    // A folder that cannot hold the file leaves the feature off, the master whole.
+    NfSetMachineNames(&names);
+    WriteConfiguration("OrvMonitorDirectory = " + MainIni() + "/mon\n");
+    EXPECT_TRUE(Build().IsValid());
+    EXPECT_EQ(m_master->m_hMonitorFile, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(m_master->GetStorageNum(), 5);
+    m_master.reset();
+    EXPECT_TRUE(mastertest::fs::is_regular_file(MainIni()));
     NfSetMachineNames(previous);
 }
 
