@@ -73,6 +73,11 @@ struct DBI_LINK_HOOKS {
 void DbiSetLinkHooks(const DBI_LINK_HOOKS& hooks);
 const DBI_LINK_HOOKS& DbiLinkHooks();
 
+// Installs the key maintenance that record access runs before a rewrite:
+// a record whose key values change moves to its new place in the index of
+// every owner it is linked to through the key (other hooks are kept).
+void DbiInstallKeyMaintenance();
+
 uint16_t DbiOpenIcb(DBI_ICB* block);
 uint16_t DbiCloseIcb(DBI_ICB* block);
 uint16_t DbiFreezIcb(DBI_ICB* block);

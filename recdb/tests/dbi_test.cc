@@ -7,7 +7,8 @@
 // root 0; key images from field values and back; equal searches over a
 // double reported with 406; key comparison answering 1 when the first key
 // sorts first; the block states' refusals; member links taken back or
-// reported; and a randomised run of inserts and deletes of records sharing
+// reported; records rewritten whole or field by field moving to their new
+// key in their owner's index; and a randomised run of inserts and deletes of records sharing
 // key values against a model, walked record by record after every step.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "recdb/dbiinternal.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
+#include "recdb/dbrhooks.h"
 #include "recdb/tests/dbopenkit.h"
 #include "recdb/tests/indexkit.h"
 #include "recdb/tests/recordkit.h"
@@ -419,6 +421,94 @@ TEST_F(Dbi, RandomRecordsSharingValuesMatchAModel)
         ASSERT_EQ(DbiLoadKey(kByCode, &key), 0);
         ASSERT_EQ(IdxCheckTree(key.m_tree, block.m_path.Root(), nullptr), 0) << "step " << step;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class DbiMaintenance : public Dbi {
+protected:
+    void SetUp() override
+    {
+        Dbi::SetUp();
+        m_saved = DbrHooks();
+        DbiInstallKeyMaintenance();
+    }
+    void TearDown() override
+    {
+        DbrSetHooks(m_saved);
+        Dbi::TearDown();
+    }
+    // Writes the raw member link of the item for key to the owner.
+    void LinkToShelf(dba item, uint16_t key)
+    {
+        DBW_RECORD record;
+        ASSERT_TRUE(DbwRecord(kItem, &record));
+        for (uint16_t f = 0; f < record.FieldCount(); ++f) {
+            DBW_FIELD field;
+            ASSERT_TRUE(DbwField(record.FirstField() + f, &field));
+            if (field.DataType() != kDbLinkKeyMember || field.SetOrKey() != key)
+                continue;
+            DBR_LRB request;
+            request.SetCount(1);
+            request.m_entries[0].SetType(kItem);
+            request.m_entries[0].SetDba(item);
+            request.m_entries[0].SetField(f);
+            const rectest::Value value = Bytes(&m_shelf, 4);
+            DbrWriteFields(&request, 0, value.data());
+            ASSERT_EQ(_db_error, 0);
+            return;
+        }
+        FAIL() << "no member link for key " << key;
+    }
+    uint16_t FindName(DBI_ICB* block, const std::string& name, int32_t code)
+    {
+        const IdxEntry key = KeyImage().Str(name).S32(code);
+        block->m_key = key.data();
+        return DbiFindKey(block, 7, 3);
+    }
+
+    DBR_HOOKS m_saved;
+};
+
+TEST_F(DbiMaintenance, ARewriteMovesTheRecordToItsNewKey)
+{
+    DBI_ICB block = Opened(kByName);
+    const dba item = Item(3, "old"), other = Item(9, "zeta");
+    ASSERT_EQ(Insert(&block, item), 0);
+    ASSERT_EQ(Insert(&block, other), 0);
+    LinkToShelf(item, kByName);
+    // The whole record rewritten with a new name.
+    const int32_t code = 3;
+    const double price = 4.0;
+    const rectest::Value whole =
+        rectest::CallerForm(kItem, {Bytes(&code, 4), rectest::Text("new"), Bytes(&price, 8)});
+    DbrWriteRecord(kItem, item, 0, whole.data());
+    ASSERT_EQ(_db_error, 0);
+    EXPECT_EQ(FindName(&block, "old", 3), 407);
+    ASSERT_EQ(FindName(&block, "new", 3), 0);
+    EXPECT_EQ(block.m_current, item);
+    // A request that touches no key field leaves the index alone.
+    DBR_LRB request;
+    request.SetCount(1);
+    request.m_entries[0].SetType(kItem);
+    request.m_entries[0].SetDba(item);
+    request.m_entries[0].SetField(2);
+    const double newPrice = 8.0;
+    DbrWriteFields(&request, 0, Bytes(&newPrice, 8).data());
+    ASSERT_EQ(_db_error, 0);
+    EXPECT_EQ(FindName(&block, "new", 3), 0);
+    // The name alone, as a string without prefix.
+    request.m_entries[0].SetField(1);
+    request.m_entries[0].SetFlags(kDbrNoPrefix);
+    const char name[] = "alpha";
+    DbrWriteFields(&request, 0, reinterpret_cast<const uint8_t*>(name));
+    ASSERT_EQ(_db_error, 0);
+    EXPECT_EQ(FindName(&block, "new", 3), 407);
+    ASSERT_EQ(FindName(&block, "alpha", 3), 0);
+    EXPECT_EQ(block.m_current, item);
+    EXPECT_EQ(WalkRecords(&block), (std::vector<dba>{item, other}));
 }
 
 }  // namespace
