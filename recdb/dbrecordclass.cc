@@ -98,14 +98,13 @@ int DB_RECORD::AddFields(std::initializer_list<DB_FIELD*> fields)
         m_transfer.clear();
         m_area.clear();
     }
-    if (result != 0)
-        return result;
+    // The fields bound so far get their areas also when a later one failed.
     if (SetDba(0) != 0)
         return -1;
     if (m_added == 0)
-        return 0;
+        return result;
     m_readRequest->SetCount(m_added);
     if (m_recordLength == 0)
-        return 0;
-    return AllocateAreas() ? 0 : -1;
+        return result;
+    return AllocateAreas() ? result : -1;
 }

@@ -2,7 +2,8 @@
 // its field area (the fields' slots, in the order bound), its transfer
 // buffer for the engine and its address; read and written through the
 // database's record operations. The record owns its buffers and requests
-// but not its fields, and is never copied.
+// but not its fields, and is never copied. Its fields must outlive it
+// (declare them before the record): the destructor writes back through them.
 #pragma once
 
 #include <cstdint>

@@ -50,9 +50,10 @@ private:
 };
 
 // ITEM with a field of every class, in schema order (body_Len left out).
+// The fields come before the record: the record's destructor writes back
+// through them.
 struct Item {
     explicit Item(DB_DATA_BASE* database);
-    DB_RECORD record;
     DB_USHORT_FIELD count{"count"};
     DB_FLAGS16_FIELD flags{"flags"};
     DB_ULONG_FIELD size{"size"};
@@ -62,6 +63,7 @@ struct Item {
     DB_FIELD_ARRAY_USHORT codes{"codes"};
     DB_FIELD code{"code"};
     DB_FIELD ratio{"ratio"};
+    DB_RECORD record;
 };
 
 }  // namespace classtest
