@@ -2,6 +2,7 @@
 #include "recdb/dbldisconnect.h"
 
 #include "recdb/dbl.h"
+#include "recdb/dblindexlinks.h"
 #include "recdb/dblnumset.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbrhooks.h"
@@ -26,11 +27,12 @@ uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field)
             DblDeleteAllSet(&set);
         return _db_error;
     }
-    if (kind != kDblKindMember && kind != kDblKindOwner) {
-        if (kind == kDblKindIndexRoot || kind == kDblKindKeyMember)
-            return _db_error = kDbErrLinkNotNull;
+    if (kind == kDblKindIndexRoot)
+        return DblDropOwnedIndex(type, address, link.SetOrKey());
+    if (kind == kDblKindKeyMember)
+        return DblLeaveIndexes(type, address, link.SetOrKey());
+    if (kind != kDblKindMember && kind != kDblKindOwner)
         return kDbOk;
-    }
     CLBL block;
     block.m_sourceDba = address;
     block.m_sourceType = type;
@@ -48,4 +50,5 @@ void DblInstallHooks()
     DBR_HOOKS hooks = DbrHooks();
     hooks.m_disconnect = DblDisconnectField;
     DbrSetHooks(hooks);
+    DbiSetLinkHooks(DBI_LINK_HOOKS{DblConnectIndexed, DblDisconnectIndexed});
 }

@@ -17,11 +17,11 @@ enum DblLinkKind : uint8_t {
 };
 
 // Unlinks link field `field` of the record from all its partners and
-// clears it. 0, 10 (a partner has no relation left) or an error code.
-// Index fields (kinds 18 and 19) are not disconnected here: such a field
-// refuses with 119, so the record is not deleted under its index entries.
+// clears it: partners of sets and numbered sets leave both sides, an owned
+// index goes with its members' links, an indexed record leaves every
+// owner's index. 0, 10 (a partner has no relation left) or an error code.
 uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field);
 
-// Installs DblDisconnectField as record access's disconnection hook,
-// keeping its other hooks.
+// Installs DblDisconnectField as record access's disconnection hook
+// (keeping its other hooks) and the member-link hooks of the index code.
 void DblInstallHooks();

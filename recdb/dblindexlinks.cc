@@ -1,0 +1,106 @@
+// Member links of indexed records.
+#include "recdb/dblindexlinks.h"
+
+#include "recdb/dbl.h"
+#include "recdb/dblbrowse.h"
+#include "recdb/dbopen.h"
+#include "recdb/dbr.h"
+
+namespace {
+
+// Outcomes of the index code that are results, not failures.
+constexpr uint16_t kDbiEmptied = 458;
+constexpr uint16_t kDbiNotOpen = 401;
+
+// The record's member link for the key; opened.
+bool OpenMemberLink(dba record, uint16_t type, uint16_t key, CLBL* block)
+{
+    *block = CLBL{};
+    block->m_sourceDba = record;
+    block->m_sourceType = type;
+    block->m_setNumber = key;
+    block->m_flags = kDblKeyNumber | kDblOwnerSide;
+    DblOpen(block);
+    return _db_error == kDbOk;
+}
+
+}  // namespace
+
+uint16_t DblConnectIndexed(const DBI_ICB& index, dba record, uint16_t type)
+{
+    CLBL block;
+    if (!OpenMemberLink(record, type, index.m_keyNumber, &block))
+        return _db_error;
+    block.m_targetDba = index.m_owner;
+    block.m_targetType = index.m_ownerType;
+    if (DblInsertOneSide(&block) == 1)
+        return kDbOk;
+    return _db_error != kDbOk ? _db_error : (_db_error = kDblErrAlreadyLinked);
+}
+
+uint16_t DblDisconnectIndexed(const DBI_ICB& index, dba record, uint16_t type)
+{
+    CLBL block;
+    if (!OpenMemberLink(record, type, index.m_keyNumber, &block))
+        return _db_error;
+    block.m_targetDba = index.m_owner;
+    block.m_targetType = index.m_ownerType;
+    DBT_ENTRY removed;
+    if (DblDeleteOneSide(&block, kDblTarget, &removed) == 0)
+        return _db_error != kDbOk ? _db_error : (_db_error = kDblErrNotLinked);
+    const uint16_t outcome = DblRelationOutcome(record, type);
+    return outcome == 1 ? uint16_t{kDbOk} : outcome;
+}
+
+uint16_t DblDropOwnedIndex(uint16_t type, dba address, uint16_t key)
+{
+    // The index writes its emptied root back to the record, so the field
+    // is null afterwards whether or not the delete goes on.
+    DBI_ICB index;
+    index.m_keyNumber = key;
+    index.m_owner = address;
+    index.m_ownerType = type;
+    if (const uint16_t code = DbiOpenIcb(&index))
+        return code;
+    const uint16_t code = DbiDelAll(&index);
+    DbiCloseIcb(&index);
+    _db_error = code == 408 ? uint16_t{kDbOk} : code;
+    return _db_error;
+}
+
+uint16_t DblLeaveIndexes(uint16_t type, dba address, uint16_t key)
+{
+    bool warned = false;
+    for (;;) {
+        CLBL link;
+        if (!OpenMemberLink(address, type, key, &link))
+            return _db_error;
+        if (DblFind(&link, kDblLast) == 0) {
+            if (_db_error != kDbOk)
+                return _db_error;
+            break;
+        }
+        // The index code takes the owner out of the record's link as it
+        // removes the record, so every turn shortens the link.
+        DBI_ICB index;
+        index.m_keyNumber = key;
+        index.m_owner = link.m_targetDba;
+        index.m_ownerType = link.m_targetType;
+        index.m_current = address;
+        index.m_memberType = type;
+        if (const uint16_t code = DbiOpenIcb(&index))
+            return code;
+        const uint16_t code = DbiDelRec(&index);
+        const uint16_t closed = DbiCloseIcb(&index);
+        if (code != kDbOk && code != kDbWarnNoRelation && code != kDbiEmptied)
+            return _db_error = code;
+        if (closed != kDbOk && closed != kDbiNotOpen)
+            return _db_error = closed;
+        if (code == kDbiEmptied && DblRelationOutcome(index.m_owner, index.m_ownerType) == kDbWarnNoRelation)
+            warned = true;
+        else if (_db_error != kDbOk && _db_error != kDbWarnNoRelation)
+            return _db_error;
+    }
+    _db_error = warned ? kDbWarnNoRelation : kDbOk;
+    return _db_error;
+}

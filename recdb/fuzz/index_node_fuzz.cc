@@ -1,0 +1,54 @@
+// Feeds arbitrary bytes to the index node decoder as a node record (the
+// first byte is the level it is expected at): a node found sound must have
+// every entry inside the record, decode to the same entries both ways, and
+// let every pair of entries be compared as key images of a string, number
+// and descending byte-run key without reading outside them.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "recdb/dictionaryfield.h"
+#include "recdb/indexkey.h"
+#include "recdb/indexnode.h"
+
+namespace {
+
+[[noreturn]] void Fail() { std::abort(); }
+
+const IDX_KEY_DESC kDesc{{{kDbTypeString, kDbPartVariable, 40, 0},
+                          {kDbTypeS32, 0, 4, 1},
+                          {kDbTypeBytes, kDbPartVariable | kDbPartDescending, 20, 2}}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 4096)
+        return 0;
+    const uint8_t level = data[0] & 7;
+    // A copy of exactly the record's bytes, so reading past it is caught.
+    const std::vector<uint8_t> record(data + 1, data + size);
+    std::vector<uint16_t> offsets;
+    if (IdxIndexNode(record.data(), static_cast<uint32_t>(record.size()), level, &offsets) != 0)
+        return 0;
+    IDX_NODE node;
+    if (IdxDecodeNode(record.data(), static_cast<uint32_t>(record.size()), level, &node) != 0 ||
+        node.m_entries.size() + 1 != offsets.size() || offsets.back() > record.size())
+        Fail();
+    for (size_t i = 0; i < node.m_entries.size(); ++i) {
+        const IdxEntry& a = node.m_entries[i];
+        const IdxEntry& b = node.m_entries[(i + 1) % node.m_entries.size()];
+        const int order = IdxCompareKeys(kDesc, a.data(), static_cast<uint32_t>(a.size()), b.data(),
+                                         static_cast<uint32_t>(b.size()));
+        const int back = IdxCompareKeys(kDesc, b.data(), static_cast<uint32_t>(b.size()), a.data(),
+                                        static_cast<uint32_t>(a.size()));
+        if (order != -back)
+            Fail();
+        (void)IdxKeyImageLength(kDesc, a.data(), a.data() + a.size());
+    }
+    // A sound node encodes back to its own leading bytes.
+    const std::vector<uint8_t> again = node.Encode();
+    if (again.size() > record.size() || !std::equal(again.begin(), again.end(), record.begin()))
+        Fail();
+    return 0;
+}
