@@ -167,7 +167,15 @@ TEST_P(LinkRandom, BothSidesAgreeWithTheModel)
         if (step % 500 == 499)
             CheckAll();
     }
-    // The big group shrank through its tree's borrow or merge.
+    // Then neighbours in address order leave the big group, which empties
+    // leaves whatever the random steps did, so the tree must borrow or merge.
+    std::vector<Partner> members = Expected(m_owners[0]);
+    members.resize(std::min<size_t>(members.size(), 400));
+    for (const Partner& member : members) {
+        Unlink(member.m_dba, kPerson, m_owners[0].m_dba, kGroup, kGroups, false);
+        ASSERT_TRUE(_db_error == 0 || _db_error == kDbWarnNoRelation) << _db_error;
+        m_model.erase({member.m_dba, m_owners[0].m_dba});
+    }
     EXPECT_GT(DbtTestMark(kDbtMarkLeafBorrow) + DbtTestMark(kDbtMarkLeafMerge), 0u);
     CheckAll();
 }
