@@ -5,10 +5,9 @@ ClOrvGuiBookMark::ClOrvGuiBookMark(HWND parent) : m_hParent(parent)
 {
 }
 
+// The settings' section closes itself through its owner.
 ClOrvGuiBookMark::~ClOrvGuiBookMark()
 {
-    if (m_section.m_pOwner)
-        m_section.m_pOwner->CloseSection(&m_section);
     if (m_pIni)
         m_pIni->Release();
 }

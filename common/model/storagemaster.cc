@@ -275,6 +275,4 @@ ClNfStorageMaster::~ClNfStorageMaster()
     }
     m_mapTagged.RemoveAll();
     m_mapGroups.RemoveAll();
-    if (m_mainSection.m_pOwner)
-        m_mainSection.m_pOwner->CloseSection(&m_mainSection);
 }

@@ -2,8 +2,9 @@
 // kept in memory (names, data bytes, documents, the current folder, a
 // commit count) with its current-object interface, a name attribute that
 // reads and writes the current folder's name of the view it is bound to,
-// a search source that reports a type id and lends a folder tree, and a
-// storage that hands out current objects of document ids.
+// a search source that reports a type id and lends a folder tree, a
+// storage that hands out current objects of document ids, and an attribute
+// form with a fixed current condition.
 #pragma once
 
 #include <map>
@@ -273,3 +274,35 @@ public:
 
     ClFakeDocObj m_object;
 };
+
+// An attribute form that hands out a fixed current dump and says whether
+// its condition only filters.
+class ClFakeForm : public OrvIForm {
+public:
+    STDMETHOD(QueryInterface)(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ORV_FAKE_UNKNOWN()
+    STDMETHOD_(int, IsFilter)() override { return m_filter; }
+    STDMETHOD(DeleteCondition)(int) override { return E_NOTIMPL; }
+    STDMETHOD(GetDefaultDump)(const BYTE**, int*) override { return E_NOTIMPL; }
+    STDMETHOD(GetCurrentDump)(const BYTE** bytes, int* length) override
+    {
+        *bytes = m_dump.data();
+        *length = static_cast<int>(m_dump.size());
+        return S_OK;
+    }
+    STDMETHOD(Reserved7)() override { return E_NOTIMPL; }
+    STDMETHOD(SetItem)(TInquiryItem*) override { return E_NOTIMPL; }
+    STDMETHOD(SetNotify)(IUnknown*) override { return E_NOTIMPL; }
+    STDMETHOD(GetSearchObject)(void**) override { return E_NOTIMPL; }
+    STDMETHOD_(unsigned, GetPriority)() override { return 0; }
+    STDMETHOD(Reserved12)() override { return E_NOTIMPL; }
+    STDMETHOD(GetMessage)(const char**) override { return E_NOTIMPL; }
+
+    std::vector<BYTE> m_dump;
+    int m_filter = 0;
+};
+

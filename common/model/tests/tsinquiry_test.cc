@@ -372,4 +372,40 @@ TEST_F(Inquiry, SavingFailuresAndTheDefaultName)
     EXPECT_EQ(inquiry.RestoreQueryFromFolder(folder), E_FAIL);
 }
 
+TEST_F(Inquiry, FormChangesFillTheItemAndFiltersDoNotFillTheInquiry)
+{
+    ClInqDump condition;
+    condition.SetName("Дата");
+    const BYTE binary[] = {11, 0, 0, 0, 1, 2};
+    condition.SetBinPart(binary, sizeof binary);
+    BYTE* bytes = nullptr;
+    const int length = condition.GetDump(&bytes);
+    ClFakeForm form;
+    form.m_dump.assign(bytes, bytes + length);
+
+    ClTestInquiry inquiry(&m_storage);
+    TInquiryItem* item = Item(inquiry, "Дата");
+    EXPECT_EQ(item->IsFilter(), 1);  // no form bound
+    form.AddRef();  // the reference a form gives the item it is bound to
+    item->m_pForm = &form;
+    item->m_bDefault = 1;
+    EXPECT_EQ(item->OnChanged(), 1);
+    EXPECT_TRUE(item->IsFilled());
+    EXPECT_TRUE(item->IsModified());
+    EXPECT_EQ(item->m_bDefault, 0);
+    EXPECT_EQ(FullDump(item->GetDumMaster()), Bytes(bytes, static_cast<size_t>(length)));
+    EXPECT_TRUE(inquiry.IsFilled());
+    form.m_filter = 1;
+    EXPECT_FALSE(inquiry.IsFilled());
+
+    // A form's dump shorter than its own first field says is refused.
+    form.m_dump.resize(form.m_dump.size() - 1);
+    item->OnChanged();
+    EXPECT_FALSE(item->IsFilled());
+
+    item->Reset();
+    EXPECT_EQ(form.m_refs, 1u);
+    EXPECT_EQ(item->m_pForm, nullptr);
+}
+
 }  // namespace
