@@ -378,8 +378,10 @@ int ClNfStorageMaster::GetDbDates(SDbDate** out)
             SBaseParam record{};
             std::snprintf(record.szProjectName, sizeof record.szProjectName, "Undefined");
             LONG date = 0;
-            if (SUCCEEDED(base->SelectOwnSection()) && SUCCEEDED(params->GetBaseParam(m_pIni, &record)) &&
-                record.GetYear() > 1900) {
+            // The master's own ini data: an opened base reads through its
+            // storage's, whose current section is not the one handed over.
+            if (SUCCEEDED(m_pIni->SetSection(&base->m_section)) &&
+                SUCCEEDED(params->GetBaseParam(m_pIni, &record)) && record.GetYear() > 1900) {
                 std::tm day{};
                 day.tm_mday = record.GetDay();
                 day.tm_mon = record.GetMonth() - 1;

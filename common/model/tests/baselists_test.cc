@@ -2,13 +2,16 @@
 // list files OrvDbLst.ini and OrvDbGrp.ini written exactly (CRLF; a base
 // outside the main ini's folder keeps its full path), the exchange with
 // the previous lists that leaves them intact when the disc is full or a
-// rename fails, base lookups by main-section key, base dates from the
-// fake server's base parameters, and idle steps.
+// rename fails, base lookups by main-section key, the master's file
+// storage registered by its name, base dates from the fake server's base
+// parameters (also for opened bases), and idle steps.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 
+#include "common/model/namespacetable.h"
 #include "common/model/tests/storagemastertestkit.h"
 #include "base/comhelp.h"
 #include "platform/win/testenv.h"
@@ -30,6 +33,16 @@ const char kGroupText[] =
     "[Groups\\news]\r\nName = News group\r\nGroup = news\r\n\r\n"
     "[Groups\\news\\daily]\r\nName = Daily group\r\nGroup = daily\r\n\r\n"
     "[Groups\\law]\r\nName = Law group\r\nGroup = law\r\n\r\n";
+
+// Local midnight of a day, as the dates give it.
+LONG Midnight(int day, int month, int year)
+{
+    std::tm tm{};
+    tm.tm_mday = day;
+    tm.tm_mon = month - 1;
+    tm.tm_year = year - 1900;
+    return static_cast<LONG>(std::mktime(&tm));
+}
 
 class BaseListTest : public MasterTest {
 protected:
@@ -120,9 +133,55 @@ TEST_F(BaseListTest, TheListFilesAreWrittenExactly)
     ASSERT_EQ(m_master->MoveGroupAfter(law, nullptr), 1);
     ASSERT_EQ(m_master->MoveDbAfter(Base("Fail"), nullptr), 1);
     ASSERT_EQ(m_master->SaveDbList(), 1);
-    EXPECT_EQ(ListFile("OrvDbLst.ini").substr(0, 37), "#include = [St,Bases\\Fail\\Fail.ini]\r\n");
-    EXPECT_EQ(ListFile("OrvDbGrp.ini").substr(0, 17), "[Groups\\law]\r\nNam");
+    EXPECT_EQ(ListFile("OrvDbLst.ini"),
+              "#include = [St,Bases\\Fail\\Fail.ini]\r\n"
+              "#include = [St,Bases\\Law\\Law.ini]\r\n"
+              "#include = [St,d:\\Other\\News\\News.ini]\r\n"
+              "#include = [St,Bases\\Common\\Common.ini]\r\n"
+              "#include = [St,Bases\\NoIni\\NoIni.ini]\r\n");
+    EXPECT_EQ(ListFile("OrvDbGrp.ini"),
+              "[Groups\\law]\r\nName = Law group\r\nGroup = law\r\n\r\n"
+              "[Groups\\news]\r\nName = News group\r\nGroup = news\r\n\r\n"
+              "[Groups\\news\\daily]\r\nName = Daily group\r\nGroup = daily\r\n\r\n");
     EXPECT_FALSE(Exists("OrvDbLst.bak.ini"));
+}
+
+// The include path is relative only to the main ini's own folder, matched
+// ignoring case and the kind of separator; any other base keeps its full
+// path, so that it is still found at the next start.
+TEST_F(BaseListTest, OnlyBasesBelowTheMainFolderAreWrittenRelative)
+{
+    std::string folder = m_dir.string();
+    std::string upper = folder;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string backslashed = folder;
+    for (char& c : backslashed)
+        c = c == '/' ? '\\' : c;
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    const std::string parentBackslashed = backslashed.substr(0, backslashed.rfind('\\'));
+    const struct {
+        std::string root;
+        std::string line;
+    } cases[] = {
+        {upper + "/Bases/Law", "Bases\\Law\\Law.ini"},
+        {backslashed + "\\Bases\\Law", "Bases\\Law\\Law.ini"},
+        {folder + "/Law", "Law\\Law.ini"},
+        {folder + "X/Bases/Law", backslashed + "X\\Bases\\Law\\Law.ini"},  // a sibling sharing the name's start
+        {parent + "/Law", parentBackslashed + "\\Law\\Law.ini"},  // above the main folder
+        {"c:/Orv/Bases/Law", "c:\\Orv\\Bases\\Law\\Law.ini"},
+    };
+    ClNfDataBase* laws = Base("Laws");
+    for (const auto& c : cases) {
+        {
+            IniSectionGuard keep(laws->GetIni());
+            ASSERT_EQ(laws->SelectOwnSection(), S_OK);
+            ASSERT_TRUE(SUCCEEDED(laws->GetIni()->SetKeyValue("DbRootPath", c.root.c_str(), FALSE, FALSE)));
+        }
+        ASSERT_EQ(m_master->SaveDbList(), 1) << c.root;
+        const std::string list = ListFile("OrvDbLst.ini");
+        EXPECT_EQ(list.substr(0, list.find("\r\n")), "#include = [St," + c.line + "]") << c.root;
+    }
 }
 
 TEST_F(BaseListTest, ABaseWithoutRootPathStopsTheSave)
@@ -203,25 +262,73 @@ TEST_F(BaseListTest, BasesFoundByMainSectionKeys)
     EXPECT_EQ(files, nullptr);
 }
 
+TEST_F(MasterTest, TheMasterFileStorageIsMadeOnceAndRegisteredByItsName)
+{
+    // A configuration whose "_MasterFileStorage" names section, in a file of that name.
+    auto configure = [this](const std::string& section) {
+        const std::string server = ",<CommonComponentPath>\\OrvStore.dll\n";
+        const mastertest::fs::path file = m_dir / (section + ".ini");
+        std::ofstream(file, std::ios::binary)
+            << "CommonComponentPath = " << mastertest::FakeServerDir().string() << "\n"
+            << "[Root]\n_MasterFileStorage = [" << section << "]\n"
+            << "[Root\\Storages\\St]\nCLSID = {3C5D2A41-7E0B-4F19-A6C2-5B8E1D04F7A3}" << server
+            << "[Root\\Storages\\St\\B]\nDBName = B\n"
+            << "[MasterFiles]\nCLSID = {3C5D2A42-7E0B-4F19-A6C2-5B8E1D04F7A3}" << server
+            << "FakeName = @@FILE:master\n"  // "@" escapes in ini text
+            << "[Nameless]\nCLSID = {3C5D2A42-7E0B-4F19-A6C2-5B8E1D04F7A3}" << server;
+        return "Root," + file.string();
+    };
+    const std::string init = configure("MasterFiles");
+    auto first = std::make_unique<ClNfStorageMaster>(init.c_str());
+    ASSERT_TRUE(first->IsValid());
+    TavFileStorage* files = nullptr;
+    ASSERT_EQ(first->GetFileStorage(&files), S_OK);
+    ASSERT_NE(files, nullptr);
+    TavFileStorage* again = nullptr;
+    ASSERT_EQ(first->GetFileStorage(&again), S_OK);
+    EXPECT_EQ(again, files);
+    again->Release();
+    IUnknown* registered = nullptr;
+    ASSERT_EQ(OvcNameSpaceTable.Get("@FILE:master", &registered), S_OK);
+    EXPECT_EQ(registered, static_cast<IUnknown*>(files));
+    registered->Release();
+
+    // A second storage of the same name does not replace the first there.
+    ClNfStorageMaster second(init.c_str());
+    TavFileStorage* other = nullptr;
+    ASSERT_EQ(second.GetFileStorage(&other), S_OK);
+    EXPECT_NE(other, files);
+    ASSERT_EQ(OvcNameSpaceTable.Get("@FILE:master", &registered), S_OK);
+    EXPECT_EQ(registered, static_cast<IUnknown*>(files));
+    registered->Release();
+    other->Release();
+    files->Release();
+    first.reset();
+    EXPECT_EQ(OvcNameSpaceTable.UnRegister("@FILE:master"), S_OK);  // the name outlives the master
+
+    // A storage without a name is no success, yet the object stays in out
+    // and the master keeps it.
+    ClNfStorageMaster nameless(configure("Nameless").c_str());
+    TavFileStorage* made = nullptr;
+    EXPECT_EQ(nameless.CreateFileStorage(&made), E_FAIL);
+    ASSERT_NE(made, nullptr);
+    made->Release();
+    ASSERT_EQ(nameless.GetFileStorage(&made), S_OK);
+    made->Release();
+}
+
 TEST_F(BaseListTest, DatesOfEveryBaseButTheCommonOne)
 {
     SDbDate* dates = nullptr;
     ASSERT_EQ(m_master->GetDbDates(&dates), 5);
     ASSERT_NE(dates, nullptr);
-    auto midnight = [](int day, int month, int year) {
-        std::tm tm{};
-        tm.tm_mday = day;
-        tm.tm_mon = month - 1;
-        tm.tm_year = year - 1900;
-        return static_cast<LONG>(std::mktime(&tm));
-    };
     const struct {
         const char* base;
         LONG date;
     } expected[] = {
-        {"Laws", midnight(15, 3, 2001)},
+        {"Laws", Midnight(15, 3, 2001)},
         {"Law system", 0},  // the year 1900 is no date
-        {"News", midnight(31, 12, 1999)},
+        {"News", Midnight(31, 12, 1999)},
         {"NoIni", 0},       // the server cannot read it: no date, not the previous base's
         {"Fail", 0},
     };
@@ -229,6 +336,20 @@ TEST_F(BaseListTest, DatesOfEveryBaseButTheCommonOne)
         EXPECT_TRUE(IsEqualGUID(dates[i].m_guidDb, Base(expected[i].base)->m_guidDb)) << i;
         EXPECT_EQ(dates[i].m_date, expected[i].date) << expected[i].base;
     }
+    delete[] dates;
+}
+
+TEST_F(BaseListTest, AnOpenedBaseKeepsItsDate)
+{
+    // Opened, the Law storage's bases read through the storage's own
+    // configuration; their dates still come from their own sections.
+    void* storage = nullptr;
+    ASSERT_EQ(m_master->GetStorageInterface(0, &storage), S_OK);
+    static_cast<TavStorage*>(storage)->Release();
+    SDbDate* dates = nullptr;
+    ASSERT_EQ(m_master->GetDbDates(&dates), 5);
+    EXPECT_EQ(dates[0].m_date, Midnight(15, 3, 2001));
+    EXPECT_EQ(dates[2].m_date, Midnight(31, 12, 1999));
     delete[] dates;
 }
 

@@ -186,9 +186,66 @@ public:
     }
 };
 
+class ClFakeFileStorage final : public ClCounted<TavFileStorage>, public ISrvInitInstance {
+public:
+    ClFakeFileStorage() { ++g_alive; }
+    ~ClFakeFileStorage() override { --g_alive; }
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_TavFileStorage))
+            *object = static_cast<TavFileStorage*>(this);
+        else if (IsEqualIID(iid, IID_ISrvInitInstance))
+            *object = static_cast<ISrvInitInstance*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ClCounted<TavFileStorage>::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return ClCounted<TavFileStorage>::Release(); }
+
+    STDMETHODIMP Init(LPBYTE data, int) override
+    {
+        auto* ini = reinterpret_cast<ISrvIniData*>(data);
+        LPCSTR name = nullptr;
+        if (ini && SUCCEEDED(ini->GetKeyValue("FakeName", &name, "")) && name && name[0]) {
+            std::snprintf(m_name, sizeof m_name, "%s", name);
+            m_bNamed = true;
+        }
+        return S_OK;
+    }
+    STDMETHODIMP OpenStream(const char*, unsigned long, IStream** out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP GetStorageName(const char** out) override
+    {
+        *out = m_bNamed ? m_name : nullptr;
+        return m_bNamed ? S_OK : E_FAIL;
+    }
+    STDMETHODIMP FindFirst(const char*, const char** name, void** handle) override
+    {
+        *name = nullptr;
+        *handle = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP FindNext(void*, const char** name) override
+    {
+        *name = nullptr;
+        return S_FALSE;
+    }
+    STDMETHODIMP FindClose(void*) override { return S_OK; }
+
+private:
+    char m_name[64] = {};
+    bool m_bNamed = false;
+};
+
 class ClFakeFactory final : public ClCounted<IClassFactory> {
 public:
-    explicit ClFakeFactory(bool storage) : m_bStorage(storage) { ++g_alive; }
+    explicit ClFakeFactory(const CLSID& clsid) : m_clsid(clsid) { ++g_alive; }
     ~ClFakeFactory() override { --g_alive; }
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -204,8 +261,13 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        IUnknown* made = m_bStorage ? static_cast<IUnknown*>(static_cast<TavStorage*>(new ClFakeStorage))
-                                    : static_cast<IUnknown*>(new ClFakeBaseParam);
+        IUnknown* made = nullptr;
+        if (IsEqualCLSID(m_clsid, kClsidFakeStorage))
+            made = static_cast<TavStorage*>(new ClFakeStorage);
+        else if (IsEqualCLSID(m_clsid, kClsidFakeFileStorage))
+            made = static_cast<TavFileStorage*>(new ClFakeFileStorage);
+        else
+            made = new ClFakeBaseParam;
         made->AddRef();
         HRESULT hr = made->QueryInterface(iid, object);
         made->Release();
@@ -218,7 +280,7 @@ public:
     }
 
 private:
-    bool m_bStorage;
+    CLSID m_clsid;
 };
 
 }  // namespace
@@ -226,10 +288,10 @@ private:
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
     *object = nullptr;
-    const bool storage = IsEqualCLSID(clsid, kClsidFakeStorage);
-    if (!storage && !IsEqualCLSID(clsid, CLSID_ClTavBaseParam))
+    if (!IsEqualCLSID(clsid, kClsidFakeStorage) && !IsEqualCLSID(clsid, kClsidFakeFileStorage) &&
+        !IsEqualCLSID(clsid, CLSID_ClTavBaseParam))
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new ClFakeFactory(storage);
+    auto* factory = new ClFakeFactory(clsid);
     factory->AddRef();
     HRESULT hr = factory->QueryInterface(iid, object);
     factory->Release();

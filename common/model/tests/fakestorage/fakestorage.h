@@ -5,6 +5,8 @@
 //   ISrvIniData of a clone of the configuration it was given). Keys of its
 //   section: "FakeNoIni" not empty: it offers no ISrvIniData. Keys of the
 //   base section it is opened on: "FakeOpen" = "fail": Open fails.
+// - kClsidFakeFileStorage: a file storage (TavFileStorage, ISrvInitInstance)
+//   named by its section's "FakeName" key; without the key it has no name.
 // - CLSID_ClTavBaseParam: base parameters whose version holds the date of
 //   the base section's "FakeDate" key ("day.month.year"); E_FAIL without it.
 #pragma once
@@ -14,6 +16,9 @@
 
 // {3C5D2A41-7E0B-4F19-A6C2-5B8E1D04F7A3}
 constexpr CLSID kClsidFakeStorage = {0x3C5D2A41, 0x7E0B, 0x4F19, {0xA6, 0xC2, 0x5B, 0x8E, 0x1D, 0x04, 0xF7, 0xA3}};
+
+// {3C5D2A42-7E0B-4F19-A6C2-5B8E1D04F7A3}
+constexpr CLSID kClsidFakeFileStorage = {0x3C5D2A42, 0x7E0B, 0x4F19, {0xA6, 0xC2, 0x5B, 0x8E, 0x1D, 0x04, 0xF7, 0xA3}};
 
 struct FakeStorageLog {
     LONG liveStorages;
