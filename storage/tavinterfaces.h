@@ -48,7 +48,9 @@ inline constexpr IID IID_TavBaseParam = {0xB1FD4BD4, 0x78B7, 0x494F, {0xA1, 0xF0
 inline constexpr CLSID CLSID_ClTavBaseParam = {0x01A9BB01, 0x3417, 0x4972, {0xB6, 0x0C, 0x46, 0xA7, 0x2C, 0x06, 0x4D, 0x91}};
 
 // The function a storage calls when a base file cannot be read: the file's
-// name and the engine's open parameter; 1 asks for the read again.
+// name and the engine's open parameter (the number under which the engine
+// registered the base's medium, common/model/nfiomedium.h); 1 asks for the
+// read again.
 typedef int (*TAV_IOERROR_CALLBACK)(const char* fileName, int param);
 
 struct TavFileStorage;

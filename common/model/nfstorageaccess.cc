@@ -89,8 +89,10 @@ HRESULT ClNfIniAccess::GetInterface(REFIID iid, void** out, const CRuntimeClass*
             return hr;
         if (count <= 0 || !names)
             return E_FAIL;
+        // The listing only tells whether such a key exists; the section is
+        // the one the key of exactly that name refers to.
         ClSrvIniSection named;
-        hr = m_pIni->GetSection(names[0], &named);
+        hr = m_pIni->GetSection(subSection, &named);
         if (SUCCEEDED(hr))
             hr = m_pIni->SetSection(&named);
         if (FAILED(hr))

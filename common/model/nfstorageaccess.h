@@ -32,8 +32,9 @@ public:
     void GetIniSection(ClSrvIniSection* out) const;
     // Reads key from the own section, the caller's section kept current.
     HRESULT GetKeyValue(LPCSTR key, LPCSTR* value, LPCSTR defaultValue);
-    // The object that the own section (or its sub-section named by the
-    // first key beginning with subSection) describes, asked for iid.
+    // The object that the own section (or, when keys beginning with
+    // subSection exist, the section that the key subSection refers to)
+    // describes, asked for iid.
     HRESULT GetInterface(REFIID iid, void** out, const CRuntimeClass* runtimeClass, LPCSTR subSection);
 
     // Replaces the held ini data (the new one gains a reference).

@@ -10,8 +10,10 @@
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcdevices.h"
+#include "classlib/services/sfcdrives.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvenum.h"
+#include "common/model/nfiomedium.h"
 #include "common/model/nfstorageinfo.h"
 #include "common/model/orvguibookmark.h"
 #include "classlib/services/sfctext.h"
@@ -89,11 +91,17 @@ NF_POSTMESSAGE_HOOK NfSetPostMessageHook(NF_POSTMESSAGE_HOOK hook)
     return previous;
 }
 
-int NfIoErrorCallback(const char* fileName, int)
+int NfIoErrorCallback(const char* fileName, int param)
 {
     if (g_ioErrorAborted)
         return 0;
     const DWORD error = GetLastError();
+    // A disc put back since the read failed makes the read worth repeating
+    // without a box.
+    CString label;
+    CString title;
+    if (NfFindIoMedium(param, &label, &title) && SfcTestPath(label, fileName, title, 0, 0))
+        return 1;
     const CString text = CString(fileName ? fileName : "") + "\n\n" + SystemErrorText(error);
     const int answer = SfcMessageBox(nullptr, text, "Orv I/O Error", kIoErrorBoxStyle);
     if (answer == IDRETRY)

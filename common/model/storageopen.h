@@ -15,7 +15,9 @@ NF_POSTMESSAGE_HOOK NfSetPostMessageHook(NF_POSTMESSAGE_HOOK hook);
 
 // The I/O-error callback: asks the user (Abort, Retry, Ignore) about a base
 // file that cannot be read; 1 to read again. After Abort it answers 0 at
-// once for the rest of the process. param is the engine's open parameter.
+// once for the rest of the process. param is the engine's open parameter:
+// the number of the base's medium (nfiomedium.h), whose disc is looked for
+// first; when it is back the answer is 1 without a box.
 int NfIoErrorCallback(const char* fileName, int param);
 // Starts the outside viewer that GetExtViewerParam found for fileName
 // (a Windows-style path), without a shell: argv is the viewer, the

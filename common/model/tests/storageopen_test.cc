@@ -6,7 +6,8 @@
 // configuration or cannot open leaves the entry as it was and makes
 // OpenDb post 0x9003 to the top window; outside viewers by whole
 // extension items; the bookmark dialog; the I/O-error box with scripted
-// answers, Abort stopping every later box.
+// answers, Abort stopping every later box, a base's medium found again
+// answering without a box.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,9 +18,11 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvenum.h"
 #include "classlib/services/tests/boxdouble.h"
+#include "common/model/nfiomedium.h"
 #include "common/model/orvguibookmark.h"
 #include "common/model/storageopen.h"
 #include "common/model/tests/storagemastertestkit.h"
+#include "platform/win/drives.h"
 #include "platform/win/hresult.h"
 #include "storage/tavinterfaces.h"
 
@@ -215,16 +218,20 @@ TEST_F(StorageOpenTest, EntriesCreateTheObjectsTheirSectionsDescribe)
     ASSERT_EQ(base->GetIni()->GetSectionPath(&path), S_OK);
     const std::string before = path;
     void* object = reinterpret_cast<void*>(1);
-    // The first key beginning with "_Obj" names the section that configures
-    // the interface; its object is created there and asked for it.
-    ASSERT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, "_Obj"), S_OK);
+    // The key "_Objects" names the section that configures the interface;
+    // its object is created there and asked for it.
+    ASSERT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, "_Objects"), S_OK);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(ServerLog().created, 1);
     static_cast<TavStorage*>(object)->Release();
 
     EXPECT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, "_NoSuchKey"), E_FAIL);
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(base->GetInterface(IID_TavAttr, &object, nullptr, "_Obj"), E_FAIL);  // not configured there
+    // A key that only begins with the name is not the key of that name.
+    EXPECT_TRUE(FAILED(base->GetInterface(IID_TavStorage, &object, nullptr, "_Obj")));
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(ServerLog().created, 1);
+    EXPECT_EQ(base->GetInterface(IID_TavAttr, &object, nullptr, "_Objects"), E_FAIL);  // not configured there
     EXPECT_EQ(base->GetInterface(IID_TavStorage, &object, nullptr, nullptr), E_FAIL);  // not in the own section
     ASSERT_EQ(base->CreateSearchAttribs(), 1);
     EXPECT_EQ(base->m_arrAttribs.GetAt(0)->GetAttrForm(), nullptr);
@@ -359,6 +366,40 @@ TEST_F(StorageOpenTest, TheIoErrorBoxAsksAndAbortStopsEveryLaterBox)
     }
     NfResetIoErrorAbort();
     SfcSetPostThreadMessageHook(previous);
+}
+
+TEST_F(StorageOpenTest, AMediumPutBackRepeatsTheReadWithoutABox)
+{
+    SfcSetSilentMode(FALSE);
+    NfResetIoErrorAbort();
+    ASSERT_TRUE(SetDriveMapping("M:", m_dir.string(), DRIVE_FIXED));
+    const int medium = NfRegisterIoMedium("LAW01", "Law disc");
+    const int other = NfRegisterIoMedium("", "");
+    EXPECT_NE(medium, 0);
+    EXPECT_NE(other, medium);
+    {
+        ClScriptedBoxes boxes(IDIGNORE);
+        SetLastError(21);
+        EXPECT_EQ(NfIoErrorCallback("M:\\Orv.ini", medium), 1);
+        EXPECT_TRUE(boxes.m_calls.empty());
+        // Still missing: the path's own notice, then the I/O-error box with
+        // the error taken before the look.
+        SetLastError(21);
+        EXPECT_EQ(NfIoErrorCallback("M:\\gone.001", medium), 0);
+        ASSERT_EQ(boxes.m_calls.size(), 2u);
+        EXPECT_EQ(boxes.m_calls[1].m_text, "M:\\gone.001\n\nУстройство не готово.");
+        // No medium, or one no longer registered: the box at once.
+        NfUnregisterIoMedium(medium);
+        EXPECT_EQ(NfIoErrorCallback("M:\\Orv.ini", medium), 0);
+        EXPECT_EQ(NfIoErrorCallback("M:\\Orv.ini", 0), 0);
+        EXPECT_EQ(boxes.m_calls.size(), 4u);
+    }
+    CString label("x");
+    EXPECT_FALSE(NfFindIoMedium(medium, &label, nullptr));
+    ASSERT_TRUE(NfFindIoMedium(other, &label, nullptr));
+    EXPECT_STREQ(label, "");
+    NfUnregisterIoMedium(other);
+    ResetDriveMap();
 }
 
 }  // namespace
