@@ -1,6 +1,7 @@
 // The storage master built from a configuration (testdata/master/Orv.ini):
 // storages, bases, groups, tagged entries, search attributes and
-// parameters read through the ini text and through its archive form;
+// parameters read through the ini text and through its archive form, a
+// saved parameter written to the parameter file when the master goes;
 // what is dropped (a base without "DBName", a storage without bases) and
 // what makes the master invalid; the monitor file named after the
 // computer; group copies that own their own sub-groups; removing bases and
@@ -203,6 +204,20 @@ TEST_F(MasterTest, ParametersAndModeWord)
         EXPECT_EQ(base->DbMode(c.mask, c.bits), c.before);
         EXPECT_EQ(base->m_dwMode, c.after);
     }
+}
+
+TEST_F(MasterTest, ASavedParameterReachesTheParameterFileWhenTheMasterGoes)
+{
+    const std::string parameters = (m_dir / "Orv.prm").string();
+    m_master = std::make_unique<ClNfStorageMaster>((InitString() + "," + parameters).c_str());
+    ASSERT_TRUE(m_master->IsValid());
+    Base("Laws")->SetParam("Size", "14", TRUE);
+    Base("News")->SetParam("Kept", "no", FALSE);
+    EXPECT_FALSE(mastertest::fs::exists(parameters));
+    m_master.reset();
+    const std::string saved = ReadBytes(parameters);
+    EXPECT_NE(saved.find("_$Par$_Size = 14"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Kept"), std::string::npos) << saved;
 }
 
 TEST_F(MasterTest, TheArchiveBuildsTheSameMasterAsTheText)
