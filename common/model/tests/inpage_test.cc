@@ -336,11 +336,12 @@ using InPageDeathTest = InPageTest;
 
 // A SIGBUS that no guarded read takes goes to the disposition found when the
 // handler was installed: the default (the process is killed by the signal),
-// or in a sanitizer build the address sanitizer's handler, which reports it.
+// or in a sanitizer build the address sanitizer's handler, which reports it
+// and exits with 1, or aborts when told to abort on errors.
 bool EndedByUntakenSigbus(int status)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    return (WIFEXITED(status) && WEXITSTATUS(status) == 1) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
 #else
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
 #endif
