@@ -46,7 +46,7 @@ public:
     ~ClOrvDocParam() override;
 
     using ClOrvParam::operator=;
-    virtual ClOrvDocParam& operator=(const ClOrvDocParam& other);
+    ClOrvDocParam& operator=(const ClOrvDocParam& other);
     ClOrvParam* Duplicate() const override;
 
     // Binds the base, the document object (0x10), the anchor copy (0x80) and,

@@ -91,10 +91,17 @@ public:
     void SetObj(IUnknown* object);
     IUnknown* GetObj() const { return m_pObj; }
 
+    // The fields in their published order; the attached object is reached
+    // through SetObj and GetObj so that its reference stays counted.
     DWORD m_dwParamFlags = 0;
     ClNfDataBase* m_pDb = nullptr;
     CString m_strObjPrefix;
     CString m_strObjName;
+
+private:
+    IUnknown* m_pObj = nullptr;
+
+public:
     LONG m_lUserValue = 0;
 
     static ClNfStorageMaster* m_pSMaster;
@@ -103,7 +110,4 @@ protected:
     // Copies flags, base, object prefix, object name and user value, and the
     // other's attached object when it holds one. 1.
     int _Copy(const ClOrvParam& other);
-
-private:
-    IUnknown* m_pObj = nullptr;
 };

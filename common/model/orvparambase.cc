@@ -82,7 +82,8 @@ int ClOrvParam::GetStoragePath(LPCSTR path, CString* out)
     CString collapsed(path);
     SfcCollapseDotsInPath(collapsed);
     const char* text = collapsed.GetString();
-    if (ClSfcPath::IsSlash(text[0]) || std::strchr(text, ':'))
+    // Dots that collapse to nothing ("./") name no entry.
+    if (!*text || ClSfcPath::IsSlash(text[0]) || std::strchr(text, ':'))
         return 0;
     // A ".." left after collapsing climbs out of the storage.
     for (const char* part = text; *part;) {

@@ -29,7 +29,7 @@ public:
     ~ClOrvPilotParam() override;
 
     using ClOrvParam::operator=;
-    virtual ClOrvPilotParam& operator=(const ClOrvPilotParam& other);
+    ClOrvPilotParam& operator=(const ClOrvPilotParam& other);
     ClOrvParam* Duplicate() const override;
 
     // Nothing is bound (result 1) when the address (null: this) is not of

@@ -2,13 +2,16 @@
 // configuration (macros expanded after lower-casing, keeping their own case;
 // an unknown macro fails), the object-prefix comparisons, writing the prefix
 // into an address, masks that bind nothing, copies with their attached
-// object, and the text-and-stream carrier reading exactly its text.
+// object, every parameter class created by name and unbound, and the
+// text-and-stream carrier reading exactly its text.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "common/model/orvdocparam.h"
 #include "common/model/orvparam.h"
 #include "common/model/orvparamcstrim.h"
+#include "common/model/orvpilotparam.h"
 #include "common/model/tests/orvparamtestini.h"
 
 namespace {
@@ -165,6 +168,51 @@ TEST(OrvParamCopy, CopiesTakeTheAttachedObjectWithAReference)
     EXPECT_EQ(stream->AddRef(), 4u);
     stream->Release();
     stream->Release();
+}
+
+TEST(OrvParamClasses, CreatedByNameUnbound)
+{
+    struct Case {
+        const char* name;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"ClOrvParam", "ClOrvURL"},         {"ClOrvDocParam", "ClOrvParam"}, {"ClOrvPilotParam", "ClOrvParam"},
+        {"ClOrvListParam", "CObject"},      {"ClOrvTreeParam", "CObject"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(c.name));
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, c.name);
+        EXPECT_STREQ(object->GetRuntimeClass()->m_pBaseClass->m_lpszClassName, c.base);
+        if (auto* param = dynamic_cast<ClOrvParam*>(object.get())) {
+            EXPECT_EQ(param->m_dwParamFlags, 0u);
+            EXPECT_EQ(param->m_pDb, nullptr);
+            EXPECT_EQ(param->GetObj(), nullptr);
+            EXPECT_EQ(param->m_lUserValue, 0);
+        }
+        if (auto* doc = dynamic_cast<ClOrvDocParam*>(object.get())) {
+            EXPECT_EQ(doc->m_pCurObj, nullptr);
+            EXPECT_EQ(doc->m_pStream, nullptr);
+            EXPECT_EQ(doc->m_nPos, -1);
+        }
+        if (auto* pilot = dynamic_cast<ClOrvPilotParam*>(object.get())) {
+            EXPECT_EQ(pilot->m_dwCurView, 0u);
+            EXPECT_EQ(pilot->m_list.m_dwFlags, 0u);
+            EXPECT_EQ(pilot->m_tree.m_dwFlags, 0u);
+        }
+        if (auto* list = dynamic_cast<ClOrvListParam*>(object.get())) {
+            EXPECT_EQ(list->m_dwFlags, 0u);
+            EXPECT_EQ(list->m_dwItem, ClOrvListParam::kNone);
+            EXPECT_EQ(list->m_dwIndex, ClOrvListParam::kNone);
+            EXPECT_EQ(list->m_dwSortDir, 0u);
+        }
+        if (auto* tree = dynamic_cast<ClOrvTreeParam*>(object.get())) {
+            EXPECT_EQ(tree->m_dwFlags, 0u);
+            EXPECT_EQ(tree->m_arrPath.GetSize(), 0);
+        }
+    }
 }
 
 std::string ReadAll(IStream* stream)

@@ -2,12 +2,14 @@
 // small configuration, its storages from the fake storage server file):
 // addresses parsed without ini data bind their base first and expand macros
 // with the base's (once open, its storage's own view of the configuration)
-// or, for an unknown base, the master's configuration; a
-// base that cannot be opened leaves the parameter unbound for a retry;
-// name spaces that are no GUID stay unbound; the base's GUID is written
-// back; a reference base whose storage is not open gives no address, an
-// open one is asked for the document's address with its field, then for
-// the whole document, and its answer's id is written as its own address.
+// or, for an unknown base, the master's configuration, and write the bound
+// base's GUID back; document and pilot parameters parsed that way bind
+// through their own UpdateParam; a base that cannot be opened leaves the
+// parameter unbound for a retry; name spaces that are no GUID stay unbound;
+// a reference base whose storage is not open gives no address, an open one
+// (named by its GUID or by the main section) is asked for the document's
+// address with its field, then for the whole document, and its answer's id
+// is written as its own address.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "base/comhelp.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
+#include "common/model/orvpilotparam.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tests/orvparamfakestorage.h"
 #include "platform/com/serverfile.h"
@@ -28,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kOpenBase = "{11111111-0000-0000-0000-000000000001}";
+const char* const kOpenBase = "{1111AAAA-0000-0000-0000-000000000001}";
 const char* const kFailingBase = "{11111111-0000-0000-0000-000000000002}";
 const char* const kUnknownBase = "{11111111-0000-0000-0000-0000000000AA}";
 
@@ -47,7 +50,7 @@ protected:
             << "[Root]\n"
                "Where = Master\n"
                "DBID_ExtReffDB = "
-            << kFailingBase
+            << m_extRefBase
             << "\n"
                "[Root\\Storages\\Good]\n"
             << clsid
@@ -78,6 +81,8 @@ protected:
         SfcSetSilentMode(m_wasSilent);
     }
 
+    // The base that the main section names as the reference base.
+    const char* m_extRefBase = kFailingBase;
     std::unique_ptr<ClNfStorageMaster> m_master;
     fs::path m_dir;
     BOOL m_wasSilent = FALSE;
@@ -90,11 +95,15 @@ TEST_F(OrvParamBind, ParseWithoutIniDataBindsThenExpands)
         std::string text;
         bool bound;  // a base entry found
         const char* path;
+        std::string written;  // the address with the bound parts written back
     };
     const Case cases[] = {
-        {std::string("Orvp://") + kOpenBase + "::<Where>.htm", true, "Storage.htm"},
-        {std::string("Orvp://") + kUnknownBase + "::<Where>.htm", false, "Master.htm"},
-        {"Orvp://dbid::<Where>.htm", false, "Master.htm"},
+        // The lower-cased GUID comes back as the base writes it.
+        {std::string("Orvp://") + kOpenBase + "::<Where>.htm", true, "Storage.htm",
+         std::string("orvp://") + kOpenBase + "::Storage.htm"},
+        {std::string("Orvp://") + kUnknownBase + "::<Where>.htm", false, "Master.htm",
+         "orvp://{11111111-0000-0000-0000-0000000000aa}::Master.htm"},
+        {"Orvp://dbid::<Where>.htm", false, "Master.htm", "orvp://dbid::Master.htm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,7 +111,26 @@ TEST_F(OrvParamBind, ParseWithoutIniDataBindsThenExpands)
         ASSERT_EQ(param.Parse(c.text.c_str(), nullptr, nullptr), 1);
         EXPECT_EQ(param.m_pDb != nullptr, c.bound);
         EXPECT_STREQ(param.m_strPath, c.path);
+        ASSERT_EQ(param.UpdateUrl(nullptr, ClOrvParam::kAllParts), 1);
+        CString text;
+        EXPECT_STREQ(param.GetUrl(&text, 1), c.written.c_str());
     }
+}
+
+TEST_F(OrvParamBind, ParseBindsThroughTheDerivedParameter)
+{
+    ClOrvDocParam doc;
+    ASSERT_EQ(doc.Parse("Orvp://dbid::<Where>.htm#Part2", nullptr, nullptr), 1);
+    EXPECT_EQ(doc.m_dwParamFlags & ClOrvDocParam::kAnchorCopied, ClOrvDocParam::kAnchorCopied);
+    EXPECT_STREQ(doc.m_strAnchorCopy, "part2");
+
+    ClOrvPilotParam pilot;
+    ASSERT_EQ(pilot.Parse("Orvp://dbid/{a}::Saved/<Where>?LstItem=3 PltCurView=1", nullptr, nullptr), 1);
+    EXPECT_EQ(pilot.m_list.m_dwItem, 3u);
+    EXPECT_EQ(pilot.m_dwCurView, 1u);
+    ASSERT_EQ(pilot.m_tree.m_arrPath.GetSize(), 2);
+    EXPECT_EQ(pilot.m_tree.m_arrPath.GetText(1), CString("<where>")) << "bound before the macros are expanded";
+    EXPECT_STREQ(pilot.m_strPath, "saved/Master");
 }
 
 TEST_F(OrvParamBind, BindingFlagsAndRetry)
@@ -207,6 +235,35 @@ TEST_F(OrvParamBind, ReferenceBaseFindsTheDocumentByItsAddress)
         EXPECT_EQ(storage.m_refs, 1u);
         EXPECT_EQ(OrvFakeCurObj::s_live, 0);
     }
+}
+
+// The main section names the open base as the reference base.
+class OrvParamBindExtRef : public OrvParamBind {
+protected:
+    OrvParamBindExtRef() { m_extRefBase = kOpenBase; }
+};
+
+TEST_F(OrvParamBindExtRef, ReferenceBaseFromTheMainSection)
+{
+    GUID docBase;
+    ASSERT_EQ(SrvChartoCLSID(kFailingBase, &docBase), S_OK);
+    ClNfDataBase* refDb = m_master->GetExtRefDb(FALSE);
+    ASSERT_NE(refDb, nullptr);
+    ASSERT_EQ(refDb->OpenDb(), 1);
+    OrvFakeStorage storage(refDb->GetIni());
+    storage.m_names[std::string("Orvp://") + kFailingBase + "::|0x00000005"] = ClDocId(0x4D, 0x00010000);
+    ISrvIniData* opened = refDb->GetIni();
+    opened->AddRef();
+    refDb->SetIni(storage.Ini());
+
+    const ClDocId id(5, 0);
+    CString out;
+    EXPECT_STREQ(ClOrvDocParam::GetExtRefUrl(&out, &id, docBase, GUID{}),
+                 (std::string("Orvp://") + kOpenBase + "::|0x0000004D|0x00010000").c_str());
+
+    refDb->SetIni(opened);
+    opened->Release();
+    EXPECT_EQ(OrvFakeCurObj::s_live, 0);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // the storage's name; paths that would leave the storage refused while
 // dots that stay inside are collapsed; a document's object bound from its
 // document path or name with the storage's anchor, its contents address
-// written back, its contents streamed, its id and address; and every
-// reference given back.
+// written back, its contents streamed, its id and address; the contents
+// attribute looked for in the current, the given and the base's section;
+// and every reference given back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -175,6 +176,7 @@ TEST(OrvParamStream, PathsThatLeaveTheStorageAreRefused)
         {"\\page.htm", nullptr},
         {"c:/page.htm", nullptr},
         {"c:page.htm", nullptr},
+        {"./", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -327,6 +329,61 @@ TEST(OrvDocParamStore, StreamFailuresGiveNothingBack)
         CString name;
         EXPECT_EQ(param.GetStream(&stream, &name), 0);
         EXPECT_EQ(stream, nullptr);
+    }
+}
+
+TEST(OrvDocParamStore, ContentsAttributeSectionsTriedInOrder)
+{
+    // Only the sub-section Given names the contents attribute (the key that
+    // BaseIni appends lands in it); the current section is Plain.
+    const std::string keys = "[Base\\Plain]\nName = plain\n[Base\\Given]\n";
+    struct Case {
+        const char* given;    // the section argument; null: none
+        const char* base;     // the base's section; null: none
+        bool found;
+    };
+    const Case cases[] = {
+        {"Given", "Plain", true},
+        {"Plain", "Given", true},
+        {nullptr, "Given", true},
+        {"Plain", "Plain", false},
+        {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given ? c.given : "-") + " / " + (c.base ? c.base : "-"));
+        OpenedBase base(keys);
+        ISrvIniData* ini = base.m_storage.Ini();
+        ClSrvIniSection home;
+        ClSrvIniSection given;
+        ClSrvIniSection plain;
+        ASSERT_EQ(ini->GetCurrentSection(&home), S_OK);
+        if (c.given)
+            ASSERT_EQ(ini->OpenSubSection(c.given, nullptr, &given), 1);
+        if (c.base)
+            ASSERT_EQ(ini->OpenSubSection(c.base, nullptr, &base.m_db.m_section), 1);
+        ASSERT_EQ(ini->OpenSubSection("Plain", nullptr, &plain), 1);
+        ASSERT_EQ(ini->SetSection(&plain), S_OK);
+
+        ClOrvDocParam param;
+        base.Bind(param);
+        IUnknown* document = OrvFakeCurObj::Make(ClDocId(5, 0));
+        TavAttr* attr = reinterpret_cast<TavAttr*>(1);
+        const HRESULT hr = param.GetDocContentsIAttr(&attr, document, nullptr, c.given ? &given : nullptr);
+        if (c.found) {
+            ASSERT_EQ(hr, S_OK);
+            ASSERT_NE(attr, nullptr);
+            EXPECT_STREQ(attr->GetValueText(';'), "Docs\\My%20Doc5.HTM");
+            attr->Release();
+        } else {
+            EXPECT_EQ(hr, E_FAIL);
+            EXPECT_EQ(attr, nullptr);
+        }
+        document->Release();
+        ClSrvIniSection after;
+        ASSERT_EQ(ini->GetCurrentSection(&after), S_OK);
+        EXPECT_EQ(ini->IsSameSection(&after, &plain), 1) << "the current section is restored";
+        ini->SetSection(&home);
+        ini->CloseSection(&base.m_db.m_section);
     }
 }
 
