@@ -45,7 +45,7 @@ public:
     }
     STDMETHOD(GetStorageName)(const char** out) override
     {
-        *out = "fake";
+        *out = m_name;
         return S_OK;
     }
     STDMETHOD(FindFirst)(const char* pattern, const char** name, void** handle) override
@@ -76,6 +76,7 @@ public:
     STDMETHOD(FindClose)(void*) override { return S_OK; }
 
     ULONG m_refs = 1;
+    const char* m_name = "fake";  // the storage's own name; may be empty or null
     std::vector<unsigned long> m_openModes;
     std::vector<std::string> m_patterns;
 

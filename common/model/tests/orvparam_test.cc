@@ -12,6 +12,7 @@
 #include "common/model/orvparam.h"
 #include "common/model/orvparamcstrim.h"
 #include "common/model/orvpilotparam.h"
+#include "classlib/services/srvinidata.h"
 #include "common/model/tests/orvparamtestini.h"
 
 namespace {
@@ -64,6 +65,27 @@ TEST(OrvParamParse, UnknownMacroOrNoConfigurationFails)
     EXPECT_EQ(ClOrvParam::Substitute("<DbID>", &out, nullptr, nullptr), 0);
     ASSERT_EQ(ClOrvParam::Substitute("x<Page>", &out, ini.Get(), nullptr), 1);
     EXPECT_STREQ(out, "xStart.HTM");
+}
+
+TEST(OrvParamParse, SubstituteInAGivenSectionKeepsTheCurrentOne)
+{
+    OrvParamTestIni ini("Base", std::string(kBaseIni) + "[Base\\Sub]\nPage = Sub.htm\n");
+    ISrvIniData* data = ini.Get();
+    ClSrvIniSection home;
+    ClSrvIniSection sub;
+    ASSERT_EQ(data->GetCurrentSection(&home), S_OK);
+    ASSERT_EQ(data->OpenSubSection("Sub", nullptr, &sub), 1);
+    CString out;
+    ASSERT_EQ(ClOrvParam::Substitute("<Page>", &out, data, &sub), 1);
+    EXPECT_STREQ(out, "Sub.htm");
+    ClSrvIniSection after;
+    ASSERT_EQ(data->GetCurrentSection(&after), S_OK);
+    EXPECT_EQ(data->IsSameSection(&after, &home), 1);
+    // A macro that cannot be expanded fails, and the current section stays too.
+    EXPECT_EQ(ClOrvParam::Substitute("<NoSuchKey>", &out, data, &sub), 0);
+    EXPECT_STREQ(out, "Sub.htm");
+    ASSERT_EQ(data->GetCurrentSection(&after), S_OK);
+    EXPECT_EQ(data->IsSameSection(&after, &home), 1);
 }
 
 TEST(OrvParamParse, WithoutConfigurationBindsTheBaseFirstAndNeedsTheMaster)

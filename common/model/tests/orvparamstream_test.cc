@@ -201,6 +201,36 @@ TEST(OrvParamStream, PathsThatLeaveTheStorageAreRefused)
     }
 }
 
+TEST(OrvParamStream, StorageWithoutANameWhenOneIsWanted)
+{
+    const char* const names[] = {"", nullptr};
+    for (const char* storageName : names) {
+        for (const bool document : {false, true}) {
+            SCOPED_TRACE(std::string(document ? "document" : "file") + (storageName ? " empty" : " null"));
+            OpenedBase base(document ? "StorageDocID = 3\n" : "StorageExtDocID = 3\n");
+            ThreeFileStorages files(base.m_storage);
+            files.ext.m_name = storageName;
+            files.ext.Add("page.htm", "x");
+            base.m_storage.m_anchors[5] = "";
+            ClOrvDocParam param;
+            base.Bind(param);
+            param.m_strPath = document ? "|5" : "page.htm";
+            if (document)
+                ASSERT_EQ(param.UpdateParam(nullptr, ClOrvDocParam::kCurObjBound), 1);
+            IStream* stream = reinterpret_cast<IStream*>(1);
+            CString name("old");
+            EXPECT_EQ(param.GetStream(&stream, &name), 0);
+            EXPECT_EQ(stream, nullptr);
+            EXPECT_STREQ(name, "");
+            // Without a wanted name the stream is there.
+            ASSERT_EQ(param.GetStream(&stream, nullptr), 1);
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(ReadAll(stream), document ? "contents of 5" : "x");
+            stream->Release();
+        }
+    }
+}
+
 TEST(OrvParamStream, NoConfigurationOrPath)
 {
     ClOrvParam unbound;
