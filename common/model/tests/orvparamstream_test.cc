@@ -431,6 +431,30 @@ TEST(OrvDocParamStore, CurrentObjectByName)
     current->Release();
     EXPECT_EQ(param.GetCurObj(&current, "Unknown"), E_FAIL);
     EXPECT_EQ(current, nullptr);
+
+    // An unknown name falls back to the held document.
+    param.m_strPath = "Named";
+    ASSERT_EQ(param.UpdateParam(nullptr, ClOrvDocParam::kCurObjBound), 1);
+    ASSERT_EQ(param.GetCurObj(&current, "Unknown"), S_OK);
+    current->CopyDocId(&id);
+    EXPECT_EQ(id.GetArtId(), 8u);
+    current->Release();
+}
+
+TEST(OrvDocParamStore, DocumentNeedsTheStorageOfItsBase)
+{
+    // A bound base whose storage is not open: its configuration answers no
+    // storage interface.
+    OrvParamTestIni ini("Base", BaseIni(kDocKeys));
+    ClNfDataBase db;
+    db.SetIni(ini.Get());
+    ClOrvDocParam param;
+    param.m_pDb = &db;
+    param.m_dwParamFlags = ClOrvParam::kBaseBound;
+    param.m_strPath = "|5";
+    EXPECT_EQ(param.UpdateParam(nullptr, ClOrvDocParam::kCurObjBound), 0);
+    EXPECT_EQ(param.m_dwParamFlags, ClOrvParam::kBaseBound);
+    db.SetIni(nullptr);
 }
 
 }  // namespace
