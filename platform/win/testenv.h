@@ -123,6 +123,10 @@ private:
     int Find(const std::string& path, ClTestNodePtr* node) const;
     // The folder that holds path's last component, and that component.
     int FindParent(const std::string& path, ClTestNodePtr* parent, std::string* name) const;
+    // Enter(op), then Find(path).
+    int EnterFind(ClTestOp op, const std::string& path, ClTestNodePtr* node);
+    // RemoveDir (folder) or RemoveFile.
+    int RemoveEntry(const std::string& path, bool folder);
     void Record(ClTestLogEntry entry);
 
     mutable std::mutex m_mutex;

@@ -8,7 +8,7 @@
 
 namespace {
 
-class ClTestMapping final : public ClOsMapping {
+class ClTestMapping : public ClOsMapping {
 public:
     explicit ClTestMapping(std::string bytes) : m_bytes(std::move(bytes)) {}
     const uint8_t* Data() const override
@@ -17,14 +17,14 @@ public:
     }
     size_t Size() const override { return m_bytes.size(); }
 
-private:
+protected:
     std::string m_bytes;  // a snapshot: later writes do not show through
 };
 
-class ClTestWritableMapping final : public ClOsMapping {
+class ClTestWritableMapping final : public ClTestMapping {
 public:
     ClTestWritableMapping(std::string bytes, std::unique_ptr<ClOsFile> file)
-        : m_bytes(std::move(bytes)), m_file(std::move(file))
+        : ClTestMapping(std::move(bytes)), m_file(std::move(file))
     {
     }
     ~ClTestWritableMapping() override
@@ -32,16 +32,10 @@ public:
         if (!m_bytes.empty())
             (void)m_file->WriteAt(0, m_bytes.data(), m_bytes.size());
     }
-    const uint8_t* Data() const override
-    {
-        return m_bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(m_bytes.data());
-    }
-    size_t Size() const override { return m_bytes.size(); }
     uint8_t* WritableData() override { return m_bytes.empty() ? nullptr : reinterpret_cast<uint8_t*>(m_bytes.data()); }
 
 private:
-    std::string m_bytes;                // a snapshot, written back whole at the end
-    std::unique_ptr<ClOsFile> m_file;   // open for writing since the mapping was made
+    std::unique_ptr<ClOsFile> m_file;  // open for writing since the mapping was made; the snapshot goes back whole
 };
 
 void FillInfo(const ClTestNode& node, ClOsFileInfo* info)
@@ -67,6 +61,13 @@ bool IsWithin(const std::string& candidate, const std::string& folder)
 }
 
 }  // namespace
+
+int ClTestEnv::EnterFind(ClTestOp op, const std::string& path, ClTestNodePtr* node)
+{
+    if (int err = Enter(op))
+        return err;
+    return Find(path, node);
+}
 
 int ClTestEnv::OpenFile(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file)
 {
@@ -118,10 +119,8 @@ int ClTestEnv::OpenLocked(const std::string& path, unsigned flags, std::unique_p
 int ClTestEnv::Stat(const std::string& path, ClOsFileInfo* info)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpStat))
-        return err;
     ClTestNodePtr node;
-    if (int err = Find(path, &node))
+    if (int err = EnterFind(kTestOpStat, path, &node))
         return err;
     FillInfo(*node, info);
     return 0;
@@ -134,10 +133,8 @@ int ClTestEnv::ListDir(const std::string& path, std::vector<ClOsDirEntry>* entri
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     entries->clear();
-    if (int err = Enter(kTestOpList))
-        return err;
     ClTestNodePtr node;
-    if (int err = Find(path, &node))
+    if (int err = EnterFind(kTestOpList, path, &node))
         return err;
     if (!node->IsDir())
         return ENOTDIR;
@@ -195,30 +192,11 @@ int ClTestEnv::MakeTempDir(const std::string& parent, const std::string& prefix,
     return 0;
 }
 
-int ClTestEnv::RemoveDir(const std::string& path)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpRemove))
-        return err;
-    ClTestNodePtr parent;
-    std::string name;
-    if (int err = FindParent(path, &parent, &name))
-        return err;
-    auto it = parent->Children().find(name);
-    if (it == parent->Children().end())
-        return ENOENT;
-    if (!it->second->IsDir())
-        return ENOTDIR;
-    if (!it->second->Children().empty())
-        return ENOTEMPTY;
-    if (parent->m_readOnly)
-        return EACCES;
-    parent->Children().erase(it);
-    Record({ClTestLogEntry::kRemoveDir, path});
-    return 0;
-}
+int ClTestEnv::RemoveDir(const std::string& path) { return RemoveEntry(path, true); }
 
-int ClTestEnv::RemoveFile(const std::string& path)
+int ClTestEnv::RemoveFile(const std::string& path) { return RemoveEntry(path, false); }
+
+int ClTestEnv::RemoveEntry(const std::string& path, bool folder)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (int err = Enter(kTestOpRemove))
@@ -226,16 +204,21 @@ int ClTestEnv::RemoveFile(const std::string& path)
     ClTestNodePtr parent;
     std::string name;
     if (int err = FindParent(path, &parent, &name))
-        return err == EBUSY ? EISDIR : err;
+        return err == EBUSY && !folder ? EISDIR : err;
     auto it = parent->Children().find(name);
     if (it == parent->Children().end())
         return ENOENT;
-    if (it->second->IsDir())
+    ClTestNode& node = *it->second;
+    if (folder && !node.IsDir())
+        return ENOTDIR;
+    if (folder && !node.Children().empty())
+        return ENOTEMPTY;
+    if (!folder && node.IsDir())
         return EISDIR;
     if (parent->m_readOnly)
         return EACCES;
     parent->Children().erase(it);
-    Record({ClTestLogEntry::kRemoveFile, path});
+    Record({folder ? ClTestLogEntry::kRemoveDir : ClTestLogEntry::kRemoveFile, path});
     return 0;
 }
 
@@ -278,10 +261,8 @@ int ClTestEnv::Rename(const std::string& from, const std::string& to)
 int ClTestEnv::SyncDir(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpSyncDir))
-        return err;
     ClTestNodePtr node;
-    if (int err = Find(path, &node))
+    if (int err = EnterFind(kTestOpSyncDir, path, &node))
         return err;
     if (!node->IsDir())
         return ENOTDIR;
@@ -293,10 +274,8 @@ int ClTestEnv::SyncDir(const std::string& path)
 int ClTestEnv::SetReadOnly(const std::string& path, bool readOnly)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpSetAttr))
-        return err;
     ClTestNodePtr node;
-    if (int err = Find(path, &node))
+    if (int err = EnterFind(kTestOpSetAttr, path, &node))
         return err;
     node->m_readOnly = readOnly;
     return 0;
@@ -306,10 +285,8 @@ int ClTestEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
                        std::unique_ptr<ClOsMapping>* mapping)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpMap))
-        return err;
     ClTestNodePtr node;
-    if (int err = Find(path, &node))
+    if (int err = EnterFind(kTestOpMap, path, &node))
         return err;
     if (node->IsDir())
         return EISDIR;
@@ -326,10 +303,8 @@ int ClTestEnv::MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapp
     if (int err = OpenFile(path, kOsOpenRead | kOsOpenWrite, &file))
         return err;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpMap))
-        return err;
     ClTestNodePtr node;
-    if (int err = Find(path, &node))
+    if (int err = EnterFind(kTestOpMap, path, &node))
         return err;
     *mapping = std::make_unique<ClTestWritableMapping>(node->Data(), std::move(file));
     return 0;
