@@ -166,6 +166,35 @@ HKEY NewHandle(ClRegistry& reg, ClOpenKey open)
 
 DWORD Save(ClRegistry& reg, int hive) { return reg.m_hives[hive].Save(Folder(reg)); }
 
+// Forgets every hive's tree, so that each is read again when next needed.
+void DropHives(ClRegistry& reg)
+{
+    for (ClRegHive& hive : reg.m_hives)
+        hive.Drop();
+}
+
+// One call's hold on the registry: its lock, the key hKey stands for, and
+// that key's path with subKey's components appended. m_err tells whether
+// the key exists and subKey is well formed; the rest is valid only when it
+// is ERROR_SUCCESS.
+struct ClLockedKey {
+    explicit ClLockedKey(HKEY hKey, LPCSTR subKey = nullptr) : m_reg(Registry()), m_guard(m_reg.m_lock)
+    {
+        m_err = OpenHandleKey(m_reg, hKey, &m_open, &m_key);
+        if (m_err == ERROR_SUCCESS)
+            m_err = AppendPath(subKey, &m_open.m_path);
+    }
+
+    ClRegKey* HiveRoot() { return &m_reg.m_hives[m_open.m_hive].Root(); }
+    DWORD SaveHive() { return Save(m_reg, m_open.m_hive); }
+
+    ClRegistry& m_reg;
+    std::lock_guard<std::mutex> m_guard;
+    ClOpenKey m_open;
+    ClRegKey* m_key = nullptr;  // the handle's own key, without subKey
+    DWORD m_err = ERROR_SUCCESS;
+};
+
 // Copies bytes into a caller's buffer with the Windows size protocol.
 DWORD CopyOut(const uint8_t* bytes, DWORD size, LPBYTE data, LPDWORD dataSize)
 {
@@ -200,19 +229,12 @@ LONG OpenOrCreate(HKEY hKey, LPCSTR subKey, bool create, PHKEY result, LPDWORD d
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err == ERROR_SUCCESS)
-        err = AppendPath(subKey, &open.m_path);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
+    ClLockedKey locked(hKey, subKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
     bool created = false;
-    ClRegKey* root = &reg.m_hives[open.m_hive].Root();
-    ClRegKey* target = root;
-    for (const std::string& name : open.m_path) {
+    ClRegKey* target = locked.HiveRoot();
+    for (const std::string& name : locked.m_open.m_path) {
         ClRegKey* next = target->FindSubKey(name);
         if (next == nullptr) {
             if (!create)
@@ -223,13 +245,13 @@ LONG OpenOrCreate(HKEY hKey, LPCSTR subKey, bool create, PHKEY result, LPDWORD d
         target = next;
     }
     if (created) {
-        err = Save(reg, open.m_hive);
+        DWORD err = locked.SaveHive();
         if (err != ERROR_SUCCESS)
             return static_cast<LONG>(err);
     }
     if (disposition != nullptr)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = NewHandle(reg, std::move(open));
+    *result = NewHandle(locked.m_reg, std::move(locked.m_open));
     return ERROR_SUCCESS;
 }
 
@@ -282,24 +304,20 @@ LONG RegConnectRegistryA(LPCSTR machine, HKEY hKey, PHKEY result)
 
 LONG RegQueryValueExA(HKEY hKey, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize)
 {
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
+    ClLockedKey locked(hKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
     std::string_view valueName = name != nullptr ? name : "";
-    if (IsEnginePath(open) && RegNamesEqual(valueName, kEngineValue)) {
+    if (IsEnginePath(locked.m_open) && RegNamesEqual(valueName, kEngineValue)) {
         if (!RegHtmlEngineInstalled())
             return ERROR_FILE_NOT_FOUND;
         if (type != nullptr)
             *type = REG_SZ;
-        const std::string& version = reg.m_engineVersion;
+        const std::string& version = locked.m_reg.m_engineVersion;
         return static_cast<LONG>(CopyOut(reinterpret_cast<const uint8_t*>(version.c_str()),
                                          static_cast<DWORD>(version.size() + 1), data, dataSize));
     }
-    const ClRegValue* value = key->FindValue(valueName);
+    const ClRegValue* value = locked.m_key->FindValue(valueName);
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
     if (type != nullptr)
@@ -314,29 +332,21 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR name, DWORD reserved, DWORD type, const BY
     std::string_view valueName = name != nullptr ? name : "";
     if (valueName.size() > kRegMaxValueNameLength)
         return ERROR_INVALID_PARAMETER;
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
-    key->SetValue(valueName, type, data, dataSize);
-    return static_cast<LONG>(Save(reg, open.m_hive));
+    ClLockedKey locked(hKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
+    locked.m_key->SetValue(valueName, type, data, dataSize);
+    return static_cast<LONG>(locked.SaveHive());
 }
 
 LONG RegDeleteValueA(HKEY hKey, LPCSTR name)
 {
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
-    if (!key->RemoveValue(name != nullptr ? name : ""))
+    ClLockedKey locked(hKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
+    if (!locked.m_key->RemoveValue(name != nullptr ? name : ""))
         return ERROR_FILE_NOT_FOUND;
-    return static_cast<LONG>(Save(reg, open.m_hive));
+    return static_cast<LONG>(locked.SaveHive());
 }
 
 LONG RegQueryValueA(HKEY hKey, LPCSTR subKey, LPSTR data, LONG* dataSize)
@@ -384,16 +394,12 @@ LONG RegSetValueA(HKEY hKey, LPCSTR subKey, DWORD type, LPCSTR data, DWORD dataS
 LONG RegEnumKeyExA(HKEY hKey, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPSTR keyClass,
                    LPDWORD classSize, FILETIME* lastWrite)
 {
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
-    if (index >= key->SubKeys().size())
+    ClLockedKey locked(hKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
+    if (index >= locked.m_key->SubKeys().size())
         return ERROR_NO_MORE_ITEMS;
-    err = CopyName(key->SubKeys()[index]->Name(), name, nameSize);
+    DWORD err = CopyName(locked.m_key->SubKeys()[index]->Name(), name, nameSize);
     if (err != ERROR_SUCCESS)
         return static_cast<LONG>(err);
     // Keys have no class and no stored time here.
@@ -414,17 +420,13 @@ LONG RegEnumKeyA(HKEY hKey, DWORD index, LPSTR name, DWORD nameSize)
 LONG RegEnumValueA(HKEY hKey, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPDWORD type,
                    LPBYTE data, LPDWORD dataSize)
 {
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
-    if (index >= key->Values().size())
+    ClLockedKey locked(hKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
+    if (index >= locked.m_key->Values().size())
         return ERROR_NO_MORE_ITEMS;
-    const ClRegValue& value = key->Values()[index];
-    err = CopyName(value.m_name, name, nameSize);
+    const ClRegValue& value = locked.m_key->Values()[index];
+    DWORD err = CopyName(value.m_name, name, nameSize);
     if (err != ERROR_SUCCESS)
         return static_cast<LONG>(err);
     if (type != nullptr)
@@ -436,25 +438,20 @@ LONG RegDeleteKeyA(HKEY hKey, LPCSTR subKey)
 {
     if (subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
-    ClRegistry& reg = Registry();
-    std::lock_guard<std::mutex> guard(reg.m_lock);
-    ClOpenKey open;
-    ClRegKey* key = nullptr;
-    DWORD err = OpenHandleKey(reg, hKey, &open, &key);
-    if (err == ERROR_SUCCESS)
-        err = AppendPath(subKey, &open.m_path);
-    if (err != ERROR_SUCCESS)
-        return static_cast<LONG>(err);
-    if (open.m_path.empty())
+    ClLockedKey locked(hKey, subKey);
+    if (locked.m_err != ERROR_SUCCESS)
+        return static_cast<LONG>(locked.m_err);
+    const std::vector<std::string>& path = locked.m_open.m_path;
+    if (path.empty())
         return ERROR_ACCESS_DENIED;  // a hive's root cannot be deleted
-    ClRegKey* parent = Walk(&reg.m_hives[open.m_hive].Root(), open.m_path, open.m_path.size() - 1);
-    ClRegKey* target = parent != nullptr ? parent->FindSubKey(open.m_path.back()) : nullptr;
+    ClRegKey* parent = Walk(locked.HiveRoot(), path, path.size() - 1);
+    ClRegKey* target = parent != nullptr ? parent->FindSubKey(path.back()) : nullptr;
     if (target == nullptr)
         return ERROR_FILE_NOT_FOUND;
     if (!target->SubKeys().empty())
         return ERROR_ACCESS_DENIED;
-    parent->RemoveSubKey(open.m_path.back());
-    return static_cast<LONG>(Save(reg, open.m_hive));
+    parent->RemoveSubKey(path.back());
+    return static_cast<LONG>(locked.SaveHive());
 }
 
 void RegSetStorageFolder(const std::string& folder)
@@ -462,8 +459,7 @@ void RegSetStorageFolder(const std::string& folder)
     ClRegistry& reg = Registry();
     std::lock_guard<std::mutex> guard(reg.m_lock);
     reg.m_folder = folder;
-    for (ClRegHive& hive : reg.m_hives)
-        hive.Drop();
+    DropHives(reg);
 }
 
 std::string RegGetStorageFolder()
@@ -478,8 +474,7 @@ void TestRegSetHtmlEngineFolders(const std::vector<std::string>& folders)
     RegSetHtmlEngineFolders(folders);
     ClRegistry& reg = Registry();
     std::lock_guard<std::mutex> guard(reg.m_lock);
-    for (ClRegHive& hive : reg.m_hives)
-        hive.Drop();
+    DropHives(reg);
 }
 
 void TestRegSetHtmlEngineVersion(const std::string& version)
