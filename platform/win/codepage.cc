@@ -94,6 +94,41 @@ char AnsiByteToOem(char c)
     return UnicodeToCp866(Cp1251ToUnicode(static_cast<uint8_t>(c)), &out) ? static_cast<char>(out) : '?';
 }
 
+// len bytes of src through convert into dst (which may be src).
+BOOL ConvertBytes(const char* src, char* dst, DWORD len, char (*convert)(char))
+{
+    if (!src || !dst)
+        return FALSE;
+    for (DWORD i = 0; i < len; ++i)
+        dst[i] = convert(src[i]);
+    return TRUE;
+}
+
+// The text src through convert into dst (which may be src), with its NUL.
+BOOL ConvertText(const char* src, char* dst, char (*convert)(char))
+{
+    if (!src || !dst)
+        return FALSE;
+    size_t i = 0;
+    for (; src[i]; ++i)
+        dst[i] = convert(src[i]);
+    dst[i] = '\0';
+    return TRUE;
+}
+
+// Appends the 1251 byte of cp to out, or '?' when it has none (clearing
+// *exact).
+void AppendAnsi(std::string& out, char32_t cp, bool* exact)
+{
+    uint8_t byte;
+    if (cp <= 0xFFFF && UnicodeToCp1251(static_cast<WCHAR>(cp), &byte)) {
+        out.push_back(static_cast<char>(byte));
+    } else {
+        out.push_back('?');
+        *exact = false;
+    }
+}
+
 }  // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, WCHAR* dst, int dstLen)
@@ -169,45 +204,13 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* src, int srcLen
     return Finish(sink);
 }
 
-BOOL OemToCharBuffA(const char* src, char* dst, DWORD len)
-{
-    if (!src || !dst)
-        return FALSE;
-    for (DWORD i = 0; i < len; ++i)
-        dst[i] = OemByteToAnsi(src[i]);
-    return TRUE;
-}
+BOOL OemToCharBuffA(const char* src, char* dst, DWORD len) { return ConvertBytes(src, dst, len, OemByteToAnsi); }
 
-BOOL CharToOemBuffA(const char* src, char* dst, DWORD len)
-{
-    if (!src || !dst)
-        return FALSE;
-    for (DWORD i = 0; i < len; ++i)
-        dst[i] = AnsiByteToOem(src[i]);
-    return TRUE;
-}
+BOOL CharToOemBuffA(const char* src, char* dst, DWORD len) { return ConvertBytes(src, dst, len, AnsiByteToOem); }
 
-BOOL OemToCharA(const char* src, char* dst)
-{
-    if (!src || !dst)
-        return FALSE;
-    size_t i = 0;
-    for (; src[i]; ++i)
-        dst[i] = OemByteToAnsi(src[i]);
-    dst[i] = '\0';
-    return TRUE;
-}
+BOOL OemToCharA(const char* src, char* dst) { return ConvertText(src, dst, OemByteToAnsi); }
 
-BOOL CharToOemA(const char* src, char* dst)
-{
-    if (!src || !dst)
-        return FALSE;
-    size_t i = 0;
-    for (; src[i]; ++i)
-        dst[i] = AnsiByteToOem(src[i]);
-    dst[i] = '\0';
-    return TRUE;
-}
+BOOL CharToOemA(const char* src, char* dst) { return ConvertText(src, dst, AnsiByteToOem); }
 
 std::string AnsiToUtf8(std::string_view ansi)
 {
@@ -227,13 +230,7 @@ std::string Utf8ToAnsi(std::string_view utf8, bool* lossless)
     for (const char* p = utf8.data(); p < limit;) {
         const ClDecodedChar d = DecodeUtf8(p, limit);
         p += d.m_units;
-        uint8_t byte;
-        if (d.m_valid && d.m_cp <= 0xFFFF && UnicodeToCp1251(static_cast<WCHAR>(d.m_cp), &byte)) {
-            out.push_back(static_cast<char>(byte));
-        } else {
-            out.push_back('?');
-            exact = false;
-        }
+        AppendAnsi(out, d.m_cp, &exact);  // a malformed sequence decodes as U+FFFD: '?'
     }
     if (lossless)
         *lossless = exact;
@@ -254,15 +251,8 @@ std::string Utf16ToAnsi(std::u16string_view text, bool* lossless)
     std::string out;
     out.reserve(text.size());
     bool exact = true;
-    for (WCHAR ch : text) {
-        uint8_t byte;
-        if (UnicodeToCp1251(ch, &byte)) {
-            out.push_back(static_cast<char>(byte));
-        } else {
-            out.push_back('?');
-            exact = false;
-        }
-    }
+    for (WCHAR ch : text)
+        AppendAnsi(out, ch, &exact);  // each unit on its own: a surrogate pair gives two '?'
     if (lossless)
         *lossless = exact;
     return out;
