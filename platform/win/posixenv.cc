@@ -34,6 +34,21 @@ void FillInfo(const struct stat& st, ClOsFileInfo* info)
     info->m_times = TimesOf(st);
 }
 
+// Opens path with oflags (close-on-exec added; new files get mode 0666 less
+// the umask) and reads its status. On failure nothing stays open.
+int OpenAndStat(const std::string& path, int oflags, int* fd, struct stat* st)
+{
+    *fd = ::open(path.c_str(), oflags | O_CLOEXEC, 0666);
+    if (*fd < 0)
+        return errno;
+    if (::fstat(*fd, st) != 0) {
+        int err = errno;
+        ::close(*fd);
+        return err;
+    }
+    return 0;
+}
+
 class ClPosixFile final : public ClOsFile {
 public:
     explicit ClPosixFile(int fd) : m_fd(fd) {}
@@ -139,7 +154,7 @@ private:
 
 int ClPosixEnv::OpenFile(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file)
 {
-    int oflags = O_CLOEXEC;
+    int oflags = 0;
     bool read = flags & kOsOpenRead;
     bool write = flags & kOsOpenWrite;
     oflags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
@@ -149,15 +164,10 @@ int ClPosixEnv::OpenFile(const std::string& path, unsigned flags, std::unique_pt
         oflags |= O_TRUNC;
     if ((flags & kOsOpenCreate) && (flags & kOsOpenExclusive))
         oflags |= O_EXCL;
-    int fd = ::open(path.c_str(), oflags, 0666);
-    if (fd < 0)
-        return errno;
+    int fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
+    if (int err = OpenAndStat(path, oflags, &fd, &st))
         return err;
-    }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return EISDIR;
@@ -270,15 +280,10 @@ int ClPosixEnv::SetReadOnly(const std::string& path, bool readOnly)
 int ClPosixEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
                         std::unique_ptr<ClOsMapping>* mapping)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    int fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
+    if (int err = OpenAndStat(path, O_RDONLY, &fd, &st))
         return err;
-    }
     uint64_t fileSize = static_cast<uint64_t>(st.st_size);
     if (S_ISDIR(st.st_mode) || offset > fileSize || (length != 0 && length > fileSize - offset)) {
         ::close(fd);
@@ -304,15 +309,10 @@ int ClPosixEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
 
 int ClPosixEnv::MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping)
 {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    int fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
+    if (int err = OpenAndStat(path, O_RDWR, &fd, &st))
         return err;
-    }
     size_t size = static_cast<size_t>(st.st_size);
     void* base = nullptr;
     if (size != 0) {
