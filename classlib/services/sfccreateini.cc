@@ -11,26 +11,38 @@
 
 namespace {
 
-// Makes the section current at construction current again at the end of
-// the scope; Saved() is false when it could not be read.
-class ClSectionRestorer {
+// The frame of one creation from a configuration: clears *out and checks
+// the arguments (E_POINTER without out or ini), saves the current section
+// (E_FAIL when it cannot be read), and makes that section current again at
+// the end of the scope. Status() is S_OK when the creation may go on.
+class ClIniCreationScope {
 public:
-    explicit ClSectionRestorer(ISrvIniData* ini) : m_pIni(ini), m_bSaved(SUCCEEDED(ini->GetCurrentSection(&m_saved))) {}
-    ~ClSectionRestorer()
+    ClIniCreationScope(ISrvIniData* ini, void** out) : m_pIni(ini)
+    {
+        if (!out)
+            return;
+        *out = nullptr;
+        if (!ini)
+            return;
+        m_bSaved = SUCCEEDED(ini->GetCurrentSection(&m_saved));
+        m_hr = m_bSaved ? S_OK : E_FAIL;
+    }
+    ~ClIniCreationScope()
     {
         if (m_bSaved)
             m_pIni->SetSection(&m_saved);
     }
-    ClSectionRestorer(const ClSectionRestorer&) = delete;
-    ClSectionRestorer& operator=(const ClSectionRestorer&) = delete;
+    ClIniCreationScope(const ClIniCreationScope&) = delete;
+    ClIniCreationScope& operator=(const ClIniCreationScope&) = delete;
 
-    bool Saved() const { return m_bSaved; }
+    HRESULT Status() const { return m_hr; }
     const ClSrvIniSection* Section() const { return &m_saved; }
 
 private:
     ISrvIniData* m_pIni;
     ClSrvIniSection m_saved;  // closed by its own destructor
-    bool m_bSaved;
+    bool m_bSaved = false;
+    HRESULT m_hr = E_POINTER;
 };
 
 // The configuration itself is the initialisation data of an object created
@@ -64,14 +76,9 @@ private:
 HRESULT SfcIniCreateInstance(ISrvIniData* ini, LPCSTR creationKey, IUnknown* outer, DWORD context, REFIID iid,
                              void** out, LPCSTR sectionKey, LPBYTE data, int length)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (!ini)
-        return E_POINTER;
-    ClSectionRestorer restore(ini);
-    if (!restore.Saved())
-        return E_FAIL;
+    ClIniCreationScope scope(ini, out);
+    if (FAILED(scope.Status()))
+        return scope.Status();
     if (!creationKey)
         creationKey = "CLSID";
     if (sectionKey && FAILED(ini->SetSection(sectionKey)))
@@ -97,14 +104,9 @@ HRESULT SfcIniCreateInstance(ISrvIniData* ini, LPCSTR creationKey, IUnknown* out
 HRESULT SfcIniNewInstance(ISrvIniData* ini, const CRuntimeClass* runtimeClass, IUnknown* outer, REFIID iid,
                           void** out, LPCSTR sectionKey, LPBYTE data, int length)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (!ini)
-        return E_POINTER;
-    ClSectionRestorer restore(ini);
-    if (!restore.Saved())
-        return E_FAIL;
+    ClIniCreationScope scope(ini, out);
+    if (FAILED(scope.Status()))
+        return scope.Status();
     if (sectionKey && FAILED(ini->SetSection(sectionKey)))
         return E_FAIL;
     ClOwnIniData initData(ini, data);
@@ -114,14 +116,9 @@ HRESULT SfcIniNewInstance(ISrvIniData* ini, const CRuntimeClass* runtimeClass, I
 HRESULT SfcIniGetInterface(ISrvIniData* ini, REFIID iid, void** out, LPBYTE data, int length,
                            const CRuntimeClass* runtimeClass)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (!ini)
-        return E_POINTER;
-    ClSectionRestorer restore(ini);
-    if (!restore.Saved())
-        return E_FAIL;
+    ClIniCreationScope scope(ini, out);
+    if (FAILED(scope.Status()))
+        return scope.Status();
     char key[39];
     if (FAILED(SrvCLSIDtoChar(iid, key, sizeof key)) || FAILED(ini->SetSection(key)))
         return E_FAIL;
@@ -134,15 +131,10 @@ HRESULT SfcCreateIniInstanceByID(LPCSTR idKey, LPCSTR id, LPCSTR keyPrefix, cons
                                  ISrvIniData* ini, LPCSTR creationKey, IUnknown* outer, DWORD context, REFIID iid,
                                  void** out, LPBYTE data, int length)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (!ini)
-        return E_POINTER;
-    ClSectionRestorer restore(ini);
-    if (!restore.Saved())
-        return E_FAIL;
-    const ClSrvIniSection* base = section ? section : restore.Section();
+    ClIniCreationScope scope(ini, out);
+    if (FAILED(scope.Status()))
+        return scope.Status();
+    const ClSrvIniSection* base = section ? section : scope.Section();
     if (section && FAILED(ini->SetSection(section)))
         return E_FAIL;
 
