@@ -15,6 +15,7 @@
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/sfccreator.h"
 #include "classlib/services/tests/initserver/initserver.h"
+#include "classlib/services/tests/testvaluetarget.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/win/module.h"
 
@@ -24,9 +25,9 @@ namespace {
 
 int g_recordersAlive = 0;
 
-// Answers ITestValue and ISrvInitInstance; Init keeps the LONG its data
-// points to and fails for kFailingValue. Aggregatable.
-class ClInitRecorder : public CCmdTarget {
+// Init keeps the LONG its data points to and fails for kFailingValue.
+// Aggregatable.
+class ClInitRecorder : public ClTestValueTarget {
     DECLARE_DYNCREATE(ClInitRecorder)
 
 public:
@@ -40,41 +41,18 @@ public:
     ~ClInitRecorder() override { --g_recordersAlive; }
 
     int m_inits = 0;
-    LONG m_value = kInitValueNone;
 
-    BEGIN_INTERFACE_PART(Value, ITestValue)
-        STDMETHOD(GetValue)(LONG* value) override;
-    END_INTERFACE_PART(Value)
-    BEGIN_INTERFACE_PART(Init, ISrvInitInstance)
-        STDMETHOD(Init)(LPBYTE data, int length) override;
-    END_INTERFACE_PART(Init)
-    DECLARE_INTERFACE_MAP()
+protected:
+    HRESULT OnInit(LPBYTE data, int length) override
+    {
+        ++m_inits;
+        if (!data || length != static_cast<int>(sizeof(LONG)))
+            return E_INVALIDARG;
+        m_value = *reinterpret_cast<LONG*>(data);
+        return m_value == kFailingValue ? E_FAIL : S_OK;
+    }
 };
-
-IMPLEMENT_DYNCREATE(ClInitRecorder, CCmdTarget)
-BEGIN_INTERFACE_MAP(ClInitRecorder, CCmdTarget)
-    INTERFACE_PART(ClInitRecorder, kIidTestValue, Value)
-    INTERFACE_PART(ClInitRecorder, IID_ISrvInitInstance, Init)
-END_INTERFACE_MAP()
-IMPLEMENT_INTERFACE_UNKNOWN(ClInitRecorder, Value)
-IMPLEMENT_INTERFACE_UNKNOWN(ClInitRecorder, Init)
-
-HRESULT ClInitRecorder::XValue::GetValue(LONG* value)
-{
-    METHOD_PROLOGUE(ClInitRecorder, Value)
-    *value = pThis->m_value;
-    return S_OK;
-}
-
-HRESULT ClInitRecorder::XInit::Init(LPBYTE data, int length)
-{
-    METHOD_PROLOGUE(ClInitRecorder, Init)
-    ++pThis->m_inits;
-    if (!data || length != static_cast<int>(sizeof(LONG)))
-        return E_INVALIDARG;
-    pThis->m_value = *reinterpret_cast<LONG*>(data);
-    return pThis->m_value == kFailingValue ? E_FAIL : S_OK;
-}
+IMPLEMENT_DYNCREATE(ClInitRecorder, ClTestValueTarget)
 
 // Answers ITestValue only (value 7); cannot be aggregated.
 class ClPlainTarget : public CCmdTarget {
@@ -137,17 +115,6 @@ public:
     ULONG m_refs = 1;
 };
 
-LONG ValueOf(IUnknown* object)
-{
-    ITestValue* value = nullptr;
-    if (FAILED(object->QueryInterface(kIidTestValue, reinterpret_cast<void**>(&value))))
-        return 0;
-    LONG result = 0;
-    value->GetValue(&result);
-    value->Release();
-    return result;
-}
-
 LPBYTE DataOf(LONG& value)
 {
     return reinterpret_cast<LPBYTE>(&value);
@@ -179,7 +146,7 @@ TEST_F(SfcNewInstanceTest, DataSeventeenCallsNoInit)
     ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClInitRecorder), nullptr, IID_IUnknown,
                              reinterpret_cast<void**>(&object), SfcNoInitData(), 0),
               S_OK);
-    EXPECT_EQ(ValueOf(object), kInitValueNone);
+    EXPECT_EQ(TestValueOf(object), kInitValueNone);
     object->Release();
 }
 
@@ -190,7 +157,7 @@ TEST_F(SfcNewInstanceTest, ObjectWithoutInitialisationInterfaceIsNotInitialised)
     ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClPlainTarget), nullptr, IID_IUnknown,
                              reinterpret_cast<void**>(&object), DataOf(record), sizeof record),
               S_OK);
-    EXPECT_EQ(ValueOf(object), 7);
+    EXPECT_EQ(TestValueOf(object), 7);
     object->Release();
 }
 
@@ -321,7 +288,7 @@ TEST_F(SfcCreateInstanceTest, ServerObjectsByClassId)
             continue;
         }
         ASSERT_NE(object, nullptr) << c.what;
-        EXPECT_EQ(ValueOf(object), c.value) << c.what;
+        EXPECT_EQ(TestValueOf(object), c.value) << c.what;
         object->Release();
     }
     EXPECT_EQ(LiveServerObjects(), 0);
@@ -370,7 +337,7 @@ TEST_F(SfcCreateInstanceTest, CreatorArrayMakesEachObjectOnceAndHandsOutReferenc
             IUnknown* second = creators.GetInterface(i);
             ASSERT_NE(first, nullptr) << i;
             EXPECT_EQ(first, second) << i;
-            EXPECT_EQ(ValueOf(first), 21) << i;
+            EXPECT_EQ(TestValueOf(first), 21) << i;
             first->Release();
             second->Release();
         }

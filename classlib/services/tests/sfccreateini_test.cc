@@ -17,6 +17,7 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/tests/initserver/initserver.h"
+#include "classlib/services/tests/testvaluetarget.h"
 #include "platform/win/module.h"
 
 namespace fs = std::filesystem;
@@ -24,59 +25,23 @@ namespace fs = std::filesystem;
 namespace {
 
 // A command target of this program that takes "Value" from its section.
-class ClSectionReader : public CCmdTarget {
+class ClSectionReader : public ClTestValueTarget {
     DECLARE_DYNCREATE(ClSectionReader)
 
-public:
-    LONG m_value = kInitValueNone;
-
-    BEGIN_INTERFACE_PART(Value, ITestValue)
-        STDMETHOD(GetValue)(LONG* value) override;
-    END_INTERFACE_PART(Value)
-    BEGIN_INTERFACE_PART(Init, ISrvInitInstance)
-        STDMETHOD(Init)(LPBYTE data, int length) override;
-    END_INTERFACE_PART(Init)
-    DECLARE_INTERFACE_MAP()
+protected:
+    HRESULT OnInit(LPBYTE data, int length) override
+    {
+        LPCSTR text = nullptr;
+        auto* ini = reinterpret_cast<ISrvIniData*>(data);
+        if (length != 0 || FAILED(ini->GetKeyValue("Value", &text, "0")))
+            return E_FAIL;
+        m_value = std::atol(text);
+        return S_OK;
+    }
 };
-
-IMPLEMENT_DYNCREATE(ClSectionReader, CCmdTarget)
-BEGIN_INTERFACE_MAP(ClSectionReader, CCmdTarget)
-    INTERFACE_PART(ClSectionReader, kIidTestValue, Value)
-    INTERFACE_PART(ClSectionReader, IID_ISrvInitInstance, Init)
-END_INTERFACE_MAP()
-IMPLEMENT_INTERFACE_UNKNOWN(ClSectionReader, Value)
-IMPLEMENT_INTERFACE_UNKNOWN(ClSectionReader, Init)
-
-HRESULT ClSectionReader::XValue::GetValue(LONG* value)
-{
-    METHOD_PROLOGUE(ClSectionReader, Value)
-    *value = pThis->m_value;
-    return S_OK;
-}
-
-HRESULT ClSectionReader::XInit::Init(LPBYTE data, int length)
-{
-    METHOD_PROLOGUE(ClSectionReader, Init)
-    LPCSTR text = nullptr;
-    auto* ini = reinterpret_cast<ISrvIniData*>(data);
-    if (length != 0 || FAILED(ini->GetKeyValue("Value", &text, "0")))
-        return E_FAIL;
-    pThis->m_value = std::atol(text);
-    return S_OK;
-}
+IMPLEMENT_DYNCREATE(ClSectionReader, ClTestValueTarget)
 
 constexpr char kObject[] = "{6A1C1E10-3B7F-4C55-9E6B-0F3D2A8B7C20}";
-
-LONG ValueOf(IUnknown* object)
-{
-    ITestValue* value = nullptr;
-    if (FAILED(object->QueryInterface(kIidTestValue, reinterpret_cast<void**>(&value))))
-        return 0;
-    LONG result = 0;
-    value->GetValue(&result);
-    value->Release();
-    return result;
-}
 
 class SfcCreateIniTest : public ::testing::Test {
 protected:
@@ -195,7 +160,7 @@ TEST_F(SfcCreateIniTest, CreatesFromClsidSections)
             continue;
         }
         ASSERT_NE(object, nullptr) << c.sectionKey;
-        EXPECT_EQ(ValueOf(object), c.value) << c.sectionKey;
+        EXPECT_EQ(TestValueOf(object), c.value) << c.sectionKey;
         object->Release();
     }
 }
@@ -206,7 +171,7 @@ TEST_F(SfcCreateIniTest, NewInstanceByRuntimeClassReadsItsSection)
     ASSERT_EQ(m_ini->NewInstance(RUNTIME_CLASS(ClSectionReader), nullptr, IID_IUnknown,
                                  reinterpret_cast<void**>(&object), "Alternative", nullptr, 0),
               S_OK);
-    EXPECT_EQ(ValueOf(object), 9);
+    EXPECT_EQ(TestValueOf(object), 9);
     object->Release();
     EXPECT_EQ(m_ini->NewInstance(RUNTIME_CLASS(ClSectionReader), nullptr, IID_IUnknown,
                                  reinterpret_cast<void**>(&object), "NoSuchKey", nullptr, 0),
@@ -269,7 +234,7 @@ TEST_F(SfcCreateIniTest, ChoosesTheSectionById)
             EXPECT_EQ(object, nullptr);
             continue;
         }
-        EXPECT_EQ(ValueOf(object), c.value) << c.prefix << " " << c.id;
+        EXPECT_EQ(TestValueOf(object), c.value) << c.prefix << " " << c.id;
         object->Release();
     }
 }
@@ -282,7 +247,7 @@ TEST_F(SfcCreateIniTest, ChoosesByIdInAGivenSection)
     ASSERT_EQ(SfcCreateIniInstanceByID("ObjID", "A", "_PilotListStyle_", &styles, m_ini, nullptr, nullptr, 0,
                                        IID_IUnknown, reinterpret_cast<void**>(&object), nullptr, 0),
               S_OK);
-    EXPECT_EQ(ValueOf(object), 1);
+    EXPECT_EQ(TestValueOf(object), 1);
     object->Release();
     EXPECT_EQ(SfcCreateIniInstanceByID("ObjID", "B", "_PilotListStyle_", &styles, m_ini, nullptr, nullptr, 0,
                                        IID_IUnknown, reinterpret_cast<void**>(&object), nullptr, 0),
