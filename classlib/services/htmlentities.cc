@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/win/codepage.h"
+#include "platform/win/hexdigit.h"
 
 namespace {
 
@@ -25,17 +26,6 @@ const std::unordered_map<std::u16string_view, WCHAR>& EntityMap()
     return map;
 }
 
-int HexValue(WCHAR ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    return -1;
-}
-
 // A numeric reference starting at text[0] == '&', text[1] == '#'. Its value
 // (0 when malformed or above 0xFFFF) and its length through the ";".
 WCHAR DecodeNumeric(const WCHAR* text, size_t* length)
@@ -47,7 +37,7 @@ WCHAR DecodeNumeric(const WCHAR* text, size_t* length)
     const size_t firstDigit = i;
     uint32_t value = 0;
     for (;; ++i) {
-        const int digit = hex ? HexValue(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
+        const int digit = hex ? HexDigitValue(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
         if (digit < 0)
             break;
         value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);

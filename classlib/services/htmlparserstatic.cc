@@ -5,19 +5,9 @@
 
 #include "classlib/services/htmlparser.h"
 #include "classlib/services/htmlparsertables.h"
+#include "platform/win/hexdigit.h"
 
 namespace {
-
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
 
 // The percent pass; out may equal in (it never runs ahead of in).
 void PercentDecode(char* out, const char* in)
@@ -29,18 +19,18 @@ void PercentDecode(char* out, const char* in)
         }
         if (!in[1]) {
             *out++ = *in++;
-        } else if (HexDigit(in[1]) < 0 || !in[2]) {
+        } else if (HexDigitValue(in[1]) < 0 || !in[2]) {
             // "%" with a non-hexadecimal byte, or an escape cut by the end.
             *out++ = in[0];
             *out++ = in[1];
             in += 2;
-        } else if (HexDigit(in[2]) < 0) {
+        } else if (HexDigitValue(in[2]) < 0) {
             *out++ = in[0];
             *out++ = in[1];
             *out++ = in[2];
             in += 3;
         } else {
-            *out++ = static_cast<char>(HexDigit(in[1]) * 16 + HexDigit(in[2]));
+            *out++ = static_cast<char>(HexDigitValue(in[1]) * 16 + HexDigitValue(in[2]));
             in += 3;
         }
     }

@@ -2,23 +2,13 @@
 #include <cstring>
 
 #include "platform/com/combase.h"
+#include "platform/win/hexdigit.h"
 
 namespace {
 
 constexpr int kGuidTextLength = 38;  // without the NUL
 // Where the dashes stand in {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}.
 constexpr int kDashes[] = {9, 14, 19, 24};
-
-int HexValue(OLECHAR c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 bool IsDashPosition(int i)
 {
@@ -41,7 +31,7 @@ bool ReadDigits(LPCOLESTR text, uint8_t digits[32])
                 return false;
             continue;
         }
-        int v = HexValue(text[i]);  // a NUL here is not a digit, so short texts stop
+        int v = HexDigitValue(text[i]);  // a NUL here is not a digit, so short texts stop
         if (v < 0)
             return false;
         digits[n++] = static_cast<uint8_t>(v);

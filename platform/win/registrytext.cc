@@ -1,6 +1,7 @@
 // Reading and writing the text form of a registry hive.
 #include "platform/win/registrytext.h"
 
+#include "platform/win/hexdigit.h"
 #include "platform/win/lebytes.h"
 
 #include <string_view>
@@ -13,17 +14,6 @@ constexpr DWORD kRegBinary = 3;
 constexpr DWORD kRegDword = 4;
 
 const char kHexDigits[] = "0123456789abcdef";
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool NeedsEscape(uint8_t c) { return c < 0x20 || c == 0x7F || c == '%' || c == '"' || c == '[' || c == ']'; }
 
@@ -51,8 +41,8 @@ bool Unescape(std::string_view text, std::string* out)
         }
         if (i + 2 >= text.size())
             return false;
-        int hi = HexDigit(text[i + 1]);
-        int lo = HexDigit(text[i + 2]);
+        int hi = HexDigitValue(text[i + 1]);
+        int lo = HexDigitValue(text[i + 2]);
         if (hi < 0 || lo < 0)
             return false;
         out->push_back(static_cast<char>(hi * 16 + lo));
@@ -108,8 +98,8 @@ bool ParseHexList(std::string_view text, std::vector<uint8_t>* bytes)
     while (true) {
         if (i + 2 > text.size())
             return false;
-        int hi = HexDigit(text[i]);
-        int lo = HexDigit(text[i + 1]);
+        int hi = HexDigitValue(text[i]);
+        int lo = HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes->push_back(static_cast<uint8_t>(hi * 16 + lo));
@@ -159,7 +149,7 @@ bool ParseData(std::string_view text, DWORD* type, std::vector<uint8_t>* data)
             return false;
         uint32_t v = 0;
         for (char c : digits) {
-            int d = HexDigit(c);
+            int d = HexDigitValue(c);
             if (d < 0)
                 return false;
             v = (v << 4) | static_cast<uint32_t>(d);
