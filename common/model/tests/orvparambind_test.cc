@@ -4,7 +4,8 @@
 // with the base's (once open, its storage's own view of the configuration)
 // or, for an unknown base, the master's configuration, and write the bound
 // base's GUID back; document and pilot parameters parsed that way bind
-// through their own UpdateParam; a base that cannot be opened leaves the
+// through their own UpdateParam; a base that numbers none of its own file
+// storages streams from the master's; a base that cannot be opened leaves the
 // parameter unbound for a retry; name spaces that are no GUID stay unbound;
 // a reference base whose storage is not open gives no address, an open one
 // (named by its GUID or by the main section) is asked for the document's
@@ -24,6 +25,7 @@
 #include "common/model/orvdocparam.h"
 #include "common/model/orvpilotparam.h"
 #include "common/model/storagemaster.h"
+#include "common/model/tests/fakefilestorage.h"
 #include "common/model/tests/orvparamfakestorage.h"
 #include "platform/com/serverfile.h"
 
@@ -170,6 +172,46 @@ TEST_F(OrvParamBind, BindingFlagsAndRetry)
     EXPECT_NE(failing.m_pDb, nullptr);
     EXPECT_EQ(failing.m_dwParamFlags, 0u) << "left unbound for a later try";
     EXPECT_EQ(failing.UpdateParam(nullptr, ClOrvParam::kAllParts), 0);
+}
+
+TEST_F(OrvParamBind, MastersFileStorageIsTriedLast)
+{
+    // The open base numbers none of its own file storages.
+    ClFakeFileStorage files;
+    files.Add("page.htm", "master's");
+    files.AddRef();
+    m_master->m_pFileStorage = &files;
+    struct Case {
+        const char* path;
+        const char* contents;  // null: no stream, still result 1
+    };
+    const Case cases[] = {
+        {"page.htm", "master's"},
+        {"missing.htm", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ClOrvParam param;
+        ASSERT_EQ(param.Parse((std::string("Orvp://") + kOpenBase + "::" + c.path).c_str(), nullptr, nullptr), 1);
+        ASSERT_NE(param.m_pDb, nullptr);
+        IStream* stream = nullptr;
+        CString name;
+        ASSERT_EQ(param.GetStream(&stream, &name), 1);
+        EXPECT_STREQ(name, "fake");
+        if (c.contents) {
+            ASSERT_NE(stream, nullptr);
+            char buffer[16] = {};
+            ULONG count = 0;
+            stream->Read(buffer, sizeof buffer - 1, &count);
+            EXPECT_STREQ(buffer, c.contents);
+            stream->Release();
+        } else {
+            EXPECT_EQ(stream, nullptr);
+        }
+    }
+    EXPECT_EQ(files.m_openModes, (std::vector<unsigned long>{0x20, 0x20}));
+    m_master->m_pFileStorage = nullptr;
+    EXPECT_EQ(files.Release(), 1u) << "every reference given back";
 }
 
 TEST_F(OrvParamBind, ReferenceBaseMustBeOpen)
