@@ -12,6 +12,7 @@
 #include "recdb/dbopenpath.h"
 #include "recdb/pagecache.h"
 #include "recdb/pagelayout.h"
+#include "tools/cabform.h"
 #include "tools/schemacompiler.h"
 
 namespace {
@@ -101,14 +102,22 @@ int SystemType(const ClSchema& schema)
 
 }  // namespace
 
+std::string ClBaseFileName(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = static_cast<char>(cp1251CharUpper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
 bool ClMakeBase(const ClBaseRequest& request, std::string* error)
 {
+    if (request.m_form == ClBaseForm::kCabinet)
+        return ClMakeCabinetBase(request, error);
     ClSchema schema;
     if (!ClParseSchema(request.m_schemaText, &schema, error))
         return false;
-    std::string name = request.m_name;
-    for (char& c : name)
-        c = static_cast<char>(cp1251CharUpper(static_cast<unsigned char>(c)));
+    const std::string name = ClBaseFileName(request.m_name);
     if (!DbIsPlainFileName(name))
         return Fail(error, "the base name must be a plain file name");
     ClCompiledSchema compiled;

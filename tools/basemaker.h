@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <string>
 
-enum class ClBaseForm { kPlainFiles, kCompoundFile };
+// Plain files, a compound file NAME.STG, or the read-only cabinet form
+// (tools/cabform.h).
+enum class ClBaseForm { kPlainFiles, kCompoundFile, kCabinet };
 
 struct ClBaseRequest {
     std::string m_schemaText;
@@ -20,6 +22,9 @@ struct ClBaseRequest {
     std::string m_name;    // base name; upper-cased for the files
     ClBaseForm m_form = ClBaseForm::kPlainFiles;
 };
+
+// The base's file name: NAME upper-cased.
+std::string ClBaseFileName(const std::string& name);
 
 // False with a message when the schema is refused, a file exists already
 // or the engine fails (the message then holds the engine error).

@@ -1,5 +1,5 @@
 // orvdbmake: makes a new record database from a schema file.
-//   orvdbmake [--stg] SCHEMA FOLDER NAME
+//   orvdbmake [--stg | --cab] SCHEMA FOLDER NAME
 // See tools/README.md for the schema text.
 #include <cstdio>
 #include <fstream>
@@ -15,9 +15,12 @@ int main(int argc, char** argv)
     if (at < argc && std::string(argv[at]) == "--stg") {
         request.m_form = ClBaseForm::kCompoundFile;
         ++at;
+    } else if (at < argc && std::string(argv[at]) == "--cab") {
+        request.m_form = ClBaseForm::kCabinet;
+        ++at;
     }
     if (argc - at != 3) {
-        std::fprintf(stderr, "usage: orvdbmake [--stg] SCHEMA FOLDER NAME\n");
+        std::fprintf(stderr, "usage: orvdbmake [--stg | --cab] SCHEMA FOLDER NAME\n");
         return 2;
     }
     std::ifstream in(argv[at], std::ios::binary);

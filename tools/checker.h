@@ -1,0 +1,26 @@
+// The checker: opens a record database read-only in whatever container it
+// lies in (plain files, NAME.STG, NAME.CBS with its cabinet) and walks
+// every data file, page, slot and record, reporting each inconsistency as
+// one line "FILE: WHERE: WHAT":
+//  - space maps against the real free bytes of their pages, header
+//    summaries against their space map pages, slot directories (order,
+//    overlap, terminator, deleted flags);
+//  - stored records: roots, length parts and data parts that match their
+//    record type;
+//  - set trees (order, counts, node fill, depth) and the symmetry of every
+//    link: each partner names the record back;
+//  - index trees (order, separators equal to their child's last key, node
+//    size, keys equal to the records' own), and key member links against
+//    the owners' indexes;
+//  - long fields: chunks that add up to the owner's length, in order;
+//  - records that nothing reaches, or that two things reach.
+// The current database (`_db_current`) is left as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Checks the database whose NAME.DBS is at path. True when it opened and
+// no problem was found; otherwise the problems (or why it did not open)
+// are appended to *problems.
+bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems);
