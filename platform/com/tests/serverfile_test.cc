@@ -2,7 +2,10 @@
 // component folder: the test server built beside this program loads by bare
 // name and by path, its copy in a foreign folder does not, and neither "..",
 // a symbolic link nor a missing file gets past the check. A library loaded
-// with automatic freeing is freed only once its DllCanUnloadNow agrees.
+// with automatic freeing is freed only once its DllCanUnloadNow agrees: not
+// while an object, a class object or a server lock is alive. The test
+// server's class object refuses unknown classes, aggregation and interfaces
+// its object lacks, leaving nothing alive.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -120,6 +123,42 @@ TEST_F(ServerFileTest, AutomaticFreeingWaitsForTheServer)
     EXPECT_EQ(value, kTestValue);
     object->Release();
 
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(GetModuleHandleA("OrvTestServer.so"), nullptr);
+}
+
+TEST_F(ServerFileTest, ClassObjectsAndServerLocksKeepTheServerLoaded)
+{
+    HINSTANCE library = CoLoadLibrary(std::u16string(u"OrvTestServer.dll").data(), TRUE);
+    ASSERT_NE(library, nullptr);
+    auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(library, "DllGetClassObject"));
+    auto canUnloadNow = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllCanUnloadNow"));
+    ASSERT_NE(getClassObject, nullptr);
+    ASSERT_NE(canUnloadNow, nullptr);
+
+    void* none = &library;
+    EXPECT_EQ(getClassObject(kClsidTestUnknown, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(canUnloadNow(), S_OK);
+
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(getClassObject(kClsidTestObject, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(canUnloadNow(), S_FALSE);  // the class object
+    void* object = &library;
+    EXPECT_EQ(factory->CreateInstance(factory, IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    factory->Release();
+    EXPECT_EQ(canUnloadNow(), S_FALSE);  // the lock; the refused object is gone
+    CoFreeUnusedLibraries();
+    EXPECT_NE(GetModuleHandleA("OrvTestServer.so"), nullptr);
+
+    ASSERT_EQ(getClassObject(kClsidTestObject, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+    factory->Release();
+    EXPECT_EQ(canUnloadNow(), S_OK);
     CoFreeUnusedLibraries();
     EXPECT_EQ(GetModuleHandleA("OrvTestServer.so"), nullptr);
 }
