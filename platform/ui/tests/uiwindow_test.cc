@@ -68,6 +68,14 @@ void RunFor(int milliseconds)
     loop.Run();
 }
 
+// Runs the event loop until done() holds or the time is up, whichever
+// comes first: a loaded machine may take a while to deliver posted lines.
+void RunUntil(const std::function<bool()>& done, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds && !done(); waited += 50)
+        RunFor(50);
+}
+
 // Runs action once, a little after the next modal loop has shown its window.
 void AfterShown(std::function<void()> action)
 {
@@ -170,7 +178,7 @@ TEST_F(UiWindowTest, DebugWindowShowsTracedLinesAndObeysItsMenu)
     AddDebTimeStr(1);
     std::thread other([] { SrvTraceF("из другого потока"); });
     other.join();
-    RunFor(600);
+    RunUntil([window] { return window->ShownCount() >= 14; }, 10000);
     ASSERT_EQ(window->ShownCount(), 14);
     EXPECT_EQ(window->ShownLine(0), UiText("Строка номер 1"));
     EXPECT_EQ(window->ShownLine(13), UiText("из другого потока"));
