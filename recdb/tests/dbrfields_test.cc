@@ -13,6 +13,7 @@
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
 #include "recdb/tests/recordkit.h"
+#include "recdb/tests/testseed.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ Value FieldForm(uint32_t n, const Value& value)
 
 TEST_P(DbrFields, RandomPartialWritesMatchAModel)
 {
-    const uint32_t seed = std::random_device{}();
-    std::printf("seed %u\n", seed);
+    const uint32_t seed = recdbtest::TestSeed();
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     const uint32_t kMax[] = {4, 20, 255, 256, 2, 3000};

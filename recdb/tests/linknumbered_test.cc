@@ -7,7 +7,6 @@
 // side; and a randomised run against a vector model through tree splits.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 
 #include "recdb/dblnumset.h"
@@ -15,6 +14,7 @@
 #include "recdb/dbr.h"
 #include "recdb/settreenode.h"
 #include "recdb/tests/linkkit.h"
+#include "recdb/tests/testseed.h"
 
 namespace linktest {
 namespace {
@@ -246,11 +246,7 @@ TEST_P(Numbered, DeletingRecordsTakesThemOutOfNumberedSets)
 
 TEST_P(Numbered, RandomPlacesAgainstAModel)
 {
-    const char* fixed = std::getenv("LINK_SEED");
-    const uint32_t seed = fixed != nullptr ? static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10))
-                                           : std::random_device{}();
-    std::cout << "LINK_SEED=" << seed << "\n";
-    RecordProperty("seed", std::to_string(seed));
+    const uint32_t seed = recdbtest::TestSeed();
     std::mt19937 random(seed);
     DbtTestResetMarks();
     std::vector<dba> pool;

@@ -3,10 +3,9 @@
 // groups and typed tags, with failures injected into the partner's side.
 // A model of the pairs is the oracle: after every step both records of the
 // pair agree with it, and every link of every record is compared in full
-// at intervals and at the end. The seed is printed; LINK_SEED repeats it.
+// at intervals and at the end. The seed is printed; RECDB_SEED repeats it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -14,6 +13,7 @@
 #include "recdb/dbr.h"
 #include "recdb/settreenode.h"
 #include "recdb/tests/linkkit.h"
+#include "recdb/tests/testseed.h"
 
 namespace linktest {
 namespace {
@@ -83,11 +83,7 @@ protected:
 
 TEST_P(LinkRandom, BothSidesAgreeWithTheModel)
 {
-    const char* fixed = std::getenv("LINK_SEED");
-    const uint32_t seed = fixed != nullptr ? static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10))
-                                           : std::random_device{}();
-    std::cout << "LINK_SEED=" << seed << "\n";
-    RecordProperty("seed", std::to_string(seed));
+    const uint32_t seed = recdbtest::TestSeed();
     std::mt19937 random(seed);
     DbtTestResetMarks();
 

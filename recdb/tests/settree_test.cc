@@ -18,6 +18,7 @@
 #include "recdb/tests/dbopenkit.h"
 #include "recdb/tests/recordkit.h"
 #include "recdb/tests/settreekit.h"
+#include "recdb/tests/testseed.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ bool Less(const DBT_ENTRY& a, const DBT_ENTRY& b, bool typed)
 
 TEST_P(SetTree, RandomInsertsAndDeletesMatchAModel)
 {
-    const uint32_t seed = std::random_device{}();
-    std::printf("seed %u\n", seed);
+    const uint32_t seed = recdbtest::TestSeed();
     SCOPED_TRACE(seed);
     for (const TreeCase& kind : kKinds) {
         SCOPED_TRACE(kind.m_name);
