@@ -7,7 +7,9 @@
 // holding the node's dba and highest key, and the parent is stored in
 // turn. So every separator stays equal to its subtree's highest key,
 // whichever way a node changed: grown, shrunk, moved, split, merged or
-// redistributed, also when a redistribution finds the boundary in place.
+// redistributed, also when a redistribution finds the boundary in place
+// (the node that lost its highest key keeps its entries, but its
+// separator must still drop to its new highest key).
 #include <algorithm>
 
 #include "recdb/indexnodeio.h"
@@ -36,12 +38,13 @@ public:
     IdxUpdater(const IDX_TREE& tree, IDX_PATH* path, dba hint) : m_tree(tree), m_path(*path), m_hint(hint) {}
 
     uint16_t Store(uint8_t level, const IDX_NODE& node);
-    uint16_t Shrunk(uint8_t level, IDX_NODE& node);
+    // node lost an entry; lostLast when it was the node's highest.
+    uint16_t Shrunk(uint8_t level, IDX_NODE& node, bool lostLast = false);
 
 private:
     uint16_t Split(uint8_t level, const IDX_NODE& node);
     uint16_t ToParent(uint8_t level, const std::vector<IdxEntry>& entries);
-    uint16_t Rebalance(uint8_t level, IDX_NODE& node);
+    uint16_t Rebalance(uint8_t level, IDX_NODE& node, bool lostLast);
 
     const IDX_TREE& m_tree;
     IDX_PATH& m_path;
@@ -124,7 +127,7 @@ uint16_t IdxUpdater::ToParent(uint8_t level, const std::vector<IdxEntry>& entrie
     return Store(up, parent);
 }
 
-uint16_t IdxUpdater::Shrunk(uint8_t level, IDX_NODE& node)
+uint16_t IdxUpdater::Shrunk(uint8_t level, IDX_NODE& node, bool lostLast)
 {
     if (level == m_path.m_top) {
         if (node.m_entries.empty()) {
@@ -144,30 +147,39 @@ uint16_t IdxUpdater::Shrunk(uint8_t level, IDX_NODE& node)
         }
         return Store(level, node);
     }
-    if (node.RecordLength() >= kIdxNodeMinFill)
+    if (!lostLast && node.RecordLength() >= kIdxNodeMinFill)
         return Store(level, node);
-    return Rebalance(level, node);
+    return Rebalance(level, node, lostLast);
 }
 
-// Joins a small node with its left sibling, or its right one when it is
-// the parent's first: one node when both fit, else two shared anew.
-uint16_t IdxUpdater::Rebalance(uint8_t level, IDX_NODE& node)
+// Joins a node with a sibling: one node when both fit, else two shared
+// anew. A node that lost its highest key goes with its right sibling when
+// it has one; any other (small) node with its left sibling, or its right
+// one when it is the parent's first.
+uint16_t IdxUpdater::Rebalance(uint8_t level, IDX_NODE& node, bool lostLast)
 {
     const uint8_t up = static_cast<uint8_t>(level + 1);
     IDX_NODE parent;
     if (const uint16_t code = IdxReadNode(m_tree.m_file, m_path.m_node[up], up, &parent))
         return code;
     const uint32_t position = m_path.m_position[up];
-    if (parent.m_entries.size() < 2 || position >= parent.m_entries.size())
+    if (position >= parent.m_entries.size())
         return 404;
-    const uint32_t leftAt = position > 0 ? position - 1 : position;
-    const uint32_t siblingAt = position > 0 ? position - 1 : position + 1;
+    const bool hasRight = position + 1 < parent.m_entries.size();
+    // The parent's last child that is still full enough only lowers its separator.
+    if (lostLast && !hasRight && node.RecordLength() >= kIdxNodeMinFill)
+        return Store(level, node);
+    if (parent.m_entries.size() < 2)
+        return 404;
+    const bool withRight = position == 0 || (lostLast && hasRight);
+    const uint32_t leftAt = withRight ? position : position - 1;
+    const uint32_t siblingAt = withRight ? position + 1 : position - 1;
     IDX_NODE sibling;
     if (const uint16_t code = IdxReadNode(m_tree.m_file, IdxEntryDba(parent.m_entries[siblingAt].data()), level,
                                           &sibling))
         return code;
-    const IDX_NODE& left = position > 0 ? sibling : node;
-    const IDX_NODE& right = position > 0 ? node : sibling;
+    const IDX_NODE& left = withRight ? node : sibling;
+    const IDX_NODE& right = withRight ? sibling : node;
     const dba leftAddress = IdxEntryDba(parent.m_entries[leftAt].data());
     const dba rightAddress = IdxEntryDba(parent.m_entries[leftAt + 1].data());
     std::vector<IdxEntry> all = left.m_entries;
@@ -303,9 +315,10 @@ uint16_t IdxDeleteEntry(const IDX_TREE& tree, IDX_PATH* path)
         return code;
     if (path->m_position[0] >= leaf.m_entries.size())
         return 404;
+    const bool lostLast = path->m_position[0] + 1u == leaf.m_entries.size();
     leaf.m_entries.erase(leaf.m_entries.begin() + path->m_position[0]);
     IdxUpdater updater(tree, path, path->m_node[0]);
-    const uint16_t code = updater.Shrunk(0, leaf);
+    const uint16_t code = updater.Shrunk(0, leaf, lostLast);
     KeepRootOnly(path);
     return code;
 }

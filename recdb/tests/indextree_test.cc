@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <random>
 
@@ -18,6 +17,7 @@
 #include "recdb/dictionaryfield.h"
 #include "recdb/indexnodeio.h"
 #include "recdb/tests/indexkit.h"
+#include "recdb/tests/testseed.h"
 
 namespace {
 
@@ -157,15 +157,12 @@ TEST_F(IndexTree, SeparatorsStayTheHighestKeysUnderOrderedInserts)
     }
 }
 
-// A root over two leaves of the given lengths; the left one gets one
-// extra entry of 60 bytes (key 0) to delete.
-void BuildTwoLeaves(TreeDriver* t, uint32_t leftAfterDelete, uint32_t right)
+// A root over two leaves holding the given entries.
+void BuildTwoLeaves(TreeDriver* t, std::vector<IdxEntry> leftEntries, std::vector<IdxEntry> rightEntries)
 {
     IDX_NODE left, rightNode, root;
-    left.m_entries = FillNode(1, leftAfterDelete);
-    left.m_entries.insert(left.m_entries.begin(), Padded(0));
-    rightNode.m_entries = FillNode(1000, right);
-    ASSERT_EQ(rightNode.RecordLength(), right);
+    left.m_entries = std::move(leftEntries);
+    rightNode.m_entries = std::move(rightEntries);
     dba leftAddress = 0, rightAddress = 0;
     ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, left, &leftAddress), 0);
     ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, rightNode, &rightAddress), 0);
@@ -188,7 +185,10 @@ TEST_F(IndexTree, NeighboursAreRedistributedOrMergedByTheirSizes)
     };
     for (const Case& c : {Case{2800, 1, kIdxMarkRedistribute}, Case{2700, 0, kIdxMarkMerge}}) {
         TreeDriver t(PaddedDesc());
-        BuildTwoLeaves(&t, 1362, c.right);
+        // The left leaf has 1362 bytes once its first entry (key 0) is gone.
+        std::vector<IdxEntry> left = FillNode(1, 1362);
+        left.insert(left.begin(), Padded(0));
+        BuildTwoLeaves(&t, left, FillNode(1000, c.right));
         std::vector<IdxEntry> before;
         ASSERT_TRUE(t.Sound(&before));
         IdxTestResetMarks();
@@ -226,6 +226,58 @@ TEST_F(IndexTree, ANodeLosingItsLastEntryLowersItsSeparator)
     ASSERT_TRUE(t.Sound());
     ASSERT_EQ(t.Find(Padded(highest - 1, 200), 5, &found), 0);
     EXPECT_EQ(KeyOf(found), highest - 2);
+}
+
+// A leaf that loses its highest key is joined with its right neighbour
+// whatever its size. When the two are shared anew at the boundary they
+// already had, no entry moves, yet the parent's separator for the left leaf
+// must still drop to its new highest key: a separator left at the deleted
+// key would send later searches and inserts of keys between the two into
+// the wrong leaf.
+TEST_F(IndexTree, ALeafLosingItsHighestKeyIsJoinedWithItsRightNeighbour)
+{
+    struct Case {
+        uint32_t right;  // the right leaf's length
+        IdxMark mark;
+        int height;
+    };
+    const Case cases[] = {
+        {2050, kIdxMarkBoundaryKept, 1},
+        {2900, kIdxMarkRedistribute, 1},
+        {1500, kIdxMarkMerge, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        TreeDriver t(PaddedDesc());
+        // The left leaf has 2100 bytes, keys 1-10, once key 500 is gone.
+        std::vector<IdxEntry> left = FillNode(1, 2100);
+        left.push_back(Padded(500));
+        BuildTwoLeaves(&t, left, FillNode(1000, c.right));
+        std::vector<IdxEntry> before;
+        ASSERT_TRUE(t.Sound(&before));
+        IdxTestResetMarks();
+        ASSERT_EQ(t.Delete(Padded(500)), 0);
+        EXPECT_EQ(IdxTestMark(c.mark), 1u);
+        EXPECT_EQ(t.Height(), c.height);
+        std::vector<IdxEntry> after;
+        ASSERT_TRUE(t.Sound(&after));
+        std::vector<uint32_t> expected = Keys(before);
+        expected.erase(std::find(expected.begin(), expected.end(), 500u));
+        EXPECT_EQ(Keys(after), expected);
+        IdxEntry found;
+        EXPECT_EQ(t.Find(Padded(500), 7, &found), 407);
+        ASSERT_EQ(t.Find(Padded(500), 8, &found), 0);
+        EXPECT_EQ(KeyOf(found), 1000u);
+        ASSERT_EQ(t.Find(Padded(500), 5, &found), 0);
+        EXPECT_EQ(KeyOf(found), 10u);
+        // Keys between the two leaves go back in their place.
+        for (uint32_t key : {500u, 11u, 999u})
+            ASSERT_EQ(t.Insert(Padded(key)), 0) << key;
+        std::vector<IdxEntry> refilled;
+        ASSERT_TRUE(t.Sound(&refilled));
+        expected.insert(expected.begin() + 10, {11u, 500u, 999u});
+        EXPECT_EQ(Keys(refilled), expected);
+    }
 }
 
 TEST_F(IndexTree, DeletingEveryEntryOfAThreeLevelTreeLeavesRootZero)
@@ -306,8 +358,7 @@ class IndexTreeRandom : public indextest::IndexBase, public ::testing::WithParam
 TEST_P(IndexTreeRandom, MatchesAnOrderedModel)
 {
     const RandomConfig& config = GetParam();
-    const uint32_t seed = std::random_device{}();
-    std::printf("%s: seed %u\n", config.name, seed);
+    const uint32_t seed = recdbtest::TestSeed();
     SCOPED_TRACE(::testing::Message() << config.name << " seed " << seed);
     std::mt19937 random(seed);
     TreeDriver t(config.desc);
