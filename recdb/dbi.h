@@ -13,8 +13,8 @@
 // Duplicate sets are ordered set trees (recdb/settree.h) in the key's node
 // file; a key value held by one record keeps
 // that record's dba in its leaf entry. The member link between an indexed
-// record and its owner is made through DBI_LINK_HOOKS; until the link layer
-// installs them, only blocks with kDbiIndexOnly insert and delete.
+// record and its owner is made through DBI_LINK_HOOKS, which hold the link
+// code's functions unless a test has put its own in their place.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,8 @@
 #include "recdb/dba.h"
 #include "recdb/settreepath.h"
 #include "recdb/indextree.h"
+
+struct DBR_LRB;
 
 enum DbiFlags : uint16_t {
     kDbiDuplicates = 0x0001,  // the current key value has a duplicate set
@@ -72,11 +74,16 @@ struct DBI_LINK_HOOKS {
 };
 void DbiSetLinkHooks(const DBI_LINK_HOOKS& hooks);
 const DBI_LINK_HOOKS& DbiLinkHooks();
+// The link code's member links, installed from the start.
+DBI_LINK_HOOKS DbiEngineLinkHooks();
 
-// Installs the key maintenance that record access runs before a rewrite:
-// a record whose key values change moves to its new place in the index of
-// every owner it is linked to through the key (other hooks are kept).
-void DbiInstallKeyMaintenance();
+// Key maintenance, record access's hook before a rewrite (DBR_HOOKS in
+// recdb/dbrhooks.h): a record whose key values change moves from its old to
+// its new key in the index of every owner it is linked to through key
+// keyIndex of its type. 0, 121 (the write does not touch the key) or an
+// engine error, which stops the write.
+uint16_t DbiUpdateRecordKey(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue,
+                            const uint8_t* buffer, const DBR_LRB* request);
 
 uint16_t DbiOpenIcb(DBI_ICB* block);
 uint16_t DbiCloseIcb(DBI_ICB* block);

@@ -4,12 +4,13 @@
 
 #include "platform/win/lebytes.h"
 #include "recdb/dbiinternal.h"
+#include "recdb/dblindexlinks.h"
 #include "recdb/dbopen.h"
 #include "recdb/recordparts.h"
 
 namespace {
 
-DBI_LINK_HOOKS g_linkHooks;
+constinit DBI_LINK_HOOKS g_linkHooks{DblConnectIndexed, DblDisconnectIndexed};
 
 // The owner type's root field for the key: list A names it.
 uint16_t RootField(const DBI_ICB& block, const DbiKey& key, DBW_RECORD* record, DBW_FIELD* field)
@@ -59,6 +60,7 @@ uint16_t FixRootField(const DBI_ICB& block, const DbiKey& key, uint16_t mode, DB
 
 void DbiSetLinkHooks(const DBI_LINK_HOOKS& hooks) { g_linkHooks = hooks; }
 const DBI_LINK_HOOKS& DbiLinkHooks() { return g_linkHooks; }
+DBI_LINK_HOOKS DbiEngineLinkHooks() { return DBI_LINK_HOOKS{DblConnectIndexed, DblDisconnectIndexed}; }
 
 uint16_t DbiResult(uint16_t code)
 {

@@ -155,8 +155,10 @@ uint16_t MoveInOwner(const DbiKey& key, uint16_t keyNumber, dba owner, uint16_t 
     return code;
 }
 
-uint16_t UpdateKey(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue, const uint8_t* buffer,
-                   const DBR_LRB* request)
+}  // namespace
+
+uint16_t DbiUpdateRecordKey(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue,
+                            const uint8_t* buffer, const DBR_LRB* request)
 {
     const DBW_RECORD record = _db_current->m_dictionary.Record(type);
     const uint32_t linkField = uint32_t{record.DataFieldCount()} + record.UncountedLinks() + keyIndex;
@@ -187,13 +189,4 @@ uint16_t UpdateKey(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkV
             return DbiSetError();
     }
     return 0;
-}
-
-}  // namespace
-
-void DbiInstallKeyMaintenance()
-{
-    DBR_HOOKS hooks = DbrHooks();
-    hooks.m_updateKey = UpdateKey;
-    DbrSetHooks(hooks);
 }

@@ -5,7 +5,6 @@
 #include "recdb/dblindexlinks.h"
 #include "recdb/dblnumset.h"
 #include "recdb/dbopen.h"
-#include "recdb/dbrhooks.h"
 
 uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field)
 {
@@ -43,12 +42,4 @@ uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field)
         return _db_error;
     DblDeleteAll(&block);
     return _db_error;  // its result 1 would read as error 1
-}
-
-void DblInstallHooks()
-{
-    DBR_HOOKS hooks = DbrHooks();
-    hooks.m_disconnect = DblDisconnectField;
-    DbrSetHooks(hooks);
-    DbiSetLinkHooks(DBI_LINK_HOOKS{DblConnectIndexed, DblDisconnectIndexed});
 }

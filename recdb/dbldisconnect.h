@@ -1,5 +1,5 @@
-// Disconnection of a record's link fields before the record is deleted,
-// installed into record access as its disconnection seam.
+// Disconnection of a record's link fields before the record is deleted:
+// record access's disconnection hook (recdb/dbrhooks.h).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,3 @@ enum DblLinkKind : uint8_t {
 // index goes with its members' links, an indexed record leaves every
 // owner's index. 0, 10 (a partner has no relation left) or an error code.
 uint16_t DblDisconnectField(uint16_t type, dba address, uint16_t field);
-
-// Installs DblDisconnectField as record access's disconnection hook
-// (keeping its other hooks) and the member-link hooks of the index code.
-void DblInstallHooks();

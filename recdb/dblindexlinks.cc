@@ -56,13 +56,22 @@ uint16_t DblDropOwnedIndex(uint16_t type, dba address, uint16_t key)
 {
     // The index writes its emptied root back to the record, so the field
     // is null afterwards whether or not the delete goes on.
+    if (key >= _db_current->m_dictionary.m_keyCount)
+        return _db_error = kDbErrKey;
     DBI_ICB index;
     index.m_keyNumber = key;
     index.m_owner = address;
     index.m_ownerType = type;
+    // A leaf entry that holds one record does not say its type: it is the
+    // key's first indexed type, as when the record was inserted.
+    const DBW_SET lists = _db_current->m_dictionary.Key(key).AsSet();
+    if (lists.CountB() != 0)
+        index.m_memberType = _db_current->m_dictionary.Member(lists.FirstB()).RecordType();
     if (const uint16_t code = DbiOpenIcb(&index))
         return code;
-    const uint16_t code = DbiDelAll(&index);
+    uint16_t code = DbiDelAll(&index);
+    if (code == kDbOk)
+        code = _db_error;  // the warning 10 when a member lost its last link
     DbiCloseIcb(&index);
     _db_error = code == 408 ? uint16_t{kDbOk} : code;
     return _db_error;

@@ -4,18 +4,22 @@
 #include <vector>
 
 #include "platform/win/lebytes.h"
+#include "recdb/dbi.h"
+#include "recdb/dbldisconnect.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbopencorrupt.h"
 
 namespace {
 
-DBR_HOOKS g_hooks;
+constinit DBR_HOOKS g_hooks{DbiUpdateRecordKey, DblDisconnectField};
 
 }  // namespace
 
 void DbrSetHooks(const DBR_HOOKS& hooks) { g_hooks = hooks; }
 
 const DBR_HOOKS& DbrHooks() { return g_hooks; }
+
+DBR_HOOKS DbrEngineHooks() { return DBR_HOOKS{DbiUpdateRecordKey, DblDisconnectField}; }
 
 bool DbrLinkValue(const DBR_PARTS& parts, const DBW_RECORD& record, uint16_t field, uint32_t* value)
 {

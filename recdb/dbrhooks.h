@@ -1,7 +1,9 @@
 // The seams through which record access reaches the index and link code
 // that sits above it: key maintenance on writes and link disconnection on
-// deletes. The index and link layer installs its functions once; until it
-// does, a record is in no index and cannot be disconnected.
+// deletes. They hold the engine's own functions from the start (the index
+// code's key maintenance, the link code's disconnection); a test may put
+// its own in their place to watch or fail a step, and puts the engine's
+// back when it is done.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +27,11 @@ struct DBR_HOOKS {
     uint16_t (*m_disconnect)(uint16_t type, dba address, uint16_t field) = nullptr;
 };
 
-// Installs the hooks (a copy is kept); DBR_HOOKS{} removes them.
+// Installs the hooks (a copy is kept).
 void DbrSetHooks(const DBR_HOOKS& hooks);
 const DBR_HOOKS& DbrHooks();
+// The engine's own hooks, installed from the start.
+DBR_HOOKS DbrEngineHooks();
 
 // Key maintenance before a rewrite: reads every key's member link value
 // from the length part, releases both parts and calls the key hook for

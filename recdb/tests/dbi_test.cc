@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -23,10 +22,10 @@
 #include "recdb/dbiinternal.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
-#include "recdb/dbrhooks.h"
 #include "recdb/tests/dbopenkit.h"
 #include "recdb/tests/indexkit.h"
 #include "recdb/tests/recordkit.h"
+#include "recdb/tests/testseed.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        DbiSetLinkHooks({});
+        DbiSetLinkHooks(DbiEngineLinkHooks());
         if (_db_current) {
             EXPECT_TRUE(dbtest::PageInvariantsHold(1));
             EXPECT_TRUE(DbCloseDatabase()) << _db_error;
@@ -364,6 +363,7 @@ TEST_F(Dbi, MemberLinksFollowTheIndex)
     DBI_ICB block = Opened(kByName, 0);
     const dba a = Item(1, "a"), twin = Item(1, "a");
     // No link layer: the record is refused before anything changes.
+    DbiSetLinkHooks({});
     EXPECT_EQ(Insert(&block, a), 414);
     EXPECT_EQ(Root(kByName), 0u);
     g_linked.clear();
@@ -388,8 +388,7 @@ TEST_F(Dbi, MemberLinksFollowTheIndex)
 
 TEST_F(Dbi, RandomRecordsSharingValuesMatchAModel)
 {
-    const uint32_t seed = std::random_device{}();
-    std::printf("seed %u\n", seed);
+    const uint32_t seed = recdbtest::TestSeed();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     DBI_ICB block = Opened(kByCode);
@@ -429,17 +428,6 @@ namespace {
 
 class DbiMaintenance : public Dbi {
 protected:
-    void SetUp() override
-    {
-        Dbi::SetUp();
-        m_saved = DbrHooks();
-        DbiInstallKeyMaintenance();
-    }
-    void TearDown() override
-    {
-        DbrSetHooks(m_saved);
-        Dbi::TearDown();
-    }
     // Writes the raw member link of the item for key to the owner.
     void LinkToShelf(dba item, uint16_t key)
     {
@@ -468,8 +456,6 @@ protected:
         block->m_key = key.data();
         return DbiFindKey(block, 7, 3);
     }
-
-    DBR_HOOKS m_saved;
 };
 
 TEST_F(DbiMaintenance, ARewriteMovesTheRecordToItsNewKey)

@@ -25,7 +25,7 @@ class DbrCreate : public RecordBase {
 protected:
     void TearDown() override
     {
-        DbrSetHooks(DBR_HOOKS{});
+        DbrSetHooks(DbrEngineHooks());
         RecordBase::TearDown();
     }
     // Link fields of LINKED: a (uncounted), k (the key's member link), b, c.
@@ -108,6 +108,7 @@ TEST_P(DbrCreate, ALinkedRecordIsRefusedWithoutDisconnection)
         EXPECT_EQ(RecordBytes(address).size(), kDbrRootSize);
     }
     // Without the link layer nothing can disconnect it either.
+    DbrSetHooks(DBR_HOOKS{});
     DbrDeleteRecord(kLinked, address, kDbrDisconnect);
     EXPECT_EQ(_db_error, kDbErrLinkNotNull);
     EXPECT_EQ(RecordBytes(address).size(), kDbrRootSize);

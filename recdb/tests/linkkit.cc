@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "recdb/dbapage.h"
-#include "recdb/dbldisconnect.h"
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
-#include "recdb/dbrhooks.h"
 #include "recdb/tests/dbopenkit.h"
 
 namespace linktest {
@@ -20,12 +18,10 @@ void LinkBase::SetUp()
 {
     ASSERT_EQ(dbtest::MakeBase("links", m_folder.Path(), GetParam()), "");
     ASSERT_NE(DbOpenDatabase(dbtest::DbsPath(m_folder.Path()).c_str(), kDbOpenWrite, 0), nullptr) << _db_error;
-    DblInstallHooks();
 }
 
 void LinkBase::TearDown()
 {
-    DbrSetHooks(DBR_HOOKS{});
     TestDblFailSource(0);
     if (_db_current == nullptr)
         return;
