@@ -160,7 +160,7 @@ uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint
         uint32_t consumed = 0;
         if (const uint16_t code = AppendComponent(desc.m_components[i], values.data() + offset,
                                                   values.data() + values.size(), &image, &consumed))
-            return DbiResult(code == kDbErrValueTooLong ? kDbErrStoredRecord : code), 0;
+            return DbiResult(code == kDbErrValueTooLong ? uint16_t{kDbErrStoredRecord} : code), 0;
     }
     return HandOut(image, out, size, mode);
 }

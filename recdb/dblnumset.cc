@@ -15,8 +15,6 @@ uint16_t Fail(uint16_t code)
     return 0;
 }
 
-bool Relative(uint16_t mode) { return mode == kDblNext || mode == kDblPrev || mode == kDblCurrent; }
-
 // The partner's back link to the source.
 bool OpenBack(const CLBC& block, DBT_ENTRY partner, CLBL* back)
 {

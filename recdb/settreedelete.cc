@@ -23,14 +23,6 @@ void Append(std::vector<T>* to, const std::vector<T>& from)
     to->insert(to->end(), from.begin(), from.end());
 }
 
-// An ordered inner node's children in position order (first child first).
-std::vector<dba> Positions(const ClSetNode& node)
-{
-    std::vector<dba> all{node.m_first};
-    Append(&all, node.m_children);
-    return all;
-}
-
 // Joins two ordered inner nodes around the separator between them.
 ClSetNode JoinOrdered(const ClSetNode& left, const DBT_ENTRY& separator, const ClSetNode& right)
 {

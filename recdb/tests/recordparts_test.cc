@@ -60,8 +60,9 @@ TEST_P(RecordParts, MovedWhenThePageHasNoRoom)
     dba filler = 0;
     while (DbpCreateRecord(kRecordFile, data, 1000, &filler, &bytes) && DbaPage(filler) == DbaPage(data))
         ASSERT_TRUE(DbpReleaseRecord(bytes));
-    if (bytes != nullptr)
+    if (bytes != nullptr) {
         ASSERT_TRUE(DbpReleaseRecord(bytes));
+    }
     ASSERT_TRUE(Write(address, 3000, kDbrDataIndex, true)) << _db_error;
     const dba moved = DbrRootDataPart(RecordBytes(address).data());
     EXPECT_NE(DbaPage(moved), DbaPage(data));
