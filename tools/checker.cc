@@ -1,6 +1,7 @@
 #include "tools/checker.h"
 
 #include "recdb/dbopen.h"
+#include "recdb/spacemap.h"
 #include "tools/checkstate.h"
 
 void ClCheckUnreached(ClCheckState& state)
@@ -12,12 +13,26 @@ void ClCheckUnreached(ClCheckState& state)
                                                   " bytes that no root, tree or index reaches");
 }
 
+namespace {
+
+// Makes previous current again. Opening and closing a database switched
+// the map-page cache off; the database that is current again works with
+// it on, as after its own open.
+void Restore(DB_CONTEXT* previous)
+{
+    _db_current = previous;
+    if (previous != nullptr)
+        DbpMapCacheOn();
+}
+
+}  // namespace
+
 bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems)
 {
     DB_CONTEXT* previous = _db_current;
     if (DbOpenDatabase(path.c_str(), kDbOpenRead, 0) == nullptr) {
         problems->push_back(path + ": cannot be opened (engine error " + std::to_string(_db_error) + ")");
-        _db_current = previous;
+        Restore(previous);
         return false;
     }
     const size_t before = problems->size();
@@ -39,6 +54,6 @@ bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems
     ClCheckLongFields(state);
     ClCheckUnreached(state);
     DbCloseDatabase();
-    _db_current = previous;
+    Restore(previous);
     return problems->size() == before;
 }

@@ -14,7 +14,9 @@
 //    the owners' indexes;
 //  - long fields: chunks that add up to the owner's length, in order;
 //  - records that nothing reaches, or that two things reach.
-// The current database (`_db_current`) is left as it was.
+// It reads the files, not another open database's page cache: check a
+// base after its changes are flushed or it is closed. The current
+// database (`_db_current`) is left current.
 #pragma once
 
 #include <string>

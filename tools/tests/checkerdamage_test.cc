@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "platform/win/lebytes.h"
 #include "recdb/dbapage.h"
@@ -196,6 +199,32 @@ TEST_F(CheckerDamage, EachKindOfDamageIsReported)
         for (const std::string& line : problems)
             all += line + "\n";
         EXPECT_NE(all.find(damage.expected), std::string::npos) << all;
+    }
+}
+
+// Random bytes of the data files overwritten, or a file cut short: the
+// checker reports what it finds and never reads outside the data. The
+// seed is printed; ORV_TEST_SEED runs one again.
+TEST_F(CheckerDamage, RandomlyDamagedFilesAreWalkedSafely)
+{
+    const char* given = std::getenv("ORV_TEST_SEED");
+    const uint32_t seed = given ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("damaging with seed %u\n", seed);
+    std::mt19937 random(seed);
+    for (int round = 0; round < 30; ++round) {
+        TempFolder copy;
+        for (const auto& entry : fs::directory_iterator(s_base->Path()))
+            fs::copy(entry.path(), copy.Path() + entry.path().filename().string());
+        const std::string file = copy.Path() + (random() % 2 ? "DB.dat" : "DB.d1");
+        Bytes bytes = containertest::ReadHostFile(file);
+        if (round % 5 == 4)
+            bytes.resize(bytes.size() / 4096 / 2 * 4096 + random() % 4096);
+        for (uint32_t n = 1 + random() % 16; n > 0 && !bytes.empty(); --n)
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        containertest::WriteHostFile(file, bytes);
+        std::vector<std::string> problems;
+        ClCheckDatabase(dbtest::DbsPath(copy.Path()), &problems);
+        EXPECT_EQ(_db_current, nullptr) << "round " << round;
     }
 }
 
