@@ -13,9 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "recdb/dba.h"
+#include "recdb/dbi.h"
+#include "recdb/dblblock.h"
 #include "recdb/dbopen.h"
 #include "recdb/dictionaryvoc.h"
 #include "recdb/recordrequest.h"
@@ -97,6 +100,49 @@ public:
     uint16_t DbrCheckRelations(uint16_t type, uint32_t address);
     uint16_t DbrCheckUnicRelvm(uint16_t type, uint32_t address, uint16_t field, uint16_t flag);
 
+    // Links and numbered sets (read or write access as the operation needs).
+    void DblOpen(CLBL* block);
+    void DblClose(CLBL* block);
+    void DblCloseSet(CLBC* block) { DblClose(block); }
+    int DblFind(CLBL* block, int16_t mode);
+    int DblFindDba(CLBL* block);
+    int DblInsert(CLBL* block);
+    int DblDelete(CLBL* block, int16_t mode);
+    int DblDeleteAll(CLBL* block);
+    void DblOpenSet(CLBC* block);
+    int DblFindSet(CLBC* block, int16_t mode);
+    int DblFindNumberSet(CLBC* block, int16_t mode);
+    int DblInsertSet(CLBC* block, int16_t mode);
+    int DblDeleteSet(CLBC* block, int16_t mode);
+    int DblDeleteAllSet(CLBC* block);
+
+    // Index access. The outcomes that are results of an operation, not
+    // failures (403, 407, 408, 456, 457 of searching, stepping and melting,
+    // 458 of deleting, 401 of closing) are returned but kept off the error
+    // chain: a chain holding them would stop every later write and make
+    // Freez undo.
+    void DbiOpenIcb(DBI_ICB* block);
+    int DbiCloseIcb(DBI_ICB* block);
+    int DbiFreezIcb(DBI_ICB* block);
+    int DbiMeltIcb(DBI_ICB* block);
+    int DbiFindKey(DBI_ICB* block, int16_t mode, int16_t duplicate);
+    int DbiGetRec(DBI_ICB* block, int16_t step);
+    int DbiGetKey(DBI_ICB* block, int16_t step);
+    void DbiInsertRec(DBI_ICB* block);
+    int DbiDelKey(DBI_ICB* block);
+    int DbiDelRec(DBI_ICB* block);
+    int DbiDelAll(DBI_ICB* block);
+    // Key images (see recdb/dbi.h); every buffer comes with its size.
+    int16_t DbiCrtKey(uint32_t address, uint16_t type, uint16_t key, uint8_t** out, int16_t size, int16_t mode);
+    int16_t DbiCrtKeyField(uint16_t key, uint8_t** out, int16_t size, int16_t mode, const void* values,
+                           uint16_t valuesSize);
+    int16_t DbiCrtFieldKey(uint16_t key, const uint8_t* image, uint16_t imageSize, void* values, int16_t size);
+    int16_t DbiGetCur(DBI_ICB* block, uint8_t** out, int16_t size, int16_t mode);
+    int DbiCompareKey(DBI_ICB* block, const uint8_t* key1, const uint8_t* key2);
+    int16_t DbiMaxKeyLen(uint16_t key);
+    static uint16_t DbiUniq(const DBI_ICB* block) { return block->m_flags & kDbiDuplicates; }
+    static uint16_t DbiEqu(const DBI_ICB* block) { return block->m_flags & kDbiExact; }
+
     // Dictionary reads: 0, or -1 after reporting the engine error.
     int DbwRecord(uint16_t type, DBW_RECORD* record);
     int DbwField(uint32_t index, DBW_FIELD* field);
@@ -112,6 +158,8 @@ private:
     void SetCurrent() { _db_current = m_context; }
     // Reports of the constructor and destructor bypass the virtual DbSetError.
     static void ReportDirect(uint16_t code);
+    // Reports the engine's code unless it is one of the operation's results.
+    void ReportOutcome(uint16_t code, std::initializer_list<uint16_t> results);
     // Reads the three vocabularies; false after reporting 2603.
     bool ReadVocabularies();
     // True when one of path + ".dat", ".stg", ".cbs" opens with the access.

@@ -64,6 +64,13 @@ public:
     void CleareRecord();
     void ResetRecord();
 
+    // The field-value buffer of an index key (recdb/dbi.h): every field's
+    // slot in the transfer buffer, packed in the order bound. The length used.
+    unsigned int CopyFieldsToBuffer();
+    // The reverse: every field takes its value from the packed transfer
+    // buffer and the record counts as read. 0, or -1 after reporting 2676.
+    int CopyBufferToFields();
+
     DBV_FIELD_VOC* GetFieldVoc() const;
     DB_FIELD_HNDL* GetFieldHndl(const char* name) const;
     uint32_t GetDba() const { return m_dba; }

@@ -157,3 +157,26 @@ void DB_RECORD::ResetRecord()
     m_modified = 0;
     m_dba = 0;
 }
+
+unsigned int DB_RECORD::CopyFieldsToBuffer()
+{
+    unsigned int position = 0;
+    for (uint16_t i = 0; i < m_added; ++i)
+        position = m_fields[i]->CopyField2Buffer(position);
+    return position;
+}
+
+int DB_RECORD::CopyBufferToFields()
+{
+    const bool clean = !IsError();
+    unsigned int position = 0;
+    for (uint16_t i = 0; i < m_added; ++i)
+        position = m_fields[i]->CopyBuffer2Field(position);
+    if (clean && IsError()) {
+        Report(kDbrcFieldValue);
+        return -1;
+    }
+    m_read = 1;
+    m_modified = 0;
+    return 0;
+}

@@ -46,6 +46,20 @@ bool ClassBase::Make(Kind kind)
 
 DB_DATA_BASE* ClassBase::Open(DB_OPEN_FLAG flag) const { return new DB_DATA_BASE(Stem().c_str(), flag, 0); }
 
+std::string ClassBase::PackCopy(Kind kind)
+{
+    std::vector<containertest::DataFile> files;
+    for (const std::string& name : dbtest::Compile("classes").m_fileNames)
+        files.push_back({name, containertest::ReadHostFile(m_folder.Path() + name)});
+    if (!containertest::MakeStore(kind, m_packed.Path(), files)) {
+        ADD_FAILURE() << "packing the cabinet failed";
+        return "";
+    }
+    for (const char* file : {"DB.DBS", "DB.DBV"})
+        containertest::WriteHostFile(m_packed.Path() + file, containertest::ReadHostFile(m_folder.Path() + file));
+    return m_packed.Path() + "DB";
+}
+
 Item::Item(DB_DATA_BASE* database) : record(database, "ITEM")
 {
     record.AddFields({&count, &flags, &size, &stamp, &title, &raw, &codes, &code, &ratio});

@@ -44,9 +44,13 @@ protected:
     std::string Stem() const { return m_folder.Path() + "DB"; }
     // A new database object over the base (the caller releases it).
     DB_DATA_BASE* Open(DB_OPEN_FLAG flag) const;
+    // Packs the closed plain-file base into a cabinet form in a second
+    // folder; the stem of that copy ("" with a test failure when packing failed).
+    std::string PackCopy(Kind kind);
 
 private:
     containertest::TempFolder m_folder;
+    containertest::TempFolder m_packed;
 };
 
 // ITEM with a field of every class, in schema order (body_Len left out).

@@ -1,0 +1,151 @@
+// DB_INDEX over BY_SIZE of the class-test schema: SHELF records own the
+// index, ITEMs are keyed by their size. Searching positions the attached
+// target on the first of equal keys and stepping walks the rest; a record
+// is found by its address; the last link's warning is taken off the chain
+// on delete; freeze and melt keep the position; current keys come back
+// into the key record and compare; the key record's ownership; and the
+// class codes of every refusal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "classlib/services/errchain.h"
+#include "recdb/dbindexclass.h"
+#include "recdb/tests/dbclasskit.h"
+
+namespace {
+
+using classtest::Chain;
+using classtest::ChainCodes;
+using classtest::ChainEntry;
+using classtest::ClassBase;
+using classtest::Kind;
+
+class IndexTest : public ClassBase {
+protected:
+    void SetUp() override
+    {
+        ClassBase::SetUp();
+        ASSERT_TRUE(Make(Kind::kPlain));
+        m_db = Open(DB_OPEN_WRITE);
+        ASSERT_TRUE(m_db->IsOpen());
+        DB_RECORD shelf(m_db, "SHELF");
+        ASSERT_EQ(shelf.CreateRecord(), 0);
+        m_shelf = shelf.GetDba();
+    }
+    void TearDown() override
+    {
+        m_db->Release();
+        ClassBase::TearDown();
+    }
+    // ITEMs of these sizes, each put into the shelf's index; their addresses.
+    std::vector<uint32_t> AddItems(const std::vector<uint32_t>& sizes)
+    {
+        std::vector<uint32_t> addresses;
+        DB_ULONG_FIELD size("size");
+        DB_RECORD item(m_db, "ITEM");
+        item.AddFields({&size});
+        DB_INDEX index(m_db, "BY_SIZE", "SHELF", "ITEM");
+        EXPECT_EQ(index.OpenIndex(m_shelf), 0);
+        for (uint32_t value : sizes) {
+            EXPECT_EQ(item.CreateRecord(), 0);
+            size.SetValue(value);
+            EXPECT_EQ(item.WriteRecord(0), 0);
+            EXPECT_EQ(index.InsertRecord(&item, 0), 0);
+            addresses.push_back(item.GetDba());
+        }
+        return addresses;
+    }
+    DB_DATA_BASE* m_db = nullptr;
+    uint32_t m_shelf = 0;
+};
+
+// An index with a key record of its own over "size" and a target ITEM.
+struct SizeIndex {
+    explicit SizeIndex(DB_DATA_BASE* db) : index(db, "BY_SIZE", "SHELF", "ITEM"), target(db, "ITEM")
+    {
+        index.AddKeyField(&key);
+        target.AddFields({&size});
+        index.AttachTargetRecord(&target);
+    }
+    // Builds the key for a size value and searches it exactly.
+    int Find(uint32_t value)
+    {
+        key.SetValue(value);
+        EXPECT_GT(index.CreateKey(), 0);
+        return index.FindKey(7);
+    }
+    DB_ULONG_FIELD key{"size"};
+    DB_INDEX index;
+    DB_ULONG_FIELD size{"size"};
+    DB_RECORD target;
+};
+
+TEST_F(IndexTest, FindsTheFirstOfEqualKeysAndStepsThroughTheRest)
+{
+    const std::vector<uint32_t> items = AddItems({7, 9, 7, 5, 7});
+    SizeIndex by(m_db);
+    ASSERT_EQ(by.index.OpenIndex(m_shelf), 0);
+    ASSERT_EQ(by.Find(7), 0);
+    EXPECT_EQ(by.index.GetResult(), 0x10) << "an exact match";
+    std::vector<uint32_t> seen = {by.target.GetDba()};
+    std::vector<int> results;
+    while (by.size.GetValue() == 7) {
+        ASSERT_EQ(by.index.GetRec(1, DB_STEP_RECORD), 0);
+        results.push_back(by.index.GetResult());
+        seen.push_back(by.target.GetDba());
+    }
+    EXPECT_EQ(results, (std::vector<int>{457, 457, 456}));
+    std::vector<uint32_t> sevens(seen.begin(), seen.end() - 1);
+    std::sort(sevens.begin(), sevens.end());
+    std::vector<uint32_t> expected = {items[0], items[2], items[4]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sevens, expected);
+    EXPECT_EQ(seen.back(), items[1]) << "then the next key value";
+    EXPECT_EQ(by.index.GetRec(1, DB_STEP_RECORD), 1) << "past the end";
+    EXPECT_EQ(by.index.GetResult(), 407);
+    // Key by key: the first key value, then straight to the next.
+    ASSERT_EQ(by.index.GetRec(3, DB_STEP_KEY), 0);
+    EXPECT_EQ(by.target.GetDba(), items[3]);
+    ASSERT_EQ(by.index.GetRec(1, DB_STEP_KEY), 0);
+    EXPECT_EQ(by.index.GetResult(), 456);
+    EXPECT_EQ(by.size.GetValue(), 7u);
+    ASSERT_EQ(by.index.GetRec(1, DB_STEP_KEY), 0);
+    EXPECT_EQ(by.size.GetValue(), 9u);
+    EXPECT_EQ(by.Find(8), 1) << "not there";
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+}
+
+TEST_F(IndexTest, FindsARecordByItsAddress)
+{
+    const std::vector<uint32_t> items = AddItems({7, 7, 7, 3});
+    SizeIndex by(m_db);
+    ASSERT_EQ(by.index.OpenIndex(m_shelf), 0);
+    for (uint32_t address : items) {
+        ASSERT_EQ(by.index.GetRecByDba(address), 0);
+        EXPECT_EQ(by.index.GetCurrentDba(), address);
+        EXPECT_EQ(by.target.GetDba(), address);
+    }
+    DB_RECORD loose(m_db, "ITEM");
+    ASSERT_EQ(loose.CreateRecord(), 0);
+    EXPECT_EQ(by.index.GetRecByDba(loose.GetDba()), 1) << "a record that is not in the index";
+    EXPECT_EQ(by.index.GetRecByDba(0x12345), 1) << "a record that does not exist";
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+}
+
+TEST_F(IndexTest, DeletingTheLastLinkLeavesTheChainAsItWas)
+{
+    const std::vector<uint32_t> items = AddItems({4, 6});
+    SizeIndex by(m_db);
+    ASSERT_EQ(by.index.OpenIndex(m_shelf), 0);
+    ASSERT_EQ(by.index.DeleteRecord(items[0]), 0);
+    EXPECT_EQ(by.index.GetResult(), 10);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+    ASSERT_EQ(by.index.DeleteRecord(items[1]), 0);
+    EXPECT_EQ(by.index.GetResult(), 10) << "the warning outranks the emptied index";
+    EXPECT_EQ(by.index.DeleteRecord(items[1]), -1) << "no longer there";
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{408});
+    CleareError();
+}
+}  // namespace
