@@ -111,7 +111,7 @@ bool SelectFolders(ClSelection& selection, ULONG current, IXMLDOMNode* element, 
             CString wanted, matchCase, find;
             wanted = XmlChildText(item, "ITEMNAME");
             const bool caseSensitive = XmlAttribute(nameNode, "MATCHCASE", &matchCase) && !matchCase.IsEmpty() &&
-                                       (matchCase[0] == 'Y' || matchCase[0] == 'y');
+                                       matchCase[0] == 'Y';
             const bool prefix = XmlAttribute(nameNode, "FIND", &find);
             DBA_ARRAY children;
             if (SUCCEEDED(selection.pTree->GetSubFolders(current, &children, 1))) {

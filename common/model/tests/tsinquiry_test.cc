@@ -12,11 +12,16 @@
 #include <vector>
 
 #include "classlib/services/sfcxml.h"
+#include "classlib/services/tests/boxdouble.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/nfdatabaseattrib.h"
 #include "common/model/nfstorageinfo.h"
 #include "common/model/tests/inquiryfakes.h"
+#include "common/model/tests/inquiryserver/inquiryserver.h"
+#include "common/model/tests/orvparamtestini.h"
 #include "common/model/tsinquiry.h"
+#include "base/comhelp.h"
+#include "platform/win/module.h"
 
 namespace {
 
@@ -82,6 +87,58 @@ std::vector<BYTE> FullDump(ClInqDump* node)
     const int length = node->GetDump(&bytes);
     return Bytes(bytes, static_cast<size_t>(length));
 }
+
+// An element whose children cannot be listed; everything else is asked of
+// the element it wraps.
+class ClChildlessNode : public IXMLDOMNode {
+public:
+    explicit ClChildlessNode(IXMLDOMNode* inner) : m_pInner(inner) {}
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
+    {
+        *out = IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IXMLDOMNode) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(get_nodeName)(BSTR* name) override { return m_pInner->get_nodeName(name); }
+    STDMETHOD(get_nodeValue)(VARIANT* value) override { return m_pInner->get_nodeValue(value); }
+    STDMETHOD(put_nodeValue)(VARIANT value) override { return m_pInner->put_nodeValue(value); }
+    STDMETHOD(get_nodeType)(DOMNodeType* type) override { return m_pInner->get_nodeType(type); }
+    STDMETHOD(get_parentNode)(IXMLDOMNode** parent) override { return m_pInner->get_parentNode(parent); }
+    STDMETHOD(get_childNodes)(IXMLDOMNodeList** children) override
+    {
+        *children = nullptr;
+        return E_FAIL;
+    }
+    STDMETHOD(get_firstChild)(IXMLDOMNode** child) override
+    {
+        *child = nullptr;
+        return E_FAIL;
+    }
+    STDMETHOD(get_nextSibling)(IXMLDOMNode** sibling) override { return m_pInner->get_nextSibling(sibling); }
+    STDMETHOD(get_attributes)(IXMLDOMNamedNodeMap** attributes) override
+    {
+        return m_pInner->get_attributes(attributes);
+    }
+    STDMETHOD(insertBefore)(IXMLDOMNode* child, VARIANT before, IXMLDOMNode** inserted) override
+    {
+        return m_pInner->insertBefore(child, before, inserted);
+    }
+    STDMETHOD(appendChild)(IXMLDOMNode* child, IXMLDOMNode** appended) override
+    {
+        return m_pInner->appendChild(child, appended);
+    }
+    STDMETHOD(hasChildNodes)(VARIANT_BOOL* has) override { return m_pInner->hasChildNodes(has); }
+    STDMETHOD(get_ownerDocument)(IXMLDOMDocument** document) override
+    {
+        return m_pInner->get_ownerDocument(document);
+    }
+    STDMETHOD(get_text)(BSTR* text) override { return m_pInner->get_text(text); }
+    STDMETHOD(get_xml)(BSTR* markup) override { return m_pInner->get_xml(markup); }
+
+private:
+    IXMLDOMNode* m_pInner;
+};
 
 // One base with a full-text attribute (type 1), a classifier attribute
 // "Рубрики", a date attribute and an invisible one; a classifier tree; a
@@ -275,6 +332,9 @@ TEST_F(Inquiry, FolderSelectionCases)
         // Nothing below matches: the candidate itself is selected.
         {"<ITEM><ITEMNAME FIND=\"1\">граж</ITEMNAME><ITEM><ITEMNAME MATCHCASE=\"Y\">право</ITEMNAME></ITEM></ITEM>",
          {"Гражданское право"}},
+        // MATCHCASE must start with an upper-case "Y": "y" compares in lower case.
+        {"<ITEM><ITEMNAME FIND=\"1\">граж</ITEMNAME><ITEM><ITEMNAME MATCHCASE=\"y\">право</ITEMNAME></ITEM></ITEM>",
+         {"Право собственности"}},
         {"<ITEM ID=\"103\"/><ITEM ID=\"999\"/><ITEM/>", {"Договоры"}},
         {"<ITEM><ITEMNAME>нет такой</ITEMNAME></ITEM>", {}},
     };
@@ -301,6 +361,33 @@ TEST_F(Inquiry, ItemNestingIsCappedAndOtherConditionsStillApply)
               S_OK);
     EXPECT_FALSE(Item(inquiry, "Рубрики")->IsFilled());
     EXPECT_TRUE(Item(inquiry, "Текст")->IsFilled());
+}
+
+TEST_F(Inquiry, UnreadableQueryIsReportedAndChangesNothing)
+{
+    ClTestInquiry inquiry(&m_storage, "Прежнее");
+    Bind(inquiry);
+    ASSERT_EQ(Restore(inquiry, "<Q><TEXT><INCLUDE>налог</INCLUDE></TEXT></Q>"), S_OK);
+    const std::vector<BYTE> before = FullDump(Item(inquiry, "Текст")->GetDumMaster());
+
+    IXMLDOMDocument* document = nullptr;
+    ASSERT_EQ(SfcXmlCreateNewDoc(&document, "<QUERY NAME=\"New\"><TEXT/></QUERY>"), S_OK);
+    IXMLDOMElement* root = nullptr;
+    document->get_documentElement(&root);
+    ClChildlessNode broken(root);
+    {
+        const BOOL wasSilent = SfcSetSilentMode(FALSE);
+        ClScriptedBoxes boxes;
+        EXPECT_EQ(inquiry.RestoreQueryFromXml(&broken), E_FAIL);
+        SfcSetSilentMode(wasSilent);
+        ASSERT_EQ(boxes.m_calls.size(), 1u);
+        EXPECT_EQ(boxes.m_calls[0].m_text, "Ошибка xml формата во входном файле.");
+        EXPECT_EQ(boxes.m_calls[0].m_caption, "Результаты поиска");
+        EXPECT_EQ(boxes.m_calls[0].m_type, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    EXPECT_EQ(FullDump(Item(inquiry, "Текст")->GetDumMaster()), before);
+    root->Release();
+    document->Release();
 }
 
 TEST_F(Inquiry, QueryWithOnlyAFindNameHasNoConditions)
@@ -367,9 +454,14 @@ TEST_F(Inquiry, SavingFailuresAndTheDefaultName)
     EXPECT_EQ(inquiry.AddNewInq(&documents), 0u);
 
     EXPECT_EQ(inquiry.RestoreQueryFromFolder(0), E_FAIL);
+    ASSERT_EQ(Restore(inquiry, "<Q><TEXT><INCLUDE>налог</INCLUDE></TEXT></Q>"), S_OK);
+    const std::vector<BYTE> before = FullDump(Item(inquiry, "Текст")->GetDumMaster());
     EXPECT_EQ(inquiry.RestoreQueryFromFolder(12345), E_FAIL);
     m_savedSearches.m_failListing = true;
     EXPECT_EQ(inquiry.RestoreQueryFromFolder(folder), E_FAIL);
+    // A failed restore leaves the conditions as they were.
+    EXPECT_TRUE(Item(inquiry, "Текст")->IsFilled());
+    EXPECT_EQ(FullDump(Item(inquiry, "Текст")->GetDumMaster()), before);
 }
 
 TEST_F(Inquiry, FormChangesFillTheItemAndFiltersDoNotFillTheInquiry)
@@ -406,6 +498,96 @@ TEST_F(Inquiry, FormChangesFillTheItemAndFiltersDoNotFillTheInquiry)
     item->Reset();
     EXPECT_EQ(form.m_refs, 1u);
     EXPECT_EQ(item->m_pForm, nullptr);
+}
+
+// Objects of a base's configuration made by the inquiry test server: the
+// forms of three attributes (a default condition, a refused one, none
+// configured) and the find attributes. An interface of an entry is made by
+// the section that the entry's key named after the interface refers to.
+const std::string kServerFile = ",OrvTestInquiryServer.dll\n";
+const std::string kDefaultForm = "{3C1F7A20-5B6E-4E0B-9D41-2A7C8E9F0B11}" + kServerFile;
+const std::string kRefusingForm = "{3C1F7A20-5B6E-4E0B-9D41-2A7C8E9F0B12}" + kServerFile;
+const std::string kFindAttrs = "{3C1F7A20-5B6E-4E0B-9D41-2A7C8E9F0B13}" + kServerFile;
+
+std::string IidKey(const IID& iid, const std::string& section)
+{
+    char text[39];
+    SrvCLSIDtoChar(iid, text, sizeof text);
+    return std::string(text) + " = [" + section + "]\n";
+}
+
+LONG ServerObjects()
+{
+    InquiryServerLog log{-1};
+    HMODULE server = LoadLibraryA("OrvTestInquiryServer.dll");
+    if (auto get = reinterpret_cast<InquiryServerGetLogFn>(GetProcAddress(server, "InquiryServerGetLog")))
+        get(&log);
+    return log.liveObjects;
+}
+
+TEST(InquiryConfigured, DefaultsThroughFormsAndFindAttributesBound)
+{
+    const std::string attribute = "Visible = 1\nHasDefault = 1\n";
+    OrvParamTestIni ini("Base", "[Base]\nDBName = Law\nFindAttributes = [Find]\n"
+                                "[Find]\n" + IidKey(IID_TavFind, "FindObject") +
+                                    IidKey(IID_TavFolderView, "FindObject") + IidKey(IID_TavAttr, "FindObject") +
+                                    "[Find\\Date]\nName = Дата\nIdAttrib = 11\n" + attribute +
+                                    IidKey(IID_OrvIForm, "DateForm") +
+                                    "[Find\\Kind]\nName = Вид\nIdAttrib = 12\n" + attribute +
+                                    IidKey(IID_OrvIForm, "KindForm") +
+                                    "[Find\\Plain]\nName = Текст\nIdAttrib = 13\nVisible = 1\n" +
+                                    IidKey(IID_OrvIForm, "DateForm") + "[FindObject]\nCLSID = " + kFindAttrs +
+                                    "[DateForm]\nCLSID = " + kDefaultForm + "[KindForm]\nCLSID = " + kRefusingForm);
+    ASSERT_NE(ini.Get(), nullptr);
+    {
+        ClNfStorageInfo storage;
+        auto* base = new ClNfDataBase;
+        ClSrvIniSection section;
+        ini.Get()->GetCurrentSection(&section);
+        ASSERT_EQ(base->Init(&section, ini.Get()), 1);
+        ini.Get()->CloseSection(&section);
+        storage.m_arrDataBases.Add(base);
+        ASSERT_EQ(base->CreateSearchAttribs(), 1);
+
+        TSInquiry inquiry(&storage);
+        ASSERT_EQ(inquiry.GetItemCount(), 3);
+        ASSERT_EQ(inquiry.InitIFind(), 1);
+        ASSERT_NE(inquiry.m_pFind, nullptr);
+        ASSERT_NE(inquiry.m_pView, nullptr);
+        ASSERT_NE(inquiry.m_pNameAttr, nullptr);
+        // The name attribute reads the saved-search view's current folder.
+        TavCurObj* current = nullptr;
+        ASSERT_EQ(inquiry.m_pView->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&current)), S_OK);
+        EXPECT_EQ(static_cast<ClFakeNameAttr*>(inquiry.m_pNameAttr)->m_pBound, current);
+        current->Release();
+
+        // Folder 0 gives every item its default: taken through the form of
+        // "Дата", refused by the form of "Вид", none for "Текст".
+        EXPECT_EQ(inquiry.RestoreQueryFromFolder(0), E_FAIL);
+        TInquiryItem* date = inquiry.GetAttrInquiryItem("Дата", 0, 0);
+        EXPECT_TRUE(date->IsFilled());
+        EXPECT_EQ(date->m_bDefault, 1);
+        ASSERT_NE(date->m_pForm, nullptr);  // the form bound itself to the item
+        const BYTE* binary = nullptr;
+        const DWORD length = date->GetDumMaster()->GetBinPart(&binary);
+        EXPECT_EQ(Bytes(binary, length), Bytes(kTestDefaultBinary, sizeof kTestDefaultBinary));
+        EXPECT_STREQ(date->GetDumMaster()->GetName(), "Дата");
+        for (const char* name : {"Вид", "Текст"}) {
+            TInquiryItem* item = inquiry.GetAttrInquiryItem(name, 0, 0);
+            EXPECT_EQ(item->SetDefault(), 0) << name;
+            EXPECT_FALSE(item->IsFilled()) << name;
+            EXPECT_EQ(item->m_bDefault, 0) << name;
+        }
+        EXPECT_TRUE(inquiry.IsFilled());  // the form says its condition is no filter
+    }
+    // The inquiry and its items returned every reference they were given.
+    EXPECT_EQ(ServerObjects(), 0);
+
+    TSInquiry loose(nullptr);
+    EXPECT_EQ(loose.InitIFind(), 0);
+    ClNfStorageInfo empty;
+    TSInquiry noBase(&empty);
+    EXPECT_EQ(noBase.InitIFind(), 0);
 }
 
 }  // namespace
