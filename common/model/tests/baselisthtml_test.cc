@@ -15,6 +15,7 @@
 #include "common/model/nfstorageinfo.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tests/mapfiletestutil.h"
+#include "common/model/tests/orvparamtestini.h"
 #include "classlib/services/msgboxhook.h"
 
 namespace {
@@ -240,6 +241,33 @@ TEST_F(BaseListHtml, InsertAppendsToTheCallersString)
     EXPECT_EQ(OvcInsertDbList(page.data(), static_cast<int>(page.size()), &m_master, nullptr, 0, &out), &out);
     EXPECT_EQ(std::string(out), "head|<p></p>");  // a group id without the group flag lists nothing
     EXPECT_EQ(OvcInsertDbList(nullptr, 0, &m_master, nullptr, 0, &out), nullptr);
+}
+
+// The file directive's name has its ini macros expanded on the master's
+// main section before the file is looked for.
+TEST(BaseListHtmlIni, FileDirectiveExpandsIniMacros)
+{
+    ClMapTempFolder folder;
+    folder.Write("marker.txt", "x");
+    OrvParamTestIni ini("Main", "[Main]\nPages = " + ClMapTempFolder::WinName(folder.Host()) +
+                                    "\nOther = [Other]\n[Other]\nx = 1\n");
+    ASSERT_NE(ini.Get(), nullptr);
+    ClNfStorageMaster master;
+    master.SetIni(ini.Get());
+    ini.Get()->GetCurrentSection(&master.m_mainSection);
+    ASSERT_EQ(ini.Get()->SetSection("Other"), S_OK);  // the expansion does not depend on the current section
+    LPCSTR path = nullptr;
+    ini.Get()->GetSectionPath(&path);
+    const std::string before = path;
+
+    const std::string page = "<!--OrvDbListIfFile <Pages>\\marker.txt -->yes<!--OrvDbListEndIf -->"
+                             "<!--OrvDbListIfFile <Pages>\\other.txt -->no<!--OrvDbListEndIf -->.";
+    std::unique_ptr<CString> out(
+        OvcInsertDbList(page.data(), static_cast<int>(page.size()), &master, nullptr, 0, nullptr));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(std::string(*out), "yes.");
+    ini.Get()->GetSectionPath(&path);
+    EXPECT_EQ(std::string(path), before);
 }
 
 }  // namespace
