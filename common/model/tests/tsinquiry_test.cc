@@ -390,6 +390,47 @@ TEST_F(Inquiry, UnreadableQueryIsReportedAndChangesNothing)
     document->Release();
 }
 
+// A whole-inquiry dump goes to the items by the attribute id at the start of
+// each condition's binary part, and by name only when there is no such id;
+// a condition that matches no item is skipped.
+TEST_F(Inquiry, WholeDumpAppliedByIdThenByName)
+{
+    struct Sub {
+        const char* name;
+        std::vector<BYTE> binary;
+    };
+    const Sub subs[] = {
+        {"Другое имя", Bytes({9, 0, 0, 0, 1})},  // id 9: "Рубрики", whatever its name
+        {"Дата", Bytes({0, 0, 0, 0, 5})},        // id 0: by name
+        {"Текст", Bytes({1, 2})},                // too short for an id: by name
+        {"Дата", Bytes({77, 0, 0, 0, 6})},       // an unknown id is not matched by name
+        {"Скрытый", Bytes({0, 0, 0, 0, 7})},     // no item of that name
+    };
+    ClInqDump root;
+    root.SetName("Сохранённый");
+    std::vector<std::vector<BYTE>> expected;
+    for (const Sub& sub : subs) {
+        auto* node = new ClInqDump;
+        node->SetName(sub.name);
+        node->SetBinPart(sub.binary.data(), static_cast<DWORD>(sub.binary.size()));
+        expected.push_back(FullDump(node));
+        root.AddSubItem(node);
+    }
+    const std::vector<BYTE> whole = FullDump(&root);
+
+    ClTestInquiry inquiry(&m_storage);
+    EXPECT_EQ(inquiry.InitByDump(nullptr, 0), 0);
+    ASSERT_EQ(inquiry.InitByDump(whole.data(), static_cast<int>(whole.size())), 1);
+    EXPECT_STREQ(inquiry.GetName(), "Сохранённый");
+    EXPECT_EQ(FullDump(Item(inquiry, "Рубрики")->GetDumMaster()), expected[0]);
+    EXPECT_EQ(FullDump(Item(inquiry, "Дата")->GetDumMaster()), expected[1]);
+    EXPECT_EQ(FullDump(Item(inquiry, "Текст")->GetDumMaster()), expected[2]);
+    for (int i = 0; i < inquiry.GetItemCount(); ++i)
+        EXPECT_TRUE(inquiry.GetItem(i)->IsFilled()) << i;
+    // The root dump let go of what it read.
+    EXPECT_EQ(inquiry.GetRootDump()->GetSubCount(), 0);
+}
+
 TEST_F(Inquiry, QueryWithOnlyAFindNameHasNoConditions)
 {
     ClTestInquiry inquiry(&m_storage);
