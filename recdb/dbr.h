@@ -49,3 +49,8 @@ uint16_t DbrCheckRelations(uint16_t type, dba address);
 // the field is null; else 2 when another byte of the link area is not 0,
 // 1 when none is.
 uint16_t DbrCheckUnicRelvm(uint16_t type, dba address, uint16_t field, uint16_t flag);
+
+// Test hook: the next DbrCreateRecord fails at step `step` (1 making the
+// length part, 2 the root, 3 the data part, 4 writing the root) with page
+// error 1, as a failing page would; 0 disarms.
+void TestDbrFailCreate(uint32_t step);

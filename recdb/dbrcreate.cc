@@ -10,6 +10,18 @@
 
 namespace {
 
+uint32_t g_failCreateAt = 0;
+
+// Whether the test hook fails this step of a create (it fires once).
+bool TestFails(uint32_t step)
+{
+    if (g_failCreateAt != step)
+        return false;
+    g_failCreateAt = 0;
+    _db_error = kDbErrPageAccess;
+    return true;
+}
+
 // The records a create made so far; deleted again unless the create
 // completes, so a failed create leaves no orphan part behind.
 class ClMadeParts {
@@ -30,7 +42,7 @@ public:
     bool Create(dba hint, uint16_t size, dba* address)
     {
         uint8_t* bytes = nullptr;
-        if (!DbpCreateRecord(m_file, hint, size, address, &bytes))
+        if (TestFails(m_count + 1) || !DbpCreateRecord(m_file, hint, size, address, &bytes))
             return false;
         m_made[m_count++] = *address;
         std::memset(bytes, 0, size);
@@ -103,6 +115,8 @@ uint16_t DisconnectLinks(uint16_t type, dba address, uint16_t mode, DBR_PARTS* p
 
 }  // namespace
 
+void TestDbrFailCreate(uint32_t step) { g_failCreateAt = step; }
+
 dba DbrCreateRecord(uint16_t type)
 {
     _db_error = kDbOk;
@@ -120,7 +134,7 @@ dba DbrCreateRecord(uint16_t type)
     if (!made.Create(0, static_cast<uint16_t>(lengthSize), &lengthPart) ||
         !made.Create(lengthPart, kDbrRootSize, &root) ||
         (dataSize != 0 && !made.Create(lengthPart, static_cast<uint16_t>(dataSize), &dataPart)) ||
-        !WriteRoot(file, root, type, lengthPart, dataPart))
+        TestFails(4) || !WriteRoot(file, root, type, lengthPart, dataPart))
         return 0;
     made.Keep();
     return root;

@@ -1,5 +1,6 @@
 // Creating and deleting records and the link questions: a new record's
-// parts (zeroed fixed fields, no data part without fixed fields), the
+// parts (zeroed fixed fields, no data part without fixed fields), a create
+// failing at any step leaving none of its parts behind, the
 // system types' refusals, a delete that removes root and parts, refuses a
 // linked record or disconnects it through the link seam (warning 10
 // surviving the delete), the relation count leaving uncounted links out,
@@ -7,9 +8,11 @@
 // record is indexed under and writes that touch a key field.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "platform/win/lebytes.h"
+#include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
 #include "recdb/dbrhooks.h"
@@ -26,6 +29,7 @@ protected:
     void TearDown() override
     {
         DbrSetHooks(DbrEngineHooks());
+        TestDbrFailCreate(0);
         RecordBase::TearDown();
     }
     // Link fields of LINKED: a (uncounted), k (the key's member link), b, c.
@@ -64,6 +68,45 @@ TEST_P(DbrCreate, NewRecordsHoldZeroFieldsAndEmptyValues)
     EXPECT_EQ(DbrCheckRelations(kLinked, linked), 0);
     EXPECT_EQ(DbrCreateRecord(99), 0u);
     EXPECT_EQ(_db_error, kDbErrRecordType);
+}
+
+// Every record of the records' data file, found by trying each slot of its
+// first pages (a page that is no data page ends the search in it).
+std::set<dba> StoredRecords()
+{
+    std::set<dba> found;
+    for (uint32_t page = 1; page < 32; ++page) {
+        for (uint32_t slot = 1; slot <= kDbaMaxSlot; ++slot) {
+            uint8_t* bytes = nullptr;
+            uint16_t length = 0;
+            if (DbpFixRecord(kRecordFile, DbaMake(page, slot), &bytes, &length)) {
+                found.insert(DbaMake(page, slot));
+                EXPECT_TRUE(DbpReleaseRecord(bytes));
+            } else if (_db_error == kDbErrBadPage) {
+                break;
+            }
+        }
+    }
+    _db_error = 0;
+    return found;
+}
+
+TEST_P(DbrCreate, ACreateFailingPartWayLeavesNoPartBehind)
+{
+    ASSERT_NE(DbrCreateRecord(kMixed), 0u);
+    const std::set<dba> before = StoredRecords();
+    ASSERT_FALSE(before.empty());
+    // Steps: the length part, the root, the data part, the root's contents.
+    for (uint32_t step : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(step);
+        TestDbrFailCreate(step);
+        EXPECT_EQ(DbrCreateRecord(kMixed), 0u);
+        EXPECT_EQ(_db_error, kDbErrPageAccess);
+        EXPECT_EQ(StoredRecords(), before);
+    }
+    const dba made = DbrCreateRecord(kMixed);
+    ASSERT_NE(made, 0u) << _db_error;
+    EXPECT_EQ(StoredRecords().size(), before.size() + 3);
 }
 
 TEST_P(DbrCreate, SystemTypesAreCreatedOnlyWithoutASystemRecordAndNeverDeleted)
