@@ -10,6 +10,7 @@
 // shelf's root is 0 exactly when its index is empty, and the warning 10
 // appears exactly when a record was left without a relation. Deleted
 // records leave no index entry and no link behind. RECDB_SEED repeats a run.
+// Also: a key value removed with all its records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
 #include "recdb/tests/dbopenkit.h"
+#include "recdb/tests/indexkit.h"
 #include "recdb/tests/recordkit.h"
 #include "recdb/tests/testseed.h"
 
@@ -155,6 +157,59 @@ protected:
 
     containertest::TempFolder m_folder;
 };
+
+// A key value's removal takes every record of it out of the index and out
+// of the shelf's member links, with the warning 10 for records left without
+// a relation; the last value empties the index.
+TEST_F(DbiDeletes, DeletingAKeyValueTakesEveryRecordOfIt)
+{
+    const dba shelf = DbrCreateRecord(kShelf);
+    std::vector<dba> ones;
+    for (int i = 0; i < 3; ++i) {
+        ones.push_back(DbrCreateRecord(kItem));
+        Write(ones.back(), {1, "one" + std::to_string(i)});
+        ASSERT_EQ(Insert(shelf, kByCode, ones.back()), 0);
+    }
+    const dba two = DbrCreateRecord(kItem);
+    Write(two, {2, "two"});
+    ASSERT_EQ(Insert(shelf, kByCode, two), 0);
+    // One of the three keeps a relation through the other key.
+    ASSERT_EQ(Insert(shelf, kByName, ones[0]), 0);
+
+    // The walk: the records of code 1 in address order, then code 2.
+    std::vector<dba> all = ones;
+    std::sort(all.begin(), all.end(), [](dba a, dba b) { return DbpCompareDba(a, b) < 0; });
+    all.push_back(two);
+    struct Case {
+        int32_t m_code;
+        uint16_t m_result;
+        uint16_t m_error;
+        std::vector<dba> m_left;
+    };
+    const Case cases[] = {
+        {5, 407, 407, all},
+        {1, 0, kDbWarnNoRelation, {two}},
+        {1, 407, 407, {two}},
+        {2, kIndexEmptied, kDbWarnNoRelation, {}},
+        {2, 408, 408, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_code);
+        const IdxEntry key = indextest::KeyImage().S32(c.m_code);
+        DBI_ICB block = Opened(shelf, kByCode);
+        block.m_key = key.data();
+        EXPECT_EQ(DbiDelKey(&block), c.m_result);
+        EXPECT_EQ(_db_error, c.m_error);
+        EXPECT_TRUE(block.m_flags & kDbiNoPosition);
+        DbiCloseIcb(&block);
+        EXPECT_EQ(Walk(shelf, kByCode), c.m_left);
+    }
+    EXPECT_EQ(Root(shelf, kByCode), 0u);
+    for (dba item : ones)
+        EXPECT_TRUE(MemberLink(item, kByCode).empty());
+    EXPECT_EQ(MemberLink(ones[0], kByName), std::set<dba>{shelf});
+    EXPECT_TRUE(MemberLink(two, kByCode).empty());
+}
 
 // Which items each shelf indexes under each key, and the items' values.
 struct Model {
