@@ -2,13 +2,16 @@
 // the engine (a group's tree of people that splits and, after random
 // deletions, borrows and merges; typed tags; a numbered list; an index
 // with duplicate sets; a long field) checks clean as plain files, as
-// NAME.STG and in the cabinet form, and so do the maker's fresh bases.
+// NAME.STG and in the cabinet form, and so do the maker's fresh bases. A
+// check leaves the database that was current open and current.
 // The seed of the deletions is printed; ORV_TEST_SEED runs one again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
+#include "recdb/dbopen.h"
+#include "recdb/dbr.h"
 #include "recdb/tests/containerkit.h"
 #include "recdb/tests/dbopenkit.h"
 #include "tools/basemaker.h"
@@ -96,6 +99,26 @@ TEST(Checker, MissingBaseIsReportedAsNotOpened)
     EXPECT_FALSE(ClCheckDatabase(folder.Path() + "NONE.DBS", &problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("cannot be opened"), std::string::npos) << problems[0];
+}
+
+// An engine test checks its base after closing it (a base open for
+// writing keeps its files to itself); another database open meanwhile
+// stays current.
+TEST(Checker, ADatabaseOpenForWritingStaysCurrentAfterACheck)
+{
+    TempFolder folder, other;
+    ASSERT_EQ(dbtest::MakeBase("checker", folder.Path(), containertest::Kind::kPlain), "");
+    ASSERT_EQ(dbtest::MakeBase("checker", other.Path(), containertest::Kind::kStg), "");
+    DB_CONTEXT* open = DbOpenDatabase(dbtest::DbsPath(folder.Path()).c_str(), kDbOpenWrite, 0);
+    ASSERT_NE(open, nullptr);
+    dbtest::DbCloser closer({open});
+    ASSERT_NE(DbrCreateRecord(checkertest::kTagA), 0u);
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ClCheckDatabase(dbtest::DbsPath(other.Path()), &problems)) << problems.at(0);
+    EXPECT_EQ(_db_current, open);
+    EXPECT_NE(DbrCreateRecord(checkertest::kTagB), 0u) << _db_error;
+    ASSERT_TRUE(closer.CloseCurrent());
+    EXPECT_TRUE(ClCheckDatabase(dbtest::DbsPath(folder.Path()), &problems)) << problems.at(0);
 }
 
 }  // namespace
