@@ -132,6 +132,16 @@ TEST_P(DbrFields, RequestLimits)
     DbrReadFields(&measured, kDbrRequestMeasure, 16, buffer.data());
     EXPECT_EQ(_db_error, kDbErrRequestFlags);
 
+    // 64 full-length notes of up to 3000 bytes pass 65500 bytes: refused,
+    // the read still answering the total it reached.
+    const std::vector<std::pair<uint16_t, uint16_t>> notes(kDbrMaxEntries, {5, kDbrFullLength});
+    DBR_LRB huge = Request(kMixed, address, notes);
+    EXPECT_EQ(DbrReadFields(&huge, 0, 16, buffer.data()), 0xFFFF);
+    EXPECT_EQ(_db_error, kDbErrRequestTooLong);
+    const Value emptyNotes(kDbrMaxEntries * 3003);
+    DbrWriteFields(&huge, 0, emptyNotes.data());
+    EXPECT_EQ(_db_error, kDbErrRequestTooLong);
+
     // A value longer than its field is refused before anything is written.
     DBR_LRB twoFields = Request(kMixed, address, {{0, 0}, {1, 0}});
     Value tooLong{9, 9, 9, 9, 21, 0};
