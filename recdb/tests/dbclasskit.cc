@@ -5,6 +5,7 @@
 
 #include "classlib/services/errchain.h"
 #include "recdb/tests/dbopenkit.h"
+#include "tools/checker.h"
 
 namespace classtest {
 
@@ -27,6 +28,17 @@ std::vector<uint16_t> ChainCodes()
 void PrintTo(const ChainEntry& entry, std::ostream* out)
 {
     *out << "{" << entry.code << ", " << entry.module << ", " << entry.level << ", \"" << entry.text << "\"}";
+}
+
+::testing::AssertionResult Sound(const std::string& stem)
+{
+    std::vector<std::string> problems;
+    if (ClCheckDatabase(stem + ".DBS", &problems))
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    for (const std::string& problem : problems)
+        failure << problem << "\n";
+    return failure;
 }
 
 void ClassBase::SetUp() { CleareError(); }

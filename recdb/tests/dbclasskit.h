@@ -33,6 +33,9 @@ std::vector<ChainEntry> Chain();
 std::vector<uint16_t> ChainCodes();
 void PrintTo(const ChainEntry& entry, std::ostream* out);
 
+// The checker's verdict on the closed base at stem, with its problems.
+::testing::AssertionResult Sound(const std::string& stem);
+
 // A fresh base "DB" per test; the chain is emptied before and after.
 class ClassBase : public ::testing::Test {
 protected:

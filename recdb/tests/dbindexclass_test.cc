@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "classlib/services/errchain.h"
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         m_db->Release();
+        EXPECT_TRUE(classtest::Sound(Stem()));
         ClassBase::TearDown();
     }
     // ITEMs of these sizes, each put into the shelf's index; their addresses.
@@ -148,4 +150,153 @@ TEST_F(IndexTest, DeletingTheLastLinkLeavesTheChainAsItWas)
     EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{408});
     CleareError();
 }
+
+TEST_F(IndexTest, FreezeAndMeltKeepThePosition)
+{
+    const std::vector<uint32_t> items = AddItems({1, 2, 3});
+    SizeIndex by(m_db);
+    ASSERT_EQ(by.index.OpenIndex(m_shelf), 0);
+    ASSERT_EQ(by.Find(2), 0);
+    // Opening again on the same owner keeps the position; another owner starts afresh.
+    ASSERT_EQ(by.index.OpenIndex(m_shelf), 0);
+    EXPECT_TRUE(by.index.IsDefPath());
+    ASSERT_EQ(by.index.Freez(), 0);
+    EXPECT_EQ(by.index.GetResult(), 0);
+    EXPECT_TRUE(by.index.IsFreez());
+    ASSERT_EQ(by.index.Melt(), 0);
+    EXPECT_EQ(by.index.GetResult(), 0);
+    EXPECT_EQ(by.index.GetCurrentDba(), items[1]);
+    ASSERT_EQ(by.index.GetRec(1, DB_STEP_RECORD), 0);
+    EXPECT_EQ(by.target.GetDba(), items[2]);
+    // Melting an index that was not frozen opens it without a position.
+    ASSERT_EQ(by.index.Melt(), 0);
+    EXPECT_EQ(by.index.GetResult(), 403);
+    EXPECT_FALSE(by.index.IsDefPath());
+    ASSERT_EQ(by.index.CloseIndex(), 0);
+    EXPECT_EQ(by.index.Freez(), 0) << "a closed index has nothing to freeze";
+    EXPECT_EQ(by.index.GetResult(), 401);
+    EXPECT_EQ(by.index.CloseIndex(), 0) << "closing a closed index is no error";
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+}
+
+TEST_F(IndexTest, CurrentKeysComeBackAndCompare)
+{
+    AddItems({10, 20});
+    SizeIndex low(m_db), high(m_db);
+    ASSERT_EQ(low.index.OpenIndex(m_shelf), 0);
+    ASSERT_EQ(high.index.OpenIndex(m_shelf), 0);
+    ASSERT_EQ(low.Find(10), 0);
+    ASSERT_EQ(high.Find(20), 0);
+    low.key.SetValue(0);
+    ASSERT_EQ(low.index.GetCurrentKey(), 0);
+    EXPECT_EQ(low.key.GetValue(), 10u) << "the current key back in the key record";
+    EXPECT_EQ(low.index.CompareIndex(&high.index), 1) << "the first sorts first";
+    EXPECT_EQ(high.index.CompareIndex(&low.index), -1);
+    EXPECT_EQ(low.index.CompareIndex(&low.index), 0);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+    DB_INDEX chunks(m_db, "body_Set", "ITEM", "body_Rec");
+    EXPECT_EQ(low.index.CompareIndex(&chunks), DB_INDEX::kCompareFailed);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{2918});
+    CleareError();
+}
+
+TEST_F(IndexTest, ReadRealKeyKeysAStoredRecord)
+{
+    const std::vector<uint32_t> items = AddItems({42});
+    SizeIndex by(m_db);
+    ASSERT_EQ(by.index.ReadRealKey(items[0]), 0);
+    EXPECT_EQ(by.key.GetValue(), 42u);
+    EXPECT_EQ(by.index.GetKeyLength(), 8) << "the address slot and the 4-byte size";
+    EXPECT_EQ(by.index.ReadRealKey(0x54321), -1);
+    const std::vector<uint16_t> codes = ChainCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), 2914);
+    CleareError();
+}
+
+// A key record that notes its own destruction.
+class CountedRecord : public DB_RECORD {
+public:
+    CountedRecord(DB_DATA_BASE* db, int* destroyed) : DB_RECORD(db, "ITEM"), m_destroyed(destroyed) {}
+    ~CountedRecord() override { ++*m_destroyed; }
+
+private:
+    int* m_destroyed;
+};
+
+TEST_F(IndexTest, CallersKeyRecordIsDeletedUnlessReleased)
+{
+    int destroyed = 0;
+    auto* kept = new CountedRecord(m_db, &destroyed);
+    {
+        DB_INDEX index(m_db, "BY_SIZE", "SHELF", kept);
+        EXPECT_EQ(kept->GetSpesialFlags(0xFF), 14) << "no write, no create, no delete";
+        index.ResetAutoDeleteKeyRecord();
+    }
+    EXPECT_EQ(destroyed, 0);
+    {
+        DB_INDEX index(m_db, "BY_SIZE", "SHELF", kept);
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+}
+
+TEST_F(IndexTest, RefusalsReportTheirCodes)
+{
+    // Binding: each name in turn, then the constructor's own report.
+    const struct {
+        const char* index;
+        const char* owner;
+        const char* key;
+        std::vector<uint16_t> codes;
+    } bindings[] = {
+        {"NOSUCH", "SHELF", "ITEM", {2801, 2906, 2905}},
+        {"BY_SIZE", "NOSUCH", "ITEM", {2801, 2907, 2905}},
+        {"BY_SIZE", "SHELF", "NOSUCH", {2801, 2908, 2905}},
+    };
+    for (const auto& b : bindings) {
+        SCOPED_TRACE(b.index + std::string("/") + b.owner + "/" + b.key);
+        DB_INDEX index(m_db, b.index, b.owner, b.key);
+        EXPECT_EQ(ChainCodes(), b.codes);
+        CleareError();
+        EXPECT_EQ(index.OpenIndex(), -1);
+        EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{2910});
+        CleareError();
+    }
+    DB_INDEX index(m_db, "BY_SIZE", "SHELF", "ITEM");
+    DB_RECORD item(m_db, "ITEM"), shelf(m_db, "SHELF");
+    const struct {
+        const char* what;
+        std::function<int()> call;
+        int result;
+        uint16_t code;
+    } refusals[] = {
+        {"owner of another type", [&] { return index.OpenIndex(&item); }, -1, 2912},
+        {"owner without address", [&] { return index.SetDbaSource(&shelf); }, -1, 2916},
+        {"target of another type", [&] { return index.AttachTargetRecord(&shelf); }, -1, 2909},
+        {"insert of another type", [&] { return index.InsertRecord(&shelf, 0); }, -1, 2909},
+        {"delete of another type", [&] { return index.DeleteRecord(&shelf); }, -1, 2909},
+        {"current key without position", [&] { return index.GetCurrentKey(); }, -1, 2915},
+        {"compare without position", [&] { return index.CompareIndex(&index); }, DB_INDEX::kCompareFailed, 2919},
+    };
+    ASSERT_EQ(index.OpenIndex(m_shelf), 0);
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(r.call(), r.result);
+        const std::vector<uint16_t> codes = ChainCodes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), r.code);
+        CleareError();
+    }
+    DB_INDEX unbound("BY_SIZE", "SHELF", "ITEM");
+    EXPECT_EQ(unbound.GetRec(1, DB_STEP_RECORD), -1);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{2910});
+    CleareError();
+    ASSERT_EQ(unbound.InitObject(m_db, nullptr, nullptr, nullptr), 0) << "the names given at construction";
+    EXPECT_EQ(unbound.OpenIndex(m_shelf), 0);
+    EXPECT_EQ(unbound.GetRec(1, DB_STEP_RECORD), 1) << "an empty index";
+    EXPECT_EQ(unbound.GetResult(), 408);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "recdb/dbl.h"
 #include "recdb/dblinkclass.h"
 #include "recdb/dblongfield.h"
+#include "recdb/dbr.h"
 #include "recdb/tests/dbclasskit.h"
 
 namespace {
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         m_db->Release();
+        EXPECT_TRUE(classtest::Sound(Stem()));
         ClassBase::TearDown();
     }
     DB_DATA_BASE* m_db = nullptr;
@@ -123,6 +125,20 @@ TEST_F(LinkTest, KindTwoAlwaysOpensFromTheIndexedSide)
     // Opening an open link closes it first.
     ASSERT_EQ(owners.OpenConnection(0), 0);
     EXPECT_TRUE(owners.IsOpen());
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+}
+
+TEST_F(LinkTest, DeletingAnOwnerLeavesItsMembersUnlinkedWithoutAReport)
+{
+    DB_RECORD item(m_db, "ITEM");
+    ASSERT_EQ(item.SetDba(m_item), 0);
+    // The tags lose their last relation: the engine's warning 10 is taken off the chain.
+    ASSERT_EQ(item.DeleteRecord(kDbrDisconnect), 0);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+    DB_LINK_BL link(m_db, "TAGGED", 0);
+    ASSERT_EQ(link.SetTypeSource("TAG"), 0);
+    ASSERT_EQ(link.OpenConnection(m_tags[0]), 0);
+    EXPECT_EQ(link.GetRec(kDblFirst), 1);
     EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
 }
 

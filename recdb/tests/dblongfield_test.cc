@@ -4,7 +4,7 @@
 // every container form; chunks numbered 1, 2, 3, ...; values stored the
 // old way (every chunk numbered 1) read in address order; a failed assign
 // leaving no chunk behind; reads bounded by the stored length; and the
-// reports of each failure.
+// reports of each failure. Each base ends checked by the checker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@ using classtest::ChainCodes;
 using classtest::ChainEntry;
 using classtest::ClassBase;
 using classtest::Kind;
+using classtest::Sound;
 using containertest::Bytes;
 using containertest::Pattern;
 
@@ -128,10 +129,12 @@ TEST_P(LongFieldForms, ValuesOfManyChunksAreReplacedAndReadBackExactly)
     ASSERT_EQ(ChainCodes(), std::vector<uint16_t>{});
     ASSERT_EQ(db->DbFlush(), 1);
     ASSERT_EQ(db->Freez(), 0);
+    EXPECT_TRUE(Sound(Stem()));
     if (cabinet) {
         db->Release();
         const std::string stem = PackCopy(GetParam());
         ASSERT_NE(stem, "");
+        EXPECT_TRUE(Sound(stem));
         db = new DB_DATA_BASE(stem.c_str(), DB_OPEN_READ, 0);
     } else {
         ASSERT_EQ(db->Melt(DB_OPEN_READ, 0), 0);
@@ -164,6 +167,10 @@ protected:
     void TearDown() override
     {
         m_db->Release();
+        if (m_damaged)
+            EXPECT_FALSE(Sound(Stem())) << "the damage went unnoticed";
+        else
+            EXPECT_TRUE(Sound(Stem()));
         ClassBase::TearDown();
     }
     // A new ITEM owner with the given value, written; its address.
@@ -175,6 +182,7 @@ protected:
         return owner.record.GetDba();
     }
     DB_DATA_BASE* m_db = nullptr;
+    bool m_damaged = false;  // the test leaves a length that its chunks do not match
 };
 
 TEST_F(LongFieldTest, ChunkBoundaries)
@@ -334,6 +342,7 @@ TEST_F(LongFieldTest, ReadingStopsAtTheStoredLength)
         owner.SetDba(address);
         length.SetValue(2 * kChunk + 1);  // a damaged length: less than the chunks hold
     }
+    m_damaged = true;
     Owner owner(m_db);
     owner.record.SetDba(address);
     Bytes into(2 * kChunk + 1 + 8, 0xEE);
