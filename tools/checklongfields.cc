@@ -12,10 +12,13 @@ namespace {
 
 constexpr char kRecSuffix[] = "_Rec";
 
+// The number of the data field of that name; -1 when there is none (the
+// name file may name fields the dictionary does not have).
 int FieldNumber(const ClCheckState& state, uint16_t type, const std::string& name)
 {
     const std::vector<std::string>& fields = state.m_fieldNames[type];
-    for (size_t k = 0; k < fields.size(); ++k)
+    const size_t dataFields = state.Dictionary().Record(type).DataFieldCount();
+    for (size_t k = 0; k < fields.size() && k < dataFields; ++k)
         if (fields[k] == name)
             return static_cast<int>(k);
     return -1;
