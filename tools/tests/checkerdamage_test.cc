@@ -128,6 +128,14 @@ TEST_F(CheckerDamage, EachKindOfDamageIsReported)
              return PatchPageWord(0, DbDataPagePhysical(1), 2047 - 3, [](uint16_t w) { return uint16_t(w & 0xF000); });
          },
          "slot 3 starts before slot 2"},
+        {"deleted flag in a page header without a deleted slot",
+         [](const Filled&) {
+             return PatchPageWord(0, DbDataPagePhysical(1), 2047, [](uint16_t w) { return uint16_t(w | 0x8000); });
+         },
+         "the header's deleted flag without a deleted slot"},
+        {"two roots sharing one length part",
+         [](const Filled& f) { return Patch(0, f.m_people[6], 2, U32(LengthPart(0, f.m_people[7]))); },
+         "reached twice"},
         {"stored length that the data part does not hold",
          [person](const Filled&) {
              // The name's 1-byte stored length follows the link area.
