@@ -23,19 +23,24 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/mman.h>
+
 #include "recdb/dbopen.h"
 #include "recdb/pagecachelists.h"
 
 namespace {
 
-struct AlignedFree {
-    void operator()(uint8_t* p) const { std::free(p); }
+// The buffer area is an anonymous mapping: its pages arrive zeroed, and
+// only when first touched, so a large cache costs nothing until it fills.
+struct AreaUnmap {
+    size_t m_bytes = 0;
+    void operator()(uint8_t* p) const { ::munmap(p, m_bytes); }
 };
 
 struct MmCache {
     uint16_t m_size = 0;                       // descriptors; 0 while no cache exists
     std::unique_ptr<MmDescriptor[]> m_table;
-    std::unique_ptr<uint8_t, AlignedFree> m_area;
+    std::unique_ptr<uint8_t, AreaUnmap> m_area;
     MmLruList m_free;
     MmLruList m_released;
     MmPageIndex m_index;
@@ -321,12 +326,13 @@ void CreateCache()
     if (size < 2)
         return;  // too small to hold a page and a victim: every request gets 501
     g_cache.m_table = std::make_unique<MmDescriptor[]>(size);
-    g_cache.m_area.reset(static_cast<uint8_t*>(std::aligned_alloc(kDbPageSize, size_t{size} * kDbPageSize)));
-    if (!g_cache.m_area) {
+    const size_t bytes = size_t{size} * kDbPageSize;
+    void* area = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) {
         g_cache.m_table.reset();
         return;
     }
-    std::memset(g_cache.m_area.get(), 0, size_t{size} * kDbPageSize);
+    g_cache.m_area = std::unique_ptr<uint8_t, AreaUnmap>(static_cast<uint8_t*>(area), AreaUnmap{bytes});
     g_cache.m_size = size;
     // The last descriptor at the head, the first at the tail.
     for (uint16_t i = 0; i < size; ++i) {
