@@ -7,11 +7,13 @@
 // The seed of the deletions is printed; ORV_TEST_SEED runs one again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
+#include "recdb/settreenode.h"
 #include "recdb/tests/containerkit.h"
 #include "recdb/tests/dbopenkit.h"
 #include "tools/basemaker.h"
@@ -91,6 +93,39 @@ TEST_P(CheckerForms, FreshBasesOfTheMakerCheckClean)
 
 INSTANTIATE_TEST_SUITE_P(AllContainers, CheckerForms, ::testing::Values(Kind::kPlain, Kind::kStg, Kind::kCabMscf),
                          [](const auto& info) { return std::string(containertest::KindName(info.param)); });
+
+// The trees pass through borrows and merges of leaves between the
+// checks, which must all stay clean.
+TEST(Checker, StaysCleanWhileDeletionsBorrowAndMerge)
+{
+    TempFolder folder;
+    ASSERT_EQ(dbtest::MakeBase("checker", folder.Path(), Kind::kPlain), "");
+    checkertest::Filled filled;
+    ASSERT_EQ(checkertest::Fill(dbtest::DbsPath(folder.Path()), 2500, 0, 0, &filled), "");
+    const uint32_t seed = Seed();
+    std::printf("deleting with seed %u\n", seed);
+    std::mt19937 random(seed);
+    DbtTestResetMarks();
+    for (int round = 0; round < 6; ++round) {
+        ASSERT_EQ(checkertest::ChangeBase(dbtest::DbsPath(folder.Path()),
+                                          [&] {
+                                              for (int n = 0; n < 300; ++n) {
+                                                  const size_t at = random() % filled.m_people.size();
+                                                  DbrDeleteRecord(checkertest::kPerson, filled.m_people[at], kDbrDisconnect);
+                                                  if (_db_error != 0 && _db_error != kDbWarnNoRelation)
+                                                      return false;
+                                                  filled.m_people.erase(filled.m_people.begin() +
+                                                                        static_cast<std::ptrdiff_t>(at));
+                                              }
+                                              return true;
+                                          }),
+                  "");
+        std::vector<std::string> problems;
+        EXPECT_TRUE(ClCheckDatabase(dbtest::DbsPath(folder.Path()), &problems)) << "round " << round << "\n"
+                                                                                << Lines(problems);
+    }
+    EXPECT_GT(DbtTestMark(kDbtMarkLeafBorrow) + DbtTestMark(kDbtMarkLeafMerge), 0u);
+}
 
 TEST(Checker, MissingBaseIsReportedAsNotOpened)
 {
