@@ -8,8 +8,10 @@
 // double reported with 406; key comparison answering 1 when the first key
 // sorts first; the block states' refusals; member links taken back or
 // reported; records rewritten whole or field by field moving to their new
-// key in their owner's index; and a randomised run of inserts and deletes of records sharing
-// key values against a model, walked record by record after every step.
+// key in their owner's index; and a randomised run of inserts and deletes of
+// records, many sharing key values, that grows the tree past one leaf and
+// empties it again, with the tree checker after every step and a walk
+// against a model after every few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -395,31 +397,56 @@ TEST_F(Dbi, RandomRecordsSharingValuesMatchAModel)
     std::map<int32_t, std::set<dba, bool (*)(dba, dba)>> model;
     auto byAddress = [](dba x, dba y) { return DbpCompareDba(x, y) < 0; };
     std::vector<std::pair<dba, int32_t>> indexed;
-    for (int step = 0; step < 300; ++step) {
-        if (indexed.empty() || random() % 3 != 0) {
-            const int32_t code = static_cast<int32_t>(random() % 12) - 6;
+    DbiKey key;
+    ASSERT_EQ(DbiLoadKey(kByCode, &key), 0);
+    // The tree checker after every step; the walk against the model, which
+    // costs more, after every few steps and at the ends.
+    auto check = [&](int step) {
+        ASSERT_EQ(IdxCheckTree(key.m_tree, block.m_path.Root(), nullptr), 0) << "step " << step;
+        if (step % 8 != 0 && indexed.size() > 1)
+            return;
+        std::vector<dba> expected;
+        for (const auto& [code, items] : model)
+            expected.insert(expected.end(), items.begin(), items.end());
+        ASSERT_EQ(WalkRecords(&block), expected) << "step " << step;
+    };
+    auto remove = [&](size_t at, int step) {
+        const auto [item, code] = indexed[at];
+        indexed.erase(indexed.begin() + at);
+        const uint16_t result = Remove(&block, item);
+        ASSERT_EQ(result, indexed.empty() ? 458 : 0) << "step " << step;
+        model[code].erase(item);
+        if (model[code].empty())
+            model.erase(code);
+    };
+    // Values from a few shared ones (duplicate sets) and many single ones,
+    // so that the tree grows past one leaf; then everything is removed again.
+    IdxTestResetMarks();
+    int step = 0;
+    for (; step < 1600; ++step) {
+        if (indexed.empty() || random() % 4 != 0) {
+            const int32_t code = random() % 3 == 0 ? static_cast<int32_t>(random() % 12) - 6
+                                                   : static_cast<int32_t>(random() % 100000);
             const dba item = Item(code, "r");
             ASSERT_EQ(Insert(&block, item), 0) << "step " << step;
             model.try_emplace(code, byAddress).first->second.insert(item);
             indexed.push_back({item, code});
         } else {
-            const size_t at = random() % indexed.size();
-            const auto [item, code] = indexed[at];
-            indexed.erase(indexed.begin() + at);
-            const uint16_t result = Remove(&block, item);
-            ASSERT_EQ(result, indexed.empty() ? 458 : 0) << "step " << step;
-            model[code].erase(item);
-            if (model[code].empty())
-                model.erase(code);
+            remove(random() % indexed.size(), step);
         }
-        std::vector<dba> expected;
-        for (const auto& [code, items] : model)
-            expected.insert(expected.end(), items.begin(), items.end());
-        ASSERT_EQ(WalkRecords(&block), expected) << "step " << step;
-        DbiKey key;
-        ASSERT_EQ(DbiLoadKey(kByCode, &key), 0);
-        ASSERT_EQ(IdxCheckTree(key.m_tree, block.m_path.Root(), nullptr), 0) << "step " << step;
+        check(step);
+        if (HasFatalFailure())
+            return;
     }
+    EXPECT_GT(IdxTestMark(kIdxMarkSplit), 0u);
+    for (; !indexed.empty(); ++step) {
+        remove(random() % indexed.size(), step);
+        check(step);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(IdxTestMark(kIdxMarkMerge) + IdxTestMark(kIdxMarkRedistribute), 0u);
+    EXPECT_EQ(Root(kByCode), 0u);
 }
 
 }  // namespace
