@@ -116,12 +116,7 @@ void CompareTrees(ClIniKeyNode* a, ClIniKeyNode* b, std::map<ClIniKeyNode*, ClIn
         CompareTrees(sa->GetSubSection(i), sb->GetSubSection(i), pairs);
 }
 
-class IniArchiveFixture : public ::testing::Test {
-protected:
-    initest::FixtureSet m_fixture;
-    const TempDir& m_dir = m_fixture.Dir();
-    ClScriptedBoxes m_boxes;
-};
+using IniArchiveFixture = initest::FixtureSetTest;
 
 TEST_F(IniArchiveFixture, FullFixtureRoundTrips)
 {

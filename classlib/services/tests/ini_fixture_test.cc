@@ -15,12 +15,7 @@ using initest::TempDir;
 
 namespace {
 
-class IniFixture : public ::testing::Test {
-protected:
-    initest::FixtureSet m_fixture;
-    const TempDir& m_dir = m_fixture.Dir();
-    ClScriptedBoxes m_boxes;
-};
+using IniFixture = initest::FixtureSetTest;
 
 TEST_F(IniFixture, EveryFormReadsItsValue)
 {

@@ -14,6 +14,7 @@
 #include "classlib/services/inidata.h"
 #include "classlib/services/inifileset.h"
 #include "classlib/services/initree.h"
+#include "classlib/services/tests/boxdouble.h"
 #include "platform/win/registry.h"
 
 namespace initest {
@@ -101,6 +102,14 @@ private:
     std::string m_previousRegistry;
     TempDir m_dir;
     TempDir m_registry;
+};
+
+// A test over the fixture set, with message boxes scripted away.
+class FixtureSetTest : public ::testing::Test {
+protected:
+    FixtureSet m_fixture;
+    const TempDir& m_dir = m_fixture.Dir();
+    ClScriptedBoxes m_boxes;
 };
 
 // A file set holding one file parsed from text (named name, not on disk).
