@@ -120,6 +120,17 @@ LPBYTE DataOf(LONG& value)
     return reinterpret_cast<LPBYTE>(&value);
 }
 
+// A creator of a recorder (answering IUnknown) initialised from record.
+ClSrvObjCreator RecorderCreator(LONG& record)
+{
+    ClSrvObjCreator creator;
+    creator.m_iid = IID_IUnknown;
+    creator.m_pRuntimeClass = RUNTIME_CLASS(ClInitRecorder);
+    creator.m_pInitData = DataOf(record);
+    creator.m_dwInitLength = sizeof record;
+    return creator;
+}
+
 class SfcNewInstanceTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(g_recordersAlive, 0) << "an object outlived its test"; }
@@ -313,11 +324,7 @@ TEST_F(SfcCreateInstanceTest, ArgumentsRefusedBeforeLoading)
 TEST_F(SfcCreateInstanceTest, CreatorArrayMakesEachObjectOnceAndHandsOutReferences)
 {
     LONG record = 21;
-    ClSrvObjCreator byClass;
-    byClass.m_iid = IID_IUnknown;
-    byClass.m_pRuntimeClass = RUNTIME_CLASS(ClInitRecorder);
-    byClass.m_pInitData = DataOf(record);
-    byClass.m_dwInitLength = sizeof record;
+    ClSrvObjCreator byClass = RecorderCreator(record);
     ClSrvObjCreator byId;
     byId.m_clsid = kClsidInitTestObject;
     byId.m_iid = kIidTestValue;
@@ -359,11 +366,7 @@ TEST_F(SfcCreateInstanceTest, CreatorArrayMakesEachObjectOnceAndHandsOutReferenc
 TEST(SrvObjCreator, CreatingAgainReleasesTheEarlierObject)
 {
     LONG record = 2;
-    ClSrvObjCreator creator;
-    creator.m_iid = IID_IUnknown;
-    creator.m_pRuntimeClass = RUNTIME_CLASS(ClInitRecorder);
-    creator.m_pInitData = DataOf(record);
-    creator.m_dwInitLength = sizeof record;
+    ClSrvObjCreator creator = RecorderCreator(record);
     ASSERT_EQ(creator.CreateObj(), S_OK);
     ASSERT_EQ(creator.CreateObj(), S_OK);
     EXPECT_EQ(g_recordersAlive, 1);
