@@ -284,3 +284,14 @@ std::string Utf16ToUtf8(std::u16string_view text)
     }
     return out;
 }
+
+bool Cp1251EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Cp1251FoldCase(static_cast<uint8_t>(a[i])) != Cp1251FoldCase(static_cast<uint8_t>(b[i])))
+            return false;
+    }
+    return true;
+}

@@ -69,6 +69,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Ѕ). 0xAF (Ї) has no entry and stays as it is. Names are compared through
 // this table.
 uint8_t Cp1251FoldCase(uint8_t c);
+// Whether a and b are the same text under Cp1251FoldCase.
+bool Cp1251EqualNoCase(std::string_view a, std::string_view b);
 
 // One byte of the code page as a UTF-16 unit (U+FFFD for 1251's 0x98), and
 // back; the reverse gives false when the character has no byte.

@@ -31,16 +31,6 @@ bool EndsWithIgnoringCase(const std::string& text, const char* suffix)
     return true;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Cp1251FoldCase(static_cast<uint8_t>(a[i])) != Cp1251FoldCase(static_cast<uint8_t>(b[i])))
-            return false;
-    return true;
-}
-
 std::string ProgramHostPath()
 {
     char buffer[PATH_MAX];
@@ -210,7 +200,7 @@ HMODULE GetModuleHandleA(LPCSTR name)
     std::string wanted = ModuleFileName(name);
     for (link_map* map = _r_debug.r_map; map != nullptr; map = map->l_next) {
         if (map->l_name != nullptr && map->l_name[0] != 0 &&
-            EqualIgnoringCase(Utf8ToAnsi(BaseName(map->l_name)), wanted))
+            Cp1251EqualNoCase(Utf8ToAnsi(BaseName(map->l_name)), wanted))
             return reinterpret_cast<HMODULE>(map);
     }
     SetLastError(ERROR_MOD_NOT_FOUND);

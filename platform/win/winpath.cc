@@ -68,17 +68,6 @@ std::vector<std::string> SplitComponents(const std::string& rest)
     return parts;
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Cp1251FoldCase(static_cast<uint8_t>(a[i])) != Cp1251FoldCase(static_cast<uint8_t>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The entry of host folder dir that is name (Windows-1251) ignoring case;
 // name itself (as UTF-8) when it exists as written or nothing matches.
 std::string FindEntry(ClOsEnv& env, const std::string& dir, const std::string& name, bool* found)
@@ -99,7 +88,7 @@ std::string FindEntry(ClOsEnv& env, const std::string& dir, const std::string& n
         bool lossless = true;
         std::string ansi = Utf8ToAnsi(entry.m_name, &lossless);
         // The first in name order, so that the choice does not depend on listing order.
-        if (lossless && SameName(ansi, name) && (!match || entry.m_name < match->m_name))
+        if (lossless && Cp1251EqualNoCase(ansi, name) && (!match || entry.m_name < match->m_name))
             match = &entry;
     }
     if (!match)

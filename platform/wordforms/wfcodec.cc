@@ -50,17 +50,6 @@ bool UnicodeToKoi8(char16_t ch, uint8_t* byte)
     return false;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Cp1251FoldCase(static_cast<uint8_t>(a[i])) != Cp1251FoldCase(static_cast<uint8_t>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string WfLowered(std::string_view text)
@@ -73,12 +62,12 @@ std::string WfLowered(std::string_view text)
 
 bool ClWfCodec::ForSetName(std::string_view setName, ClWfCodec* codec)
 {
-    if (EqualsNoCase(setName, "UTF-8"))
+    if (Cp1251EqualNoCase(setName, "UTF-8"))
         codec->m_kind = Kind::kUtf8;
-    else if (EqualsNoCase(setName, "KOI8-R"))
+    else if (Cp1251EqualNoCase(setName, "KOI8-R"))
         codec->m_kind = Kind::kKoi8r;
-    else if (EqualsNoCase(setName, "microsoft-cp1251") || EqualsNoCase(setName, "CP1251") ||
-             EqualsNoCase(setName, "windows-1251"))
+    else if (Cp1251EqualNoCase(setName, "microsoft-cp1251") || Cp1251EqualNoCase(setName, "CP1251") ||
+             Cp1251EqualNoCase(setName, "windows-1251"))
         codec->m_kind = Kind::kCp1251;
     else
         return false;

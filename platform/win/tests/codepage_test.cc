@@ -284,4 +284,22 @@ TEST(CodePage, FoldCaseIsTheLowerCaseTable)
     }
 }
 
+TEST(CodePage, EqualNoCaseComparesThroughTheFoldTable)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"Файл.DLL", "фАЙЛ.dll", true},
+        {"ЁЖ", "ёж", true},
+        {"", "", true},
+        {"abc", "ab", false},
+        {"Ї", "ї", false},  // 0xAF has no entry in the table
+        {"a", "b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp1251EqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 }  // namespace
