@@ -36,6 +36,14 @@ TEST_P(DatabaseForms, OpensReadOnlyWithItsVocabularies)
     EXPECT_EQ(db->LetWrite(), 0);
     EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{}) << "LetWrite records nothing";
     EXPECT_EQ(db->DbrCreateRecord(classtest::kItemType), 0u);
+    // The link and index writers stay silent too.
+    CLBL link;
+    link.m_sourceDba = db->GetSystemDba();
+    EXPECT_EQ(db->DblInsert(&link), 0);
+    EXPECT_EQ(db->DblDeleteAll(&link), 0);
+    DBI_ICB index;
+    db->DbiInsertRec(&index);
+    EXPECT_EQ(db->DbiDelRec(&index), 0);
     EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
     EXPECT_EQ(db->Freez(), 0);
     EXPECT_FALSE(db->IsOpen());
