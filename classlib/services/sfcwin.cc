@@ -135,3 +135,23 @@ HWND SfcGetTopWindow(HWND window)
         top = g_hooks.pfnMainWindow();
     return top;
 }
+
+BOOL SfcGetWindowRect(HWND window, BOOL client, RECT* rect)
+{
+    if (window == nullptr || rect == nullptr || g_hooks.pfnGetWindowRect == nullptr)
+        return FALSE;
+    return g_hooks.pfnGetWindowRect(window, client, rect);
+}
+
+BOOL SfcMoveWindow(HWND window, const RECT* rect, BOOL repaint)
+{
+    if (window == nullptr || rect == nullptr || g_hooks.pfnMoveWindow == nullptr)
+        return FALSE;
+    return g_hooks.pfnMoveWindow(window, rect, repaint);
+}
+
+void SfcUpdateWindow(HWND window)
+{
+    if (window != nullptr && g_hooks.pfnUpdateWindow != nullptr)
+        g_hooks.pfnUpdateWindow(window);
+}

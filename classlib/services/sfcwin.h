@@ -45,6 +45,14 @@ struct SFC_WINDOW_HOOKS {
     HWND (*pfnTopWindow)(HWND window);
     // The application's main window, or null.
     HWND (*pfnMainWindow)();
+    // The window's client area from (0, 0) when client is not 0, else its
+    // frame in screen coordinates; FALSE for a window not of this process.
+    BOOL (*pfnGetWindowRect)(HWND window, BOOL client, RECT* rect);
+    // Moves and sizes the window to rect (a child window in its parent's
+    // client coordinates); repaint 0 asks for no painting.
+    BOOL (*pfnMoveWindow)(HWND window, const RECT* rect, BOOL repaint);
+    // Lays out and paints at once what the window has pending.
+    void (*pfnUpdateWindow)(HWND window);
 };
 
 // Installs hooks (copied; null: none).
@@ -83,6 +91,12 @@ struct SFC_MANAGE_RESOURCE {
 // cursor; owner null: the main window (none: nothing). The chosen command,
 // or 0.
 UINT SfcContextMenu(UINT_PTR menuIdOrMenu, LPCSTR subMenu, const POINT* point, HWND owner);
+
+// The window geometry functions through the hooks; without hooks, or for
+// a window that is not one of this process, FALSE and nothing moves.
+BOOL SfcGetWindowRect(HWND window, BOOL client, RECT* rect);
+BOOL SfcMoveWindow(HWND window, const RECT* rect, BOOL repaint);
+void SfcUpdateWindow(HWND window);
 
 // The nearest ancestor frame window of window, or null.
 HWND SfcGetParentFrame(HWND window);

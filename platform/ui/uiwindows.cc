@@ -116,9 +116,39 @@ HWND UiMainWindow()
     return nullptr;
 }
 
+BOOL UiGetWindowRect(HWND window, BOOL client, RECT* rect)
+{
+    wxWindow* live = UiFindWindow(window);
+    if (live == nullptr)
+        return FALSE;
+    const wxRect area = client ? wxRect(wxPoint(0, 0), live->GetClientSize()) : live->GetScreenRect();
+    *rect = RECT{area.GetLeft(), area.GetTop(), area.GetLeft() + area.GetWidth(), area.GetTop() + area.GetHeight()};
+    return TRUE;
+}
+
+BOOL UiMoveWindow(HWND window, const RECT* rect, BOOL repaint)
+{
+    wxWindow* live = UiFindWindow(window);
+    if (live == nullptr)
+        return FALSE;
+    live->SetSize(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, wxSIZE_ALLOW_MINUS_ONE);
+    if (repaint)
+        live->Refresh();
+    return TRUE;
+}
+
+void UiUpdateWindow(HWND window)
+{
+    if (wxWindow* live = UiFindWindow(window)) {
+        live->Layout();
+        live->Update();
+    }
+}
+
 SFC_WINDOW_HOOKS UiWindowHooks()
 {
     return {&UiImageListLoad, &UiImageListCopy,    &UiImageListDestroy, &UiImageListCount,
             &UiImageListClear, &UiImageListAddIcon, &UiIconLoad,         &UiContextMenu,
-            &UiParentFrame,    &UiTopWindow,        &UiMainWindow};
+            &UiParentFrame,    &UiTopWindow,        &UiMainWindow,       &UiGetWindowRect,
+            &UiMoveWindow,     &UiUpdateWindow};
 }

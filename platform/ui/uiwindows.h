@@ -15,3 +15,6 @@ HWND UiTopWindow(HWND window);
 // The application's main window: its top window unless that is the debug
 // window, then its first other frame; null without one.
 HWND UiMainWindow();
+BOOL UiGetWindowRect(HWND window, BOOL client, RECT* rect);
+BOOL UiMoveWindow(HWND window, const RECT* rect, BOOL repaint);
+void UiUpdateWindow(HWND window);

@@ -336,6 +336,29 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     RunFor(50);
 }
 
+TEST_F(UiWindowTest, ChildWindowsAreMeasuredAndMovedInTheirParentsArea)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(400, 300));
+    auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 100));
+    auto* inner = new wxPanel(panel, wxID_ANY, wxPoint(5, 6), wxSize(50, 40));
+    RECT rect{};
+    ASSERT_TRUE(SfcGetWindowRect(UiHandle(inner), TRUE, &rect));
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, inner->GetClientSize().GetWidth());
+    EXPECT_EQ(rect.bottom, inner->GetClientSize().GetHeight());
+    const RECT moved{10, 12, 70, 52};
+    ASSERT_TRUE(SfcMoveWindow(UiHandle(inner), &moved, FALSE));
+    EXPECT_EQ(inner->GetPosition(), wxPoint(10, 12));
+    EXPECT_EQ(inner->GetSize(), wxSize(60, 40));
+    SfcUpdateWindow(UiHandle(inner));
+    int local = 0;
+    EXPECT_FALSE(SfcGetWindowRect(reinterpret_cast<HWND>(&local), FALSE, &rect)) << "not a window of ours";
+    EXPECT_FALSE(SfcMoveWindow(reinterpret_cast<HWND>(&local), &moved, FALSE));
+    frame->Destroy();
+    RunFor(50);
+}
+
 TEST_F(UiWindowTest, GrayRectDrawsIntoADeviceContext)
 {
     wxBitmap bitmap(20, 20, 24);
