@@ -17,11 +17,13 @@
 #include <memory>
 
 #include "recdb/dba.h"
-#include "recdb/dbi.h"
-#include "recdb/dblblock.h"
 #include "recdb/dbopen.h"
 #include "recdb/dictionaryvoc.h"
 #include "recdb/recordrequest.h"
+
+struct CLBL;
+struct CLBC;
+struct DBI_ICB;
 
 enum DB_OPEN_FLAG : int32_t {
     DB_OPEN_KEEP = 0,   // Melt: keep the current flag
@@ -103,7 +105,7 @@ public:
     // Links and numbered sets (read or write access as the operation needs).
     void DblOpen(CLBL* block);
     void DblClose(CLBL* block);
-    void DblCloseSet(CLBC* block) { DblClose(block); }
+    void DblCloseSet(CLBC* block);
     int DblFind(CLBL* block, int16_t mode);
     int DblFindDba(CLBL* block);
     int DblInsert(CLBL* block);
@@ -140,8 +142,9 @@ public:
     int16_t DbiGetCur(DBI_ICB* block, uint8_t** out, int16_t size, int16_t mode);
     int DbiCompareKey(DBI_ICB* block, const uint8_t* key1, const uint8_t* key2);
     int16_t DbiMaxKeyLen(uint16_t key);
-    static uint16_t DbiUniq(const DBI_ICB* block) { return block->m_flags & kDbiDuplicates; }
-    static uint16_t DbiEqu(const DBI_ICB* block) { return block->m_flags & kDbiExact; }
+    // The block's duplicates flag and exact-match flag.
+    static uint16_t DbiUniq(const DBI_ICB* block);
+    static uint16_t DbiEqu(const DBI_ICB* block);
 
     // Dictionary reads: 0, or -1 after reporting the engine error.
     int DbwRecord(uint16_t type, DBW_RECORD* record);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "recdb/dbi.h"
+
 namespace {
 
 constexpr uint16_t kNotOpen = 401;
@@ -24,6 +26,10 @@ void DB_DATA_BASE::ReportOutcome(uint16_t code, std::initializer_list<uint16_t> 
     else
         DbSetError(code, nullptr);
 }
+
+uint16_t DB_DATA_BASE::DbiUniq(const DBI_ICB* block) { return block->m_flags & kDbiDuplicates; }
+
+uint16_t DB_DATA_BASE::DbiEqu(const DBI_ICB* block) { return block->m_flags & kDbiExact; }
 
 void DB_DATA_BASE::DbiOpenIcb(DBI_ICB* block)
 {

@@ -5,6 +5,7 @@
 #include "recdb/dbdatabase.h"
 
 #include "recdb/dbl.h"
+#include "recdb/dblblock.h"
 #include "recdb/dblnumset.h"
 
 void DB_DATA_BASE::DblOpen(CLBL* block)
@@ -74,6 +75,8 @@ int DB_DATA_BASE::DblDeleteAll(CLBL* block)
     DbSetError(_db_error, nullptr);
     return done;
 }
+
+void DB_DATA_BASE::DblCloseSet(CLBC* block) { DblClose(block); }
 
 void DB_DATA_BASE::DblOpenSet(CLBC* block)
 {

@@ -7,6 +7,8 @@
 
 #include "classlib/services/errchain.h"
 #include "recdb/dbdatabasemm.h"
+#include "recdb/dbi.h"
+#include "recdb/dblblock.h"
 #include "recdb/tests/dbclasskit.h"
 
 namespace {
