@@ -2,19 +2,18 @@
 // kClsidTestContentsAttr (docattrserver.h).
 #include "common/model/tests/docattrserver/docattrserver.h"
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "base/streammem.h"
 #include "classlib/services/srvinidata.h"
 #include "common/model/docid.h"
+#include "platform/com/tests/serverkit.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
 
-std::atomic<long> g_objects{0};
-std::atomic<long> g_alive{0};
+ClTestServerCounts g_counts;
 
 // A memory stream that owns its bytes.
 class OwnedMemStream final : public ClStreamMem {
@@ -28,13 +27,15 @@ private:
     std::string m_bytes;
 };
 
-class ClTestContentsAttr final : public TavAttr, public ISrvInitInstance {
+class ClTestContentsAttr final : public ClTestServerObject<ClTestContentsAttr, TavAttr, ISrvInitInstance> {
 public:
-    ClTestContentsAttr()
+    using ClTestServerObject::ClTestServerObject;
+    ~ClTestContentsAttr()
     {
-        ++g_objects;
-        ++g_alive;
+        if (m_object)
+            m_object->Release();
     }
+
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_TavAttr))
@@ -47,19 +48,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG left = --m_refs;
-        if (left == 0) {
-            if (m_object)
-                m_object->Release();
-            delete this;
-            --g_objects;
-            --g_alive;
-        }
-        return left;
     }
     STDMETHODIMP Init(LPBYTE, int) override { return S_OK; }
 
@@ -103,70 +91,18 @@ public:
     STDMETHODIMP IsComputed() override { return S_FALSE; }
 
 private:
-    std::atomic<ULONG> m_refs{0};
     TavCurObj* m_object = nullptr;
     ClDocId m_id;
     std::string m_text;
-};
-
-class ClTestContentsAttrFactory final : public IClassFactory {
-public:
-    ClTestContentsAttrFactory() { ++g_alive; }
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        ULONG left = --m_refs;
-        if (left == 0) {
-            delete this;
-            --g_alive;
-        }
-        return left;
-    }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        *object = nullptr;
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        auto* made = new ClTestContentsAttr;
-        made->AddRef();
-        HRESULT hr = made->QueryInterface(iid, object);
-        made->Release();
-        return hr;
-    }
-    STDMETHODIMP LockServer(BOOL lock) override
-    {
-        lock ? ++g_alive : --g_alive;
-        return S_OK;
-    }
-
-private:
-    std::atomic<ULONG> m_refs{0};
 };
 
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    *object = nullptr;
-    if (!IsEqualCLSID(clsid, kClsidTestContentsAttr))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new ClTestContentsAttrFactory;
-    factory->AddRef();
-    HRESULT hr = factory->QueryInterface(iid, object);
-    factory->Release();
-    return hr;
+    return TestServerGetClassObject<ClTestContentsAttr>(g_counts, clsid, kClsidTestContentsAttr, iid, object);
 }
 
-STDAPI DllCanUnloadNow() { return g_alive == 0 ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }
 
-extern "C" LONG DocAttrServerLiveObjects() { return static_cast<LONG>(g_objects); }
+extern "C" LONG DocAttrServerLiveObjects() { return static_cast<LONG>(g_counts.m_objects); }
