@@ -33,16 +33,6 @@ std::string Trim(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
-bool SameName(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != 0; ++i) {
-        if (Cp1251FoldCase(static_cast<uint8_t>(a[i])) != Cp1251FoldCase(static_cast<uint8_t>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
-
 // The file's lines; false when it exists but cannot be read.
 bool ReadLines(const std::string& file, std::vector<std::string>* lines)
 {
@@ -93,8 +83,8 @@ std::string ClDebSettings::GetString(const char* key, const char* def) const
     ReadLines(m_file, &lines);
     for (const std::string& line : lines) {
         if (SectionName(line, &name))
-            inSection = SameName(name, kSection);
-        else if (inSection && KeyValue(line, &name, &value) && SameName(name, key))
+            inSection = Cp1251EqualNoCase(name, kSection);
+        else if (inSection && KeyValue(line, &name, &value) && Cp1251EqualNoCase(name, key))
             return value;
     }
     return def;
@@ -122,9 +112,9 @@ bool ClDebSettings::WriteString(const char* key, const char* value) const
         if (SectionName(lines[i], &name)) {
             if (inSection)
                 sectionEnd = i;
-            inSection = SameName(name, kSection);
+            inSection = Cp1251EqualNoCase(name, kSection);
             haveSection = haveSection || inSection;
-        } else if (inSection && KeyValue(lines[i], &name, &old) && SameName(name, key)) {
+        } else if (inSection && KeyValue(lines[i], &name, &old) && Cp1251EqualNoCase(name, key)) {
             lines[i] = entry;
             done = true;
         }

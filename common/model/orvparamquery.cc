@@ -6,6 +6,7 @@
 
 #include "classlib/services/strlists.h"
 #include "common/model/orvurl.h"
+#include "platform/win/hexdigit.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ constexpr char kEscape = '@';
 bool NeedsEscape(unsigned char ch)
 {
     return ch < 0x20 || ch == kEscape || ch == '%' || ch == '#' || ch == '?' || ch == '&';
-}
-
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -98,8 +88,8 @@ CString ClOrvParamQuery::DecodeValue(LPCSTR value)
 {
     CString out;
     for (const char* p = value ? value : ""; *p; ++p) {
-        if (*p == kEscape && HexDigit(p[1]) >= 0 && HexDigit(p[2]) >= 0) {
-            const auto ch = static_cast<unsigned char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
+        if (*p == kEscape && HexDigitValue(p[1]) >= 0 && HexDigitValue(p[2]) >= 0) {
+            const auto ch = static_cast<unsigned char>(HexDigitValue(p[1]) * 16 + HexDigitValue(p[2]));
             // Only the form EncodeValue writes; any other stays as it is.
             if (ch && NeedsEscape(ch)) {
                 out += static_cast<char>(ch);
