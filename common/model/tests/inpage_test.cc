@@ -22,6 +22,7 @@
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcdrivevolume.h"
 #include "classlib/services/tests/boxdouble.h"
+#include "classlib/services/tests/sfcdevicedoubles.h"
 #include "common/model/coordpack.h"
 #include "common/model/inpage.h"
 #include "common/model/mapfile.h"
@@ -64,31 +65,6 @@ private:
     std::vector<int> m_answers;
     std::function<void()> m_action;
     SFC_MESSAGEBOX_HOOK m_previous;
-};
-
-// Messages posted to the GUI thread while installed.
-class ClPostedMessages {
-public:
-    ClPostedMessages()
-    {
-        s_current = this;
-        m_previous = SfcSetPostThreadMessageHook(&ClPostedMessages::Post);
-    }
-    ~ClPostedMessages()
-    {
-        SfcSetPostThreadMessageHook(m_previous);
-        s_current = nullptr;
-    }
-    std::vector<UINT> m_messages;
-
-private:
-    static BOOL Post(UINT message, WPARAM, LPARAM)
-    {
-        s_current->m_messages.push_back(message);
-        return TRUE;
-    }
-    static inline ClPostedMessages* s_current = nullptr;
-    SFC_POSTTHREADMESSAGE_HOOK m_previous;
 };
 
 struct ClByteRead {
@@ -186,7 +162,7 @@ TEST_F(InPageTest, RetryAsksAgainWhileTheFileIsStillShort)
 
 TEST_F(InPageTest, AbortGivesUpForTheWholeProcessAndPostsQuit)
 {
-    ClPostedMessages posted;
+    ClRecordingThreadPost posted;
     ClScriptedBoxes boxes(IDABORT);
     Cut();
     BYTE value = 0;
