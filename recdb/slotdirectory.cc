@@ -92,7 +92,8 @@ uint16_t ClSlotDirectory::Insert(uint16_t size, uint16_t* used)
         while (!IsDeleted(s))
             ++s;
         const uint16_t offset = Offset(s);
-        SetEntry(s, Entry(s) & ~kSlotDeleted);
+        // The slot takes a new record: the root mark of the one it held goes too.
+        SetEntry(s, Entry(s) & ~(kSlotDeleted | kSlotRootMark));
         std::memmove(m_page + offset + size, m_page + offset, end - offset);
         std::memset(m_page + offset, 0, size);
         ShiftOffsets(s + 1, n + 1, size);

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "classlib/services/errchain.h"
 #include "recdb/dbl.h"
 #include "recdb/dblongfield.h"
 #include "recdb/dbr.h"
 #include "recdb/tests/dbclasskit.h"
+#include "recdb/tests/testseed.h"
 
 namespace {
 
@@ -389,6 +391,57 @@ TEST_F(LongFieldTest, ReadOnlyDatabaseRefusesToAssign)
     EXPECT_EQ(Chain(), (std::vector<ChainEntry>{{2670, 2000, 3, ""}, {2971, 2000, 3, "DB_ASSIGN_LONG_FIELD_ERROR"}}));
     CleareError();
     EXPECT_EQ(owner.body.GetLength(), 0);
+}
+
+// Many deletes and creates between owners, so that slots are reused for
+// chunks and their parts: the data compared with the model, the base with the checker.
+class LongFieldRandom : public ClassBase {};
+
+TEST_F(LongFieldRandom, RandomReplacementsMatchAModel)
+{
+    ASSERT_TRUE(Make(Kind::kPlain));
+    DB_DATA_BASE* db = Open(DB_OPEN_WRITE);
+    ASSERT_TRUE(db->IsOpen());
+    std::mt19937 random(recdbtest::TestSeed());
+    std::vector<uint32_t> owners;
+    std::vector<Bytes> model;
+    for (int i = 0; i < 6; ++i) {
+        Owner owner(db);
+        ASSERT_EQ(owner.record.CreateRecord(), 0);
+        ASSERT_EQ(owner.body.AssignField(nullptr, 0), 1);
+        owners.push_back(owner.record.GetDba());
+        model.emplace_back();
+    }
+    // Lengths near the chunk size are the interesting ones.
+    const auto length = [&] {
+        const uint32_t chunks = random() % 40;
+        const int delta = static_cast<int>(random() % 3) - 1;
+        return static_cast<size_t>(std::max(0, static_cast<int>(chunks * kChunk) + delta));
+    };
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE(step);
+        const size_t which = random() % owners.size();
+        DeleteChunks(db, owners[which]);
+        {
+            // The owner writes its new length when it goes.
+            Owner owner(db);
+            ASSERT_EQ(owner.record.SetDba(owners[which]), 0);
+            const Bytes value = Pattern(length(), static_cast<uint32_t>(random()));
+            ASSERT_EQ(owner.body.AssignField(value.data(), static_cast<int>(value.size())), 1);
+            model[which] = value;
+        }
+        if (step % 20 != 19)
+            continue;
+        for (size_t i = 0; i < owners.size(); ++i) {
+            Owner check(db);
+            ASSERT_EQ(check.record.SetDba(owners[i]), 0);
+            ASSERT_EQ(ReadValue(check.body), model[i]) << "owner " << i;
+            EXPECT_EQ(ReadChunks(db, owners[i]).orders, OneToN((model[i].size() + kChunk - 1) / kChunk));
+        }
+    }
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+    db->Release();
+    EXPECT_TRUE(Sound(Stem()));
 }
 
 }  // namespace

@@ -87,6 +87,19 @@ TEST(SlotDirectory, RemovingAMiddleRecordLeavesAZeroLengthSlotThatIsReused)
     EXPECT_TRUE(p.dir.IsSound());
 }
 
+TEST(SlotDirectory, AReusedSlotLosesTheRootMarkOfTheRecordItHeld)
+{
+    Page p;
+    p.Add(10, 1);
+    p.Add(10, 2);
+    p.dir.MarkRoot(1);
+    p.dir.Remove(1);
+    uint16_t used = 0;
+    ASSERT_EQ(p.dir.Insert(5, &used), 1);
+    EXPECT_EQ(p.dir.Entry(1) & kSlotRootMark, 0) << "a record part in a former root's slot is no root";
+    EXPECT_TRUE(p.dir.IsSound());
+}
+
 TEST(SlotDirectory, RemovingTheLastRecordDropsTrailingDeletedSlots)
 {
     Page p;
