@@ -80,10 +80,12 @@ DBI_LINK_HOOKS DbiEngineLinkHooks();
 // Key maintenance, record access's hook before a rewrite (DBR_HOOKS in
 // recdb/dbrhooks.h): a record whose key values change moves from its old to
 // its new key in the index of every owner it is linked to through key
-// keyIndex of its type. 0, 121 (the write does not touch the key) or an
-// engine error, which stops the write.
+// keyIndex of its type; with check set it only answers whether it could
+// (411 when the new value is another record's in a unique index). 0, 121
+// (the write does not touch the key) or an engine error, which stops the
+// write; a move that fails part-way puts the record back under its old key.
 uint16_t DbiUpdateRecordKey(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue,
-                            const uint8_t* buffer, const DBR_LRB* request);
+                            const uint8_t* buffer, const DBR_LRB* request, bool check);
 
 uint16_t DbiOpenIcb(DBI_ICB* block);
 uint16_t DbiCloseIcb(DBI_ICB* block);

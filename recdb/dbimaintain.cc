@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/win/lebytes.h"
 #include "recdb/dbiinternal.h"
@@ -129,20 +130,50 @@ uint16_t OwnerType(const DbiKey& key, dba owner, uint16_t* type)
     return kDbErrStoredRecord;
 }
 
-// Moves the record from the old to the new key in one owner's index.
+// An index-only block with the caller's key on one owner's index.
+uint16_t OpenOwner(const DbiKey& key, uint16_t keyNumber, dba owner, uint16_t type, dba address, DBI_ICB* block)
+{
+    block->m_keyNumber = keyNumber;
+    block->m_owner = owner;
+    block->m_memberType = type;
+    block->m_flags = kDbiIndexOnly | kDbiCallerKey;
+    if (const uint16_t code = OwnerType(key, owner, &block->m_ownerType))
+        return code;
+    if (const uint16_t code = DbiOpenIcb(block))
+        return code;
+    block->m_current = address;
+    return 0;
+}
+
+// Whether the record may take newImage in one owner's index: 411 when the
+// key is unique and another record has that value.
+uint16_t CheckInOwner(const DbiKey& key, uint16_t keyNumber, dba owner, uint16_t type, dba address,
+                      const IdxEntry& newImage)
+{
+    if (key.m_entry.Unique() == 0)
+        return 0;
+    DBI_ICB block;
+    if (const uint16_t code = OpenOwner(key, keyNumber, owner, type, address, &block))
+        return code;
+    block.m_key = newImage.data();
+    // An equal search over a floating-point component is done all the same (406).
+    uint16_t code = DbiFindKey(&block, 7, 3);
+    if (code == 0 || code == 406)
+        code = DbiEqu(&block) && block.m_current != address ? 411 : 0;
+    else if (code == 407 || code == 408)
+        code = 0;
+    DbiCloseIcb(&block);
+    return code;
+}
+
+// Moves the record from one key to another in one owner's index; when the
+// insertion fails, the record goes back under its old key.
 uint16_t MoveInOwner(const DbiKey& key, uint16_t keyNumber, dba owner, uint16_t type, dba address,
                      const IdxEntry& oldImage, const IdxEntry& newImage)
 {
     DBI_ICB block;
-    block.m_keyNumber = keyNumber;
-    block.m_owner = owner;
-    block.m_memberType = type;
-    block.m_flags = kDbiIndexOnly | kDbiCallerKey;
-    if (const uint16_t code = OwnerType(key, owner, &block.m_ownerType))
+    if (const uint16_t code = OpenOwner(key, keyNumber, owner, type, address, &block))
         return code;
-    if (const uint16_t code = DbiOpenIcb(&block))
-        return code;
-    block.m_current = address;
     block.m_key = oldImage.data();
     uint16_t code = DbiDelRec(&block);
     if (code == 407 || code == 408)
@@ -150,15 +181,21 @@ uint16_t MoveInOwner(const DbiKey& key, uint16_t keyNumber, dba owner, uint16_t 
     if (code == 0 || code == 458) {
         block.m_key = newImage.data();
         code = DbiInsertRec(&block);
+        if (code != 0) {
+            block.m_current = address;
+            block.m_key = oldImage.data();
+            (void)DbiInsertRec(&block);
+        }
     }
     DbiCloseIcb(&block);
+    _db_error = code;
     return code;
 }
 
 }  // namespace
 
 uint16_t DbiUpdateRecordKey(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue,
-                            const uint8_t* buffer, const DBR_LRB* request)
+                            const uint8_t* buffer, const DBR_LRB* request, bool check)
 {
     const DBW_RECORD record = _db_current->m_dictionary.Record(type);
     const uint32_t linkField = uint32_t{record.DataFieldCount()} + record.UncountedLinks() + keyIndex;
@@ -173,20 +210,32 @@ uint16_t DbiUpdateRecordKey(uint16_t type, dba address, uint32_t keyIndex, uint3
         return code;
     if (oldImage == newImage)
         return 0;
-    if (!(DbaKind(linkValue) & kDbaNodeBit))
-        return MoveInOwner(key, keyNumber, linkValue, type, address, oldImage, newImage);
-    // Several owners: the link value is the root of a set tree of them.
-    const bool typed = key.m_entry.AsSet().CountA() > 1;
-    DBT_PATH path;
-    DBT_ENTRY owner;
-    bool moved = true;
-    if (!DbtFirst(key.m_tree.m_file, typed, linkValue, &path, &owner))
-        return DbiSetError();
-    while (moved) {
-        if (const uint16_t code = MoveInOwner(key, keyNumber, owner.m_dba, type, address, oldImage, newImage))
-            return code;
-        if (!DbtNext(key.m_tree.m_file, typed, &path, &owner, &moved))
+    // The owners: the link value names one, or is the root of a set tree of them.
+    std::vector<dba> owners;
+    if (!(DbaKind(linkValue) & kDbaNodeBit)) {
+        owners.push_back(linkValue);
+    } else {
+        const bool typed = key.m_entry.AsSet().CountA() > 1;
+        DBT_PATH path;
+        DBT_ENTRY owner;
+        bool more = true;
+        if (!DbtFirst(key.m_tree.m_file, typed, linkValue, &path, &owner))
             return DbiSetError();
+        while (more) {
+            owners.push_back(owner.m_dba);
+            if (!DbtNext(key.m_tree.m_file, typed, &path, &owner, &more))
+                return DbiSetError();
+        }
+    }
+    for (size_t i = 0; i < owners.size(); ++i) {
+        const uint16_t code = check ? CheckInOwner(key, keyNumber, owners[i], type, address, newImage)
+                                    : MoveInOwner(key, keyNumber, owners[i], type, address, oldImage, newImage);
+        if (code == 0)
+            continue;
+        // The owners already moved go back, so the record keeps its old key everywhere.
+        for (size_t j = 0; !check && j < i; ++j)
+            (void)MoveInOwner(key, keyNumber, owners[j], type, address, newImage, oldImage);
+        return _db_error = code;
     }
     return 0;
 }

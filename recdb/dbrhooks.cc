@@ -53,13 +53,15 @@ bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PAR
         return false;
     if (g_hooks.m_updateKey == nullptr)
         return true;
-    for (uint16_t i = 0; i < keys; ++i) {
-        if (values[i] == 0)
-            continue;
-        const uint16_t result = g_hooks.m_updateKey(type, address, i, values[i], buffer, request);
-        if (result != kDbOk && result != kDbSkipKey) {
-            _db_error = result;
-            return false;
+    for (const bool check : {true, false}) {
+        for (uint16_t i = 0; i < keys; ++i) {
+            if (values[i] == 0)
+                continue;
+            const uint16_t result = g_hooks.m_updateKey(type, address, i, values[i], buffer, request, check);
+            if (result != kDbOk && result != kDbSkipKey) {
+                _db_error = result;
+                return false;
+            }
         }
     }
     _db_error = kDbOk;

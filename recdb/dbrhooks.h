@@ -17,10 +17,12 @@ struct DBR_HOOKS {
     // Moves the record between the indexes of key keyIndex when the values
     // in buffer (the caller's form: a whole record when request is null,
     // else the request's fields) change its key. linkValue is the record's
-    // non-null member link for that key. Returns 0, 121 (the write does
-    // not touch the key) or an engine error, which stops the write.
+    // non-null member link for that key. With check set nothing changes:
+    // the answer says whether the move can be made. Returns 0, 121 (the
+    // write does not touch the key) or an engine error, which stops the
+    // write (411: the new value is another record's in a unique index).
     uint16_t (*m_updateKey)(uint16_t type, dba address, uint32_t keyIndex, uint32_t linkValue, const uint8_t* buffer,
-                            const DBR_LRB* request) = nullptr;
+                            const DBR_LRB* request, bool check) = nullptr;
     // Disconnects link field `field` of the record from all its partners
     // and clears it. Returns 0, 10 (a partner has no relation left) or an
     // engine error.
@@ -35,7 +37,9 @@ DBR_HOOKS DbrEngineHooks();
 
 // Key maintenance before a rewrite: reads every key's member link value
 // from the length part, releases both parts and calls the key hook for
-// each key the record is indexed under. 121 from the hook skips a key.
+// each key the record is indexed under, first to check every key and only
+// then to move the record, so that a refused key (a unique value taken)
+// stops the write before any index changed. 121 from the hook skips a key.
 bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer,
                    const DBR_LRB* request);
 

@@ -10,7 +10,8 @@
 // shelf's root is 0 exactly when its index is empty, and the warning 10
 // appears exactly when a record was left without a relation. Deleted
 // records leave no index entry and no link behind. RECDB_SEED repeats a run.
-// Also: a key value removed with all its records.
+// Also: a key value removed with all its records; a rewrite refused by a
+// unique index leaving every index as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +210,49 @@ TEST_F(DbiDeletes, DeletingAKeyValueTakesEveryRecordOfIt)
         EXPECT_TRUE(MemberLink(item, kByCode).empty());
     EXPECT_EQ(MemberLink(ones[0], kByName), std::set<dba>{shelf});
     EXPECT_TRUE(MemberLink(two, kByCode).empty());
+}
+
+// A rewrite whose new values are another record's in a unique index of one
+// owner is refused before any index changed: the record keeps its old key
+// under every key and every owner, also under the keys checked before.
+TEST_F(DbiDeletes, ARewriteTakingAUniqueValueChangesNoIndex)
+{
+    const dba first = DbrCreateRecord(kShelf), second = DbrCreateRecord(kShelf);
+    const dba x = DbrCreateRecord(kItem), y = DbrCreateRecord(kItem);
+    Write(x, {1, "x"});
+    Write(y, {2, "y"});
+    for (dba shelf : {first, second})
+        for (uint16_t key : kKeys)
+            ASSERT_EQ(Insert(shelf, key, x), 0);
+    ASSERT_EQ(Insert(second, kByName, y), 0);
+    auto find = [&](dba shelf, uint16_t key, const IdxEntry& image) {
+        DBI_ICB block = Opened(shelf, key);
+        block.m_key = image.data();
+        const uint16_t code = DbiFindKey(&block, 7, 3);
+        const dba found = code == 0 ? block.m_current : 0;
+        DbiCloseIcb(&block);
+        return found;
+    };
+    const IdxEntry oldCode = indextest::KeyImage().S32(1), newCode = indextest::KeyImage().S32(2);
+    const IdxEntry oldName = indextest::KeyImage().Str("x").S32(1), newName = indextest::KeyImage().Str("y").S32(2);
+
+    Write(x, {2, "y"});
+    EXPECT_EQ(_db_error, 411);
+    for (dba shelf : {first, second}) {
+        EXPECT_EQ(find(shelf, kByCode, oldCode), x);
+        EXPECT_EQ(find(shelf, kByCode, newCode), 0u);
+        EXPECT_EQ(find(shelf, kByName, oldName), x);
+    }
+    EXPECT_EQ(find(second, kByName, newName), y);
+    // A value no other record holds moves the record under both owners.
+    Write(x, {2, "z"});
+    ASSERT_EQ(_db_error, 0);
+    const IdxEntry movedName = indextest::KeyImage().Str("z").S32(2);
+    for (dba shelf : {first, second}) {
+        EXPECT_EQ(find(shelf, kByCode, oldCode), 0u);
+        EXPECT_EQ(find(shelf, kByCode, newCode), x);
+        EXPECT_EQ(find(shelf, kByName, movedName), x);
+    }
 }
 
 // Which items each shelf indexes under each key, and the items' values.

@@ -233,12 +233,13 @@ struct KeyCall {
     uint32_t m_key;
     uint32_t m_linkValue;
     bool m_wholeRecord;
+    bool m_check;
 };
 std::vector<KeyCall> g_keyCalls;
 uint16_t g_keyResult = 0;
-uint16_t NoteKey(uint16_t, dba, uint32_t key, uint32_t linkValue, const uint8_t*, const DBR_LRB* request)
+uint16_t NoteKey(uint16_t, dba, uint32_t key, uint32_t linkValue, const uint8_t*, const DBR_LRB* request, bool check)
 {
-    g_keyCalls.push_back({key, linkValue, request == nullptr});
+    g_keyCalls.push_back({key, linkValue, request == nullptr, check});
     return g_keyResult;
 }
 
@@ -255,10 +256,13 @@ TEST_P(DbrCreate, KeysAreMaintainedOnlyWhereTheRecordIsIndexed)
 
     SetLink(address, Link(kK), 7 << 22 | 9);
     ASSERT_EQ(WriteAndRead(kLinked, address, values), values);
-    ASSERT_EQ(g_keyCalls.size(), 1u);
-    EXPECT_EQ(g_keyCalls[0].m_key, 0u);
-    EXPECT_EQ(g_keyCalls[0].m_linkValue, 7u << 22 | 9);
-    EXPECT_TRUE(g_keyCalls[0].m_wholeRecord);
+    // Every key is checked before any is moved.
+    ASSERT_EQ(g_keyCalls.size(), 2u);
+    EXPECT_TRUE(g_keyCalls[0].m_check);
+    EXPECT_FALSE(g_keyCalls[1].m_check);
+    EXPECT_EQ(g_keyCalls[1].m_key, 0u);
+    EXPECT_EQ(g_keyCalls[1].m_linkValue, 7u << 22 | 9);
+    EXPECT_TRUE(g_keyCalls[1].m_wholeRecord);
 
     // A field write that leaves the key's fields alone does not call it.
     g_keyCalls.clear();
@@ -273,8 +277,8 @@ TEST_P(DbrCreate, KeysAreMaintainedOnlyWhereTheRecordIsIndexed)
     request.m_entries[0].SetField(0);
     const uint8_t id[] = {2, 0, 0, 0};
     DbrWriteFields(&request, 0, id);
-    ASSERT_EQ(g_keyCalls.size(), 1u);
-    EXPECT_FALSE(g_keyCalls[0].m_wholeRecord);
+    ASSERT_EQ(g_keyCalls.size(), 2u);
+    EXPECT_FALSE(g_keyCalls[1].m_wholeRecord);
 
     // 121 skips the key; any other error stops the write before it changes anything.
     g_keyResult = kDbSkipKey;
