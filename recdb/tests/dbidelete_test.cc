@@ -9,7 +9,8 @@
 // member link is one-sided: the owner's index is its other side), a
 // shelf's root is 0 exactly when its index is empty, and the warning 10
 // appears exactly when a record was left without a relation. Deleted
-// records leave no index entry and no link behind. RECDB_SEED repeats a run.
+// records leave no index entry and no link behind; the checker ends the
+// run. RECDB_SEED repeats a run.
 // Also: a key value removed with all its records; a rewrite refused by a
 // unique index leaving every index as it was.
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "recdb/tests/indexkit.h"
 #include "recdb/tests/recordkit.h"
 #include "recdb/tests/testseed.h"
+#include "tools/checker.h"
 
 namespace {
 
@@ -400,6 +402,12 @@ TEST_F(DbiDeletes, RandomDeletesLeaveNoDanglingEntryOrLink)
             }
         }
     }
+    // The checker reads the closed base: links, indexes and member links agree.
+    ASSERT_TRUE(dbtest::PageInvariantsHold(kDataFile));
+    ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ClCheckDatabase(dbtest::DbsPath(m_folder.Path()), &problems))
+        << ::testing::PrintToString(problems);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
 #include "recdb/tests/dbopenkit.h"
+#include "tools/checker.h"
 
 namespace linktest {
 
@@ -28,6 +29,21 @@ void LinkBase::TearDown()
     EXPECT_TRUE(dbtest::PageInvariantsHold(0));
     EXPECT_TRUE(dbtest::PageInvariantsHold(1));
     EXPECT_TRUE(DbCloseDatabase()) << _db_error;
+}
+
+::testing::AssertionResult LinkBase::ClosedBaseIsSound()
+{
+    if (!dbtest::PageInvariantsHold(0) || !dbtest::PageInvariantsHold(1))
+        return ::testing::AssertionFailure() << "page invariants";
+    if (!DbCloseDatabase())
+        return ::testing::AssertionFailure() << "close failed with " << _db_error;
+    std::vector<std::string> problems;
+    if (ClCheckDatabase(dbtest::DbsPath(m_folder.Path()), &problems))
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    for (const std::string& problem : problems)
+        failure << problem << "\n";
+    return failure;
 }
 
 CLBL Block(dba source, uint16_t sourceType, uint16_t set, bool owner)

@@ -40,6 +40,9 @@ class LinkBase : public ::testing::TestWithParam<containertest::Kind> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Closes the base (its pages checked first) and runs the checker on it:
+    // every link symmetric, every set tree sound.
+    ::testing::AssertionResult ClosedBaseIsSound();
 
 private:
     containertest::TempFolder m_folder;

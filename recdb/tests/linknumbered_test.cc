@@ -4,7 +4,8 @@
 // link holds the set's owner exactly while it stands in the set; a back
 // link that fails puts the set back as it was (the partner in its old
 // position); record deletes take records out of numbered sets from either
-// side; and a randomised run against a vector model through tree splits.
+// side; and a randomised run against a vector model through tree splits,
+// ended by the checker on the closed base.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -283,6 +284,7 @@ TEST_P(Numbered, RandomPlacesAgainstAModel)
         const std::vector<Partner> expected = held ? std::vector<Partner>{{m_list, kList}} : std::vector<Partner>{};
         EXPECT_EQ(Partners(person, kPerson, kLists, true), expected);
     }
+    EXPECT_TRUE(ClosedBaseIsSound());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Numbered, ::testing::Values(Kind::kPlain, Kind::kStg),

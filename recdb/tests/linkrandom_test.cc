@@ -3,7 +3,8 @@
 // groups and typed tags, with failures injected into the partner's side.
 // A model of the pairs is the oracle: after every step both records of the
 // pair agree with it, and every link of every record is compared in full
-// at intervals and at the end. The seed is printed; RECDB_SEED repeats it.
+// at intervals and at the end, where the checker reads the closed base.
+// The seed is printed; RECDB_SEED repeats it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -174,6 +175,7 @@ TEST_P(LinkRandom, BothSidesAgreeWithTheModel)
     }
     EXPECT_GT(DbtTestMark(kDbtMarkLeafBorrow) + DbtTestMark(kDbtMarkLeafMerge), 0u);
     CheckAll();
+    EXPECT_TRUE(ClosedBaseIsSound());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, LinkRandom, ::testing::Values(Kind::kPlain),
