@@ -31,8 +31,8 @@
 #include "recdb/tests/dbopenkit.h"
 #include "recdb/tests/indexkit.h"
 #include "recdb/tests/recordkit.h"
+#include "recdb/tests/checkkit.h"
 #include "recdb/tests/testseed.h"
-#include "tools/checker.h"
 
 namespace {
 
@@ -405,9 +405,7 @@ TEST_F(DbiDeletes, RandomDeletesLeaveNoDanglingEntryOrLink)
     // The checker reads the closed base: links, indexes and member links agree.
     ASSERT_TRUE(dbtest::PageInvariantsHold(kDataFile));
     ASSERT_TRUE(DbCloseDatabase()) << _db_error;
-    std::vector<std::string> problems;
-    EXPECT_TRUE(ClCheckDatabase(dbtest::DbsPath(m_folder.Path()), &problems))
-        << ::testing::PrintToString(problems);
+    EXPECT_TRUE(checktest::BaseIsSound(dbtest::DbsPath(m_folder.Path())));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // field number, then data fields), the caller's forms of a string with and
 // without prefix and in full length, link values read and written raw,
 // the request's limits, and a randomised run of partial writes that grow,
-// shrink and reorder values against an in-memory model (seed printed).
+// shrink and reorder values against an in-memory model (seed printed),
+// ended by the checker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,7 @@ TEST_P(DbrFields, RandomPartialWritesMatchAModel)
     Reopen();
     for (size_t r = 0; r < records.size(); ++r)
         EXPECT_EQ(ReadAll(kMixed, records[r]), model[r]);
+    EXPECT_TRUE(ClosedBaseIsSound());
 }
 
 }  // namespace

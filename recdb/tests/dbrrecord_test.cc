@@ -1,10 +1,10 @@
 // Whole records through record access: a table of record layouts (fixed
 // and variable fields, empty and maximal values, 1- and 2-byte stored
 // lengths) written, flushed, reopened and read back in plain files and in
-// NAME.STG; parts that grow and shrink across pages while the record's
-// address stays; a data part deleted when its fields become empty; the
-// caller's buffer checked or allocated; and the refusals of a read or
-// write before anything changes.
+// NAME.STG, the checker reading the closed base at the end; parts that
+// grow and shrink across pages while the record's address stays; a data
+// part deleted when its fields become empty; the caller's buffer checked or
+// allocated; and the refusals of a read or write before anything changes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +66,7 @@ TEST_P(DbrRecord, LayoutsSurviveWriteCloseReopenAndRead)
         EXPECT_EQ(DbrRootType(root.data()), layout.m_type);
         EXPECT_EQ(DbrRootDataPart(root.data()) == 0, layout.m_dataPart == 0);
     }
+    EXPECT_TRUE(ClosedBaseIsSound());
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, DbrRecord, ::testing::Values(Kind::kPlain, Kind::kStg));

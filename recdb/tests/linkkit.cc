@@ -5,8 +5,8 @@
 #include "recdb/dbapage.h"
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
+#include "recdb/tests/checkkit.h"
 #include "recdb/tests/dbopenkit.h"
-#include "tools/checker.h"
 
 namespace linktest {
 
@@ -37,13 +37,7 @@ void LinkBase::TearDown()
         return ::testing::AssertionFailure() << "page invariants";
     if (!DbCloseDatabase())
         return ::testing::AssertionFailure() << "close failed with " << _db_error;
-    std::vector<std::string> problems;
-    if (ClCheckDatabase(dbtest::DbsPath(m_folder.Path()), &problems))
-        return ::testing::AssertionSuccess();
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    for (const std::string& problem : problems)
-        failure << problem << "\n";
-    return failure;
+    return checktest::BaseIsSound(dbtest::DbsPath(m_folder.Path()));
 }
 
 CLBL Block(dba source, uint16_t sourceType, uint16_t set, bool owner)

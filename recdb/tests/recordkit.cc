@@ -4,6 +4,7 @@
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
+#include "recdb/tests/checkkit.h"
 #include "recdb/tests/dbopenkit.h"
 
 namespace rectest {
@@ -20,6 +21,15 @@ void RecordBase::TearDown()
         return;
     EXPECT_TRUE(dbtest::PageInvariantsHold(kRecordFile));
     EXPECT_TRUE(DbCloseDatabase()) << _db_error;
+}
+
+::testing::AssertionResult RecordBase::ClosedBaseIsSound()
+{
+    if (!dbtest::PageInvariantsHold(kRecordFile))
+        return ::testing::AssertionFailure() << "page invariants";
+    if (!DbCloseDatabase())
+        return ::testing::AssertionFailure() << "close failed with " << _db_error;
+    return checktest::BaseIsSound(dbtest::DbsPath(m_folder.Path()));
 }
 
 void RecordBase::Reopen()

@@ -32,6 +32,8 @@ protected:
     void TearDown() override;
     // Flushes, closes and opens the base again.
     void Reopen();
+    // Closes the base (its pages checked first) and runs the checker on it.
+    ::testing::AssertionResult ClosedBaseIsSound();
 
 private:
     containertest::TempFolder m_folder;
