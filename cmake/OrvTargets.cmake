@@ -28,8 +28,11 @@ if(ORV_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Sanitizer builds are optimised lightly, as the sanitizers advise: at -O0
+# the containers' every step is a call, and checked runs take many times
+# longer for no extra finding.
 if(ORV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -60,7 +63,9 @@ function(orv_add_gtest)
   cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS})
+  # Test code itself is built unoptimised: its time goes into the libraries
+  # it drives, and optimising the test macros doubles the build.
+  target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS} -O0)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set_tests_properties(${A_NAME} PROPERTIES
