@@ -73,8 +73,9 @@ TEST_F(CrtStreamTest, ModesReadWriteAndAppend)
             EXPECT_EQ(std::fputs(c.write, stream) >= 0, true) << c.mode;
             std::fflush(stream);
         }
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(ReadAll(stream), c.read) << c.mode;
+        }
         EXPECT_EQ(std::fclose(stream), 0);
         EXPECT_EQ(Bytes("/d/f.txt"), c.after) << c.mode;
     }

@@ -240,8 +240,9 @@ TEST_F(FieldTest, ArrayReadBackChecksItsStoredLength)
         item.codes.CopyBuffer2Field(0);
         EXPECT_EQ(item.codes.Values(), c.values);
         EXPECT_EQ(!ChainCodes().empty(), c.reported);
-        if (c.reported)
+        if (c.reported) {
             EXPECT_EQ(ChainCodes().back(), 2956);
+        }
     }
 }
 

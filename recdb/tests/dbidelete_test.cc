@@ -342,7 +342,7 @@ TEST_F(DbiDeletes, RandomDeletesLeaveNoDanglingEntryOrLink)
                 indexed.erase(item);
                 ASSERT_EQ(code, indexed.empty() ? kIndexEmptied : 0) << "step " << step;
                 // The engine error is the result unless the item lost its last link.
-                ASSERT_EQ(warning, model.Anywhere(item) ? code : kDbWarnNoRelation) << "step " << step;
+                ASSERT_EQ(warning, model.Anywhere(item) ? code : static_cast<uint16_t>(kDbWarnNoRelation)) << "step " << step;
             }
         } else if (choice < 85) {
             // A new code moves the item in every index that holds it.

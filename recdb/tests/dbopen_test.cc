@@ -179,7 +179,7 @@ TEST(DbOpen, LowerCasePathWithoutExtensionOpens)
 {
     TempFolder folder;
     ASSERT_EQ(dbtest::MakeBase("minimal", folder.Path(), Kind::kPlain), "");
-    for (const std::string path : {folder.Path() + "db", folder.Path() + "db.dbs"}) {
+    for (const std::string& path : {folder.Path() + "db", folder.Path() + "db.dbs"}) {
         ASSERT_NE(DbOpenDatabase(path.c_str(), kDbOpenRead, 0), nullptr) << path << " " << _db_error;
         EXPECT_TRUE(DbCloseDatabase());
     }

@@ -183,8 +183,9 @@ TEST_P(Links, FindDbaStopsOnTheNeighbourItIsAskedFor)
         block.m_targetType = kPerson;
         EXPECT_EQ(DblFindDba(&block), c.m_result) << std::hex << c.m_sought << " " << c.m_flags;
         EXPECT_TRUE(block.m_flags & kDblOpen);
-        if (c.m_result == 1)
+        if (c.m_result == 1) {
             EXPECT_EQ(block.m_targetDba, c.m_found);
+        }
         EXPECT_EQ(_db_error, 0);
     }
 }

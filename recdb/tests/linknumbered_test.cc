@@ -274,8 +274,9 @@ TEST_P(Numbered, RandomPlacesAgainstAModel)
             ASSERT_TRUE(result == 1 || result == kDbWarnNoRelation) << result;
             model.erase(model.begin() + (at - 1));
         }
-        if (step % 400 == 399)
+        if (step % 400 == 399) {
             ASSERT_EQ(Order(), model);
+        }
     }
     EXPECT_GT(DbtTestMark(kDbtMarkLeafSplit), 0u);
     ASSERT_EQ(Order(), model);

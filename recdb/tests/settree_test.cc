@@ -89,8 +89,9 @@ TEST_P(SetTree, RandomInsertsAndDeletesMatchAModel)
                 model.erase(model.begin() + victim);
             }
             ASSERT_TRUE(TreeHolds(link, model)) << "step " << step;
-            if (step % 1000 == 0)
+            if (step % 1000 == 0) {
                 ASSERT_EQ(link.Entries(), model) << "step " << step;
+            }
         }
         EXPECT_EQ(link.m_value.m_dba, 0u);
         EXPECT_GT(DbtTestMark(kDbtMarkLeafSplit), 1u);

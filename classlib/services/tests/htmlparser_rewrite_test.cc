@@ -19,12 +19,15 @@ struct Edit {
 LONG ApplyEdit(IParseText* parser, void* user, ULONG_PTR, LONG_PTR)
 {
     const Edit* edit = static_cast<const Edit*>(user);
-    if (edit->before)
+    if (edit->before) {
         EXPECT_EQ(parser->InsertBefore(edit->before), S_OK);
-    if (edit->after)
+    }
+    if (edit->after) {
         EXPECT_EQ(parser->InsertAfter(edit->after), S_OK);
-    if (edit->replace)
+    }
+    if (edit->replace) {
         EXPECT_EQ(parser->Replace(edit->replace), S_OK);
+    }
     return 0;
 }
 

@@ -132,8 +132,9 @@ TEST(HtmlParserStatic, TagParseFillsTheAttributeMap)
         CMapStringToString map;
         map.SetAt("OLD", "x");
         EXPECT_EQ(ClSfcHTMLParser::TagParse(c.tag, map, c.attributesOnly, nullptr), c.hr) << c.tag;
-        if (c.hr == S_OK)
+        if (c.hr == S_OK) {
             EXPECT_EQ(Attributes(map), c.want) << c.tag;
+        }
     }
 }
 

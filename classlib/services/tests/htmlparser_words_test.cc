@@ -24,8 +24,9 @@ std::vector<std::string> Words(const std::string& html, HRESULT* hr = nullptr)
         *hr = result;
     else
         EXPECT_EQ(result, S_OK) << html;
-    if (SUCCEEDED(result))
+    if (SUCCEEDED(result)) {
         EXPECT_EQ(out, html);
+    }
     return words;
 }
 

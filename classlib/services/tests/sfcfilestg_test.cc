@@ -113,8 +113,9 @@ TEST_F(SrvCopyFolderTest, RefusedSourcesAndTargets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_what);
         EXPECT_EQ(SrvCopyFolder(Win(c.m_source).c_str(), Win(c.m_target).c_str()), 0);
-        if (c.m_mustNotExist)
+        if (c.m_mustNotExist) {
             EXPECT_FALSE(fs::exists(m_base / c.m_mustNotExist));
+        }
     }
     EXPECT_EQ(SrvCopyFolder(nullptr, Win("copy").c_str()), 0);
     EXPECT_EQ(SrvCopyFolder(Win("tree").c_str(), nullptr), 0);
@@ -298,8 +299,9 @@ TEST_F(SrvStgTest, FailureAtEveryStepNeverLosesTheFile)
         SCOPED_TRACE("failing call " + std::to_string(nth));
         ASSERT_TRUE(m_env.PutFile(kHostFile, original));
         std::string unused;
-        if (m_env.GetFile(kHostCopy, &unused))
+        if (m_env.GetFile(kHostCopy, &unused)) {
             ASSERT_EQ(m_env.RemoveFile(kHostCopy), 0);
+        }
         const uint64_t callsBefore = m_env.Calls(kTestOpAll);
         m_env.FailCall(kTestOpAll, nth, EIO);
         const int result = SrvStgCompress(kWinFile, 0, 0);

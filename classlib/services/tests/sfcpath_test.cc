@@ -128,7 +128,8 @@ TEST(ClSfcPath, KeyHelpersIgnoreCaseAndSlashStyle)
         ClSfcPath element(c.a);
         LPCTPATH key{c.b};
         EXPECT_EQ((CompareElements<ClSfcPath, LPCTPATH>(&element, &key) != FALSE), c.same) << c.a << " / " << c.b;
-        if (c.same)
+        if (c.same) {
             EXPECT_EQ(HashKey<LPCTPATH>(LPCTPATH{c.a}), HashKey<LPCTPATH>(key)) << c.a;
+        }
     }
 }

@@ -124,8 +124,9 @@ TEST_F(SfcProfileTest, ReadsKeysWithDefaultsAndCuts)
             << c.section << ":" << c.key << " size " << c.size;
         EXPECT_STREQ(buffer, c.text) << c.section << ":" << c.key << " size " << c.size;
         EXPECT_EQ(failed, c.failed) << c.section << ":" << c.key;
-        if (c.size < 64)
+        if (c.size < 64) {
             EXPECT_EQ(buffer[c.size], 'x') << "written past the buffer";
+        }
     }
 }
 
@@ -164,8 +165,9 @@ TEST_F(SfcProfileTest, KeyAndSectionListsInBuffers)
         EXPECT_EQ(SfcGetProfileString(c.section, nullptr, "", buffer, c.size, File("main.ini"), nullptr), c.result)
             << (c.section ? c.section : "(top)") << " size " << c.size;
         EXPECT_EQ(std::string(buffer, c.list.size()), c.list) << (c.section ? c.section : "(top)") << " size " << c.size;
-        if (c.size < 64)
+        if (c.size < 64) {
             EXPECT_EQ(buffer[c.size], 'x') << "written past the buffer";
+        }
     }
 }
 

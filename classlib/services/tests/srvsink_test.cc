@@ -151,8 +151,9 @@ TEST(ClSfcEventSink, InvokeResultSaysWhetherAHandlerTookTheEvent)
         EXPECT_EQ(dispatch->Invoke(c.dispid, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), c.answer)
             << c.what;
         EXPECT_EQ(result.vt, c.vt) << c.what;
-        if (c.vt == VT_BOOL)
+        if (c.vt == VT_BOOL) {
             EXPECT_EQ(result.boolVal, c.taken) << c.what;
+        }
     }
     EXPECT_EQ(dispatch->Invoke(kOther, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(target.m_taken, (std::vector<DISPID>{kOther, kOther}));

@@ -215,8 +215,9 @@ TEST(OrvParamStream, StorageWithoutANameWhenOneIsWanted)
             ClOrvDocParam param;
             base.Bind(param);
             param.m_strPath = document ? "|5" : "page.htm";
-            if (document)
+            if (document) {
                 ASSERT_EQ(param.UpdateParam(nullptr, ClOrvDocParam::kCurObjBound), 1);
+            }
             IStream* stream = reinterpret_cast<IStream*>(1);
             CString name("old");
             EXPECT_EQ(param.GetStream(&stream, &name), 0);
@@ -387,10 +388,12 @@ TEST(OrvDocParamStore, ContentsAttributeSectionsTriedInOrder)
         ClSrvIniSection given;
         ClSrvIniSection plain;
         ASSERT_EQ(ini->GetCurrentSection(&home), S_OK);
-        if (c.given)
+        if (c.given) {
             ASSERT_EQ(ini->OpenSubSection(c.given, nullptr, &given), 1);
-        if (c.base)
+        }
+        if (c.base) {
             ASSERT_EQ(ini->OpenSubSection(c.base, nullptr, &base.m_db.m_section), 1);
+        }
         ASSERT_EQ(ini->OpenSubSection("Plain", nullptr, &plain), 1);
         ASSERT_EQ(ini->SetSection(&plain), S_OK);
 

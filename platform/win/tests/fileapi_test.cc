@@ -66,14 +66,16 @@ TEST_F(FileApiTest, CreationDispositions)
     };
     for (const auto& c : cases) {
         (void)m_env.RemoveFile("/w/f");
-        if (c.m_exists)
+        if (c.m_exists) {
             ASSERT_TRUE(m_env.PutFile("/w/f", "old"));
+        }
         SetLastError(12345);
         HANDLE h = Open("C:\\W\\f", GENERIC_READ | GENERIC_WRITE, c.m_disposition);
         EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.m_opens) << c.m_disposition << "/" << c.m_exists;
         EXPECT_EQ(GetLastError(), c.m_error) << c.m_disposition << "/" << c.m_exists;
-        if (h != INVALID_HANDLE_VALUE)
+        if (h != INVALID_HANDLE_VALUE) {
             EXPECT_TRUE(CloseHandle(h));
+        }
         EXPECT_EQ(Bytes("/w/f"), c.m_after) << c.m_disposition << "/" << c.m_exists;
     }
     EXPECT_EQ(Open("C:\\w\\nofolder\\f", GENERIC_WRITE, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
