@@ -19,7 +19,6 @@
 #include "recdb/pagecache.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
