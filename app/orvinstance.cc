@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/debwin.h"
 #include "base/texthelp.h"
+#include "base/tracehook.h"
 #include "platform/ui/uiinstance.h"
 #include "platform/win/codepage.h"
 #include "platform/win/instancesender.h"
@@ -30,7 +30,7 @@ bool ClOrvInstance::Folder(std::string* folder) const
 {
     const int err = WinRuntimeFolder(folder);
     if (err != 0)
-        AddDebFStr("Runtime folder refused (%s): running as an instance of its own", std::strerror(err));
+        SrvTraceF("Runtime folder refused (%s): running as an instance of its own", std::strerror(err));
     return err == 0;
 }
 
@@ -58,7 +58,7 @@ bool ClOrvInstance::Publish(HWND mainWindow)
         return m_receiver.Published();
     const int err = m_receiver.Publish(m_folder, m_endpoint, mainWindow);
     if (err != 0 && err != EWOULDBLOCK)
-        AddDebFStr("Instance socket not made (%s)", std::strerror(err));
+        SrvTraceF("Instance socket not made (%s)", std::strerror(err));
     return err == 0;
 }
 

@@ -15,11 +15,19 @@
 #include <iterator>
 
 #include "app/orvinstance.h"
+#include "base/tracehook.h"
 #include "platform/win/codepage.h"
 #include "platform/win/instancelistener.h"
 #include "platform/win/runtimefolder.h"
 
 namespace {
+
+std::vector<std::string> g_traced;
+
+void Trace(const char* line)
+{
+    g_traced.emplace_back(line);
+}
 
 TEST(OrvInstanceNames, AreTheBaseNameUpperCased)
 {
@@ -89,9 +97,14 @@ TEST_F(OrvInstanceTest, ARefusedFolderMeansRunningAsItsOwn)
     ClWinInstanceListener first;
     ASSERT_EQ(first.Publish(m_folder, "ORV", nullptr), 0);
     ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0);
+    g_traced.clear();
+    const SRV_TRACE_HOOK previous = SrvSetTraceHook(&Trace);
     ClOrvInstance second("orv");
     EXPECT_EQ(second.HandOver("orvp://x", false), ClOrvStart::kRunOwn);
     EXPECT_FALSE(second.Publish(nullptr));
+    SrvSetTraceHook(previous);
+    ASSERT_EQ(g_traced.size(), 2u) << "said in the debug window each time";
+    EXPECT_NE(g_traced[0].find("running as an instance of its own"), std::string::npos) << g_traced[0];
 }
 
 TEST_F(OrvInstanceTest, AStartGivesUpOnAnInstanceThatNeverAnswers)
@@ -104,7 +117,9 @@ TEST_F(OrvInstanceTest, AStartGivesUpOnAnInstanceThatNeverAnswers)
     ASSERT_EQ(::listen(fd, 4), 0);
     ClOrvInstance second("orv");
     second.TestSetTimeout(200);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(second.HandOver("", false), ClOrvStart::kGaveUp);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("did not answer"), std::string::npos);
     ::close(fd);
 }
 
