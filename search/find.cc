@@ -1,0 +1,248 @@
+#include "search/find.h"
+
+#include "classlib/services/progressnotify.h"
+#include "search/schcontext.h"
+#include "search/schnode.h"
+#include "search/schterminator.h"
+
+ClFind::ClFind(IUnknown* base, const ClQuery& query)
+{
+    (void)Create(base, query);
+}
+
+ClFind::ClFind() : ClFind(nullptr, ClQuery(true)) {}
+
+ClFind::~ClFind()
+{
+    RemoveAll();
+}
+
+void ClFind::RemoveAll()
+{
+    delete m_pRoot;
+    delete m_pTerminator;
+    delete m_pContext;
+    m_pRoot = nullptr;
+    m_pTerminator = nullptr;
+    m_pContext = nullptr;
+    ReleaseProgress();
+}
+
+void ClFind::ReleaseProgress()
+{
+    if (m_pProgress)
+        m_pProgress->Release();
+    m_pProgress = nullptr;
+}
+
+bool ClFind::Create(IUnknown* base, const ClQuery& query)
+{
+    RemoveAll();
+    m_last.SetUndef();
+    m_pContext = new ClSchContext(base);
+    m_pTerminator = new ClSchTerminator(m_pContext);
+    m_pRoot = new ClSchNode;
+    return Build(query);
+}
+
+bool ClFind::Build(const ClQuery& query)
+{
+    return m_pRoot->Build(query & ClQuery(m_pContext->GetBase()), m_pContext, 0);
+}
+
+HRESULT ClFind::Reset(const ClQuery& query)
+{
+    if (!m_pContext)
+        return E_FAIL;
+    m_last.SetUndef();
+    m_pContext->ClearLeaves();
+    ReleaseProgress();
+    return Build(query) ? S_OK : E_FAIL;
+}
+
+HRESULT ClFind::Reset()
+{
+    if (!m_pContext)
+        return E_FAIL;
+    m_last.SetUndef();
+    m_pContext->Reset();
+    ReleaseProgress();
+    return m_pRoot->Reset(true) ? S_OK : E_FAIL;
+}
+
+ClFindError ClFind::GetError()
+{
+    return m_pContext ? static_cast<ClFindError::_ErrCodes>(m_pContext->m_nError) : ClFindError::ERR_NONE;
+}
+
+bool ClFind::IsError()
+{
+    return m_pContext && m_pContext->m_nError != 0;
+}
+
+bool ClFind::Terminate()
+{
+    return m_pTerminator && m_pTerminator->Terminate();
+}
+
+bool ClFind::IsFinished()
+{
+    return m_pContext && m_pContext->m_bFinished;
+}
+
+void ClFind::ClearFinish()
+{
+    if (m_pContext)
+        m_pContext->m_bFinished = false;
+}
+
+int ClFind::GetDocCount()
+{
+    return m_pContext ? m_pContext->m_nFound : 0;
+}
+
+bool ClFind::GetSubdocPrecision() const
+{
+    return m_pContext && m_pContext->m_bPrecision;
+}
+
+void ClFind::SetSubdocPrecision(bool precise)
+{
+    if (m_pContext)
+        m_pContext->m_bPrecision = precise;
+}
+
+ClDocId ClFind::GetNext()
+{
+    if (!m_pContext)
+        return ClDocId();
+    ClSchContext& context = *m_pContext;
+    ClDocId start = m_last;
+    context.m_bFinished = false;
+    // A root that cannot enumerate ends the walk; its state says whether
+    // that is an orderly end.
+    bool judgeState = !m_pRoot->CanEnumerate();
+    while (!judgeState) {
+        // A check that moved start forward names the next position worth
+        // a check: step to it, itself included.
+        bool orEqual = !start.IsUndef() && ClDocId::Compare(start, m_last, FALSE) > 0;
+        m_last = start = m_pRoot->GetNext(start, orEqual);
+        int answer = m_pRoot->Check(start);
+        if (answer == 2) {
+            ++context.m_nFound;
+            return m_last;
+        }
+        if (answer == -2 && !start.IsUndef()) {
+            if (m_pRoot->CanEnumerate())
+                continue;
+            judgeState = true;
+        } else if (answer == 0) {
+            if (context.m_bTerminate)
+                context.m_bStopped = true;
+        } else if (answer != -1) {
+            context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
+        }
+        break;
+    }
+    if (judgeState && m_pRoot->GetState() != -1 && m_pRoot->GetState() != 0)
+        context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
+    m_last.SetUndef();
+    context.m_bFinished = true;
+    return ClDocId();
+}
+
+HRESULT ClFind::GetNext(ClDocId& pos)
+{
+    if (!m_pContext || m_pContext->m_nError != 0)
+        return E_FAIL;
+    if (!m_last.IsUndef() && (pos.IsUndef() || ClDocId::Compare(pos, m_last, FALSE) < 0)) {
+        if (FAILED(Reset()))
+            return E_FAIL;
+    }
+    if (m_pRoot->GetState() == -1) {
+        pos.SetUndef();
+        m_last.SetUndef();
+    } else {
+        if (!m_pRoot->CanEnumerate())
+            return E_FAIL;
+        pos = m_last = m_pRoot->GetNext(pos, false);
+    }
+    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
+}
+
+HRESULT ClFind::GetNextOrEqual(ClDocId& pos)
+{
+    if (!m_pContext || m_pContext->m_nError != 0)
+        return E_FAIL;
+    if (pos.IsUndef())
+        return GetNext(pos);
+    if (!m_last.IsUndef()) {
+        int order = m_pContext->Compare(pos, m_last);
+        if (order < 0) {
+            if (FAILED(Reset()))
+                return E_FAIL;
+        } else if (order == 0) {
+            pos = m_last;
+            return S_OK;
+        }
+    }
+    if (m_pRoot->GetState() == -1) {
+        pos.SetUndef();
+        m_last.SetUndef();
+    } else if (m_pRoot->GetState() == 1) {
+        m_last = pos;
+    } else {
+        if (!m_pRoot->CanEnumerate())
+            return E_FAIL;
+        pos = m_last = m_pRoot->GetNext(pos, true);
+    }
+    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
+}
+
+HRESULT ClFind::Check(ClDocId& pos, int* answer)
+{
+    if (!m_pContext || m_pContext->m_nError != 0 || pos.IsUndef())
+        return E_FAIL;
+    if (!m_last.IsUndef() && m_pContext->Compare(pos, m_last) < 0) {
+        if (FAILED(Reset()))
+            return E_FAIL;
+    }
+    int result = m_pRoot->Check(pos);
+    m_last = pos;
+    *answer = result;
+    return m_pContext->m_nError != 0 || result == 0 ? E_FAIL : S_OK;
+}
+
+ClDocIdArr* ClFind::Find(const ClQuery& query, ClDocIdArr* result)
+{
+    if (m_pContext)
+        m_pContext->m_bFinished = false;
+    if (FAILED(Reset(query))) {
+        if (m_pContext)
+            m_pContext->m_bFinished = true;
+        return nullptr;
+    }
+    return Collect(result);
+}
+
+ClDocIdArr* ClFind::Find(ClDocIdArr* result)
+{
+    if (m_pContext)
+        m_pContext->m_bFinished = false;
+    if (FAILED(Reset())) {
+        if (m_pContext)
+            m_pContext->m_bFinished = true;
+        return nullptr;
+    }
+    return Collect(result);
+}
+
+ClDocIdArr* ClFind::Collect(ClDocIdArr* result)
+{
+    ClDocIdArr* found = result ? result : new ClDocIdArr;
+    found->SetSize(0, 256);
+    for (ClDocId id = GetNext(); !id.IsUndef(); id = GetNext())
+        found->Add(id);
+    m_pContext->m_bFinished = true;
+    return found;
+}

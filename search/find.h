@@ -1,0 +1,96 @@
+// ClFind: the search evaluation. Given the object that stands for all
+// documents of a base and a query whose leaves are search objects
+// (search/schinterfaces.h), it delivers the matching documents in ascending
+// order, one at a time or all at once. Every query is evaluated as the
+// query AND the base, so a result never leaves the base.
+//
+// Not reference counted: the user creates it with new and deletes it. It
+// holds one reference on the base and on each leaf object while it is
+// built, and one on the progress sink it is given. Not copyable.
+//
+// Lifecycle: Create (or construct), then Reset or Find (each clears the
+// error, the flags, the count and the progress sink), then the checking
+// GetNext until document 0; Reset with a query for another query over the
+// same base. The positional GetNext, GetNextOrEqual and Check share the
+// last position with it; a position before the last rewinds.
+//
+// Every HRESULT method answers E_FAIL while an error is recorded
+// (GetError); Create fails without an error when a leaf object answers no
+// search interface.
+#pragma once
+
+#include "common/model/docid.h"
+#include "common/model/query.h"
+#include "search/schfinderror.h"
+
+struct ISrvProgressNotify;
+class ClSchContext;
+class ClSchNode;
+class ClSchTerminator;
+
+class ClFind {
+public:
+    // As Create, without its result.
+    ClFind(IUnknown* base, const ClQuery& query);
+    // A find over no base whose query is TRUE.
+    ClFind();
+    ClFind(const ClFind&) = delete;
+    ClFind& operator=(const ClFind&) = delete;
+
+    // Starts over on base with query; false when the tree cannot be built.
+    virtual bool Create(IUnknown* base, const ClQuery& query);
+    virtual ~ClFind();
+    // A new query over the same base.
+    virtual HRESULT Reset(const ClQuery& query);
+    // The same query from the start.
+    virtual HRESULT Reset();
+    virtual ClFindError GetError();
+    // pos becomes the next candidate after pos, unchecked (0 at the end).
+    virtual HRESULT GetNext(ClDocId& pos);
+    // The next matching document; document number 0 at the end.
+    virtual ClDocId GetNext();
+    // As GetNext with a position, pos itself qualifying.
+    virtual HRESULT GetNextOrEqual(ClDocId& pos);
+    // The answer for pos (search/schinterfaces.h); the check may move pos.
+    virtual HRESULT Check(ClDocId& pos, int* answer);
+    // Stops the evaluation: the find delivers nothing more and keeps error
+    // 2 until the next reset.
+    virtual bool Terminate();
+    virtual bool IsFinished();
+    virtual void ClearFinish();
+    // Documents delivered by the checking GetNext since the last reset.
+    virtual int GetDocCount();
+    virtual bool IsError();
+    // Every matching document into result (a new array when null; the
+    // caller owns it). Null when the query cannot be set up, with a given
+    // array left as it was.
+    virtual ClDocIdArr* Find(const ClQuery& query, ClDocIdArr* result);
+    virtual ClDocIdArr* Find(ClDocIdArr* result);
+    // Drops everything; afterwards only Create and destruction are allowed.
+    virtual void RemoveAll();
+    // Hands notify to the base object's ISrvSetProgressNotify and keeps it
+    // (with a reference) when that succeeds. E_FAIL when the base has none.
+    // Every reset drops it again.
+    virtual HRESULT SetProgressNotify(ISrvProgressNotify* notify);
+
+    // "Найдено 5 документов" and its forms, to the progress sink if any.
+    void NotifyFound(int count);
+    // Lists the tree through the monitor's AddNode, indented from level.
+    void Dump(int level);
+    bool GetSubdocPrecision() const;
+    void SetSubdocPrecision(bool precise);
+
+    // The evaluation tree (null after RemoveAll).
+    const ClSchNode* GetRoot() const { return m_pRoot; }
+
+private:
+    bool Build(const ClQuery& query);
+    ClDocIdArr* Collect(ClDocIdArr* result);
+    void ReleaseProgress();
+
+    ClSchContext* m_pContext = nullptr;
+    ClSchNode* m_pRoot = nullptr;
+    ClSchTerminator* m_pTerminator = nullptr;
+    ClDocId m_last;
+    ISrvProgressNotify* m_pProgress = nullptr;
+};

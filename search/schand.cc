@@ -1,0 +1,75 @@
+#include "search/schanswer.h"
+#include "search/schcontext.h"
+#include "search/schoperation.h"
+
+const ClSchAnd& ClSchAnd::Instance()
+{
+    static const ClSchAnd instance;
+    return instance;
+}
+
+int ClSchAnd::Answer(int left, int right) const
+{
+    return SchAndAnswer(left, right);
+}
+
+void ClSchAnd::Step(ClSchNode& node, ClDocId from, bool orEqual) const
+{
+    ClSchContext& context = Context(node);
+    ClDocId& current = Current(node);
+    ClSchNode& left = Left(node);
+    ClSchNode& right = Right(node);
+    current = from;
+    if (!left.CanEnumerate()) {
+        if (!right.CanEnumerate()) {
+            SetError(node, 3);
+            return;
+        }
+        current = right.GetNext(current, orEqual);
+        Combine(node);
+        return;
+    }
+    // Leapfrog: each operand in turn steps to at least where the other
+    // stands, until both stand on one document (or one runs out).
+    auto settled = [&] {
+        Combine(node);
+        return node.ShouldStop() || State(node) > 0 || !node.CanEnumerate() || current.IsUndef();
+    };
+    ClDocId pass;
+    for (bool first = true;; first = false) {
+        current = left.GetNext(current, first ? orEqual : true);
+        if (settled() || (!first && context.Compare(current, pass) == 0))
+            return;
+        pass = current;
+        if (!right.CanEnumerate())
+            return;
+        current = right.GetNext(current, true);
+        if (settled() || context.Compare(current, pass) == 0)
+            return;
+        pass = current;
+    }
+}
+
+int ClSchAnd::Check(ClSchNode& node, ClDocId& pos) const
+{
+    ClDocId& current = Current(node);
+    current = pos;
+    int first = Left(node).Check(current);
+    if (first == 0)
+        return 0;
+    Combine(node);
+    if (node.ShouldStop())
+        return 0;
+    if (State(node) == -1 || first < 0) {
+        pos = current;
+        return State(node) == -1 ? -1 : first;
+    }
+    int second = Right(node).Check(current);
+    if (second == 0)
+        return 0;
+    Combine(node);
+    if (node.ShouldStop())
+        return 0;
+    pos = current;
+    return Answer(first, second);
+}

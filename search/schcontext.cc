@@ -1,0 +1,97 @@
+#include "search/schcontext.h"
+
+#include "search/scharrayleaf.h"
+#include "search/schfilterleaf.h"
+#include "search/schforwardleaf.h"
+#include "search/schinterfaces.h"
+#include "search/schiteratorleaf.h"
+
+namespace {
+
+// The interface iid of object, or null (an object that answers success
+// with a null pointer answers nothing).
+template <class Interface>
+Interface* Ask(IUnknown* object, REFIID iid)
+{
+    void* out = nullptr;
+    if (FAILED(object->QueryInterface(iid, &out)))
+        return nullptr;
+    return static_cast<Interface*>(out);
+}
+
+// A leaf of kind Leaf over the interface when the object answers it; the
+// leaf takes its own reference and the one QueryInterface gave goes back.
+template <class Leaf, class Interface>
+ClSchLeaf* TryLeaf(IUnknown* object, REFIID iid, ClSchContext* context)
+{
+    Interface* answered = Ask<Interface>(object, iid);
+    if (!answered)
+        return nullptr;
+    ClSchLeaf* leaf = new Leaf(answered, context);
+    answered->Release();
+    return leaf;
+}
+
+}  // namespace
+
+ClSchContext::ClSchContext(IUnknown* base) : m_pBase(base)
+{
+    if (m_pBase)
+        m_pBase->AddRef();
+}
+
+ClSchContext::~ClSchContext()
+{
+    ClearLeaves();
+    if (m_pBase)
+        m_pBase->Release();
+}
+
+void ClSchContext::Reset()
+{
+    m_nError = 0;
+    m_bTerminate = false;
+    m_bStopped = false;
+    m_bFinished = false;
+    m_nFound = 0;
+}
+
+void ClSchContext::ClearLeaves()
+{
+    Reset();
+    for (auto& entry : m_leaves)
+        delete entry.second;
+    m_leaves.clear();
+}
+
+ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
+{
+    auto found = m_leaves.find(object);
+    if (found != m_leaves.end())
+        return found->second;
+    ClSchLeaf* leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, this);
+    if (!leaf)
+        leaf = TryLeaf<ClSchIteratorLeaf, ISchIterator>(object, IID_ISchIterator, this);
+    if (!leaf)
+        leaf = TryLeaf<ClSchForwardLeaf, ISchForwardIterator>(object, IID_ISchForwardIterator, this);
+    if (!leaf)
+        leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, this);
+    if (leaf)
+        m_leaves[object] = leaf;
+    return leaf;
+}
+
+ClDocId ClSchContext::GetMinSet(const ClDocId& a, const ClDocId& b) const
+{
+    if (a.IsUndef())
+        return b;
+    if (b.IsUndef())
+        return a;
+    return GetMin(a, b);
+}
+
+void ClSchContext::ClearSubPosition(ClDocId& pos) const
+{
+    if (!m_bPrecision)
+        pos.RefineFieldId();
+}

@@ -1,0 +1,43 @@
+#include "search/schforwardleaf.h"
+
+#include "search/schcontext.h"
+
+ClSchForwardLeaf::ClSchForwardLeaf(ISchForwardIterator* iterator, ClSchContext* context)
+    : ClSchStreamLeaf(context), m_pIterator(iterator)
+{
+    m_pIterator->AddRef();
+    (void)Reset();
+}
+
+ClSchForwardLeaf::~ClSchForwardLeaf()
+{
+    m_pIterator->Release();
+}
+
+HRESULT ClSchForwardLeaf::ObjectReset()
+{
+    m_bExhausted = false;
+    return m_pIterator->Reset();
+}
+
+ClDocId ClSchForwardLeaf::NextOrEqual(ClDocId from, int& state)
+{
+    if (!from.IsUndef() && !m_current.IsUndef()) {
+        int order = m_pContext->Compare(from, m_current);
+        if (order == 0) {
+            state = m_nState;
+            return m_current;
+        }
+        if (order < 0 && !Rewind())
+            return ClDocId();
+    } else if (from.IsUndef() && !Rewind()) {
+        return ClDocId();
+    }
+    // Step from where the stream stands until it reaches from (each step
+    // moves on, or the stream counts as broken and ends).
+    for (;;) {
+        ClDocId next = Next(m_current, state);
+        if (next.IsUndef() || m_pContext->Compare(next, from) >= 0)
+            return next;
+    }
+}

@@ -1,0 +1,19 @@
+#include "search/schiteratorleaf.h"
+
+ClSchIteratorLeaf::ClSchIteratorLeaf(ISchIterator* iterator, ClSchContext* context)
+    : ClSchStreamLeaf(context), m_pIterator(iterator)
+{
+    m_pIterator->AddRef();
+    (void)Reset();
+}
+
+ClSchIteratorLeaf::~ClSchIteratorLeaf()
+{
+    m_pIterator->Release();
+}
+
+HRESULT ClSchIteratorLeaf::ObjectReset()
+{
+    m_bExhausted = false;
+    return m_pIterator->Reset();
+}

@@ -1,0 +1,23 @@
+// ClSchIteratorLeaf: the leaf of an ordered stream (ISchIterator).
+#pragma once
+
+#include "search/schinterfaces.h"
+#include "search/schstreamleaf.h"
+
+class ClSchIteratorLeaf : public ClSchStreamLeaf {
+public:
+    // Takes its own reference on iterator and resets it.
+    ClSchIteratorLeaf(ISchIterator* iterator, ClSchContext* context);
+    ~ClSchIteratorLeaf() override;
+
+    IUnknown* GetObject() const override { return m_pIterator; }
+
+protected:
+    HRESULT ObjectCheck(ClDocId* pos, int* answer) override { return m_pIterator->Check(pos, answer); }
+    HRESULT ObjectReset() override;
+    HRESULT ObjectGetNext(ClDocId* pos) override { return m_pIterator->GetNext(pos); }
+    HRESULT ObjectGetNextOrEqual(ClDocId* pos) override { return m_pIterator->GetNextOrEqual(pos); }
+
+private:
+    ISchIterator* m_pIterator;
+};

@@ -1,0 +1,54 @@
+#include "search/schleaf.h"
+
+#include "search/schanswer.h"
+#include "search/schcontext.h"
+
+ClDocId ClSchLeaf::Next(ClDocId /*from*/, int& state)
+{
+    state = 0;
+    return ClDocId();
+}
+
+ClDocId ClSchLeaf::NextOrEqual(ClDocId from, int& state)
+{
+    state = 0;
+    return from;
+}
+
+bool ClSchLeaf::Reset()
+{
+    m_current.SetUndef();
+    m_nState = 0;
+    HRESULT hr = ObjectReset();
+    return SUCCEEDED(hr) || hr == E_NOTIMPL;
+}
+
+int ClSchLeaf::CheckCurrent(ClDocId& pos)
+{
+    m_current = pos;
+    // An object that cannot check takes every position it is asked about.
+    if (m_bNoCheck)
+        return 2;
+    int answer = 0;
+    HRESULT hr = ObjectCheck(&m_current, &answer);
+    if (hr == E_NOTIMPL) {
+        m_bNoCheck = true;
+        m_nState = 2;
+        return 2;
+    }
+    if (FAILED(hr))
+        return 0;
+    if (SchIsFinal(answer) || m_current.IsUndef()) {
+        m_nState = m_current.IsUndef() && !SchIsFinal(answer) ? -1 : answer;
+        pos = m_current;
+        return answer;
+    }
+    int order = m_pContext->Compare(pos, m_current);
+    if (order > 0)
+        return 0;  // the object went backwards
+    // The answer is about the position asked; a position the object moved
+    // forward to is one it declares worth taking.
+    m_nState = order == 0 ? answer : 2;
+    pos = m_current;
+    return answer;
+}

@@ -1,0 +1,85 @@
+// ClSchNode: one node of the evaluation tree that a find object builds from
+// its query. Inner nodes combine two operands with AND, OR or SUB (and-not);
+// leaf nodes stand on a leaf (search/schleaf.h); constant nodes are TRUE and
+// FALSE. Every node keeps a current position, the answer that belongs to it
+// (its state) and whether it can enumerate documents at all: candidates come
+// from the operands that can, the others are only checked.
+//
+// Each operation's stepping and checking lives in its own small class
+// (search/schoperation.h); the node holds what they share. A node owns its
+// two children, never its leaf (the context does). Nodes are not copied.
+#pragma once
+
+#include "common/model/docid.h"
+#include "common/model/query.h"
+
+class ClSchContext;
+class ClSchLeaf;
+
+class ClSchNode {
+public:
+    // A new node is TRUE: operation 17, no leaf, no children.
+    ClSchNode() = default;
+    virtual ~ClSchNode();
+    ClSchNode(const ClSchNode&) = delete;
+    ClSchNode& operator=(const ClSchNode&) = delete;
+
+    // Forgets the position and takes the state of a fresh evaluation; deep
+    // resets the children first. False on failure (the error is recorded).
+    virtual bool Reset(bool deep);
+    // The next candidate after from (at it with orEqual); 0 at the end.
+    virtual ClDocId GetNext(ClDocId from, bool orEqual);
+    // The answer for pos; may move pos forward to the next position worth
+    // a check.
+    virtual int Check(ClDocId& pos);
+    // The node's state and enumerability from its children's.
+    virtual bool Combine();
+    virtual void CombineAnd();
+    virtual void CombineOr();
+    virtual void CombineSub();
+    virtual bool ShouldStop() const;
+    virtual void StepLeaf(ClDocId from, bool orEqual);
+    virtual void StepOr(ClDocId from, bool orEqual);
+    virtual void StepAnd(ClDocId from, bool orEqual);
+    virtual void StepSub(ClDocId from, bool orEqual);
+    virtual int CheckLeaf(ClDocId& pos);
+    virtual int CheckOr(ClDocId& pos);
+    virtual int CheckAnd(ClDocId& pos);
+    virtual int CheckSub(ClDocId& pos);
+
+    // Mirrors query below this node. NOT x becomes SUB(all documents of the
+    // base, x). False when the tree cannot be built: error 1 for a NOT
+    // without operand; no error when a leaf object answers no search
+    // interface (the node then stays an empty leaf).
+    bool Build(const ClQuery& query, ClSchContext* context, int depth);
+
+    int GetOperation() const { return m_nOperation; }
+    ClSchLeaf* GetLeaf() const { return m_pLeaf; }
+    ClSchNode* GetLeft() const { return m_pLeft; }
+    ClSchNode* GetRight() const { return m_pRight; }
+    const ClDocId& GetCurrent() const { return m_current; }
+    int GetState() const { return m_nState; }
+    bool CanEnumerate() const { return m_bCanEnumerate; }
+    int GetDepth() const { return m_nDepth; }
+    // What the monitor knows the node by: its leaf for a leaf node.
+    const void* GetMonitorKey() const;
+
+private:
+    friend class ClSchOperation;
+    friend class ClSchAnd;
+    friend class ClSchOr;
+    friend class ClSchSub;
+
+    void SetError(int error);
+    void DeleteChildren();
+
+    ClSchLeaf* m_pLeaf = nullptr;
+    ClSchNode* m_pLeft = nullptr;
+    ClSchNode* m_pRight = nullptr;
+    int m_nOperation = FND_OP_TRUE;
+    ClSchContext* m_pContext = nullptr;
+    ClDocId m_current;
+    int m_nState = 0;
+    bool m_bCanEnumerate = false;
+    int m_nDepth = 0;
+};

@@ -1,0 +1,34 @@
+#include "search/schoperation.h"
+
+#include "search/schanswer.h"
+#include "search/schcontext.h"
+
+namespace {
+
+// A child's state as seen from the node's position.
+int StateAt(const ClSchNode& child, const ClDocId& current, const ClSchContext& context)
+{
+    int state = child.GetState();
+    if (SchIsFinal(state))
+        return state;
+    int order = context.Compare(current, child.GetCurrent());
+    if (order < 0)
+        return -2;  // the child has passed the node's document
+    if (order > 0)
+        return 0;   // the child is still before it
+    return state;
+}
+
+}  // namespace
+
+void ClSchOperation::Combine(ClSchNode& node) const
+{
+    const ClSchContext& context = Context(node);
+    node.m_nState = Answer(StateAt(Left(node), node.m_current, context), StateAt(Right(node), node.m_current, context));
+    node.m_bCanEnumerate = !SchIsFinal(node.m_nState) && Enumerates(node);
+}
+
+bool ClSchOperation::Enumerates(const ClSchNode& node) const
+{
+    return Left(node).CanEnumerate() || Right(node).CanEnumerate();
+}

@@ -1,0 +1,63 @@
+// The operations of the evaluation tree over ordered id streams, one small
+// class each (ClSchAnd, ClSchOr, ClSchSub), all speaking the node's
+// vocabulary: combine the operands' states, step to the next candidate,
+// check a position. They keep no state of their own: everything lives in
+// the node they work on.
+#pragma once
+
+#include "search/schnode.h"
+
+class ClSchOperation {
+public:
+    virtual ~ClSchOperation() = default;
+
+    // The operation's table entry for the operands' answers.
+    virtual int Answer(int left, int right) const = 0;
+    virtual void Step(ClSchNode& node, ClDocId from, bool orEqual) const = 0;
+    virtual int Check(ClSchNode& node, ClDocId& pos) const = 0;
+
+    // The node's state from its children's: a child that stands elsewhere
+    // counts as having passed the node's document (-2) or as not yet there
+    // (0). The node can enumerate while its state is not final and an
+    // operand that supplies its candidates can.
+    void Combine(ClSchNode& node) const;
+
+protected:
+    virtual bool Enumerates(const ClSchNode& node) const;
+    static ClSchContext& Context(const ClSchNode& node) { return *node.m_pContext; }
+    static ClDocId& Current(ClSchNode& node) { return node.m_current; }
+    static int State(const ClSchNode& node) { return node.m_nState; }
+    static ClSchNode& Left(const ClSchNode& node) { return *node.m_pLeft; }
+    static ClSchNode& Right(const ClSchNode& node) { return *node.m_pRight; }
+    static void SetError(ClSchNode& node, int error) { node.SetError(error); }
+};
+
+// Both operands: leapfrogs the two streams to the first document in both.
+class ClSchAnd : public ClSchOperation {
+public:
+    static const ClSchAnd& Instance();
+    int Answer(int left, int right) const override;
+    void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
+    int Check(ClSchNode& node, ClDocId& pos) const override;
+};
+
+// Either operand: the lesser of the two streams' next documents.
+class ClSchOr : public ClSchOperation {
+public:
+    static const ClSchOr& Instance();
+    int Answer(int left, int right) const override;
+    void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
+    int Check(ClSchNode& node, ClDocId& pos) const override;
+};
+
+// The left operand less the right: only the left one is enumerated.
+class ClSchSub : public ClSchOperation {
+public:
+    static const ClSchSub& Instance();
+    int Answer(int left, int right) const override;
+    void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
+    int Check(ClSchNode& node, ClDocId& pos) const override;
+
+protected:
+    bool Enumerates(const ClSchNode& node) const override;
+};

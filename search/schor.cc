@@ -1,0 +1,57 @@
+#include "search/schanswer.h"
+#include "search/schcontext.h"
+#include "search/schoperation.h"
+
+const ClSchOr& ClSchOr::Instance()
+{
+    static const ClSchOr instance;
+    return instance;
+}
+
+int ClSchOr::Answer(int left, int right) const
+{
+    return SchOrAnswer(left, right);
+}
+
+void ClSchOr::Step(ClSchNode& node, ClDocId from, bool orEqual) const
+{
+    ClSchNode& left = Left(node);
+    ClSchNode& right = Right(node);
+    if (!left.CanEnumerate() && !right.CanEnumerate()) {
+        SetError(node, 3);
+        return;
+    }
+    ClDocId fromLeft, fromRight;
+    if (left.CanEnumerate())
+        fromLeft = left.GetNext(from, orEqual);
+    if (right.CanEnumerate())
+        fromRight = right.GetNext(from, orEqual);
+    Current(node) = Context(node).GetMinSet(fromLeft, fromRight);
+    Combine(node);
+}
+
+int ClSchOr::Check(ClSchNode& node, ClDocId& pos) const
+{
+    ClSchContext& context = Context(node);
+    ClDocId& current = Current(node);
+    current = pos;
+    int first = Left(node).Check(current);
+    if (first == 0)
+        return 0;
+    Combine(node);
+    if (node.ShouldStop())
+        return 0;
+    if (State(node) == 1 || first > 0) {
+        pos = current;
+        return State(node) == 1 ? 1 : first;
+    }
+    // The right operand is asked about the position the caller asked.
+    int second = Right(node).Check(pos);
+    if (second == 0)
+        return 0;
+    Combine(node);
+    if (node.ShouldStop())
+        return 0;
+    current = pos = context.GetMinSet(pos, current);
+    return Answer(first, second);
+}

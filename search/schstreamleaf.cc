@@ -1,0 +1,105 @@
+#include "search/schstreamleaf.h"
+
+#include "search/schanswer.h"
+#include "search/schcontext.h"
+
+bool ClSchStreamLeaf::Rewind()
+{
+    if (Reset())
+        return true;
+    m_bExhausted = true;
+    return false;
+}
+
+int ClSchStreamLeaf::Check(ClDocId& pos)
+{
+    if (pos.IsUndef())
+        return 0;
+    if (!m_current.IsUndef()) {
+        int order = m_pContext->Compare(pos, m_current);
+        if (order < 0) {
+            if (!Rewind())
+                return 0;
+        } else if (order == 0) {
+            return m_nState != 0 ? m_nState : CheckCurrent(pos);
+        } else if (SchIsFinal(m_nState)) {
+            return m_nState;
+        }
+    }
+    ClDocId next = NextOrEqual(pos, m_nState);
+    if (next.IsUndef())
+        return m_bExhausted ? 0 : m_nState;
+    int order = m_pContext->Compare(pos, next);
+    if (order < 0) {
+        // The stream does not hold pos; its next document is the next
+        // position worth a check.
+        m_nState = 0;
+        pos = next;
+        return -2;
+    }
+    if (order == 0)
+        return CheckCurrent(pos);
+    return 0;
+}
+
+ClDocId ClSchStreamLeaf::Next(ClDocId from, int& state)
+{
+    return Step(from, state, false);
+}
+
+ClDocId ClSchStreamLeaf::NextOrEqual(ClDocId from, int& state)
+{
+    return Step(from, state, true);
+}
+
+ClDocId ClSchStreamLeaf::Step(ClDocId from, int& state, bool orEqual)
+{
+    bool rewind = from.IsUndef();
+    if (!rewind && !m_current.IsUndef()) {
+        int order = m_pContext->Compare(from, m_current);
+        if (order < 0) {
+            rewind = true;
+        } else if (orEqual && order == 0) {
+            state = m_nState;
+            return m_current;
+        }
+    }
+    if (rewind) {
+        if (!Rewind())
+            return ClDocId();
+    } else if (SchIsFinal(m_nState)) {
+        // The stream has answered for good (its end, or a constant).
+        state = m_nState;
+        if (orEqual)
+            m_current.SetUndef();
+        return ClDocId();
+    }
+    m_current = from;
+    m_pContext->ClearSubPosition(m_current);
+    const ClDocId asked = m_current;
+    HRESULT hr = orEqual ? ObjectGetNextOrEqual(&m_current) : ObjectGetNext(&m_current);
+    if (FAILED(hr)) {
+        m_bExhausted = true;
+        state = 0;
+        return ClDocId();
+    }
+    if (m_current.IsUndef()) {
+        m_current = from;
+        state = -1;
+        if (orEqual)
+            m_nState = -1;
+        return ClDocId();
+    }
+    // A stream never goes back; without precision NextOrEqual may answer
+    // another field of the same document. A GetNext that answers the very
+    // position it was given would be asked again for ever.
+    if (ClDocId::Compare(m_current, from, orEqual ? FALSE : m_pContext->m_bPrecision) < 0 ||
+        (!orEqual && !(asked < m_current))) {
+        m_bExhausted = true;
+        state = 0;
+        return ClDocId();
+    }
+    m_nState = m_bNoCheck ? 2 : 0;
+    state = m_nState;
+    return m_current;
+}

@@ -1,0 +1,31 @@
+// ClSchStreamLeaf: what the leaves of the three enumerating kinds share
+// (iterator, forward iterator, date-find array): checking a position by
+// stepping the stream to it, and stepping with the object's GetNext and
+// GetNextOrEqual. A stream that fails or goes backwards is exhausted until
+// its next reset; the tree node turns that into an object failure.
+#pragma once
+
+#include "search/schleaf.h"
+
+class ClSchStreamLeaf : public ClSchLeaf {
+public:
+    using ClSchLeaf::ClSchLeaf;
+
+    int Check(ClDocId& pos) override;
+    bool IsStream() const override { return true; }
+    bool IsExhausted() const override { return m_bExhausted; }
+    ClDocId Next(ClDocId from, int& state) override;
+    ClDocId NextOrEqual(ClDocId from, int& state) override;
+
+protected:
+    virtual HRESULT ObjectGetNext(ClDocId* pos) = 0;
+    virtual HRESULT ObjectGetNextOrEqual(ClDocId* pos) = 0;
+    // Reset, marking the stream exhausted when it fails.
+    bool Rewind();
+
+    bool m_bExhausted = false;
+
+private:
+    // The object's step from from; orEqual picks GetNextOrEqual.
+    ClDocId Step(ClDocId from, int& state, bool orEqual);
+};

@@ -1,0 +1,234 @@
+// The find object: enumeration, the positional calls, termination, counts,
+// collecting into arrays, the progress sink and its count texts.
+#include "search/find.h"
+#include "search/tests/fakesearch.h"
+
+namespace {
+
+using FindTest = SearchTest;
+
+ClDocId At(DWORD number)
+{
+    return ClDocId(number, 0);
+}
+
+TEST_F(FindTest, EnumerationCountsAndEndsFinished)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({2, 4}));
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()));
+    ASSERT_EQ(find.Reset(), S_OK);
+    EXPECT_EQ(find.GetNext(), At(2));
+    EXPECT_EQ(find.GetNext(), At(4));
+    EXPECT_FALSE(find.IsFinished());
+    EXPECT_TRUE(find.GetNext().IsUndef());
+    EXPECT_TRUE(find.IsFinished());
+    EXPECT_EQ(find.GetDocCount(), 2);
+    // After the end: 0 again, still finished; a reset starts over.
+    EXPECT_TRUE(find.GetNext().IsUndef());
+    EXPECT_TRUE(find.IsFinished());
+    ASSERT_EQ(find.Reset(), S_OK);
+    EXPECT_EQ(find.GetDocCount(), 0);
+    EXPECT_FALSE(find.IsFinished());
+    EXPECT_EQ(find.GetNext(), At(2));
+    find.ClearFinish();
+    EXPECT_FALSE(find.IsFinished());
+}
+
+TEST_F(FindTest, ResetWithAnotherQuery)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({2, 4}));
+    ClFakeSearch* y = Make(kFakeIterator, Docs({3}));
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()));
+    ClDocIdArr* found = find.Find(ClQuery(y->Unknown()), nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Numbers(*found), std::vector<DWORD>{3});
+    delete found;
+}
+
+TEST_F(FindTest, DefaultFindIsTrueOverNoBase)
+{
+    // TRUE over no base is a constant: nothing to enumerate, no error.
+    ClFind find;
+    ClDocIdArr* found = find.Find(nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetSize(), 0);
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_OUT_OF_ORDER) << "a root answering 1 cannot be enumerated";
+    delete found;
+}
+
+TEST_F(FindTest, TerminateStopsWithError2UntilReset)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
+    ClFind find(base->Unknown(), ClQuery(true));
+    ASSERT_EQ(find.Reset(), S_OK);
+    EXPECT_TRUE(find.Terminate());
+    EXPECT_TRUE(find.GetNext().IsUndef());
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_TERMINATED);
+    EXPECT_TRUE(find.IsError());
+    ClDocId pos = At(1);
+    EXPECT_EQ(find.GetNextOrEqual(pos), E_FAIL);
+    // Each reset, and so each Find, clears it.
+    ASSERT_EQ(find.Reset(), S_OK);
+    EXPECT_FALSE(find.IsError());
+    EXPECT_EQ(find.GetNext(), At(1));
+    EXPECT_TRUE(find.Terminate());
+    ClDocIdArr* found = find.Find(nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetSize(), 5);
+    EXPECT_FALSE(find.IsError());
+    delete found;
+}
+
+TEST_F(FindTest, FindEmptiesAGivenArray)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 3));
+    ClFind find(base->Unknown(), ClQuery(true));
+    ClDocIdArr given;
+    given.Add(At(77));
+    given.Add(At(78));
+    EXPECT_EQ(find.Find(&given), &given);
+    EXPECT_EQ(Numbers(given), (std::vector<DWORD>{1, 2, 3}));
+    EXPECT_EQ(given.GetGrowBy(), 256);
+    EXPECT_TRUE(find.IsFinished());
+}
+
+TEST_F(FindTest, PositionalStepsShareTheLastPosition)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 9));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({2, 5, 8}));
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()));
+    ASSERT_EQ(find.Reset(), S_OK);
+    ClDocId pos;
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, At(2));
+    pos = At(3);
+    ASSERT_EQ(find.GetNextOrEqual(pos), S_OK);
+    EXPECT_EQ(pos, At(5));
+    // Asking the last position again calls no object.
+    const int steps = x->m_nSteps + base->m_nSteps;
+    const int checks = x->m_nChecks + base->m_nChecks;
+    pos = At(5);
+    ASSERT_EQ(find.GetNextOrEqual(pos), S_OK);
+    EXPECT_EQ(pos, At(5));
+    EXPECT_EQ(x->m_nSteps + base->m_nSteps, steps);
+    EXPECT_EQ(x->m_nChecks + base->m_nChecks, checks);
+    // Checks answer for the position; going back rewinds.
+    int answer = 0;
+    pos = At(8);
+    ASSERT_EQ(find.Check(pos, &answer), S_OK);
+    EXPECT_EQ(answer, 2);
+    pos = At(2);
+    ASSERT_EQ(find.Check(pos, &answer), S_OK);
+    EXPECT_EQ(answer, 2);
+    pos = At(3);
+    ASSERT_EQ(find.Check(pos, &answer), S_OK);
+    EXPECT_EQ(answer, -2);
+    pos = ClDocId();
+    EXPECT_EQ(find.Check(pos, &answer), E_FAIL);
+    // A position with document 0 steps from the start.
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, At(2));
+    pos = At(8);
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_TRUE(pos.IsUndef());
+}
+
+TEST_F(FindTest, ResultsStayInsideTheBase)
+{
+    ClFakeSearch* base = Make(kFakeIterator, Docs({2, 3, 4}));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({1, 3, 5}));
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()));
+    ClDocIdArr* found = find.Find(nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Numbers(*found), std::vector<DWORD>{3});
+    delete found;
+}
+
+TEST_F(FindTest, NotifyFoundTexts)
+{
+    ClFakeSearch* base = Make(kFakeIterator | kFakeProgress, DocRange(1, 3));
+    ClFakeProgress* sink = MakeProgress();
+    ClFind find(base->Unknown(), ClQuery(true));
+    ASSERT_EQ(find.SetProgressNotify(sink), S_OK);
+    EXPECT_EQ(base->m_pSink, sink);
+    struct Case {
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "Найден 1 документ"},       {2, "Найдено 2 документа"},     {5, "Найдено 5 документов"},
+        {11, "Найдено 11 документов"},  {21, "Найден 21 документ"},     {22, "Найдено 22 документа"},
+        {25, "Найдено 25 документов"},  {111, "Найдено 111 документов"}, {0, "Найдено 0 документов"},
+        {104, "Найдено 104 документа"},
+    };
+    for (const Case& c : cases)
+        find.NotifyFound(c.count);
+    ASSERT_EQ(sink->m_texts.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(sink->m_texts[i], cases[i].text) << cases[i].count;
+        EXPECT_EQ(sink->m_flags[i], 1);
+    }
+    EXPECT_EQ(base->SetProgressNotify(nullptr), S_OK);  // the base lets go of the sink
+}
+
+TEST_F(FindTest, EveryResetReleasesTheSink)
+{
+    ClFakeSearch* base = Make(kFakeIterator | kFakeProgress, DocRange(1, 3));
+    ClFakeProgress* early = MakeProgress();
+    ClFakeProgress* late = MakeProgress();
+    ClFind find(base->Unknown(), ClQuery(true));
+    ASSERT_EQ(find.SetProgressNotify(early), S_OK);
+    ClDocIdArr* found = find.Find(nullptr);
+    find.NotifyFound(static_cast<int>(found->GetSize()));
+    delete found;
+    EXPECT_TRUE(early->m_texts.empty()) << "a sink set before Find is dropped by its reset";
+    ASSERT_EQ(find.Reset(), S_OK);
+    ASSERT_EQ(find.SetProgressNotify(late), S_OK);
+    find.NotifyFound(3);
+    EXPECT_EQ(late->m_texts, std::vector<std::string>{"Найдено 3 документа"});
+    EXPECT_EQ(base->SetProgressNotify(nullptr), S_OK);
+}
+
+TEST_F(FindTest, SinkNeedsABaseThatTakesIt)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 3));
+    ClFakeProgress* sink = MakeProgress();
+    ClFind find(base->Unknown(), ClQuery(true));
+    EXPECT_EQ(find.SetProgressNotify(sink), E_FAIL);
+    find.NotifyFound(1);
+    EXPECT_TRUE(sink->m_texts.empty());
+}
+
+TEST_F(FindTest, RemoveAllLeavesOnlyCreate)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 3));
+    ClFind find(base->Unknown(), ClQuery(true));
+    find.RemoveAll();
+    EXPECT_EQ(find.Reset(), E_FAIL);
+    EXPECT_TRUE(find.GetNext().IsUndef());
+    EXPECT_EQ(find.Find(nullptr), nullptr);
+    ASSERT_TRUE(find.Create(base->Unknown(), ClQuery(true)));
+    ClDocIdArr* found = find.Find(nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetSize(), 3);
+    delete found;
+}
+
+TEST_F(FindTest, PrecisionTellsFieldsApart)
+{
+    const std::vector<ClDocId> fields = {ClDocId(1, 0x00010000), ClDocId(1, 0x00020000), ClDocId(2, 0x00010000)};
+    ClFakeSearch* base = Make(kFakeIterator, fields);
+    for (bool precise : {false, true}) {
+        ClFind find(base->Unknown(), ClQuery(true));
+        find.SetSubdocPrecision(precise);
+        EXPECT_EQ(find.GetSubdocPrecision(), precise);
+        ClDocIdArr* found = find.Find(nullptr);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetSize(), 3) << precise;
+        delete found;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The evaluation tree through its find object: what NOT, AND, OR and the
+// constants deliver, which operand is enumerated and which only checked,
+// and the errors of malformed trees and misbehaving objects.
+#include "search/find.h"
+#include "search/schnode.h"
+#include "search/tests/fakesearch.h"
+
+namespace {
+
+using NodeTest = SearchTest;
+
+// Queries the public operators cannot make: an operation node with a
+// missing operand.
+class ClOddQuery : public ClQuery {
+public:
+    ClOddQuery(FND_OP type, ClQuery* op1, ClQuery* op2) : ClQuery(type, op1, op2) {}
+};
+
+std::vector<DWORD> FindAll(ClFind& find)
+{
+    ClDocIdArr* found = find.Find(nullptr);
+    if (!found)
+        return {99999};
+    std::vector<DWORD> numbers = Numbers(*found);
+    delete found;
+    return numbers;
+}
+
+TEST_F(NodeTest, OperatorsOverStreams)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 10));
+    ClFakeSearch* odd = Make(kFakeIterator, Docs({1, 3, 5, 7, 9}));
+    ClFakeSearch* some = Make(kFakeIterator, Docs({2, 3, 8, 9}));
+    ClFakeSearch* small = Make(kFakeIterator, Docs({1, 4}));
+    ClFakeSearch* other = Make(kFakeIterator, Docs({2, 4}));
+    struct Case {
+        const char* what;
+        ClQuery query;
+        std::vector<DWORD> expected;
+    };
+    const Case cases[] = {
+        {"AND leapfrogs to the common documents", ClQuery(odd->Unknown()) & ClQuery(some->Unknown()), {3, 9}},
+        {"OR delivers each document once", ClQuery(small->Unknown()) | ClQuery(other->Unknown()), {1, 2, 4}},
+        {"SUB keeps the left operand's others", ClQuery(odd->Unknown()) - ClQuery(some->Unknown()), {1, 5, 7}},
+        {"TRUE AND x is x", ClQuery(true) & ClQuery(other->Unknown()), {2, 4}},
+        {"FALSE AND x is empty", ClQuery(false) & ClQuery(other->Unknown()), {}},
+        {"x OR TRUE is every document", ClQuery(other->Unknown()) | ClQuery(true), DocNumbers(1, 10)},
+        {"TRUE is every document", ClQuery(true), DocNumbers(1, 10)},
+        {"FALSE is none", ClQuery(false), {}},
+    };
+    for (const Case& c : cases) {
+        ClFind find(base->Unknown(), c.query);
+        EXPECT_EQ(FindAll(find), c.expected) << c.what;
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE) << c.what;
+    }
+}
+
+TEST_F(NodeTest, NotIsTheBaseLessItsOperand)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({2, 4}));
+    ClFind find(base->Unknown(), !ClQuery(x->Unknown()));
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{1, 3, 5}));
+    // Inside the tree NOT x is SUB(base, x) under the root's AND.
+    const ClSchNode* root = find.GetRoot();
+    ASSERT_EQ(root->GetOperation(), FND_OP_AND);
+    EXPECT_EQ(root->GetLeft()->GetOperation(), FND_OP_SUB);
+}
+
+TEST_F(NodeTest, AndNotOnlyChecksOrStepsItsRightOperand)
+{
+    // The right operand of x AND NOT y is never stepped from the start: it
+    // is checked, or stepped to the candidate with or-equal.
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 100));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({10, 50, 90}));
+    ClFakeSearch* y = Make(kFakeFilter, Docs({50}));
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()) - ClQuery(y->Unknown()));
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{10, 90}));
+    EXPECT_EQ(y->m_nChecks, 3);
+    EXPECT_EQ(y->m_nSteps, 0);
+    EXPECT_LE(base->m_nSteps, 10) << "the base is only stepped to x's candidates";
+}
+
+TEST_F(NodeTest, SameObjectTwiceIsOneLeaf)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 6));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({2, 3, 5}));
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()) & ClQuery(x->Unknown()));
+    EXPECT_EQ(x->m_nQueries, 2) << "asked for its interface once";
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{2, 3, 5}));
+}
+
+TEST_F(NodeTest, FilterUnderOrIsOnlyChecked)
+{
+    // An OR enumerates through the operands that can: a document that only
+    // the filter holds is not a candidate.
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 9));
+    ClFakeSearch* filter = Make(kFakeFilter, Docs({1, 4}));
+    ClFakeSearch* stream = Make(kFakeIterator, Docs({4, 6}));
+    ClFind find(base->Unknown(), ClQuery(filter->Unknown()) | ClQuery(stream->Unknown()));
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{4, 6}));
+    // So also under NOT: a SUB steps a right operand that can enumerate to
+    // the document, and one that only the filter holds is not taken away.
+    ClFind negated(base->Unknown(), !(ClQuery(filter->Unknown()) | ClQuery(stream->Unknown())));
+    EXPECT_EQ(FindAll(negated), (std::vector<DWORD>{1, 2, 3, 5, 7, 8, 9}));
+}
+
+TEST_F(NodeTest, FilterThatCannotCheckMatchesEverything)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 4));
+    ClFakeSearch* filter = Make(kFakeFilter, Docs({1}));
+    filter->m_checkResult = E_NOTIMPL;
+    ClFind find(base->Unknown(), ClQuery(filter->Unknown()));
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{1, 2, 3, 4}));
+    EXPECT_EQ(filter->m_nChecks, 1);
+}
+
+TEST_F(NodeTest, FilterMovingForwardSkipsToItsNextDocument)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 20));
+    ClFakeSearch* filter = Make(kFakeFilter, Docs({7, 15}));
+    filter->m_bMoveOnMiss = true;
+    ClFind find(base->Unknown(), ClQuery(filter->Unknown()));
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{7, 15}));
+    EXPECT_LE(filter->m_nChecks, 4) << "the moves skip the documents between";
+}
+
+TEST_F(NodeTest, MalformedTreesAreError1)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 3));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({1}));
+    {
+        // NOT without operand fails the build.
+        ClFind find(base->Unknown(), ClOddQuery(FND_OP_NOT, nullptr, nullptr));
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_BAD_TREE);
+        EXPECT_FALSE(find.Create(base->Unknown(), ClOddQuery(FND_OP_NOT, nullptr, nullptr)));
+    }
+    {
+        // An AND without its right operand fails when it is reset.
+        ClFind find(base->Unknown(), ClOddQuery(FND_OP_AND, new ClQuery(x->Unknown()), nullptr));
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_BAD_TREE);
+        EXPECT_EQ(find.Reset(), E_FAIL);
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_BAD_TREE);
+        ClDocIdArr given;
+        given.Add(ClDocId(42, 0));
+        EXPECT_EQ(find.Find(&given), nullptr);
+        EXPECT_EQ(Numbers(given), std::vector<DWORD>{42}) << "a failed find leaves the array alone";
+        EXPECT_TRUE(find.IsFinished());
+    }
+}
+
+TEST_F(NodeTest, ObjectWithoutSearchInterfaceFailsTheBuildWithoutError)
+{
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 3));
+    ClFakeSearch* mute = Make(0, Docs({1}));
+    ClFind find;
+    EXPECT_FALSE(find.Create(base->Unknown(), ClQuery(mute->Unknown())));
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+    EXPECT_EQ(find.Reset(ClQuery(mute->Unknown())), E_FAIL);
+    // Nothing half-built is evaluated.
+    EXPECT_TRUE(find.GetNext().IsUndef());
+    int answer = 0;
+    ClDocId pos(1, 0);
+    EXPECT_EQ(find.Check(pos, &answer), E_FAIL);
+}
+
+TEST_F(NodeTest, MisbehavingObjectsAreError4)
+{
+    struct Case {
+        const char* what;
+        int backwardsAt;
+        HRESULT check;
+        HRESULT reset;
+        bool filter;
+    };
+    const Case cases[] = {
+        {"a stream going backwards", 2, S_OK, S_OK, false},
+        {"a failing check", -1, E_FAIL, S_OK, false},
+        {"a failing filter check", -1, E_FAIL, S_OK, true},
+        {"a failing reset", -1, S_OK, E_FAIL, false},
+    };
+    for (const Case& c : cases) {
+        ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 9));
+        ClFakeSearch* x = Make(c.filter ? kFakeFilter : kFakeIterator, Docs({2, 4, 6, 8}));
+        x->m_nBackwardsAt = c.backwardsAt;
+        x->m_checkResult = c.check;
+        ClFind find(base->Unknown(), ClQuery(x->Unknown()));
+        x->m_resetResult = c.reset;
+        ClDocIdArr* found = find.Find(nullptr);
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_OBJECT_FAILED) << c.what;
+        EXPECT_TRUE(find.IsError()) << c.what;
+        delete found;
+    }
+}
+
+}  // namespace
