@@ -1,5 +1,8 @@
 #include "search/find.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "classlib/services/progressnotify.h"
 #include "search/schcontext.h"
 #include "search/schnode.h"
@@ -127,6 +130,11 @@ ClDocId ClFind::GetNext()
         // a check: step to it, itself included.
         bool orEqual = !start.IsUndef() && ClDocId::Compare(start, m_last, FALSE) > 0;
         m_last = start = m_pRoot->GetNext(start, orEqual);
+        // No candidate left is the end of the walk, even when the root's
+        // state is not final (an OR whose streams ran out while a filter
+        // operand still answers for single documents).
+        if (start.IsUndef() && !context.ShouldStop())
+            break;
         int answer = m_pRoot->Check(start);
         if (answer == 2) {
             ++context.m_nFound;
@@ -241,8 +249,13 @@ ClDocIdArr* ClFind::Collect(ClDocIdArr* result)
 {
     ClDocIdArr* found = result ? result : new ClDocIdArr;
     found->SetSize(0, 256);
+    // Gathered first and stored in one piece: appending to an array that
+    // grows by 256 elements would copy it over and over.
+    std::vector<ClDocId> ids;
     for (ClDocId id = GetNext(); !id.IsUndef(); id = GetNext())
-        found->Add(id);
+        ids.push_back(id);
+    found->SetSize(static_cast<INT_PTR>(ids.size()));
+    std::copy(ids.begin(), ids.end(), found->GetData());
     m_pContext->m_bFinished = true;
     return found;
 }

@@ -105,6 +105,20 @@ TEST_F(NodeTest, FilterUnderOrIsOnlyChecked)
     EXPECT_EQ(FindAll(negated), (std::vector<DWORD>{1, 2, 3, 5, 7, 8, 9}));
 }
 
+TEST_F(NodeTest, OrOfFilterAndStreamEndsWithoutError)
+{
+    // When the stream runs out the OR is left answering through its filter
+    // and cannot enumerate; no candidate is the end of the walk, not an
+    // evaluation out of order.
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 12));
+    ClFakeSearch* filter = Make(kFakeFilter, Docs({2, 9, 12}));
+    ClFakeSearch* stream = Make(kFakeIterator, Docs({4, 9}));
+    ClFind find(base->Unknown(), ClQuery(filter->Unknown()) | ClQuery(stream->Unknown()));
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{4, 9}));
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+    EXPECT_TRUE(find.IsFinished());
+}
+
 TEST_F(NodeTest, FilterThatCannotCheckMatchesEverything)
 {
     ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 4));
