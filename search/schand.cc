@@ -52,23 +52,12 @@ void ClSchAnd::Step(ClSchNode& node, ClDocId from, bool orEqual) const
 
 int ClSchAnd::Check(ClSchNode& node, ClDocId& pos) const
 {
+    int first = 0;
+    if (LeftDecides(node, pos, first))
+        return first;
     ClDocId& current = Current(node);
-    current = pos;
-    int first = Left(node).Check(current);
-    if (first == 0)
-        return 0;
-    Combine(node);
-    if (node.ShouldStop())
-        return 0;
-    if (State(node) == -1 || first < 0) {
-        pos = current;
-        return State(node) == -1 ? -1 : first;
-    }
-    int second = Right(node).Check(current);
+    int second = CheckOperand(node, Right(node), current);
     if (second == 0)
-        return 0;
-    Combine(node);
-    if (node.ShouldStop())
         return 0;
     pos = current;
     return Answer(first, second);

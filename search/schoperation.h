@@ -24,6 +24,12 @@ public:
 
 protected:
     virtual bool Enumerates(const ClSchNode& node) const;
+    // operand's check of pos followed by the node's combine: the answer, or
+    // 0 when the check failed or the evaluation must stop.
+    int CheckOperand(ClSchNode& node, ClSchNode& operand, ClDocId& pos) const;
+    // The first half of an AND or SUB check: a left operand that answers no
+    // match (or the node turning final) decides alone. True when decided.
+    bool LeftDecides(ClSchNode& node, ClDocId& pos, int& first) const;
     static ClSchContext& Context(const ClSchNode& node) { return *node.m_pContext; }
     static ClDocId& Current(ClSchNode& node) { return node.m_current; }
     static int State(const ClSchNode& node) { return node.m_nState; }

@@ -32,26 +32,19 @@ void ClSchOr::Step(ClSchNode& node, ClDocId from, bool orEqual) const
 
 int ClSchOr::Check(ClSchNode& node, ClDocId& pos) const
 {
-    ClSchContext& context = Context(node);
     ClDocId& current = Current(node);
     current = pos;
-    int first = Left(node).Check(current);
+    int first = CheckOperand(node, Left(node), current);
     if (first == 0)
-        return 0;
-    Combine(node);
-    if (node.ShouldStop())
         return 0;
     if (State(node) == 1 || first > 0) {
         pos = current;
         return State(node) == 1 ? 1 : first;
     }
     // The right operand is asked about the position the caller asked.
-    int second = Right(node).Check(pos);
+    int second = CheckOperand(node, Right(node), pos);
     if (second == 0)
         return 0;
-    Combine(node);
-    if (node.ShouldStop())
-        return 0;
-    current = pos = context.GetMinSet(pos, current);
+    current = pos = Context(node).GetMinSet(pos, current);
     return Answer(first, second);
 }

@@ -29,20 +29,11 @@ void ClSchSub::Step(ClSchNode& node, ClDocId from, bool orEqual) const
 
 int ClSchSub::Check(ClSchNode& node, ClDocId& pos) const
 {
-    ClSchContext& context = Context(node);
+    int first = 0;
+    if (LeftDecides(node, pos, first))
+        return first;
     ClDocId& current = Current(node);
     ClSchNode& right = Right(node);
-    current = pos;
-    int first = Left(node).Check(current);
-    if (first == 0)
-        return 0;
-    Combine(node);
-    if (node.ShouldStop())
-        return 0;
-    if (State(node) == -1 || first < 0) {
-        pos = current;
-        return State(node) == -1 ? -1 : first;
-    }
     // A right operand that can enumerate is stepped to the document: when
     // it does not stand on it, it does not hold it.
     if (right.CanEnumerate()) {
@@ -50,14 +41,11 @@ int ClSchSub::Check(ClSchNode& node, ClDocId& pos) const
         Combine(node);
         if (node.ShouldStop())
             return 0;
-        if (context.Compare(next, current) != 0)
+        if (Context(node).Compare(next, current) != 0)
             return 2;
     }
-    int second = right.Check(pos);
+    int second = CheckOperand(node, right, pos);
     if (second == 0)
-        return 0;
-    Combine(node);
-    if (node.ShouldStop())
         return 0;
     pos = current;
     return Answer(first, second);

@@ -69,19 +69,15 @@ bool ClFakeSearch::Holds(const ClDocId& pos) const
 
 STDMETHODIMP ClFakeSearch::GetNext(ClDocId* pos)
 {
-    const int step = m_nSteps++;
-    if (FAILED(m_stepResult))
-        return m_stepResult;
-    if (step == m_nBackwardsAt && !m_docs.empty()) {
-        *pos = m_docs.front();
-        return S_OK;
-    }
-    auto next = pos->IsUndef() ? m_docs.begin() : std::upper_bound(m_docs.begin(), m_docs.end(), *pos);
-    next == m_docs.end() ? pos->SetUndef() : void(*pos = *next);
-    return S_OK;
+    return Step(pos, false);
 }
 
 STDMETHODIMP ClFakeSearch::GetNextOrEqual(ClDocId* pos)
+{
+    return Step(pos, true);
+}
+
+HRESULT ClFakeSearch::Step(ClDocId* pos, bool orEqual)
 {
     const int step = m_nSteps++;
     if (FAILED(m_stepResult))
@@ -90,7 +86,9 @@ STDMETHODIMP ClFakeSearch::GetNextOrEqual(ClDocId* pos)
         *pos = m_docs.front();
         return S_OK;
     }
-    auto next = pos->IsUndef() ? m_docs.begin() : std::lower_bound(m_docs.begin(), m_docs.end(), *pos);
+    auto next = pos->IsUndef() ? m_docs.begin()
+                : orEqual      ? std::lower_bound(m_docs.begin(), m_docs.end(), *pos)
+                               : std::upper_bound(m_docs.begin(), m_docs.end(), *pos);
     next == m_docs.end() ? pos->SetUndef() : void(*pos = *next);
     return S_OK;
 }

@@ -69,6 +69,8 @@ public:
     ISrvProgressNotify* m_pSink = nullptr;
 
 private:
+    HRESULT Step(ClDocId* pos, bool orEqual);
+
     ClDocIdArr* m_pArray = nullptr;
 };
 

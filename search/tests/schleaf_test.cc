@@ -37,8 +37,9 @@ TEST_F(LeafTest, InterfaceChoiceFollowsTheFixedOrder)
         EXPECT_EQ(leaf->IsStream(), c.stream) << c.what;
         ClDocId pos = At(3);
         EXPECT_EQ(leaf->Check(pos), 2) << c.what;
-        if (c.kinds & kFakeDateFind)
+        if (c.kinds & kFakeDateFind) {
             EXPECT_EQ(object->m_nSteps, 0) << "the array is walked by the leaf itself";
+        }
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(MonitorTest, HooksChangeNothing)
     ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 30));
     ClFakeSearch* x = Make(kFakeIterator, Docs({3, 7, 12, 20}));
     ClFakeSearch* y = Make(kFakeFilter, Docs({7, 20, 25}));
-    const ClQuery query = ClQuery(x->Unknown()) - ClQuery(y->Unknown()) | !ClQuery(x->Unknown());
+    const ClQuery query = (ClQuery(x->Unknown()) - ClQuery(y->Unknown())) | !ClQuery(x->Unknown());
     std::vector<DWORD> results[2];
     for (int traced = 0; traced < 2; ++traced) {
         ClFind find(base->Unknown(), query);
