@@ -99,6 +99,8 @@ STDMETHODIMP ClFakeSearch::Check(ClDocId* pos, int* answer)
     if (m_checkResult != S_OK)
         return m_checkResult;
     *answer = Holds(*pos) ? 2 : -2;
+    if (m_bCheckMovesBack)
+        *pos = ClDocId(1, 0);
     if (*answer == -2 && m_bMoveOnMiss) {
         // The answer is about the position asked; the new position is the
         // next one this object takes.

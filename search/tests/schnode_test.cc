@@ -55,6 +55,19 @@ TEST_F(NodeTest, OperatorsOverStreams)
     }
 }
 
+TEST_F(NodeTest, EmptyStreamGivesNothingWithoutError)
+{
+    for (unsigned kinds : {kFakeIterator, kFakeForward, kFakeDateFind}) {
+        ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
+        ClFakeSearch* empty = Make(kinds, {});
+        ClFind find(base->Unknown(), ClQuery(empty->Unknown()));
+        EXPECT_EQ(FindAll(find), std::vector<DWORD>{}) << kinds;
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE) << kinds;
+        ClFind negated(base->Unknown(), !ClQuery(empty->Unknown()));
+        EXPECT_EQ(FindAll(negated), DocNumbers(1, 5)) << kinds;
+    }
+}
+
 TEST_F(NodeTest, NotIsTheBaseLessItsOperand)
 {
     ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
@@ -186,18 +199,21 @@ TEST_F(NodeTest, MisbehavingObjectsAreError4)
         HRESULT check;
         HRESULT reset;
         bool filter;
+        bool checkMovesBack;
     };
     const Case cases[] = {
-        {"a stream going backwards", 2, S_OK, S_OK, false},
-        {"a failing check", -1, E_FAIL, S_OK, false},
-        {"a failing filter check", -1, E_FAIL, S_OK, true},
-        {"a failing reset", -1, S_OK, E_FAIL, false},
+        {"a stream going backwards", 2, S_OK, S_OK, false, false},
+        {"a failing check", -1, E_FAIL, S_OK, false, false},
+        {"a failing filter check", -1, E_FAIL, S_OK, true, false},
+        {"a filter check moving back", -1, S_OK, S_OK, true, true},
+        {"a failing reset", -1, S_OK, E_FAIL, false, false},
     };
     for (const Case& c : cases) {
         ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 9));
         ClFakeSearch* x = Make(c.filter ? kFakeFilter : kFakeIterator, Docs({2, 4, 6, 8}));
         x->m_nBackwardsAt = c.backwardsAt;
         x->m_checkResult = c.check;
+        x->m_bCheckMovesBack = c.checkMovesBack;
         ClFind find(base->Unknown(), ClQuery(x->Unknown()));
         x->m_resetResult = c.reset;
         ClDocIdArr* found = find.Find(nullptr);
