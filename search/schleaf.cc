@@ -19,8 +19,11 @@ bool ClSchLeaf::Reset()
 {
     m_current.SetUndef();
     m_nState = 0;
+    if (m_bFresh)
+        return true;
     HRESULT hr = ObjectReset();
-    return SUCCEEDED(hr) || hr == E_NOTIMPL;
+    m_bFresh = SUCCEEDED(hr) || hr == E_NOTIMPL;
+    return m_bFresh;
 }
 
 int ClSchLeaf::CheckCurrent(ClDocId& pos)
@@ -30,6 +33,7 @@ int ClSchLeaf::CheckCurrent(ClDocId& pos)
     if (m_bNoCheck)
         return 2;
     int answer = 0;
+    m_bFresh = false;
     HRESULT hr = ObjectCheck(&m_current, &answer);
     if (hr == E_NOTIMPL) {
         m_bNoCheck = true;

@@ -31,7 +31,10 @@ public:
     // belongs to it; document number 0 at the end.
     virtual ClDocId Next(ClDocId from, int& state);
     virtual ClDocId NextOrEqual(ClDocId from, int& state);
-    // Forgets the position and resets the object; true on success.
+    // Forgets the position and resets the object; true on success. An
+    // object not asked anything since its last reset is not reset again, so
+    // each object is reset once when its leaf is built, however many nodes
+    // name it, and again only when it has to start over.
     virtual bool Reset();
 
     const ClDocId& GetCurrent() const { return m_current; }
@@ -49,4 +52,5 @@ protected:
     ClDocId m_current;            // document number 0: none
     int m_nState = 0;             // the answer that belongs to m_current
     bool m_bNoCheck = false;      // the object's check answered E_NOTIMPL once
+    bool m_bFresh = false;        // reset, and asked nothing since
 };

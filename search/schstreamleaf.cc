@@ -77,6 +77,7 @@ ClDocId ClSchStreamLeaf::Step(ClDocId from, int& state, bool orEqual)
     m_current = from;
     m_pContext->ClearSubPosition(m_current);
     const ClDocId asked = m_current;
+    m_bFresh = false;
     HRESULT hr = orEqual ? ObjectGetNextOrEqual(&m_current) : ObjectGetNext(&m_current);
     if (FAILED(hr)) {
         m_bExhausted = true;

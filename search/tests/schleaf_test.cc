@@ -162,7 +162,7 @@ TEST_F(LeafTest, PositionBeforeCurrentResetsAndStepsAgain)
         EXPECT_EQ(leaf->NextOrEqual(At(5), state), At(6)) << kinds;
         const int resets = object->m_nResets;
         EXPECT_EQ(leaf->NextOrEqual(At(3), state), At(4)) << kinds;
-        EXPECT_GT(object->m_nResets, resets) << kinds;
+        EXPECT_EQ(object->m_nResets, resets + 1) << kinds;
     }
 }
 
@@ -221,9 +221,11 @@ TEST_F(LeafTest, MisbehavingStreamsAreExhausted)
         EXPECT_TRUE(leaf->IsExhausted()) << c.what;
     }
     ClFakeSearch* object = Make(kFakeIterator, Docs({2}));
-    object->m_resetResult = E_FAIL;
     ClSchContext context(nullptr);
     ClSchLeaf* leaf = context.GetLeaf(object->Unknown());
+    int state = 0;
+    EXPECT_EQ(leaf->Next(ClDocId(), state), At(2));
+    object->m_resetResult = E_FAIL;
     EXPECT_FALSE(leaf->Reset());
     object->m_resetResult = E_NOTIMPL;
     EXPECT_TRUE(leaf->Reset()) << "E_NOTIMPL counts as success";

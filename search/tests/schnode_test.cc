@@ -100,7 +100,11 @@ TEST_F(NodeTest, SameObjectTwiceIsOneLeaf)
     ClFakeSearch* x = Make(kFakeIterator, Docs({2, 3, 5}));
     ClFind find(base->Unknown(), ClQuery(x->Unknown()) & ClQuery(x->Unknown()));
     EXPECT_EQ(x->m_nQueries, 2) << "asked for its interface once";
+    EXPECT_EQ(x->m_nResets, 1) << "reset once when built";
     EXPECT_EQ(FindAll(find), (std::vector<DWORD>{2, 3, 5}));
+    EXPECT_EQ(x->m_nResets, 1) << "the first walk starts where the build left it";
+    EXPECT_EQ(FindAll(find), (std::vector<DWORD>{2, 3, 5}));
+    EXPECT_EQ(x->m_nResets, 2) << "a second walk starts over once";
 }
 
 TEST_F(NodeTest, FilterUnderOrIsOnlyChecked)
@@ -215,7 +219,11 @@ TEST_F(NodeTest, MisbehavingObjectsAreError4)
         x->m_checkResult = c.check;
         x->m_bCheckMovesBack = c.checkMovesBack;
         ClFind find(base->Unknown(), ClQuery(x->Unknown()));
-        x->m_resetResult = c.reset;
+        if (FAILED(c.reset)) {
+            // A second walk has to start the stream over.
+            delete find.Find(nullptr);
+            x->m_resetResult = c.reset;
+        }
         ClDocIdArr* found = find.Find(nullptr);
         EXPECT_EQ(find.GetError(), ClFindError::ERR_OBJECT_FAILED) << c.what;
         EXPECT_TRUE(find.IsError()) << c.what;
