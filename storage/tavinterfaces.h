@@ -11,6 +11,8 @@
 
 class ClDocId;
 class ClDocIdArr;
+class ClOrvDocParam;
+class COleDataSource;
 class ClHilightData;
 class ClOrvParam;
 class ClQuery;
@@ -21,6 +23,7 @@ class TInquiryItem;
 struct DBA_ARRAY;
 struct ISrvEnum;
 struct ISrvIniData;
+struct IDataObject;
 struct TavMarks;
 struct _IMAGELIST;
 
@@ -44,6 +47,23 @@ inline constexpr IID IID_OrvIForm = {0x1A8E1905, 0xFD8A, 0x11D2, {0x92, 0x39, 0x
 inline constexpr IID IID_IPrepLight = {0x0EDB7CE1, 0x3AEA, 0x11D3, {0x97, 0x25, 0x00, 0x60, 0x52, 0x04, 0x76, 0x93}};
 // {B1FD4BD4-78B7-494F-A1F0-51DBBB83F5D1}
 inline constexpr IID IID_TavBaseParam = {0xB1FD4BD4, 0x78B7, 0x494F, {0xA1, 0xF0, 0x51, 0xDB, 0xBB, 0x83, 0xF5, 0xD1}};
+// {5EFB9D00-EC29-11D2-857D-00605201D113}
+inline constexpr IID IID_TavDList = {0x5EFB9D00, 0xEC29, 0x11D2, {0x85, 0x7D, 0x00, 0x60, 0x52, 0x01, 0xD1, 0x13}};
+// {F8582C30-8AD1-11D3-92AE-00605203251D}
+inline constexpr IID IID_TavItemState = {0xF8582C30, 0x8AD1, 0x11D3, {0x92, 0xAE, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+// {85061A60-7919-11D4-92F7-006052049B36}
+inline constexpr IID IID_TavListEvents = {0x85061A60, 0x7919, 0x11D4, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+// {26020C20-66F7-11D3-92F7-006052049B36}
+inline constexpr IID IID_TavAttrImg = {0x26020C20, 0x66F7, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+// {05461F50-C1E6-11D4-B3C2-0050BA8550C3}
+inline constexpr IID IID_TavMarks = {0x05461F50, 0xC1E6, 0x11D4, {0xB3, 0xC2, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC3}};
+// {C2601170-A734-11D3-92CC-00605203251D}: a dispatch interface (events
+// 1 DocMarkSet (document number), 2 FolderMarkSet (store, folder handle)).
+inline constexpr IID DIID_TavMarkEvents = {0xC2601170, 0xA734, 0x11D3, {0x92, 0xCC, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+// {8EC4B080-E39A-11D3-92F7-006052049B36}
+inline constexpr IID IID_OrvCopyPaste = {0x8EC4B080, 0xE39A, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+// {2B0421E0-C447-11D4-B3C4-0050BA8550C3}
+inline constexpr IID IID_TavFolderImage = {0x2B0421E0, 0xC447, 0x11D4, {0xB3, 0xC4, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC3}};
 // The server's base-parameters class: {01A9BB01-3417-4972-B60C-46A72C064D91}
 inline constexpr CLSID CLSID_ClTavBaseParam = {0x01A9BB01, 0x3417, 0x4972, {0xB6, 0x0C, 0x46, 0xA7, 0x2C, 0x06, 0x4D, 0x91}};
 
@@ -140,6 +160,10 @@ struct TavAttr : public IUnknown {
     STDMETHOD(IsComputed)() = 0;                                        // 20
 };
 
+// An attribute that also gives images: the same object and the same slots
+// as TavAttr, asked for under its own id.
+struct TavAttrImg : public TavAttr {};
+
 // Files of a storage, reached by name.
 struct TavFileStorage : public IUnknown {
     STDMETHOD(OpenStream)(const char* name, unsigned long mode, IStream** out) = 0;  // 3
@@ -179,6 +203,101 @@ struct TavFolderView : public IUnknown {
     STDMETHOD_(int, GetOverlayIndex)(ULONG folder) = 0;                                   // 28
     STDMETHOD(FindFoldersBySubstr)(const char* text, ULONG flags, DBA_ARRAY* path) = 0;   // 29
 };
+
+// The mark overlays of a folder tree: its image list (TavFolderView slot 24)
+// gets the overlays' images appended, and folders marked with kind in marks
+// (a TavMarks) show them.
+struct TavFolderImage : public IUnknown {
+    // 3: E_FAIL when marks or overlays is null; the list is duplicated.
+    STDMETHOD(SetMarkSource)(IUnknown* marks, _IMAGELIST* overlays, int kind) = 0;
+};
+
+// The contents of one folder: its sub-folders, then its documents, one row
+// each. A row index is what the views see; a key (slot 9) is the row's
+// stable position, which survives re-sorting. The same object answers
+// TavCurObj (its current row), TavItemState, OrvCopyPaste and
+// IConnectionPointContainer (TavListEvents).
+struct TavDList : public IUnknown {
+    STDMETHOD_(int, GetCount)() = 0;                                          // 3
+    // 4: orders the rows by attribute; mixed: folders among the documents.
+    STDMETHOD(Sort)(TavAttr* attribute, int ascending, int mixed) = 0;
+    // 5: E_FAIL for an index that is not a row.
+    STDMETHOD(SetCurrent)(int index) = 0;
+    // 6: the current row, negative when none.
+    STDMETHOD_(int, GetCurrent)() = 0;
+    // 7: remembers the row's stable position (a negative index: none).
+    STDMETHOD(SetMark)(int index) = 0;
+    // 8: the present index of the remembered row (negative: none).
+    STDMETHOD_(int, GetMark)() = 0;
+    // 9: the row's stable position; a negative index: the remembered one.
+    STDMETHOD_(int, GetItemKey)(int index) = 0;
+    // 10: the remembered position becomes key.
+    STDMETHOD(SetMarkKey)(int key) = 0;
+    STDMETHOD_(int, CanEdit)() = 0;                                           // 11
+    STDMETHOD_(int, IsCurrentSelected)() = 0;                                 // 12
+    STDMETHOD(GetSortState)(int* ascending, int* mixed) = 0;                  // 13
+    // 14: how the last sort ordered the rows.
+    STDMETHOD(GetOrderState)(int* foldersByStoredOrder, int* byOrderAttribute, int* mixed) = 0;
+    // 15: exchanges the stored order of two rows and writes the base.
+    STDMETHOD(SwapOrder)(int first, int second) = 0;
+    STDMETHOD_(int, GetOwnerDocNumber)() = 0;                                 // 16
+};
+
+// Decorations of a list's current row.
+struct TavItemState : public IUnknown {
+    // 3: fills the parts of record that mask asks for (0x1000 highlight
+    // data, 0x40 bookmark position, 0x80 anchor text). S_OK always.
+    STDMETHOD(FillItemState)(unsigned mask, ClOrvDocParam* record) = 0;
+};
+
+// The outgoing events of lists and folder views; the views implement it.
+struct TavListEvents : public IUnknown {
+    STDMETHOD(ListChanged)() = 0;                          // 3: refresh what is shown
+    STDMETHOD(DataObjectReleased)(IDataObject* data) = 0;  // 4: drop the cut marks
+};
+
+// Marks on documents and folders: a 32-bit value per object and kind, in
+// memory only. The object answers IConnectionPointContainer for
+// DIID_TavMarkEvents.
+struct TavMarks : public IUnknown {
+    // 3: E_FAIL for a null object or one without a key; an existing mark of
+    // that kind stays as it is.
+    STDMETHOD(SetMark)(TavCurObj* object, int kind, int value) = 0;
+    // 4: non-zero, with the value in out, when the object has a mark of kind.
+    STDMETHOD_(BOOL, GetMark)(TavCurObj* object, int kind, int* out) = 0;
+    STDMETHOD_(BOOL, IsMarked)(TavCurObj* object, int kind) = 0;  // 5
+    // 6: the object's marks (of *kind only, when kind is not null).
+    STDMETHOD(RemoveMarks)(TavCurObj* object, int* kind) = 0;
+};
+
+// Copy, cut, paste and delete of a list's rows or a tree's folders.
+struct OrvCopyPaste : public IUnknown {
+    // 3: drop effects allowed: 0x1 items may be removed or moved, 0x2 data
+    // may be pasted; 3 for a writable base, 0 otherwise.
+    STDMETHOD_(DWORD, GetAllowedEffects)() = 0;
+    // 4: adds to the copy set (a list: its current row; a tree: parent is
+    // the parent of its current folder).
+    STDMETHOD(AddToCopy)(ULONG parent) = 0;
+    STDMETHOD(ClearCopy)() = 0;  // 5
+    // 6: a data source of the copy set, owned by the caller; E_FAIL for an
+    // empty set or a cut without write access.
+    STDMETHOD(GetDataSource)(int cut, int foldersOnly, COleDataSource** out) = 0;
+    // 7: non-zero when data may be pasted at target (0: the current one).
+    STDMETHOD_(BOOL, CanPaste)(IDataObject* data, int target) = 0;
+    // 8: the data's preferred drop effect, 0 when it carries none.
+    STDMETHOD_(DWORD, GetPreferredEffect)(IDataObject* data, int target) = 0;
+    // 9: E_INVALIDARG without data, E_FAIL without write access,
+    // ORV_E_PASTE_SAMEPLACE, ORV_E_PASTE_FOLDERMOVE, ORV_E_PASTE_OTHERBASE.
+    STDMETHOD(Paste)(int foldersOnly, IDataObject* data, int effect, int target) = 0;
+    // 10: deletes the copy set (flags 0x1: ask before deleting a non-empty
+    // folder); non-zero when something was deleted.
+    STDMETHOD_(int, DeleteSelection)(unsigned flags) = 0;
+};
+
+// The refusals of OrvCopyPaste::Paste.
+inline constexpr HRESULT ORV_E_PASTE_FOLDERMOVE = MakeHresult(0x80040201);  // a folder move refused
+inline constexpr HRESULT ORV_E_PASTE_OTHERBASE = MakeHresult(0x80040202);   // a move between bases
+inline constexpr HRESULT ORV_E_PASTE_SAMEPLACE = MakeHresult(0x80040203);   // source and target alike
 
 // The find object of a base.
 struct TavFind : public IUnknown {

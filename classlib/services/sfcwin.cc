@@ -73,6 +73,20 @@ HIMAGELIST SrvImageList_Combination(HIMAGELIST target, HIMAGELIST list1, int fir
     return nullptr;
 }
 
+int SrvImageList_GetImageCount(HIMAGELIST list)
+{
+    if (list == nullptr || g_hooks.pfnImageListCount == nullptr)
+        return 0;
+    return g_hooks.pfnImageListCount(list);
+}
+
+BOOL SrvImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay)
+{
+    if (list == nullptr || g_hooks.pfnImageListSetOverlay == nullptr)
+        return FALSE;
+    return g_hooks.pfnImageListSetOverlay(list, image, overlay);
+}
+
 HICON SfcLoadIcon(LPCSTR description)
 {
     SfcPictureDesc desc;

@@ -53,6 +53,9 @@ struct SFC_WINDOW_HOOKS {
     BOOL (*pfnMoveWindow)(HWND window, const RECT* rect, BOOL repaint);
     // Lays out and paints at once what the window has pending.
     void (*pfnUpdateWindow)(HWND window);
+    // Registers image of list as overlay mask overlay (1..15) of that list;
+    // FALSE for an image or overlay out of range.
+    BOOL (*pfnImageListSetOverlay)(HIMAGELIST list, int image, int overlay);
 };
 
 // Installs hooks (copied; null: none).
@@ -69,6 +72,11 @@ int SrvImageList_Add(HIMAGELIST target, HIMAGELIST source, int first, int count)
 // destroyed).
 HIMAGELIST SrvImageList_Combination(HIMAGELIST target, HIMAGELIST list1, int first1, int count1, HIMAGELIST list2,
                                     int first2, int count2);
+// The number of images of list; 0 for null or without hooks.
+int SrvImageList_GetImageCount(HIMAGELIST list);
+// Image image of list becomes overlay number overlay (1..15); FALSE for a
+// null list, without the hook, or when the list refuses it.
+BOOL SrvImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 HICON SfcLoadIcon(LPCSTR description);
 
 // The current resource module of the class library (null: the program).

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/services/sfcwin.h"
@@ -16,6 +17,7 @@ namespace {
 // A list double: the ids of its images.
 struct FakeList {
     std::vector<int> m_images;
+    std::vector<std::pair<int, int>> m_overlays;  // (overlay, image)
 };
 
 std::vector<std::unique_ptr<FakeList>> g_lists;
@@ -72,6 +74,14 @@ BOOL AddIcon(HIMAGELIST target, HIMAGELIST source, int index)
     return TRUE;
 }
 
+BOOL SetOverlay(HIMAGELIST list, int image, int overlay)
+{
+    if (image < 0 || image >= Count(list) || overlay < 1 || overlay > 15)
+        return FALSE;
+    AsList(list)->m_overlays.emplace_back(overlay, image);
+    return TRUE;
+}
+
 HICON LoadIcon(const SfcPictureDesc* desc)
 {
     g_lastDesc = *desc;
@@ -107,8 +117,9 @@ class SfcWinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const SFC_WINDOW_HOOKS hooks = {&Load,     &Copy,      &Destroy,     &Count,      &Clear,      &AddIcon,
+        SFC_WINDOW_HOOKS hooks = {&Load,     &Copy,      &Destroy,     &Count,      &Clear,      &AddIcon,
                                         &LoadIcon, &TrackMenu, &ParentFrame, &TopWindow, &MainWindow};
+        hooks.pfnImageListSetOverlay = &SetOverlay;
         SfcSetWindowHooks(&hooks);
         g_liveLists = 0;
         g_menuCall.clear();
@@ -224,6 +235,21 @@ TEST_F(SfcWinTest, CombinationFillsEmptiesAndFails)
     EXPECT_EQ(g_liveLists, live) << "the list made for it is destroyed";
     EXPECT_EQ(SrvImageList_Combination(made, one, 0, 1, two, 0, 5), nullptr);
     EXPECT_EQ(g_liveLists, live) << "a caller's target is never destroyed";
+}
+
+TEST_F(SfcWinTest, CountAndOverlaysGoThroughTheHooks)
+{
+    HIMAGELIST list = NewList({4, 5, 6});
+    EXPECT_EQ(SrvImageList_GetImageCount(list), 3);
+    EXPECT_EQ(SrvImageList_GetImageCount(nullptr), 0);
+    EXPECT_TRUE(SrvImageList_SetOverlayImage(list, 2, 1));
+    EXPECT_FALSE(SrvImageList_SetOverlayImage(list, 3, 2)) << "the list refuses an image it lacks";
+    EXPECT_FALSE(SrvImageList_SetOverlayImage(nullptr, 0, 1));
+    EXPECT_EQ(AsList(list)->m_overlays, (std::vector<std::pair<int, int>>{{1, 2}}));
+
+    SfcSetWindowHooks(nullptr);
+    EXPECT_EQ(SrvImageList_GetImageCount(list), 0) << "without hooks";
+    EXPECT_FALSE(SrvImageList_SetOverlayImage(list, 0, 1));
 }
 
 TEST_F(SfcWinTest, IconsGoThroughTheHookOnlyForGoodDescriptions)
