@@ -59,6 +59,30 @@ HRESULT SfcFireEvent(IConnectionPointContainer* container, REFIID iid, DISPID di
     return hr;
 }
 
+HRESULT SfcForEachSink(IConnectionPointContainer* container, REFIID iid, const std::function<void(IUnknown*)>& visit)
+{
+    if (!container)
+        return E_POINTER;
+    IConnectionPoint* point = nullptr;
+    HRESULT hr = container->FindConnectionPoint(iid, &point);
+    IEnumConnections* connections = nullptr;
+    if (SUCCEEDED(hr) && point)
+        hr = point->EnumConnections(&connections);
+    if (SUCCEEDED(hr) && connections) {
+        CONNECTDATA data;
+        while (connections->Next(1, &data, nullptr) == S_OK) {
+            if (data.pUnk) {
+                visit(data.pUnk);
+                data.pUnk->Release();
+            }
+        }
+        connections->Release();
+    }
+    if (point)
+        point->Release();
+    return hr;
+}
+
 HRESULT SfcFireEventV(IConnectionPointContainer* container, REFIID iid, DISPID dispid, const char* paramTypes,
                       va_list params)
 {
@@ -84,29 +108,16 @@ HRESULT SfcFireEventV(IConnectionPointContainer* container, REFIID iid, DISPID d
     va_end(walk);
 
     HRESULT hr = known ? S_OK : DISP_E_BADVARTYPE;
-    IConnectionPoint* point = nullptr;
-    if (SUCCEEDED(hr))
-        hr = container->FindConnectionPoint(iid, &point);
-    IEnumConnections* connections = nullptr;
-    if (SUCCEEDED(hr) && point)
-        hr = point->EnumConnections(&connections);
-    if (SUCCEEDED(hr) && connections) {
+    if (SUCCEEDED(hr)) {
         DISPPARAMS block = {count ? args.data() : nullptr, nullptr, static_cast<UINT>(count), 0};
-        CONNECTDATA data;
-        while (connections->Next(1, &data, nullptr) == S_OK) {
+        hr = SfcForEachSink(container, iid, [&](IUnknown* connected) {
             IDispatch* sink = nullptr;
-            if (data.pUnk && SUCCEEDED(data.pUnk->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&sink))) &&
-                sink) {
+            if (SUCCEEDED(connected->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&sink))) && sink) {
                 sink->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &block, nullptr, nullptr, nullptr);
                 sink->Release();
             }
-            if (data.pUnk)
-                data.pUnk->Release();
-        }
-        connections->Release();
+        });
     }
-    if (point)
-        point->Release();
     for (BSTR text : owned)
         SysFreeString(text);
     return hr;

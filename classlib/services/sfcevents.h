@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <functional>
 
 #include "platform/com/ocidl.h"
 
@@ -34,6 +35,11 @@
 #define VTS_PBOOL "\x4B"
 #define VTS_PVARIANT "\x4C"
 #define VTS_PUNKNOWN "\x4D"
+
+// Asks the container for the connection point of iid and calls visit with
+// every connected sink as the point holds it, in connection order. Returns S_OK, E_POINTER for a null
+// container, or the container's error when it has no such point.
+HRESULT SfcForEachSink(IConnectionPointContainer* container, REFIID iid, const std::function<void(IUnknown*)>& visit);
 
 // Asks the container for the connection point of the event interface and
 // invokes the dispatch id, as a method, on every connected sink with the

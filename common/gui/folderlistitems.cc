@@ -1,5 +1,6 @@
 // ClOrvFolderList: the items of the bound document list, their texts,
 // comments, objects, states and marks.
+#include "classlib/services/sfcevents.h"
 #include "classlib/services/sfctext.h"
 #include "classlib/services/srvcache.h"
 #include "common/gui/folderlist.h"
@@ -235,25 +236,12 @@ void ClOrvFolderList::FireUpdated()
         FAILED(m_pList->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
         !container)
         return;
-    IConnectionPoint* point = nullptr;
-    IEnumConnections* connections = nullptr;
-    if (SUCCEEDED(container->FindConnectionPoint(IID_TavListEvents, &point)) && point &&
-        SUCCEEDED(point->EnumConnections(&connections)) && connections) {
-        CONNECTDATA connection{};
-        while (connections->Next(1, &connection, nullptr) == S_OK) {
-            TavListEvents* sink = nullptr;
-            if (connection.pUnk &&
-                SUCCEEDED(connection.pUnk->QueryInterface(IID_TavListEvents, reinterpret_cast<void**>(&sink))) &&
-                sink) {
-                sink->ListChanged();
-                sink->Release();
-            }
-            if (connection.pUnk)
-                connection.pUnk->Release();
+    SfcForEachSink(container, IID_TavListEvents, [](IUnknown* connected) {
+        TavListEvents* sink = nullptr;
+        if (SUCCEEDED(connected->QueryInterface(IID_TavListEvents, reinterpret_cast<void**>(&sink))) && sink) {
+            sink->ListChanged();
+            sink->Release();
         }
-        connections->Release();
-    }
-    if (point)
-        point->Release();
+    });
     container->Release();
 }

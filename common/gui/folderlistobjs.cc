@@ -65,15 +65,8 @@ std::vector<CString> ClOrvFolderListObjects::CopyKeyNames(ISrvIniData* ini, LPCS
 
 HRESULT ClOrvFolderListObjAttributes::Create(ISrvIniData* ini, LPCSTR prefix)
 {
-    for (const CString& key : CopyKeyNames(ini, prefix)) {
-        auto attribute = std::make_unique<ClOrvFolderListObjAttribute>();
-        if (FAILED(attribute->Create(ini, key))) {
-            Reset();
-            return E_FAIL;
-        }
-        Append(attribute.release());
-    }
-    return S_OK;
+    return CreateAll<ClOrvFolderListObjAttribute>(CopyKeyNames(ini, prefix),
+                                                  [&](auto* object, LPCSTR key) { return object->Create(ini, key); });
 }
 
 LONG_PTR ClOrvFolderListObjAttributes::GetObjectA(ISrvIniData* ini, LPCSTR key)
@@ -143,15 +136,8 @@ HRESULT ClOrvFolderListObjAttributes::SetText(LONG_PTR handle, LPCSTR text)
 
 HRESULT ClOrvFolderListObjSorts::Create(ISrvIniData* ini)
 {
-    for (const CString& key : CopyKeyNames(ini, "_Sort")) {
-        auto sort = std::make_unique<ClOrvFolderListObjSort>();
-        if (FAILED(sort->Create(ini, key, m_pAttributes))) {
-            Reset();
-            return E_FAIL;
-        }
-        Append(sort.release());
-    }
-    return S_OK;
+    return CreateAll<ClOrvFolderListObjSort>(
+        CopyKeyNames(ini, "_Sort"), [&](auto* object, LPCSTR key) { return object->Create(ini, key, m_pAttributes); });
 }
 
 LONG_PTR ClOrvFolderListObjSorts::GetObjectA(ISrvIniData* ini, LPCSTR key)
@@ -208,14 +194,10 @@ HRESULT ClOrvFolderListObjColumns::Create(ISrvIniData* ini, TavCurObj* object)
     std::vector<CString> keys = CopyKeyNames(ini, "_Column");
     if (keys.empty())
         return E_FAIL;
-    for (const CString& key : keys) {
-        auto column = std::make_unique<ClOrvFolderListObjColumn>();
-        if (FAILED(column->Create(ini, key, m_pAttributes, m_pSorts))) {
-            Reset();
-            return E_FAIL;
-        }
-        Append(column.release());
-    }
+    HRESULT hr = CreateAll<ClOrvFolderListObjColumn>(
+        keys, [&](auto* column, LPCSTR key) { return column->Create(ini, key, m_pAttributes, m_pSorts); });
+    if (FAILED(hr))
+        return hr;
     if (object)
         SetCurrentObject(object);
     return S_OK;

@@ -44,6 +44,22 @@ public:
 protected:
     // Takes object over; its handle.
     LONG_PTR Append(ClOrvFolderListObject* object);
+    // One new T per key, made by create(object, key), appended in order;
+    // when one fails the collection is emptied and E_FAIL returned.
+    template <class T, class Create>
+    HRESULT CreateAll(const std::vector<CString>& keys, Create create)
+    {
+        for (const CString& key : keys) {
+            auto* object = new T;
+            if (FAILED(create(object, key.GetString()))) {
+                delete object;
+                Reset();
+                return E_FAIL;
+            }
+            Append(object);
+        }
+        return S_OK;
+    }
     // Copies of the names of ini's current-section keys that begin with
     // prefix (case-insensitive), in section order.
     static std::vector<CString> CopyKeyNames(ISrvIniData* ini, LPCSTR prefix);
