@@ -45,11 +45,20 @@ struct ClSchemaKey {
     std::vector<ClSchemaKeyPart> m_parts;
 };
 
+// A name of the link vocabulary that carries a key's number: the container
+// link that walks from an indexed record back to the owners of the index
+// (opened as "key number, owner side") looks its name up there.
+struct ClSchemaKeyLink {
+    std::string m_name;
+    std::string m_key;
+};
+
 struct ClSchema {
     uint16_t m_fileCount = 1;
     std::vector<ClSchemaRecord> m_records;
     std::vector<ClSchemaSet> m_sets;
     std::vector<ClSchemaKey> m_keys;
+    std::vector<ClSchemaKeyLink> m_keyLinks;
 };
 
 // Parses schema text. False with a message naming the line on an error.

@@ -83,6 +83,14 @@ private:
             if (!CheckName(m_schema.m_keys[i].m_name, &m_keyNumbers, static_cast<int>(i)) ||
                 !CheckFile(m_schema.m_keys[i].m_file, m_schema.m_keys[i].m_name))
                 return false;
+        // Key links share the link vocabulary with the sets.
+        std::map<std::string, int> linkNames = m_setNumbers;
+        for (const ClSchemaKeyLink& l : m_schema.m_keyLinks) {
+            if (!CheckName(l.m_name, &linkNames, 0))
+                return false;
+            if (m_keyNumbers.find(l.m_key) == m_keyNumbers.end())
+                return Fail("key link " + l.m_name + ": unknown key " + l.m_key);
+        }
         return true;
     }
 
@@ -337,26 +345,33 @@ private:
                                    static_cast<uint16_t>(f), r.m_names[f]);
             previous = at;
         }
-        std::vector<std::string> sets, keys;
-        for (const ClSchemaSet& s : m_schema.m_sets)
-            sets.push_back(s.m_name);
-        for (const ClSchemaKey& k : m_schema.m_keys)
-            keys.push_back(k.m_name);
+        std::vector<NumberedName> sets, keys;
+        for (size_t i = 0; i < m_schema.m_sets.size(); ++i)
+            sets.push_back({m_schema.m_sets[i].m_name, static_cast<uint16_t>(i)});
+        for (const ClSchemaKeyLink& l : m_schema.m_keyLinks)
+            sets.push_back({l.m_name, static_cast<uint16_t>(m_keyNumbers.at(l.m_key))});
+        for (size_t i = 0; i < m_schema.m_keys.size(); ++i)
+            keys.push_back({m_schema.m_keys[i].m_name, static_cast<uint16_t>(i)});
         const uint32_t firstLink = AppendChain(&dbv, sets);
         const uint32_t firstIndex = AppendChain(&dbv, keys);
         DbvStoreHeader(dbv.data(), firstLink, firstIndex);
         return true;
     }
 
+    struct NumberedName {
+        std::string m_name;
+        uint16_t m_number;
+    };
+
     // Appends a chain of name entries; its first offset, or 0 when empty.
-    static uint32_t AppendChain(std::vector<uint8_t>* dbv, const std::vector<std::string>& names)
+    static uint32_t AppendChain(std::vector<uint8_t>* dbv, const std::vector<NumberedName>& names)
     {
         const uint32_t first = names.empty() ? 0 : static_cast<uint32_t>(dbv->size());
         for (size_t i = 0; i < names.size(); ++i) {
             const size_t at = dbv->size();
             dbv->resize(at + kDbvEntrySize);
             const uint32_t next = i + 1 < names.size() ? static_cast<uint32_t>(at + kDbvEntrySize) : 0;
-            DbvStoreEntry(dbv->data() + at, static_cast<uint16_t>(i), names[i], 0, next);
+            DbvStoreEntry(dbv->data() + at, names[i].m_number, names[i].m_name, 0, next);
         }
         return first;
     }
@@ -364,7 +379,7 @@ private:
     bool NameFiles(const std::string& name, ClCompiledSchema* out)
     {
         for (uint16_t i = 0; i < m_schema.m_fileCount; ++i)
-            out->m_fileNames.push_back(i == 0 ? name + ".dat" : name + ".d" + std::to_string(i));
+            out->m_fileNames.push_back(i == 0 ? name + ".dat" : name + std::to_string(i) + ".dat");
         std::vector<uint8_t> block;
         if (!DbEncodeFileNames(out->m_fileNames, &block))
             return Fail("the data file names do not fit NAME.DBS");

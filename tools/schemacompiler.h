@@ -13,7 +13,9 @@
 //    order; key components from fields of the indexed types (list B), which
 //    must give each component the same field number; key flag on those fields;
 //  - NAME.DBV: record types with their field names in table order, then
-//    the link (set) chain and the index (key) chain.
+//    the link chain (the sets by number, then each key link under its
+//    key's number) and the index (key) chain;
+//  - data files NAME.dat, NAME1.dat ... NAME(N-1).dat.
 // The system record address (NAME.DBS bytes 0-3) is left 0.
 #pragma once
 
@@ -26,7 +28,7 @@
 struct ClCompiledSchema {
     std::vector<uint8_t> m_dbs;
     std::vector<uint8_t> m_dbv;
-    std::vector<std::string> m_fileNames;  // data file 0 is NAME.dat
+    std::vector<std::string> m_fileNames;  // NAME.dat, then NAME1.dat, NAME2.dat, ...
 };
 
 // name: the database's base name (upper case). False with a message when

@@ -55,6 +55,8 @@ public:
             return Set(words);
         if (head == "key")
             return Key(words);
+        if (head == "keylink")
+            return KeyLink(words);
         return Fail("unknown statement \"" + head + "\"");
     }
 
@@ -196,6 +198,15 @@ private:
         if (key.m_parts.empty())
             return Fail("a key needs \"parts\" and at least one field");
         m_schema->m_keys.push_back(key);
+        return true;
+    }
+
+    // keylink NAME KEY
+    bool KeyLink(const std::vector<std::string>& words)
+    {
+        if (words.size() != 3)
+            return Fail("\"keylink\" needs a name and a key");
+        m_schema->m_keyLinks.push_back(ClSchemaKeyLink{words[1], words[2]});
         return true;
     }
 

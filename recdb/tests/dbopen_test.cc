@@ -240,7 +240,7 @@ const OpenFailure kOpenFailures[] = {
          WriteHostFile(f + "DB.DBV", dbv);
      },
      kDbErrOpenFiles},
-    {"second data file missing", [](const std::string& f) { std::filesystem::remove(f + "DB.d1"); }, kDbErrOpenFiles},
+    {"second data file missing", [](const std::string& f) { std::filesystem::remove(f + "DB1.dat"); }, kDbErrOpenFiles},
 };
 
 TEST(DbOpen, FailuresGiveTheirCodeAndLeaveNothingOpen)
@@ -256,7 +256,7 @@ TEST(DbOpen, FailuresGiveTheirCodeAndLeaveNothingOpen)
             EXPECT_EQ(_db_current, before) << c.what;
         }
         // Nothing stays open: every file that is there opens unshared.
-        for (const char* file : {"DB.DBS", "DB.DBV", "DB.dat", "DB.d1"})
+        for (const char* file : {"DB.DBS", "DB.DBV", "DB.dat", "DB1.dat"})
             EXPECT_TRUE(OpensUnshared(folder.Path() + file)) << c.what << " " << file;
     }
 }
@@ -284,7 +284,7 @@ TEST(DbOpen, WritableOpenAcceptsOnlyNamesInsideTheFolder)
     for (const char* file : {"DB.DBS", "DB.DBV"})
         WriteHostFile(bases.Path() + file, ReadHostFile(data.Path() + file));
     // Drive-letter names of the other folder's files (C: is the host root).
-    SetFileNames(bases.Path(), {"C:" + data.Path() + "DB.dat", "C:" + data.Path() + "DB.d1"});
+    SetFileNames(bases.Path(), {"C:" + data.Path() + "DB.dat", "C:" + data.Path() + "DB1.dat"});
 
     EXPECT_EQ(DbOpenDatabase(DbsPath(bases.Path()).c_str(), kDbOpenWrite, 0), nullptr);
     EXPECT_EQ(_db_error, kDbErrOpenFiles);
@@ -295,7 +295,7 @@ TEST(DbOpen, WritableOpenAcceptsOnlyNamesInsideTheFolder)
     TempFolder climbing;
     for (const char* file : {"DB.DBS", "DB.DBV"})
         WriteHostFile(climbing.Path() + file, ReadHostFile(data.Path() + file));
-    SetFileNames(climbing.Path(), {"..\\DB.dat", "DB.d1"});
+    SetFileNames(climbing.Path(), {"..\\DB.dat", "DB1.dat"});
     EXPECT_EQ(DbOpenDatabase(DbsPath(climbing.Path()).c_str(), kDbOpenWrite, 0), nullptr);
     EXPECT_EQ(_db_error, kDbErrOpenFiles);
 }

@@ -34,12 +34,12 @@ TEST(BaseMaker, PlainFilesWithTheSystemRecordAddress)
     std::string error;
     ASSERT_TRUE(ClMakeBase(Request(dbtest::SchemaText("library"), folder.Path(), ClBaseForm::kPlainFiles), &error))
         << error;
-    for (const char* file : {"LIB.DBS", "LIB.DBV", "LIB.dat", "LIB.d1"})
+    for (const char* file : {"LIB.DBS", "LIB.DBV", "LIB.dat", "LIB1.dat"})
         EXPECT_TRUE(std::filesystem::exists(folder.Path() + file)) << file;
     // The first record of data file 0: page 1, slot 1.
     EXPECT_EQ(LeLoad32(ReadHostFile(folder.Path() + "LIB.DBS").data()), 0x00400001u);
     // Data file 1 is empty: its header page says no space map page exists.
-    const std::vector<uint8_t> empty = ReadHostFile(folder.Path() + "LIB.d1");
+    const std::vector<uint8_t> empty = ReadHostFile(folder.Path() + "LIB1.dat");
     ASSERT_EQ(empty.size(), 2u * 4096);
     for (uint32_t m = 0; m < kDbMapPages; ++m)
         ASSERT_EQ(DbMapWord(empty.data(), m), kDbHeaderEntryEmpty) << m;

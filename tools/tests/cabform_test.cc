@@ -38,7 +38,7 @@ TEST(CabinetForm, PackedDataFilesReadBackThroughTheCabinetContainer)
     DB_CAB_CONTAINER container;
     ASSERT_TRUE(container.Open((packed.Path() + "DB.CBS").c_str(), 0));
     ASSERT_GT(ReadHostFile(plain.Path() + "DB.dat").size(), 2 * kClCabBlockSize);
-    for (const char* name : {"DB.dat", "DB.d1"})
+    for (const char* name : {"DB.dat", "DB1.dat"})
         EXPECT_EQ(ReadStream(container, name), ReadHostFile(plain.Path() + name)) << name;
     EXPECT_EQ(ReadHostFile(packed.Path() + "DB.DBS"), ReadHostFile(plain.Path() + "DB.DBS"));
     EXPECT_EQ(ReadHostFile(packed.Path() + "DB.DBV"), ReadHostFile(plain.Path() + "DB.DBV"));

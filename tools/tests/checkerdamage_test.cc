@@ -223,7 +223,7 @@ TEST_F(CheckerDamage, RandomlyDamagedFilesAreWalkedSafely)
         TempFolder copy;
         for (const auto& entry : fs::directory_iterator(s_base->Path()))
             fs::copy(entry.path(), copy.Path() + entry.path().filename().string());
-        const std::string file = copy.Path() + (random() % 2 ? "DB.dat" : "DB.d1");
+        const std::string file = copy.Path() + (random() % 2 ? "DB.dat" : "DB1.dat");
         Bytes bytes = containertest::ReadHostFile(file);
         if (round % 5 == 4)
             bytes.resize(bytes.size() / 4096 / 2 * 4096 + random() % 4096);

@@ -49,6 +49,8 @@ TEST(SchemaText, MalformedStatementsAreRefusedWithTheirLine)
         "record A file",
         "files 0",
         "set S file x",
+        "keylink L",
+        "keylink L K extra",
     };
     for (const char* text : cases) {
         ClSchema schema;
@@ -75,6 +77,9 @@ TEST(SchemaText, InconsistentSchemasAreRefused)
         "record A\nfield t u32\nrecord B\nfield u u16\nfield t u32\n"
         "link k keymember K\nrecord C\nfield t u32\nlink k keymember K\nkey K parts t",  // t at two numbers
         "record A\nfield t u32\nlink k keymember K\nlink j keymember K\nkey K parts t",  // two member links
+        "record A\nkeylink L NOSUCH",                                        // key link to an unknown key
+        "record A\nlink m member S\nset S\nfield t u32\nlink k keymember K\nkey K parts t\n"
+        "keylink S K",                                                       // key link named like a set
     };
     for (const char* text : cases) {
         ClCompiledSchema out;
@@ -114,7 +119,7 @@ TEST_F(LibraryDictionary, CountsAndDataFileNames)
     EXPECT_EQ(m_d.m_reservedSize, 0);
     EXPECT_EQ(m_d.m_memberCount, 6);
     EXPECT_EQ(m_d.m_keyPartCount, 2);
-    EXPECT_EQ(m_names, (std::vector<std::string>{"DB.dat", "DB.d1"}));
+    EXPECT_EQ(m_names, (std::vector<std::string>{"DB.dat", "DB1.dat"}));
     EXPECT_EQ(m_d.Record(1).DataFile(), 1);
     EXPECT_EQ(m_d.Set(0).DataFile(), 1);
 }
@@ -230,6 +235,24 @@ TEST(SchemaCompiler, KeyMemberLinksFollowKeyOrder)
     EXPECT_EQ(d.TypeField(item, 2).SetOrKey(), 0);
     EXPECT_EQ(d.TypeField(item, 3).SetOrKey(), 1);
     EXPECT_EQ(d.TypeField(item, 4).DataType(), kDbLinkNumbered);
+}
+
+// A key link is an entry of the link chain, after the sets, that carries
+// its key's number: the container link over an index opens it by name.
+TEST(SchemaCompiler, KeyLinksCarryTheirKeysNumbers)
+{
+    const char* text =
+        "record OWNER\n  field n u32\n  link r1 root K1\n  link r2 root K2\n  link s owner S\n"
+        "record ITEM\n  field n u32\n  link k1 keymember K1\n  link k2 keymember K2\n  link m member S\n"
+        "set S\nkey K1 parts n\nkey K2 parts n\nkeylink BACK K2\n";
+    ClCompiledSchema out;
+    std::string error;
+    ASSERT_TRUE(CompileText(text, &out, &error)) << error;
+    const std::vector<uint8_t>& dbv = out.m_dbv;
+    std::vector<std::pair<std::string, uint16_t>> links;
+    for (uint32_t at = DbvHeader{dbv.data()}.FirstLink(); at != 0; at = DbvEntry{dbv.data() + at}.Next())
+        links.emplace_back(DbvEntry{dbv.data() + at}.Name(), DbvEntry{dbv.data() + at}.Number());
+    EXPECT_EQ(links, (std::vector<std::pair<std::string, uint16_t>>{{"S", 0}, {"BACK", 1}}));
 }
 
 }  // namespace
