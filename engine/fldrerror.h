@@ -1,0 +1,20 @@
+// Errors of the folder-tree stores: module 7000, level 3, each code with a
+// Russian text from the group's table (codes 7001 to 7470; a few share a
+// text). Every folder store and the stores built on it report through
+// these, or record (code, 7000, level 3, FldrGetErrorMess(code)) directly.
+#pragma once
+
+#include <cstdint>
+
+class DB_DATA_BASE;
+
+constexpr uint16_t kFldrErrorModule = 7000;
+
+// Records code with the given text, or the table's text when text is null;
+// answers what SetError answers (0 for code 0 and while errors are
+// ignored: nothing is recorded then).
+uint16_t FldrSetErrorCode(uint16_t code, const char* text);
+// The table's text of code; "Неопознанная ошибка" for any other code.
+const char* FldrGetErrorMess(uint16_t code);
+// Clears the whole error chain; the database is not looked at.
+void FldrCleareError(DB_DATA_BASE* database);
