@@ -2,6 +2,9 @@
 // undoing and destroying.
 #include "engine/docbase.h"
 
+#include <string>
+#include <vector>
+
 #include "classlib/services/errchain.h"
 #include "engine/docerror.h"
 
@@ -27,10 +30,57 @@ void DOC_BASE::DeleteObjects()
     m_index = nullptr;
 }
 
+namespace {
+
+struct SavedError {
+    uint16_t m_code;
+    uint16_t m_module;
+    ERROR_LEVEL m_level;
+    std::string m_text;
+    bool m_hasText;
+};
+
+// The chain from its oldest record to its newest, down to (not including) stop.
+std::vector<SavedError> SaveChain(const ERRORS* stop)
+{
+    std::vector<SavedError> saved;
+    for (ERRORS* e = ERRORS::GetLastErrors(); e && e != stop; e = e->get_prev_error())
+        saved.insert(saved.begin(), {e->m_code, e->m_module, e->m_level, e->get_mess() ? e->get_mess() : "",
+                                     e->get_mess() != nullptr});
+    return saved;
+}
+
+void RecordAll(const std::vector<SavedError>& errors)
+{
+    for (const SavedError& e : errors)
+        SetError(e.m_code, e.m_module, e.m_level, e.m_hasText ? e.m_text.c_str() : nullptr);
+}
+
+bool OnChain(const ERRORS* record)
+{
+    for (ERRORS* e = ERRORS::GetLastErrors(); e; e = e->get_prev_error())
+        if (e == record)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void DOC_BASE::Destroy()
 {
+    // Closing a database while the chain holds errors undoes its changes,
+    // and the undo starts by emptying the chain: the errors that led here
+    // are put back beneath whatever the close reports.
+    const ERRORS* head = ERRORS::GetLastErrors();
+    const std::vector<SavedError> before = SaveChain(nullptr);
     DeleteObjects();
     Release();
+    if (head && !OnChain(head)) {
+        const std::vector<SavedError> closing = SaveChain(nullptr);
+        CleareError();
+        RecordAll(before);
+        RecordAll(closing);
+    }
 }
 
 DOC_SYSTEM_RECORD* DOC_BASE::NewSystemRecord()

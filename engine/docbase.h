@@ -63,7 +63,9 @@ public:
     virtual DOC_RECORD* NewDocRecord();
     virtual DOC_INDEX* NewDocIndex();
 
-    // Deletes the three objects, then releases the store's reference.
+    // Deletes the three objects, then releases the store's reference. The
+    // errors on the chain before stay there, beneath any the close adds
+    // (closing with errors pending undoes the database's changes).
     void Destroy();
 
     // The first key not below id, matched by kind: 4 the same document, 5

@@ -1,7 +1,13 @@
 #include "engine/tests/storekit.h"
 
 #include "classlib/services/errchain.h"
+#include "recdb/tests/checkkit.h"
 #include "recdb/tests/dbopenkit.h"
+
+void PrintTo(const ClDocId& id, std::ostream* out)
+{
+    *out << "(" << id.GetArtId() << ", 0x" << std::hex << id.GetFieldId() << std::dec << ")";
+}
 
 namespace enginetest {
 
@@ -53,6 +59,67 @@ void ClTestStore::FinalRelease()
     ++s_finalReleases;
     s_openAtFinalRelease = GetDb() != nullptr;
     ACCESS_DOC_BASE::FinalRelease();
+}
+
+void StoreTest::SetUp()
+{
+    CleareError();
+}
+
+void StoreTest::TearDown()
+{
+    Finish();
+    CleareError();
+}
+
+void StoreTest::Finish()
+{
+    Close();
+    if (m_name.empty())
+        return;
+    std::string upper = m_name;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(checktest::BaseIsSound(Folder() + upper + ".DBS"));
+    m_name.clear();
+}
+
+void StoreTest::Make(const char* schema, const char* name, int files)
+{
+    Finish();
+    m_folder = std::make_unique<containertest::TempFolder>();
+    ASSERT_EQ(MakeStore(schema, Folder(), name), "");
+    m_name = name;
+    m_files = files;
+}
+
+void StoreTest::Open(ACC_OPEN_FLAG mode, uint16_t project)
+{
+    Close();
+    m_store = new ClTestStore(m_name.c_str(), m_files, project);
+    ASSERT_TRUE(m_store->_OpenDb(Folder().c_str(), mode, 0)) << testing::PrintToString(ChainCodes());
+}
+
+void StoreTest::Close()
+{
+    if (m_store)
+        m_store->Release();
+    m_store = nullptr;
+}
+
+void StoreTest::Add(const std::vector<ClDocId>& ids)
+{
+    for (const ClDocId& id : ids)
+        ASSERT_NE(m_store->CreateDoc(id), 0u) << id.GetArtId() << "/" << std::hex << id.GetFieldId();
+}
+
+std::vector<ClDocId> StoreTest::Ids()
+{
+    std::vector<ClDocId> ids;
+    m_store->SetStartEnumerateDoc(ClDocId());
+    while (m_store->EnumerateDoc(ACC_MODE_NEXT))
+        ids.push_back(m_store->GetDocId());
+    return ids;
 }
 
 }  // namespace enginetest

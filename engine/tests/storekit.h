@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/accessdocbase.h"
+#include "recdb/tests/containerkit.h"
 #include "tools/basemaker.h"
+
+// Ids print as (document, field id in hexadecimal).
+void PrintTo(const ClDocId& id, std::ostream* out);
 
 namespace enginetest {
 
@@ -53,6 +58,34 @@ private:
     std::string m_name;
     int m_files;
     uint16_t m_project;
+};
+
+// A fresh store of a schema per test in a temporary folder, opened through
+// ClTestStore; the chain is emptied before and after, and the closed store
+// must satisfy the checker at the end.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Makes the store (the "refbook" schema's "RefBook" unless said) in a
+    // new folder; a store made before is closed and checked first.
+    void Make(const char* schema = "refbook", const char* name = "RefBook", int files = 8);
+    // Closes the store and lets the checker judge its files.
+    void Finish();
+    // Opens a new store object over it (closing the previous one).
+    void Open(ACC_OPEN_FLAG mode, uint16_t project = 0);
+    void Close();
+    // Creates each id (failing the test when one cannot be made).
+    void Add(const std::vector<ClDocId>& ids);
+    // Every record's id in index order.
+    std::vector<ClDocId> Ids();
+    DOC_BASE* Db() const { return m_store->GetDb(); }
+    std::string Folder() const { return m_folder->Path(); }
+
+    std::unique_ptr<containertest::TempFolder> m_folder;
+    std::string m_name;
+    int m_files = 0;
+    ClTestStore* m_store = nullptr;
 };
 
 }  // namespace enginetest
