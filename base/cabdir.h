@@ -55,6 +55,8 @@ public:
     // (E_FAIL when it is not found or needs 260 characters or more).
     HRESULT Find(const char* name, CABDIRENTRY* entry, int useSearchPath);
 
+    // The table of the directory's items; null while none.
+    ClHash<char[]>* GetHashTable() const { return m_table; }
     const CABERROR* GetError() const { return &m_error; }
     const CABINFO* GetInfo() const { return &m_info; }
 
