@@ -1,0 +1,111 @@
+// ClOrvApp: the application object of the main program.
+//
+// It reads the command line, hands the start over to a running instance
+// or binds the GUI shell library, makes the main frame, publishes the
+// running instance and ends in a fixed order. It needs no window of its
+// own: frames come from a ClOrvWindowHost.
+//
+// The start (InitInstance), in order: 1 the command line; 2 the hand-over
+// (a start that handed over or gave up clears its splash flag, ends, and
+// removes nothing at exit: the folder and key are the running instance's);
+// 3 OLE; 4 binding the shell and taking its templates; 5 the application
+// name; 6 the main frame; 7 "ConfigPgm"; 8 publishing the running instance;
+// 9 its shared block; 10 placing and showing the frame; 12 the shell's
+// post-connect; 13 the address, or the Open-base command; 14 closing the
+// splash. (11, releasing reserved address space, has nothing to do on a
+// 64-bit system.)
+//
+// Binding (BindShell), in order: the entry points _OrvMsgBox, _OrvConnect,
+// _OrvSetAppRootRegKey (called at once with the per-user root key: the
+// temporary key in temporary registry mode, else the registry key),
+// _OrvGetTemplatesInfo, _OrvShowSplash, _OrvCloseSplash, _OrvNavigate,
+// _OrvGuiExit, _OrvOpenDb; then _OrvConnect is called, the start splash
+// shown, the configuration fetched with _OrvGetIni, the templates taken,
+// and _OrvPostConnect bound last. The library is never unloaded.
+//
+// The end: ExitInstance (the stop splash, _OrvGuiExit, the temporary key
+// and the -TmpDir folder), then the destructor (the configuration, the
+// closing splash, the running instance's socket and block).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/orvcmdline.h"
+#include "app/orvinstance.h"
+#include "app/orvnames.h"
+#include "app/orvshellapi.h"
+#include "app/orvwindowhost.h"
+
+// Commands of the application's own map.
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_OPEN_DB = 53248;
+constexpr UINT ID_OPTIONS = 32771;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+
+// The application name when the configuration has none.
+extern const char kOrvDefaultAppName[];
+
+class ClOrvApp {
+public:
+    ClOrvApp(const ClOrvNames& names, ClOrvWindowHost* host);
+    ~ClOrvApp();
+    ClOrvApp(const ClOrvApp&) = delete;
+    ClOrvApp& operator=(const ClOrvApp&) = delete;
+
+    // args: the argument vector without the program's name (system text).
+    // False ends the process (ExitInstance still runs); true runs the loop.
+    bool InitInstance(const std::vector<std::string>& args);
+    // The exit code.
+    int ExitInstance();
+
+    // The application's own command map; false for a command it lacks.
+    bool OnCommand(UINT id);
+
+    const ClOrvCmdLine& CmdLine() const { return m_cmd; }
+    const ClOrvNames& Names() const { return m_names; }
+    const std::string& AppName() const { return m_appName; }
+    const std::string& ConfigPgm() const { return m_configPgm; }
+    HWND MainWindow() const { return m_hMainWnd; }
+    CCmdTarget* GuiApp() const { return m_pGuiApp; }
+    // The shell's window kinds, in its order, for the document templates.
+    const std::vector<OrvTemplateInfo>& Templates() const { return m_templates; }
+    bool ExitChosen() const { return m_bExitChosen; }
+
+    ClOrvInstance& TestInstance() { return m_instance; }
+
+private:
+    bool BindShell();
+    template <typename T> bool Bind(const char* name, T* entry, bool required);
+    // A setting of the configuration's main section; the current section is kept.
+    std::string MainSetting(const char* key, const char* defaultValue);
+    void ReleaseIni();
+    void OpenDb();
+
+    ClOrvNames m_names;
+    ClOrvWindowHost* m_pHost;
+    ClOrvCmdLine m_cmd;
+    ClOrvInstance m_instance;
+    bool m_bOleInitialised = false;
+
+    HMODULE m_hShell = nullptr;
+    CCmdTarget* m_pGuiApp = nullptr;
+    ISrvIniData* m_pIni = nullptr;
+    std::vector<OrvTemplateInfo> m_templates;
+    PFN_OrvMsgBox m_pfnMsgBox = nullptr;
+    PFN_OrvConnect m_pfnConnect = nullptr;
+    PFN_OrvSetAppRootRegKey m_pfnSetAppRootRegKey = nullptr;
+    PFN_OrvGetTemplatesInfo m_pfnGetTemplatesInfo = nullptr;
+    PFN_OrvShowSplash m_pfnShowSplash = nullptr;
+    PFN_OrvCloseSplash m_pfnCloseSplash = nullptr;
+    PFN_OrvNavigate m_pfnNavigate = nullptr;
+    PFN_OrvGuiExit m_pfnGuiExit = nullptr;
+    PFN_OrvOpenDb m_pfnOpenDb = nullptr;
+    PFN_OrvPostConnect m_pfnPostConnect = nullptr;
+
+    std::string m_appName;
+    std::string m_configPgm;
+    HWND m_hMainWnd = nullptr;
+    bool m_bExitChosen = false;
+};

@@ -1,0 +1,30 @@
+// Helpers of the main program's tests: a private temporary folder that
+// also holds the registry stand-in's files and the runtime folder, and the
+// test shells' call log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ClAppTestFolder {
+public:
+    // Makes the folder and points the registry and XDG_RUNTIME_DIR into it.
+    ClAppTestFolder();
+    // Removes it and restores both.
+    ~ClAppTestFolder();
+
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    // Writes a file (the system's text as it stands).
+    void Write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string m_path;
+    std::string m_savedRuntime;
+    bool m_hadRuntime = false;
+};
+
+// The test shell's host path in the build (bin/testshell/NAME.so).
+std::string TestShellPath(const std::string& name);
+// The lines of a log file; none when it is missing.
+std::vector<std::string> ReadLines(const std::string& path);
