@@ -14,12 +14,13 @@ HWND ClOrvPlainFrameHost::CreateMainFrame(const std::string& title, bool minimis
     auto* frame = new wxFrame(nullptr, wxID_ANY, UiText(title.c_str()), wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_FRAME_STYLE | (minimised ? wxICONIZE : 0));
     auto* file = new wxMenu;
-    file->Append(ID_APP_EXIT, UiText("В&ыход"));
+    // The toolkit's menu ids stop below the system's command numbers.
+    file->Append(wxID_EXIT, UiText("В&ыход"));
     auto* bar = new wxMenuBar;
     bar->Append(file, UiText("&Файл"));
     frame->SetMenuBar(bar);
     frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        if (!m_commands(static_cast<UINT>(event.GetId())))
+        if (event.GetId() != wxID_EXIT || !m_commands(ID_APP_EXIT))
             event.Skip();
     });
     frame->Bind(wxEVT_CLOSE_WINDOW, [frame](wxCloseEvent&) {

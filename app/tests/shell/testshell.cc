@@ -21,6 +21,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 
 #include "app/orvshellapi.h"
@@ -77,8 +78,13 @@ void LookAndExit(const std::string& screenshot)
             main = frame;
     }
     Screenshot(screenshot.c_str());
-    if (main != nullptr)
-        main->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, 57665));
+    wxMenuBar* bar = main != nullptr ? main->GetMenuBar() : nullptr;
+    wxMenu* file = bar != nullptr && bar->GetMenuCount() > 0 ? bar->GetMenu(0) : nullptr;
+    if (file == nullptr || file->GetMenuItemCount() == 0)
+        return;
+    // Exit, the file menu's last item.
+    const int exit = file->FindItemByPosition(file->GetMenuItemCount() - 1)->GetId();
+    main->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, exit));
 }
 
 [[maybe_unused]] void WatchWindow()
