@@ -110,9 +110,12 @@ public:
 protected:
     // Opens the index at the system record when it is not open: 0 or -1.
     int EnsureIndexOpen();
+    // Deletes the objects the store made on this database (they hold
+    // references on it); a store with objects of its own deletes those
+    // first, then calls this.
+    virtual void DeleteObjects();
 
 private:
-    void DeleteObjects();
     // Whether the current record matches id by kind (4, 5, 6).
     int MatchCurrent(ClDocId id, int kind, uint32_t before);
 

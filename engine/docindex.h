@@ -45,4 +45,8 @@ public:
     int WithCoords() override { return 0; }
     // Back to the first key: non-zero when the index is positioned there.
     int Reset() override;
+
+protected:
+    // An index of the same key over "Field" records under another owner.
+    DOC_INDEX(const char* index, const char* owner) : DB_INDEX(index, owner, "Field") {}
 };

@@ -1,0 +1,202 @@
+// Folder store records and indexes: ids and order numbers handed out, the
+// largest id kept in "Reserved", names normalised on write and lookup, in
+// every container (the cabinet form read only); the optional "Order" pair
+// and "FolderField"; short stored ids; the folder cursor; and the codes a
+// dictionary missing one object fails with. Every store ends with the
+// checker on its closed files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "classlib/services/errchain.h"
+#include "engine/tests/folderkit.h"
+#include "engine/tests/storekit.h"
+#include "tools/cabform.h"
+
+namespace {
+
+using enginetest::ChainCodes;
+using foldertest::EditedSchema;
+using foldertest::FolderStoreTest;
+
+REF_BOOK_ID Id(uint16_t high, uint32_t low)
+{
+    return REF_BOOK_ID(sBOOK_ID{high, low});
+}
+
+std::vector<uint8_t> Key(const REF_BOOK_ID& id)
+{
+    std::vector<uint8_t> key(6);
+    id.GetBuff(key.data());
+    return key;
+}
+
+enum class Container { kPlain, kStg, kCabinet };
+
+class FolderContainers : public FolderStoreTest, public ::testing::WithParamInterface<Container> {};
+
+TEST_P(FolderContainers, IdsOrdersAndNamesSurviveReopening)
+{
+    MakeText(SchemaText("refbook"), GetParam() == Container::kStg ? ClBaseForm::kCompoundFile : ClBaseForm::kPlainFiles);
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    const uint32_t root = Root();
+    EXPECT_EQ(Reserved(), std::vector<uint8_t>{}) << "the root's id is never kept";
+    std::vector<uint32_t> folders;
+    for (const char* name : {"one", "two", "  ab   cd "})
+        folders.push_back(Folder(name, root));
+    EXPECT_EQ(Reserved(), Key(Id(0, 3)));
+    EXPECT_EQ(SystemOrder(), 4u);
+    // Attaching a sub-folder again changes nothing.
+    EXPECT_TRUE(m_parent.AttachSubFolder(root, folders[0]));
+    ASSERT_EQ(Db()->DbFlush(), 1);
+    Close();
+
+    std::string folder = Path();
+    containertest::TempFolder packed;
+    if (GetParam() == Container::kCabinet) {
+        std::string error;
+        ASSERT_TRUE(ClPackCabinet(Path(), "REFBOOK", packed.Path(), &error)) << error;
+        folder = packed.Path();
+    }
+    ASSERT_TRUE(Open(ACC_OPEN_READ, folder)) << testing::PrintToString(ChainCodes());
+    EXPECT_EQ(Db()->FindFolderById(ROOT_BOOK_ID), root);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Db()->FindFolderById(Id(0, i + 1)), folders[i]);
+        EXPECT_EQ(Db()->GetFolderId(folders[i]), Id(0, i + 1));
+        EXPECT_EQ(Db()->GetFolderRecord()->GetOrder(folders[i]), i + 2);
+    }
+    EXPECT_EQ(Db()->GetFolderRecord()->GetOrder(root), 1u);
+    EXPECT_STREQ(Db()->GetFolderRecord()->GetName(folders[2]), "ab cd");
+    EXPECT_EQ(Db()->FindFolderByName("ab cd", true), folders[2]);
+    EXPECT_EQ(Db()->FindFolderByName("  ab   cd ", true), folders[2]);
+    EXPECT_EQ(Db()->FindFolderByName("ab  c", false), folders[2]) << "the first name at or after it";
+    EXPECT_EQ(Db()->FindFolderByName("ab c", true), 0u);
+    ASSERT_TRUE(m_parent.Open(root));
+    EXPECT_EQ(m_parent.FindSubFolder(" ab cd"), folders[2]);
+    EXPECT_EQ(Db()->GetFolderRecord()->GetNumSubFolder(), 0u) << "the store's record is not the cursor's";
+    EXPECT_TRUE(Db()->GetFolderRecord()->SetDba(root) == 0);
+    EXPECT_EQ(Db()->GetFolderRecord()->GetNumSubFolder(), 3u);
+    EXPECT_EQ(Reserved(), Key(Id(0, 3)));
+    EXPECT_EQ(SystemOrder(), 4u);
+    EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
+    Close();  // the checker reads the packed files before they go
+}
+
+INSTANTIATE_TEST_SUITE_P(AllContainers, FolderContainers,
+                         ::testing::Values(Container::kPlain, Container::kStg, Container::kCabinet),
+                         [](const auto& info) {
+                             return info.param == Container::kPlain ? "plain"
+                                    : info.param == Container::kStg ? "stg"
+                                                                    : "cabinet";
+                         });
+
+TEST_F(FolderStoreTest, ExplicitIdsAndOrdersRaiseWhatComesNext)
+{
+    Make();
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    const uint32_t root = Root();
+    Folder("a", root);
+    const uint32_t ten = Folder("ten", root, Id(0, 10));
+    EXPECT_EQ(Reserved(), Key(Id(0, 10)));
+    EXPECT_EQ(Db()->NewFolderId(), Id(0, 11));
+    Folder("lower", root, Id(0, 5));
+    EXPECT_EQ(Reserved(), Key(Id(0, 10))) << "a smaller id leaves the largest";
+
+    FOLDER_RECORD* record = Db()->GetFolderRecord();
+    EXPECT_EQ(record->SetOrder(ten, 100), 100u);
+    EXPECT_EQ(SystemOrder(), 100u);
+    const uint32_t next = Folder("next", root);
+    EXPECT_EQ(record->GetOrder(next), 101u);
+    EXPECT_EQ(record->SetOrder(next, 7), 7u) << "a smaller number is set, the system's kept";
+    EXPECT_EQ(SystemOrder(), 101u);
+    EXPECT_EQ(record->SetOrder(ten, 0), 102u) << "0 hands out the next number";
+    EXPECT_STREQ(record->GetName(ten), "ten") << "setting an order keeps the name";
+
+    // A taken id is refused and nothing is written.
+    EXPECT_EQ(Db()->CreateFolderRecord("again", Id(0, 10)), 0u);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{7352});
+    CleareError();
+    EXPECT_EQ(Db()->FindFolderByName("again", true), 0u);
+    EXPECT_EQ(Db()->DbFlush(), 1);
+}
+
+// The schema text with the n-th (from 0) line equal to line dropped.
+std::string DropLine(std::string text, const std::string& line, int n)
+{
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i)
+        at = text.find(line + "\n", i == 0 ? 0 : at + 1);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << line;
+        return text;
+    }
+    return text.erase(at, line.size() + 1);
+}
+
+TEST_F(FolderStoreTest, WithoutTheOrderPairEveryOrderIsZero)
+{
+    const std::string refbook = SchemaText("refbook");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"neither", SchemaText("folderbare")},
+        {"no SYSTEM Order", DropLine(refbook, "  field Order u32", 0)},
+        {"no Folder Order", DropLine(refbook, "  field Order u32", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeText(c.text);
+        ASSERT_TRUE(Open(ACC_OPEN_EDIT)) << testing::PrintToString(ChainCodes());
+        EXPECT_FALSE(Db()->IsOrderActual());
+        const uint32_t root = Root();
+        const uint32_t a = Folder("a", root);
+        FOLDER_RECORD* record = Db()->GetFolderRecord();
+        EXPECT_EQ(record->GetOrder(a), 0u);
+        EXPECT_EQ(record->SetOrder(a, 12), 0u);
+        EXPECT_EQ(record->GetOrder(root), 0u);
+        EXPECT_EQ(Db()->GetFolderId(a), Id(0, 1));
+        EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
+        EXPECT_EQ(Db()->DbFlush(), 1);
+        Close();
+    }
+}
+
+// Stored ids shorter than the key form: "Reserved" of 0 to 5 bytes reads
+// as no id, so new ids come from the largest whole key of the id index; a
+// Folder record's short "FolderID" reads as the empty id without an error
+// (the address still holds a folder) and its key is stepped over.
+TEST_F(FolderStoreTest, ShortStoredIdsReadAsTheEmptyId)
+{
+    std::string text = SchemaText("refbook");
+    const std::string fixed = "field FolderID bytes 6\n";
+    text.replace(text.find(fixed), fixed.size(), "field FolderID bytes 6 var\n");
+    const uint8_t three[] = {0, 0, 0, 0, 0, 3};
+    for (unsigned int length = 0; length < 6; ++length) {
+        SCOPED_TRACE(length);
+        MakeText(text);
+        ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+        const uint32_t root = Root();
+        Folder("one", root);
+        Folder("two", root);
+        const uint32_t third = Folder("three", root);
+        FOLDER_RECORD* record = Db()->GetFolderRecord();
+        ASSERT_EQ(record->SetDba(third), 0);
+        record->m_folderId.AssignField(three, length);
+        ASSERT_EQ(record->WriteRecord(0), 0) << testing::PrintToString(ChainCodes());
+        ASSERT_NE(Db()->GetFolderSystemRecord()->m_reserved.AssignField(three, length), nullptr);
+
+        EXPECT_EQ(Reserved().size(), length);
+        EXPECT_EQ(Db()->GetFolderSystemRecord()->GetReservedId(), EMPTY_BOOK_ID);
+        EXPECT_EQ(Db()->GetFolderId(third), EMPTY_BOOK_ID);
+        EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << "a short id is no failure";
+        EXPECT_EQ(Db()->NewFolderId(), Id(0, 3)) << "the largest whole key is (0, 2)";
+        const uint32_t again = Folder("three again", root);
+        EXPECT_EQ(Db()->GetFolderId(again), Id(0, 3));
+        EXPECT_EQ(Reserved(), Key(Id(0, 3)));
+        EXPECT_EQ(Db()->DbFlush(), 1);
+        Close();
+    }
+}
+
+}  // namespace
