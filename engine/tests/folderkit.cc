@@ -23,6 +23,18 @@ std::string EditedSchema(const std::string& schema, const std::string& from, con
     return out;
 }
 
+std::string DropLine(std::string text, const std::string& line, int n)
+{
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i)
+        at = text.find(line + "\n", i == 0 ? 0 : at + 1);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << line;
+        return text;
+    }
+    return text.erase(at, line.size() + 1);
+}
+
 int ClFolderTestStore::OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param)
 {
     CloseDb();

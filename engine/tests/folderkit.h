@@ -22,6 +22,9 @@ namespace foldertest {
 // (an empty to drops the lines that hold the word).
 std::string EditedSchema(const std::string& schema, const std::string& from, const std::string& to);
 
+// The schema text with the n-th (from 0) line equal to line dropped.
+std::string DropLine(std::string text, const std::string& line, int n);
+
 // The store base over a FOLDER_DATA_BASE of its own name.
 class ClFolderTestStore : public ACCESS_DOC_BASE {
 public:

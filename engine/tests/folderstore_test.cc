@@ -16,6 +16,7 @@
 namespace {
 
 using enginetest::ChainCodes;
+using foldertest::DropLine;
 using foldertest::EditedSchema;
 using foldertest::FolderStoreTest;
 
@@ -118,19 +119,6 @@ TEST_F(FolderStoreTest, ExplicitIdsAndOrdersRaiseWhatComesNext)
     CleareError();
     EXPECT_EQ(Db()->FindFolderByName("again", true), 0u);
     EXPECT_EQ(Db()->DbFlush(), 1);
-}
-
-// The schema text with the n-th (from 0) line equal to line dropped.
-std::string DropLine(std::string text, const std::string& line, int n)
-{
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i)
-        at = text.find(line + "\n", i == 0 ? 0 : at + 1);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << line;
-        return text;
-    }
-    return text.erase(at, line.size() + 1);
 }
 
 TEST_F(FolderStoreTest, WithoutTheOrderPairEveryOrderIsZero)
