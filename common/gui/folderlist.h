@@ -42,7 +42,9 @@ public:
 
     // ISrvInitInstance: data is the ISrvIniData on the list's section.
     HRESULT Init(LPBYTE data, int length);
+    // ISrvGetInterface: the bound list's and marks' interfaces.
     HRESULT GetInterface(REFIID iid, void** out);
+    using CCmdTarget::GetInterface;
 
     // OrvIListConfig.
     HRESULT SetData(TavDList* list, TavFolderView* view, DWORD folder);

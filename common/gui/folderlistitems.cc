@@ -1,5 +1,7 @@
 // ClOrvFolderList: the items of the bound document list, their texts,
 // comments, objects, states and marks.
+#include <new>
+
 #include "classlib/services/sfcevents.h"
 #include "classlib/services/sfctext.h"
 #include "classlib/services/srvcache.h"
@@ -163,21 +165,31 @@ HRESULT ClOrvFolderList::SetItemState(int item, DWORD state, DWORD mask)
     const int count = m_pList->GetCount();
     if (item >= count)
         return E_FAIL;
-    // The list may have grown since SetData: a write within the count
-    // grows the array.
-    if (m_states.size() < static_cast<size_t>(count))
-        m_states.resize(static_cast<size_t>(count), 0);
-    auto apply = [&](size_t position) { m_states[position] = (m_states[position] & ~mask) | (state & mask); };
+    auto apply = [&](int position) {
+        // The list may have grown since SetData, and a stable position is
+        // the item's creation number, which may lie beyond the count: a
+        // write grows the array, zero-filled.
+        const auto index = static_cast<size_t>(position);
+        try {
+            if (m_states.size() <= index)
+                m_states.resize(index + 1, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_states[index] = (m_states[index] & ~mask) | (state & mask);
+        return true;
+    };
     if (item < 0) {
-        for (int position = 0; position < count; ++position)
-            apply(static_cast<size_t>(position));
+        for (int position = 0; position < count; ++position) {
+            if (!apply(position))
+                return E_OUTOFMEMORY;
+        }
         return S_OK;
     }
     const int position = m_pList->GetItemKey(item);
-    if (position < 0 || position >= count)
+    if (position < 0)
         return E_FAIL;
-    apply(static_cast<size_t>(position));
-    return S_OK;
+    return apply(position) ? S_OK : E_OUTOFMEMORY;
 }
 
 DWORD ClOrvFolderList::GetItemState(int item)

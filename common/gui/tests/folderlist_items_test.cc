@@ -62,6 +62,15 @@ TEST_F(FolderListTest, ItemStatesFollowTheItemsAndKeepTheirBounds)
     EXPECT_EQ(data->GetItemState(count), ORV_ITEM_SELECTED);
     EXPECT_EQ(data->SetItemState(count + 1, 2, 2), E_FAIL);
 
+    // A stable position may lie beyond the count once rows are deleted.
+    ASSERT_EQ(data->SetCurrentItem(0), S_OK);
+    m_pList->AddToCopy(0);
+    ASSERT_EQ(m_pList->DeleteSelection(0), 1);
+    const int last = data->GetItemCount() - 1;
+    ASSERT_GT(data->GetItemPosition(last), last);
+    EXPECT_EQ(data->SetItemState(last, ORV_ITEM_CUT, ORV_ITEM_CUT), S_OK);
+    EXPECT_EQ(data->GetItemState(last), ORV_ITEM_SELECTED | ORV_ITEM_CUT) << "'Гамма' kept its selection";
+
     m_pList->AddItem(GuiKitItem::Document(25, "Дельта"));
     ASSERT_EQ(m_pProvider->SetData(nullptr, nullptr, 7), S_OK);
     for (int item = 0; item < data->GetItemCount(); ++item)
