@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/gui/folderlist.h"
 #include "common/gui/tests/kit/guikitattr.h"
