@@ -22,8 +22,10 @@ bool ClOrvApp::BindShell()
     }
     const ClOrvStartValues values = OrvReadStartValues(m_cmd.m_regKey, m_cmd.m_regIni, m_names.m_exeFolder);
     m_hShell = LoadLibraryA(values.m_image.c_str());
-    if (m_hShell == nullptr)
+    if (m_hShell == nullptr) {
+        SrvTraceF("GUI shell library not loaded: %s", values.m_image.c_str());
         return false;
+    }
 
     if (!Bind(ORV_NAME_MSGBOX, &m_pfnMsgBox, true) || !Bind(ORV_NAME_CONNECT, &m_pfnConnect, true) ||
         !Bind(ORV_NAME_SETAPPROOTREGKEY, &m_pfnSetAppRootRegKey, true))
