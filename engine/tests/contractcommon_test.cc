@@ -1,0 +1,200 @@
+// What the engine uses of the common application model, called as its
+// stores, lists and search connections call it: document ids, their
+// order and merge primitives, id and address arrays, word positions and
+// their packed forms, highlight data, mapped files, the name-space table,
+// the three-valued logic tree and query nodes, and the document address.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/model/coord.h"
+#include "common/model/coordpack.h"
+#include "common/model/docid.h"
+#include "common/model/fndlogicnode.h"
+#include "common/model/hilightdata.h"
+#include "common/model/mapfile.h"
+#include "common/model/namespacetable.h"
+#include "common/model/orvdocparam.h"
+#include "common/model/orvhelpers.h"
+#include "common/model/query.h"
+#include "platform/win/fileapi.h"
+#include "recdb/tests/containerkit.h"
+
+namespace {
+
+TEST(CommonContract, DocumentIdsOrderAndMerge)
+{
+    const ClDocId a(5, 0x00020003), b(5, 0x00020009), c(5, 0x00030000), whole(5, 0), other(6, 0);
+    EXPECT_LT(a, b);
+    EXPECT_LT(ClDocId(5, 0xFFFFFFFF), other);  // unsigned
+    EXPECT_EQ(ClDocId::Compare(a, b, TRUE), 0);  // sub-positions never decide
+    EXPECT_EQ(ClDocId::Compare(a, c, TRUE), -1);
+    EXPECT_EQ(ClDocId::Compare(whole, c, FALSE), 0);  // the whole document matches its fields
+    EXPECT_EQ(ClDocId::Compare(whole, c, TRUE), -1);
+    EXPECT_EQ(ClDocId::Compare(other, a, FALSE), 1);
+    EXPECT_EQ(ClDocId::GetMin(a, other, TRUE), a);
+    EXPECT_EQ(ClDocId::GetMin(whole, c, FALSE), c);  // without precision field 0 counts above
+    EXPECT_EQ(ClDocId::GetMin(a, b, TRUE), b);       // equal fields: the higher sub-position
+    EXPECT_TRUE(ClDocId().IsUndef());
+}
+
+TEST(CommonContract, IdAndAddressArrays)
+{
+    ClDocIdArr ids;
+    EXPECT_EQ(ids.GetGrowBy(), 1000);
+    ids.SetSize(3);
+    EXPECT_EQ(ids[2], ClDocId());
+    DBA_ARRAY addresses;
+    EXPECT_EQ(addresses.GetGrowBy(), 1000);
+    addresses.Add(7);
+    addresses.Add(9);
+    addresses.Add(7);
+    EXPECT_EQ(addresses.FindElement(7), 0);
+    EXPECT_EQ(addresses.FindElement(9), 1);
+    EXPECT_EQ(addresses.FindElement(8), -1);
+}
+
+TEST(CommonContract, WordPositionsAndTheirPackedForms)
+{
+    A_COORD positions;
+    positions.AllocCoordArr(8);
+    EXPECT_EQ(positions.GetSize(), 0);
+    CDWordArray source;
+    for (DWORD p : {0x00010005u, 3u, 0x00010005u, 1u, 0x00020000u})
+        source.Add(p);
+    EXPECT_EQ(positions.SetCoordinate(&source), 5);
+    positions.Compress();
+    ASSERT_EQ(positions.GetSize(), 4);
+    EXPECT_EQ(positions[0], 1u);
+    EXPECT_EQ(positions[3], 0x00020000u);
+
+    WORD* packed = nullptr;
+    const DWORD length = positions.PackArrayCoord(&packed);
+    ASSERT_GT(length, 0u);
+    A_COORD back;
+    EXPECT_EQ(back.UnpackArrayCoord(reinterpret_cast<const BYTE*>(packed), length), length);
+    ASSERT_EQ(back.GetSize(), 4);
+    EXPECT_EQ(back[2], 0x00010005u);
+    // The first form: groups by the high 16 bits, each a count and values.
+    DWORD* buffer = nullptr;
+    DWORD capacity = 0, consumed = 0;
+    EXPECT_EQ(CoordUnpack(reinterpret_cast<const BYTE*>(packed), length, &buffer, &capacity, &consumed), 4u);
+    EXPECT_EQ(buffer[3], 0x00020000u);
+    std::free(packed);
+    positions.SetSize(0);
+    EXPECT_EQ(positions.GetSize(), 0);
+
+    BYTE* packed2 = nullptr;
+    const DWORD coords[] = {2, 40, 0x00030001};
+    const DWORD length2 = CoordPack2(3, coords, &packed2);
+    ASSERT_GT(length2, 0u);
+    EXPECT_EQ(CoordUnpack2(packed2, length2, &buffer, &capacity, &consumed), 3u);
+    EXPECT_EQ(consumed, length2);
+    EXPECT_EQ(buffer[2], 0x00030001u);
+    std::free(packed2);
+    std::free(buffer);
+}
+
+TEST(CommonContract, HighlightData)
+{
+    ClHilightData data;
+    EXPECT_EQ(data.GetId(), -1);
+    const BYTE bytes[] = {1, 2, 3};
+    ASSERT_TRUE(data.SetData(4, bytes, sizeof bytes));
+    ClHilightData copy(data);
+    EXPECT_EQ(copy.GetId(), 4);
+    EXPECT_EQ(copy.GetDataLength(), 3);
+    EXPECT_NE(copy.GetData(), data.GetData());
+    data.Reset();
+    EXPECT_EQ(data.GetId(), -1);
+    EXPECT_EQ(data.GetDataLength(), 0);
+    EXPECT_EQ(copy.GetData()[2], 3);
+}
+
+TEST(CommonContract, MappedFiles)
+{
+    containertest::TempFolder temp;
+    containertest::WriteHostFile(temp.Path() + "empty.bin", {});
+    containertest::WriteHostFile(temp.Path() + "word.idx", {'o', 'r', 'v'});
+    EXPECT_EQ(OvcMapFile((temp.Path() + "empty.bin").c_str(), GENERIC_READ, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), 1006u);
+    EXPECT_EQ(OvcMapFile((temp.Path() + "missing").c_str(), GENERIC_READ, nullptr, nullptr), nullptr);
+    DWORD size = 0;
+    const void* view = OvcMapFile((temp.Path() + "word.idx").c_str(), GENERIC_READ, &size, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(static_cast<const char*>(view)[2], 'v');
+    EXPECT_TRUE(OvcUnmapFile(view));
+    EXPECT_FALSE(OvcUnmapFile(view));
+    EXPECT_TRUE(OvcStoreCDTitle("Диск", "LABEL"));
+    EXPECT_STREQ(OvcFindCDTitle("LABEL"), "Диск");
+}
+
+class Counted : public IUnknown {
+public:
+    STDMETHOD(QueryInterface)(REFIID, void** out) override
+    {
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_count; }
+    STDMETHOD_(ULONG, Release)() override { return --m_count; }
+    ULONG m_count = 1;
+};
+
+TEST(CommonContract, NameSpaceTable)
+{
+    Counted object;
+    ASSERT_EQ(OvcNameSpaceTable.Register("@CAB:|base|doc.cab@", &object, 0), S_OK);
+    EXPECT_EQ(object.m_count, 2u);
+    EXPECT_EQ(OvcNameSpaceTable.Register("@CAB:|base|doc.cab@", &object, 0), E_FAIL);
+    IUnknown* out = &object;
+    EXPECT_EQ(OvcNameSpaceTable.Get("@cab:|base|doc.cab@", &out), E_FAIL);  // exact bytes
+    EXPECT_EQ(out, nullptr);
+    ASSERT_EQ(OvcNameSpaceTable.Get("@CAB:|base|doc.cab@", &out), S_OK);
+    EXPECT_EQ(out, &object);
+    out->Release();
+    EXPECT_EQ(OvcNameSpaceTable.UnRegister("@CAB:|base|doc.cab@"), S_OK);
+    EXPECT_EQ(OvcNameSpaceTable.UnRegister("@CAB:|base|doc.cab@"), E_FAIL);
+    EXPECT_EQ(object.m_count, 1u);
+}
+
+TEST(CommonContract, LogicTreeAndQueries)
+{
+    ClFndLogicNode truth(true), falsity(false);
+    ClFndLogicNode both = truth & falsity;
+    EXPECT_EQ(both.GetState(), -1);  // folded: and with false
+    ClFndLogicNode either = truth | falsity;
+    EXPECT_EQ(either.GetState(), 1);
+    ClFndLogicNode negated = !either;
+    EXPECT_EQ(negated.Calculate(), -1);
+
+    ClQuery yes(true), no(false);
+    EXPECT_EQ(yes.GetType(), FND_OP_TRUE);
+    EXPECT_EQ(no.GetType(), FND_OP_FALSE);
+    ClQuery* joined = new ClQuery(yes & no);
+    EXPECT_EQ(joined->GetType(), FND_OP_AND);
+    joined->Empty();
+    EXPECT_TRUE(joined->IsEmpty());
+    delete joined;
+}
+
+TEST(CommonContract, DocumentAddress)
+{
+    GUID base{};
+    base.Data1 = 0x12345678;
+    CString url;
+    ClDocId doc(0x2A, 0x00030001);
+    ASSERT_NE(ClOrvDocParam::BuildDocIdUrl(&url, base, &doc), nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(url), "Orvp://{12345678-0000-0000-0000-000000000000}::|0x0000002A|0x00030001");
+    ClDocId whole(0x2A, 0);
+    ClOrvDocParam::BuildDocIdUrl(&url, base, &whole);
+    EXPECT_STREQ(static_cast<LPCSTR>(url), "Orvp://{12345678-0000-0000-0000-000000000000}::|0x0000002A");
+    EXPECT_EQ(ClOrvDocParam::BuildDocIdUrl(&url, base, nullptr), nullptr);
+    EXPECT_EQ(g_bOvcIsapi, 0);
+}
+
+}  // namespace
