@@ -116,6 +116,8 @@ protected:
     virtual void DeleteObjects();
 
 private:
+    // A field of the record at dba (0: the current one); 0 after failure.
+    uint32_t ReadDocField(uint32_t dba, DB_ULONG_FIELD DOC_RECORD_FIELDS::*field, uint16_t failure);
     // Whether the current record matches id by kind (4, 5, 6).
     int MatchCurrent(ClDocId id, int kind, uint32_t before);
 

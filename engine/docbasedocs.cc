@@ -140,26 +140,24 @@ int DOC_BASE::FindNextDoc(ClDocId id, int kind)
     return MatchCurrent(id, kind, before);
 }
 
-uint32_t DOC_BASE::GetArticleId(uint32_t dba)
+uint32_t DOC_BASE::ReadDocField(uint32_t dba, DB_ULONG_FIELD DOC_RECORD_FIELDS::*field, uint16_t failure)
 {
     if (m_doc && (dba == 0 || m_doc->SetDba(dba) == 0)) {
         const ERRORS* mark = ERRORS::GetLastErrors();
-        const uint32_t value = m_doc->m_articleId.GetValue();
+        const uint32_t value = (m_doc->*field).GetValue();
         if (ERRORS::GetLastErrors() == mark)
             return value;
     }
-    CDocSetErrorCode(kDocReadArticle);
+    CDocSetErrorCode(failure);
     return 0;
+}
+
+uint32_t DOC_BASE::GetArticleId(uint32_t dba)
+{
+    return ReadDocField(dba, &DOC_RECORD_FIELDS::m_articleId, kDocReadArticle);
 }
 
 uint32_t DOC_BASE::GetFieldId(uint32_t dba)
 {
-    if (m_doc && (dba == 0 || m_doc->SetDba(dba) == 0)) {
-        const ERRORS* mark = ERRORS::GetLastErrors();
-        const uint32_t value = m_doc->m_fieldId.GetValue();
-        if (ERRORS::GetLastErrors() == mark)
-            return value;
-    }
-    CDocSetErrorCode(kDocReadField);
-    return 0;
+    return ReadDocField(dba, &DOC_RECORD_FIELDS::m_fieldId, kDocReadField);
 }
