@@ -15,6 +15,10 @@
 // that set (a counted handle on oneself would keep the object alive).
 // Handles given out hold a reference to this object's ISrvIniData.
 //
+// Without a loaded tree (before Init, after a failed Init or a failed
+// restore with nothing loaded before) every operation that needs a section
+// answers E_UNEXPECTED and leaves its out arguments empty.
+//
 // Sinks: changes of a key go to the connections of the key it finally links
 // to, newest connection first, or wait in the pending list while events are
 // held. GUI thread only, like the process-wide result buffers.
@@ -127,6 +131,7 @@ public:
     DECLARE_INTERFACE_MAP()
 
 private:
+    bool HasTree() const { return m_pCurrent != nullptr; }
     // Fills a handle on node owned by this object's interface.
     void SetHandle(ClSrvIniSection* handle, ClIniSectionNode* node);
     void ReportChange(ClIniKeyNode* key);

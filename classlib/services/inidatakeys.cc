@@ -28,6 +28,9 @@ HRESULT ClIniData::GetKeyValue(LPCSTR key, LPCSTR* value, LPCSTR defaultValue)
 {
     if (!value)
         return E_POINTER;
+    *value = nullptr;
+    if (!HasTree())
+        return E_UNEXPECTED;
     ClIniKeyNode* node = key ? IniFindKey(m_pCurrent, key) : nullptr;
     if (!node) {
         *value = KeepKeyValue(defaultValue ? defaultValue : "");
@@ -42,6 +45,8 @@ HRESULT ClIniData::SetKeyValue(LPCSTR key, LPCSTR value, BOOL mark, BOOL create)
 {
     if (!key)
         return E_POINTER;
+    if (!HasTree())
+        return E_UNEXPECTED;
     if (!value)
         value = "";
     ClIniKeyNode* node = IniFindKey(m_pCurrent, key);
@@ -61,6 +66,8 @@ HRESULT ClIniData::SetKeyValue(LPCSTR key, LPCSTR value, BOOL mark, BOOL create)
 
 HRESULT ClIniData::AddKey(LPCSTR key, LPCSTR value)
 {
+    if (!HasTree())
+        return E_UNEXPECTED;
     if (!key)
         return E_FAIL;
     ClIniKeyNode* existing = nullptr;
@@ -92,6 +99,8 @@ HRESULT ClIniData::Advise(LPCSTR key, ISrvIniSink* sink, ULONG_PTR* cookie)
 {
     if (!sink || !cookie)
         return E_POINTER;
+    if (!HasTree())
+        return E_UNEXPECTED;
     ClIniKeyNode* node = key ? IniFindKey(m_pCurrent, key) : nullptr;
     if (!node)
         return E_FAIL;
@@ -127,6 +136,8 @@ HRESULT ClIniData::Substitute(LPCSTR text, CString* out)
 {
     if (!text || !out)
         return E_POINTER;
+    if (!HasTree())
+        return E_UNEXPECTED;
     return IniExpandText(m_pCurrent, text, *out) == IniExpand::ok ? S_OK : E_FAIL;
 }
 
@@ -136,6 +147,10 @@ HRESULT ClIniData::GetSectionKeys(LPCSTR** names, int* count, LPCSTR prefix)
     static char s_text[kKeyNameBytes];
     if (!names || !count)
         return E_POINTER;
+    *names = nullptr;
+    *count = 0;
+    if (!HasTree())
+        return E_UNEXPECTED;
     int filled = 0;
     size_t used = 0;
     for (ClIniKeyNode* node : IniListNodes(m_pCurrent, prefix, FALSE)) {
@@ -156,6 +171,8 @@ HRESULT ClIniData::GetGUID(LPCSTR key, GUID* out)
     if (!out)
         return E_POINTER;
     *out = GUID_NULL;
+    if (!HasTree())
+        return E_UNEXPECTED;
     ClIniKeyNode* node = key ? IniFindKey(m_pCurrent, key) : nullptr;
     LPCSTR value = node ? IniGetValue(node) : nullptr;
     if (!value || std::strlen(value) != 38)

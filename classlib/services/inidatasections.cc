@@ -23,6 +23,8 @@ HRESULT ClIniData::GetSection(LPCSTR key, ClSrvIniSection* out)
 {
     if (!out)
         return E_POINTER;
+    if (!HasTree())
+        return E_UNEXPECTED;
     ClIniKeyNode* node = key ? IniFindKey(m_pCurrent, key) : nullptr;
     ClIniSectionNode* section = node ? IniGetSectionOfKey(node) : nullptr;
     if (!section)
@@ -35,6 +37,8 @@ HRESULT ClIniData::GetCurrentSection(ClSrvIniSection* out)
 {
     if (!out)
         return E_POINTER;
+    if (!HasTree())
+        return E_UNEXPECTED;
     SetHandle(out, m_pCurrent);
     return S_OK;
 }
@@ -45,6 +49,8 @@ HRESULT ClIniData::GetSubSections(ClSrvIniSection** out, int* count)
         return E_POINTER;
     *out = nullptr;
     *count = 0;
+    if (!HasTree())
+        return E_UNEXPECTED;
     // Names first, within the same limits as the name list of Windows' own
     // section listing; then each name is looked up again.
     std::vector<CString> names;
@@ -70,6 +76,8 @@ HRESULT ClIniData::GetSubSections(ClSrvIniSection** out, int* count)
 
 HRESULT ClIniData::SetSection(LPCSTR key)
 {
+    if (!HasTree())
+        return E_UNEXPECTED;
     ClIniKeyNode* node = key ? IniFindKey(m_pCurrent, key) : nullptr;
     ClIniSectionNode* section = node ? IniGetSectionOfKey(node) : nullptr;
     if (!section)
@@ -88,6 +96,8 @@ HRESULT ClIniData::SetSection(const ClSrvIniSection* section)
 
 HRESULT ClIniData::SetSubSection(LPCSTR path)
 {
+    if (!HasTree())
+        return E_UNEXPECTED;
     ClIniSectionNode* section = path ? IniFindSection(m_pCurrent, path, FALSE) : nullptr;
     if (!section)
         return E_FAIL;
@@ -126,6 +136,12 @@ HRESULT ClIniData::IsSameSection(const ClSrvIniSection* a, const ClSrvIniSection
 
 HRESULT ClIniData::GetSectionInfo(LPCSTR* name, LPCSTR* defaultValue)
 {
+    if (name)
+        *name = nullptr;
+    if (defaultValue)
+        *defaultValue = nullptr;
+    if (!HasTree())
+        return E_UNEXPECTED;
     IniNameReady(m_pCurrent);
     if (name)
         *name = m_pCurrent->m_strName;
@@ -141,6 +157,9 @@ HRESULT ClIniData::GetSectionPath(LPCSTR* path)
     static CString s_path;
     if (!path)
         return E_POINTER;
+    *path = nullptr;
+    if (!HasTree())
+        return E_UNEXPECTED;
     s_path = IniSectionPath(m_pCurrent);
     *path = s_path;
     return S_OK;
@@ -150,6 +169,8 @@ HRESULT ClIniData::OpenSubSection(LPCSTR path, LPCSTR defaultValue, ClSrvIniSect
 {
     if (!path || !out)
         return E_POINTER;
+    if (!HasTree())
+        return E_UNEXPECTED;
     if (ClIniSectionNode* section = IniFindSection(m_pCurrent, path, FALSE)) {
         SetHandle(out, section);
         return 1;
