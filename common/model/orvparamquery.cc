@@ -19,6 +19,20 @@ bool NeedsEscape(unsigned char ch)
     return ch < 0x20 || ch == kEscape || ch == '%' || ch == '#' || ch == '?' || ch == '&';
 }
 
+// A ':' followed by another would be taken for the object-path separator,
+// which an address looks for anywhere in its text; a single ':' is safe
+// and stays readable ("c:\dir", "http://host").
+bool FormsSeparator(const char* p)
+{
+    return p[0] == ':' && p[1] == ':';
+}
+
+// What DecodeValue turns back: the escapes EncodeValue writes.
+bool IsEscaped(unsigned char ch)
+{
+    return ch == ':' || NeedsEscape(ch);
+}
+
 }  // namespace
 
 int ClOrvParamQuery::Read(const ClOrvURL& url)
@@ -76,7 +90,7 @@ CString ClOrvParamQuery::EncodeValue(LPCSTR value)
     CString out;
     for (const char* p = value ? value : ""; *p; ++p) {
         const auto ch = static_cast<unsigned char>(*p);
-        if (NeedsEscape(ch))
+        if (NeedsEscape(ch) || FormsSeparator(p))
             out.AppendFormat("%c%02X", kEscape, ch);
         else
             out += *p;
@@ -91,7 +105,7 @@ CString ClOrvParamQuery::DecodeValue(LPCSTR value)
         if (*p == kEscape && HexDigitValue(p[1]) >= 0 && HexDigitValue(p[2]) >= 0) {
             const auto ch = static_cast<unsigned char>(HexDigitValue(p[1]) * 16 + HexDigitValue(p[2]));
             // Only the form EncodeValue writes; any other stays as it is.
-            if (ch && NeedsEscape(ch)) {
+            if (ch && IsEscaped(ch)) {
                 out += static_cast<char>(ch);
                 p += 2;
                 continue;

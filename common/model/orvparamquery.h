@@ -14,8 +14,11 @@
 // set here carry them, and "@" itself, as "@" and two upper-case
 // hexadecimal digits ("@23" for "#"); decoding leaves that form
 // alone, so a value survives both a parameter kept as an object and a trip
-// through the address text. Values read here turn exactly those escapes
-// back. Plain values ("0xff", "table") are written as they are.
+// through the address text. A ':' followed by another ':' is escaped the
+// same way ("a@3A:b" for "a::b"), as the address would take "::" anywhere
+// in its text for the object-path separator; a single ':' stays. Values
+// read here turn exactly those escapes back. Plain values ("0xff", "table",
+// "c:\dir") are written as they are.
 //
 // Numbers are written as "0x" and lower-case hexadecimal digits and read as
 // unsigned 32-bit values with base prefix detection (SfcReadNumber).

@@ -222,29 +222,36 @@ TEST(OrvPilotParam, CopiesKeepThePaneState)
 TEST(OrvParamQuery, ValuesWithRoleAndAddressCharactersSurvive)
 {
     const char* const values[] = {"Table",  "two words", "a=b;c", "\"quoted\"", "x#y", "what?",
-                                  "100%",   "%41",       "&amp;", "mail@host", "@23", "end@", "tab\t", "\nline", ""};
-    for (const char* value : values) {
-        ClOrvPilotParam pilot = BoundPilot("");
-        pilot.m_list.m_dwFlags = ClOrvListParam::kItemBound;
-        pilot.m_list.m_dwItem = 1;
-        pilot.m_strListType = value;
-        pilot.m_dwParamFlags |= ClOrvPilotParam::kListTypeBound;
-        ClOrvURL target("Orvp://dbid/{a}#top");
-        ASSERT_EQ(pilot.UpdateUrl(&target, 0xFFFFFFFF), 1) << value;
+                                  "100%",   "%41",       "&amp;", "mail@host", "@23", "end@", "tab\t", "\nline", "",
+                                  "a::b",   "::",        ":::",   ":",     "end:",      "http://host/x?y#z",
+                                  "c:\\dir", "@3A:"};
+    // With and without an object-path separator of the address's own.
+    for (const char* address : {"Orvp://dbid/{a}#top", "Orvp://dbid/{a}::/x#top"}) {
+        for (const char* value : values) {
+            ClOrvPilotParam pilot = BoundPilot("");
+            pilot.m_list.m_dwFlags = ClOrvListParam::kItemBound;
+            pilot.m_list.m_dwItem = 1;
+            pilot.m_strListType = value;
+            pilot.m_dwParamFlags |= ClOrvPilotParam::kListTypeBound;
+            ClOrvURL target(address);
+            ASSERT_EQ(pilot.UpdateUrl(&target, 0xFFFFFFFF), 1) << value;
 
-        // Kept as an object.
-        ClOrvPilotParam back = BoundPilot("");
-        ASSERT_EQ(back.UpdateParam(&target, 0xFFFFFFFF), 1) << value;
-        EXPECT_STREQ(back.m_strListType, value) << target.m_strQuery.GetString();
+            // Kept as an object.
+            ClOrvPilotParam back = BoundPilot("");
+            ASSERT_EQ(back.UpdateParam(&target, 0xFFFFFFFF), 1) << value;
+            EXPECT_STREQ(back.m_strListType, value) << target.m_strQuery.GetString();
 
-        // And through the address text, which is decoded before it is split.
-        CString text;
-        target.GetUrl(&text);
-        ClOrvURL reparsed(text.GetString());
-        EXPECT_STREQ(reparsed.m_strAnchor, "top") << text.GetString();
-        ClOrvPilotParam again = BoundPilot("");
-        ASSERT_EQ(again.UpdateParam(&reparsed, 0xFFFFFFFF), 1) << text.GetString();
-        EXPECT_STREQ(again.m_strListType, value) << text.GetString();
+            // And through the address text, which is decoded before it is split.
+            CString text;
+            target.GetUrl(&text);
+            ClOrvURL reparsed(text.GetString());
+            EXPECT_STREQ(reparsed.m_strAnchor, "top") << text.GetString();
+            EXPECT_STREQ(reparsed.m_strObjPath, target.m_strObjPath) << text.GetString();
+            EXPECT_STREQ(reparsed.m_strPath, target.m_strPath) << text.GetString();
+            ClOrvPilotParam again = BoundPilot("");
+            ASSERT_EQ(again.UpdateParam(&reparsed, 0xFFFFFFFF), 1) << text.GetString();
+            EXPECT_STREQ(again.m_strListType, value) << text.GetString();
+        }
     }
 }
 
@@ -256,6 +263,7 @@ TEST(OrvParamQuery, EscapesOnlyWhatAddressesWouldTake)
     };
     const Case cases[] = {
         {"0xff", "0xff"}, {"a#b?c%d&e", "a@23b@3Fc@25d@26e"}, {"@23", "@4023"}, {"x@", "x@40"}, {"a\tb\x01", "a@09b@01"}, {"", ""},
+        {"a::b", "a@3A:b"}, {":::", "@3A@3A:"}, {"c:\\dir", "c:\\dir"}, {"http://h", "http://h"}, {"@3A", "@403A"},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(ClOrvParamQuery::EncodeValue(c.value), c.encoded);
