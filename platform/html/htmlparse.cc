@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/html/xmlcodepage.h"
+#include "platform/html/xmlerrorcapture.h"
+
 namespace {
 
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
@@ -38,6 +41,8 @@ xmlDocPtr HtmlParseBytes(const char* bytes, size_t length)
 {
     if (length == 0 || length > static_cast<size_t>(INT_MAX))
         return nullptr;
+    XmlUseOwnCodePages();
+    ClXmlErrorCapture quiet;
     htmlParserCtxtPtr context = htmlNewParserCtxt();
     if (!context)
         return nullptr;

@@ -4,7 +4,8 @@
 //
 // Encoding: a byte order mark, or a charset named near the start (a meta
 // tag), decides; otherwise the text is Windows-1251, the system's code page,
-// as the engine took text without a charset.
+// as the engine took text without a charset. Windows-1251 is read through
+// the system's own table (xmlcodepage.h), so byte 0x98 does not end the text.
 #pragma once
 
 #include <libxml/tree.h>
@@ -12,5 +13,6 @@
 #include <cstddef>
 
 // The parsed document, or null when the text holds nothing the parser keeps
-// (an empty text) or memory runs out.
+// (an empty text) or memory runs out. What the parser repairs is not
+// reported: recover mode takes any text.
 xmlDocPtr HtmlParseBytes(const char* bytes, size_t length);

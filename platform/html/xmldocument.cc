@@ -7,6 +7,8 @@
 
 #include "platform/html/domfiles.h"
 #include "platform/html/domtext.h"
+#include "platform/html/xmlcodepage.h"
+#include "platform/html/xmlerrorcapture.h"
 #include "platform/html/xmlparseerror.h"
 #include "platform/html/xmltree.h"
 #include "platform/win/codepage.h"
@@ -274,7 +276,11 @@ HRESULT ClXmlDomDocument::save(VARIANT destination)
     const char* encoding = m_doc->encoding ? reinterpret_cast<const char*>(m_doc->encoding) : "UTF-8";
     xmlChar* markup = nullptr;
     int size = 0;
-    xmlDocDumpFormatMemoryEnc(m_doc, &markup, &size, encoding, 0);
+    XmlUseOwnCodePages();
+    {
+        ClXmlErrorCapture quiet;
+        xmlDocDumpFormatMemoryEnc(m_doc, &markup, &size, encoding, 0);
+    }
     if (!markup)
         return E_FAIL;
     std::string bytes(reinterpret_cast<const char*>(markup), static_cast<size_t>(size));

@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "platform/html/xmlcodepage.h"
+#include "platform/html/xmlerrorcapture.h"
 #include "platform/html/xmltree.h"
 #include "platform/win/hresult.h"
 
@@ -17,8 +19,17 @@ LONG ParserErrorCode(int number)
     return static_cast<LONG>(0xC00C0000u | (static_cast<uint32_t>(number) & 0xFFFFu));
 }
 
-void FillFromParser(xmlParserCtxtPtr context, XmlParseOutcome* outcome)
+// The outcome of a failed parse: the first error reported, which says why
+// the parser stopped, else the parser's last one.
+void FillFromParser(xmlParserCtxtPtr context, const ClXmlErrorCapture& capture, XmlParseOutcome* outcome)
 {
+    if (capture.HasError()) {
+        outcome->code = ParserErrorCode(capture.Code());
+        outcome->reason = capture.Message();
+        outcome->line = capture.Line();
+        outcome->position = capture.Column();
+        return;
+    }
     xmlErrorPtr error = xmlCtxtGetLastError(context);
     int number = error && error->code ? error->code : XML_ERR_INTERNAL_ERROR;
     outcome->code = ParserErrorCode(number);
@@ -46,6 +57,8 @@ xmlDocPtr XmlParseBytes(const char* bytes, size_t length, bool utf8, XmlParseOut
         *outcome = XmlReadFailure(E_OUTOFMEMORY, "the text is too long");
         return nullptr;
     }
+    XmlUseOwnCodePages();
+    ClXmlErrorCapture capture;
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     if (!context) {
         *outcome = XmlReadFailure(E_OUTOFMEMORY, "out of memory");
@@ -55,7 +68,7 @@ xmlDocPtr XmlParseBytes(const char* bytes, size_t length, bool utf8, XmlParseOut
     xmlDocPtr doc = xmlCtxtReadMemory(context, length ? bytes : "", static_cast<int>(length), nullptr,
                                       utf8 ? "UTF-8" : nullptr, options);
     if (!doc || !context->wellFormed || !context->nsWellFormed) {
-        FillFromParser(context, outcome);
+        FillFromParser(context, capture, outcome);
         if (doc)
             xmlFreeDoc(doc);
         doc = nullptr;

@@ -2,6 +2,7 @@
 // loading, no entity expansion (so external entities and DTDs are never
 // fetched), no messages on the process's error output; namespace errors
 // count as failures; white-space-only texts are dropped (see xmldom.h).
+// Windows-1251 is read through the system's own table (xmlcodepage.h).
 #pragma once
 
 #include <libxml/tree.h>
@@ -23,7 +24,8 @@ struct XmlParseOutcome {
 
 // Parses length bytes at bytes. The encoding comes from the text (byte
 // order mark, declaration, else UTF-8) unless utf8 says the bytes are UTF-8
-// whatever the declaration claims. Null with the outcome filled on failure.
+// whatever the declaration claims. Null with the outcome filled on failure,
+// from the first error the parser reported.
 xmlDocPtr XmlParseBytes(const char* bytes, size_t length, bool utf8, XmlParseOutcome* outcome);
 
 // The outcome of a load that failed before parsing (hr: the read's error).
