@@ -9,6 +9,7 @@
 
 #include "classlib/services/ininode.h"
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdisplaypath.h"
 
 const char INI_TOO_BIG_TEXT[] = "Превышен допустимый размер дерева ini";
 
@@ -69,7 +70,7 @@ void IniReportDuplicate(LPCSTR name)
 void IniReportNode(const ClIniKeyNode* node, LPCSTR message)
 {
     ReportBuilder report;
-    report.Add("Файл %s", node->m_pFile ? static_cast<LPCSTR>(node->m_pFile->m_strName) : "");
+    report.Add("Файл %s", node->m_pFile ? SfcDisplayPath(node->m_pFile->m_strName).GetString() : "");
     const ClIniSectionNode* section = node->IsSection() ? static_cast<const ClIniSectionNode*>(node) : node->m_pParent;
     if (!node->IsFile() && section)
         report.Add("\n[%s]", static_cast<LPCSTR>(section->m_strName));
@@ -82,7 +83,7 @@ void IniReportNode(const ClIniKeyNode* node, LPCSTR message)
 void IniReportFormat(const ClIniFileNode* file, const ClIniSectionNode* section, int column, LPCSTR message)
 {
     ReportBuilder report;
-    report.Add("Файл %s", static_cast<LPCSTR>(file->m_strName));
+    report.Add("Файл %s", SfcDisplayPath(file->m_strName).GetString());
     if (section && !section->IsFile())
         report.Add("\n[%s]", static_cast<LPCSTR>(section->m_strName));
     report.Add("\n%s", g_line);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdisplaypath.h"
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcdrivevolume.h"
 #include "platform/win/drives.h"
@@ -44,7 +45,7 @@ int CheckExists(const std::string& path, int silent)
         return 1;
     if (!silent) {
         CString text;
-        text.Format("Путь %s отсутствует", path.c_str());
+        text.Format("Путь %s отсутствует", SfcDisplayPath(path.c_str()).GetString());
         SfcMessageBox(nullptr, text, nullptr, MB_OK | MB_ICONWARNING);
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdisplaypath.h"
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcdrives.h"
 #include "common/model/mapfile.h"
@@ -44,8 +45,8 @@ LONG OvcOnPageException(EXCEPTION_POINTERS* pointers)
         return EXCEPTION_CONTINUE_EXECUTION;
     }
 
-    const std::string text = view->m_path + "\n\n" + "Ошибка ввода/вывда -- файл недоступен";
-    const int answer = SfcMessageBox(nullptr, text.c_str(), "Orv I/O Error", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
+    const CString text = SfcDisplayPath(view->m_path.c_str()) + "\n\n" + "Ошибка ввода/вывда -- файл недоступен";
+    const int answer = SfcMessageBox(nullptr, text, "Orv I/O Error", MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION);
     if (answer == IDRETRY)
         return EXCEPTION_CONTINUE_EXECUTION;
     if (answer == IDABORT) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdisplaypath.h"
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcdrives.h"
 #include "classlib/services/sfcwin.h"
@@ -102,7 +103,7 @@ int NfIoErrorCallback(const char* fileName, int param)
     CString title;
     if (NfFindIoMedium(param, &label, &title) && SfcTestPath(label, fileName, title, 0, 0))
         return 1;
-    const CString text = CString(fileName ? fileName : "") + "\n\n" + SystemErrorText(error);
+    const CString text = SfcDisplayPath(fileName) + "\n\n" + SystemErrorText(error);
     const int answer = SfcMessageBox(nullptr, text, "Orv I/O Error", kIoErrorBoxStyle);
     if (answer == IDRETRY)
         return 1;

@@ -107,7 +107,8 @@ TEST_F(SfcDrivesTest, TestPathWithoutLabelChecksExistence)
     EXPECT_TRUE(boxes.m_calls.empty());
     EXPECT_EQ(SfcTestPath(nullptr, "E:\\base\\gone.ini", nullptr, 0, 0), 0);
     ASSERT_EQ(boxes.m_calls.size(), 1u);
-    EXPECT_EQ(boxes.m_calls[0].m_text, "Путь E:\\base\\gone.ini отсутствует");
+    // Named by the host path the user knows, not the Windows name.
+    EXPECT_EQ(boxes.m_calls[0].m_text, "Путь /data/base/gone.ini отсутствует");
     EXPECT_EQ(boxes.m_calls[0].m_type, MB_OK | MB_ICONWARNING);
 }
 

@@ -111,7 +111,9 @@ protected:
         *value = read.m_value;
         return done;
     }
-    std::string BoxText() const { return m_name + "\n\n" + "Ошибка ввода/вывда -- файл недоступен"; }
+    // The box names the file by its host path, not by the Windows name it
+    // was mapped under.
+    std::string BoxText() const { return m_host + "\n\n" + "Ошибка ввода/вывда -- файл недоступен"; }
 
     ClMapTempFolder m_folder;
     std::string m_bytes;

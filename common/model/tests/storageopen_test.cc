@@ -387,7 +387,9 @@ TEST_F(StorageOpenTest, AMediumPutBackRepeatsTheReadWithoutABox)
         SetLastError(21);
         EXPECT_EQ(NfIoErrorCallback("M:\\gone.001", medium), 0);
         ASSERT_EQ(boxes.m_calls.size(), 2u);
-        EXPECT_EQ(boxes.m_calls[1].m_text, "M:\\gone.001\n\nУстройство не готово.");
+        // Both name the file by its host path.
+        EXPECT_EQ(boxes.m_calls[0].m_text, "Путь " + (m_dir / "gone.001").string() + " отсутствует");
+        EXPECT_EQ(boxes.m_calls[1].m_text, (m_dir / "gone.001").string() + "\n\nУстройство не готово.");
         // No medium, or one no longer registered: the box at once.
         NfUnregisterIoMedium(medium);
         EXPECT_EQ(NfIoErrorCallback("M:\\Orv.ini", medium), 0);
