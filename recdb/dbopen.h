@@ -10,8 +10,10 @@
 // length, chain and cross reference is sound (NAME.DBS: 9; NAME.DBV: 309),
 // so later layers may index the dictionary's tables without checks of
 // their own. A writable open accepts only plain data-file names (no folder,
-// drive or share), which stay inside the database folder; a read-only open
-// follows a name wherever it points.
+// drive or share), which stay inside the database folder. A read-only open
+// follows a name with a drive ("C:...") or a share ("\\server\share...")
+// wherever it points; any other name, a rooted one ("\x" or "/x") too, is
+// taken inside the database folder and cannot reach out of it.
 #pragma once
 
 #include <cstdint>
