@@ -1,12 +1,17 @@
 // Fuzz target: the ini text reader. Any bytes must parse, and every key's
 // value and every section a key refers to must be read, without a crash, a
-// hang or a read outside the input. Boxes are off (silent mode).
+// hang or a read outside the input. Boxes are off (silent mode). The files
+// that directives name ("#include", "#reginc" through the registry's hive
+// files) are looked for in the test environment of the OS seam, which is
+// empty: nothing is read from the real file system.
 #include <cstdint>
 #include <vector>
 
 #include "classlib/services/inifileset.h"
 #include "classlib/services/initree.h"
 #include "classlib/services/msgboxhook.h"
+#include "platform/win/registry.h"
+#include "platform/win/testenv.h"
 
 namespace {
 
@@ -24,6 +29,13 @@ void Collect(ClIniSectionNode* section, std::vector<ClIniKeyNode*>& nodes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SfcSetSilentMode(TRUE);
+    ClTestEnv env;
+    ClTestEnvScope scope(&env);
+    static const bool hives = [] {
+        RegSetStorageFolder("/fuzz/registry");
+        return true;
+    }();
+    (void)hives;
     // An exact-size copy, so that the sanitizer sees any read past the end.
     std::vector<char> input(data, data + size);
     auto* set = new ClIniFileSet;

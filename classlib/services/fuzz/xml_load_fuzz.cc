@@ -1,13 +1,17 @@
-// Feeds arbitrary bytes, as a NUL-terminated text, to SfcXmlCreateNewDoc.
-// A refused text must give E_FAIL and no document; an accepted one is
-// walked whole (names, attributes, texts, markup of every node), indented in
-// memory as the formatted save does, and walked again. Reads outside the
-// input, leaks and use of freed nodes are caught by the sanitizers.
+// Feeds arbitrary bytes to the XML helpers twice: up to the first NUL as a
+// text to SfcXmlCreateNewDoc, and whole, NUL bytes included (a UTF-16 file
+// holds many), as a file to SfcXmlLoadFromFile, kept in the test
+// environment of the OS seam. A refused text must give E_FAIL and no
+// document; an accepted one is walked whole (names, attributes, texts,
+// markup of every node), indented in memory as the formatted save does, and
+// walked again. Reads outside the input, leaks and use of freed nodes are
+// caught by the sanitizers.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "classlib/services/sfcxml.h"
+#include "platform/win/testenv.h"
 
 namespace {
 
@@ -44,6 +48,19 @@ void Walk(IXMLDOMNode* node, int depth)
     }
 }
 
+// A refused load gives E_FAIL and no document; an accepted one is walked.
+void Check(HRESULT hr, IXMLDOMDocument* document)
+{
+    if (FAILED(hr)) {
+        if (hr != E_FAIL || document)
+            std::abort();
+        return;
+    }
+    Walk(document, 0);
+    Walk(document, 0);
+    document->Release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string text(reinterpret_cast<const char*>(data), size);
     IXMLDOMDocument* document = nullptr;
     HRESULT hr = SfcXmlCreateNewDoc(&document, text.c_str());
-    if (FAILED(hr)) {
-        if (hr != E_FAIL || document)
-            std::abort();
-        return 0;
-    }
-    Walk(document, 0);
-    Walk(document, 0);
-    document->Release();
+    Check(hr, document);
+
+    ClTestEnv env;
+    ClTestEnvScope scope(&env);
+    env.PutFile("/xml/input.xml", text);
+    document = nullptr;
+    hr = SfcXmlLoadFromFile(&document, "/xml/input.xml");
+    Check(hr, document);
     return 0;
 }
