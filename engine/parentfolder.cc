@@ -233,7 +233,9 @@ bool PARENT_FOLDER::WriteCount(int delta)
 bool PARENT_FOLDER::AttachSubFolder(uint32_t child)
 {
     bool ok = Require(kFldrNoFolderOpen) && EnsureSubFolders();
-    if (ok && m_subs->GetRecByDba(child) != 0) {
+    const int held = ok ? m_subs->GetRecByDba(child) : -1;
+    ok = ok && held >= 0;
+    if (ok && held > 0) {
         if (m_subs->InsertRecord(child, 0) == 0) {
             ok = WriteCount(1);
         } else if (_GetError() == kDuplicateKey) {
@@ -250,14 +252,7 @@ bool PARENT_FOLDER::AttachSubFolder(uint32_t child)
 
 bool PARENT_FOLDER::AttachSubFolder(uint32_t parent, uint32_t child)
 {
-    bool ok = Open(parent) && AttachSubFolder(child);
-    if (ok && m_record->WriteRecord(0) != 0) {
-        FldrSetErrorCode(kFldrWriteCount, nullptr);
-        ok = false;
-    }
-    if (!ok)
-        FldrSetErrorCode(kFldrAttachSub, nullptr);
-    return ok;
+    return ChangeSubFolder(parent, child, true);
 }
 
 bool PARENT_FOLDER::DettachSubFolder(uint32_t child)
@@ -273,13 +268,18 @@ bool PARENT_FOLDER::DettachSubFolder(uint32_t child)
 
 bool PARENT_FOLDER::DettachSubFolder(uint32_t parent, uint32_t child)
 {
-    bool ok = Open(parent) && DettachSubFolder(child);
+    return ChangeSubFolder(parent, child, false);
+}
+
+bool PARENT_FOLDER::ChangeSubFolder(uint32_t parent, uint32_t child, bool attach)
+{
+    bool ok = Open(parent) && (attach ? AttachSubFolder(child) : DettachSubFolder(child));
     if (ok && m_record->WriteRecord(0) != 0) {
         FldrSetErrorCode(kFldrWriteCount, nullptr);
         ok = false;
     }
     if (!ok)
-        FldrSetErrorCode(kFldrDetachSub, nullptr);
+        FldrSetErrorCode(attach ? kFldrAttachSub : kFldrDetachSub, nullptr);
     return ok;
 }
 

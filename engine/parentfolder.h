@@ -95,6 +95,9 @@ private:
     bool EnsureSubFolders();
     bool Require(uint16_t code);
     bool WriteCount(int delta);
+    // Opens parent, attaches or detaches child and writes the parent's
+    // record (7206); 7202 or 7207 on a failure.
+    bool ChangeSubFolder(uint32_t parent, uint32_t child, bool attach);
 
     FOLDER_FOLDER* m_subs = nullptr;
     FOLDER_FIELD* m_docs = nullptr;

@@ -103,8 +103,9 @@ uint32_t FolderStoreTest::Folder(const char* name, uint32_t parent, const REF_BO
 {
     const uint32_t folder = Db()->CreateFolderRecord(name, id.IsEmpty() ? Db()->NewFolderId() : id);
     EXPECT_NE(folder, 0u) << name << testing::PrintToString(enginetest::ChainCodes());
-    if (folder && parent)
+    if (folder && parent) {
         EXPECT_TRUE(m_parent.AttachSubFolder(parent, folder)) << testing::PrintToString(enginetest::ChainCodes());
+    }
     return folder;
 }
 

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "classlib/services/errchain.h"
 #include "engine/tests/folderkit.h"
 #include "engine/tests/storekit.h"
+#include "recdb/dba.h"
 #include "tools/cabform.h"
 
 namespace {
@@ -185,6 +187,75 @@ TEST_F(FolderStoreTest, ShortStoredIdsReadAsTheEmptyId)
         EXPECT_EQ(Db()->DbFlush(), 1);
         Close();
     }
+}
+
+// Only a compound file can drop changes: folders, ids and order numbers
+// handed out since the flush go with the undo.
+TEST_F(FolderStoreTest, UndoDropsWhatCameAfterTheFlush)
+{
+    MakeText(SchemaText("refbook"), ClBaseForm::kCompoundFile);
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    const uint32_t root = Root();
+    const uint32_t a = Folder("a", root);
+    ASSERT_EQ(Db()->DbFlush(), 1);
+    Folder("b", root);
+    EXPECT_EQ(SystemOrder(), 3u);
+    m_parent.Close();
+    EXPECT_TRUE(Db()->DbUndo());
+    EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
+    EXPECT_EQ(Db()->FindFolderByName("b", true), 0u);
+    EXPECT_EQ(Db()->FindFolderByName("a", true), a);
+    EXPECT_EQ(Reserved(), Key(Id(0, 1)));
+    EXPECT_EQ(SystemOrder(), 2u);
+    EXPECT_EQ(Db()->NewFolderId(), Id(0, 2));
+    const uint32_t c = Folder("c", root);
+    EXPECT_EQ(Db()->GetFolderRecord()->GetOrder(c), 3u);
+    std::unique_ptr<DBA_ARRAY> subs(m_parent.GetAllSubFolder(root, nullptr));
+    ASSERT_NE(subs, nullptr);
+    EXPECT_EQ(subs->GetSize(), 2);
+    EXPECT_EQ(Db()->DbFlush(), 1);
+}
+
+TEST_F(FolderStoreTest, TitleRenameAndEmptiness)
+{
+    Make();
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    EXPECT_TRUE(Db()->IsStoreEmpty());
+    EXPECT_STREQ(Db()->GetTitle(), "");
+    EXPECT_TRUE(Db()->SetTitle("Рубрикатор"));
+    EXPECT_FALSE(Db()->SetTitle("Рубрикатор")) << "the same title is not written";
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{7302});
+    CleareError();
+    const uint32_t root = Folder(Db()->GetTitle(), 0, ROOT_BOOK_ID);
+    EXPECT_FALSE(Db()->IsStoreEmpty());
+    EXPECT_EQ(Db()->FindFolderByName("Рубрикатор", true), root);
+
+    const uint32_t a = Folder("a", root);
+    EXPECT_EQ(Db()->RenameFolder(a, "  new   name "), 1);
+    FOLDER_RECORD* record = Db()->GetFolderRecord();
+    EXPECT_STREQ(record->GetName(a), "new name");
+    EXPECT_EQ(Db()->FindFolderByName("new name", true), a);
+    EXPECT_EQ(Db()->FindFolderByName("a", true), 0u);
+    ASSERT_TRUE(m_parent.Open(root));
+    EXPECT_EQ(m_parent.FindSubFolder("new name"), a) << "the parent's index follows the rename";
+    EXPECT_EQ(Db()->GetFolderId(a), Id(0, 1)) << "the id stays";
+    EXPECT_TRUE(Db()->CompareFolderId(a, Id(0, 1)));
+
+    bool failed = true;
+    EXPECT_EQ(record->CompareName(a, " NEW  name", true, &failed), 0);
+    EXPECT_FALSE(failed);
+    EXPECT_GT(record->CompareName(a, "NEW name", false, &failed), 0) << "byte order: 'n' after 'N'";
+
+    // An address that holds no folder (an empty slot of the folders' page):
+    // its id is empty and the read's failure is left.
+    const uint32_t none = DbaMake(DbaPage(a), kDbaMaxSlot);
+    EXPECT_EQ(Db()->GetFolderId(none), EMPTY_BOOK_ID);
+    EXPECT_NE(ERRORS::GetLastErrors(), nullptr);
+    CleareError();
+    EXPECT_EQ(Db()->RenameFolder(none, "x"), 0);
+    EXPECT_EQ(ChainCodes().back(), 7301);
+    CleareError();
+    EXPECT_EQ(Db()->DbFlush(), 1);
 }
 
 }  // namespace
