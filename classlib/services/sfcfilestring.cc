@@ -87,12 +87,13 @@ HRESULT ClSfcFileString::Read(const char* fileName, DWORD access)
 
 void ClSfcFileString::AddLines(const char* begin, const char* limit)
 {
-    const char* line = begin;
-    for (const char* p = begin; p <= limit; ++p) {
-        if (p != limit && *p != '\r' && *p != '\n')
-            continue;
-        // A break ends the line; a "\r\n" pair leaves an empty line between
-        // its two characters, which is skipped like any empty line.
+    // A break ends a line; a "\r\n" pair leaves an empty line between its
+    // two characters, which is skipped like any empty line. Only pointers
+    // inside [begin, limit] are formed: an empty file may have none at all.
+    for (const char* line = begin; line != limit;) {
+        const char* p = line;
+        while (p != limit && *p != '\r' && *p != '\n')
+            ++p;
         if (p != line && *line != ';') {
             const std::string text(line, p);
             ClSfcFileStringItem* item = NewItem();
@@ -101,7 +102,7 @@ void ClSfcFileString::AddLines(const char* begin, const char* limit)
             else
                 delete item;
         }
-        line = p + 1;
+        line = p == limit ? p : p + 1;
     }
 }
 
