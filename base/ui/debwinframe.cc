@@ -1,4 +1,4 @@
-#include "platform/ui/uidebwin.h"
+#include "base/ui/debwinframe.h"
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-ClUiDebWindow::ClUiDebWindow(wxWindow* owner, ClDebWindow* model)
+ClDebWndFrame::ClDebWndFrame(wxWindow* owner, ClDebWindow* model)
     : wxFrame(owner, wxID_ANY, "JXWDebugWindow", wxPoint(50, 50), wxSize(300, 200),
               (wxDEFAULT_FRAME_STYLE & ~wxCLOSE_BOX) | wxFRAME_TOOL_WINDOW | (owner ? wxFRAME_FLOAT_ON_PARENT : 0)),
       m_model(model)
@@ -90,19 +90,19 @@ ClUiDebWindow::ClUiDebWindow(wxWindow* owner, ClDebWindow* model)
     });
 }
 
-ClUiDebWindow::~ClUiDebWindow()
+ClDebWndFrame::~ClDebWndFrame()
 {
     // Destroyed with its owner, or late after a close: the model forgets
     // this view only if it is still its current one.
     m_model->OnViewGone(this);
 }
 
-HWND ClUiDebWindow::Handle() const
+HWND ClDebWndFrame::Handle() const
 {
-    return UiHandle(const_cast<ClUiDebWindow*>(this));
+    return UiHandle(const_cast<ClDebWndFrame*>(this));
 }
 
-void ClUiDebWindow::LinesChanged(bool repaintNow)
+void ClDebWndFrame::LinesChanged(bool repaintNow)
 {
     if (wxThread::IsMain())
         ShowLines(repaintNow);
@@ -110,7 +110,7 @@ void ClUiDebWindow::LinesChanged(bool repaintNow)
         CallAfter([this, repaintNow] { ShowLines(repaintNow); });
 }
 
-void ClUiDebWindow::ShowLines(bool repaintNow)
+void ClDebWndFrame::ShowLines(bool repaintNow)
 {
     const long count = static_cast<long>(m_model->LineCount());
     m_list->SetItemCount(count);
@@ -123,24 +123,24 @@ void ClUiDebWindow::ShowLines(bool repaintNow)
         m_list->Update();
 }
 
-void ClUiDebWindow::PlaceList()
+void ClDebWndFrame::PlaceList()
 {
     const wxSize client = GetClientSize();
     m_list->SetSize(-1, 0, client.x + 2, client.y + 2);
 }
 
-void ClUiDebWindow::SetLogMark(bool on)
+void ClDebWndFrame::SetLogMark(bool on)
 {
     m_logItem->Check(on);
 }
 
-void ClUiDebWindow::EnableLogCommands(bool enabled)
+void ClDebWndFrame::EnableLogCommands(bool enabled)
 {
     m_saveItem->Enable(enabled);
     m_logItem->Enable(enabled);
 }
 
-void ClUiDebWindow::SetShowState(int state)
+void ClDebWndFrame::SetShowState(int state)
 {
     if (state == 1) {
         Hide();
@@ -155,29 +155,37 @@ void ClUiDebWindow::SetShowState(int state)
     }
 }
 
-void ClUiDebWindow::DestroyView()
+void ClDebWndFrame::DestroyView()
 {
     wxFrame::Destroy();
 }
 
-void ClUiDebWindow::RunCommand(UINT command)
+void ClDebWndFrame::RunCommand(UINT command)
 {
     wxCommandEvent event(wxEVT_MENU, MenuId(command));
     GetEventHandler()->ProcessEvent(event);
 }
 
-long ClUiDebWindow::ShownCount() const
+long ClDebWndFrame::ShownCount() const
 {
     return m_list->GetItemCount();
 }
 
-wxString ClUiDebWindow::ShownLine(long row) const
+wxString ClDebWndFrame::ShownLine(long row) const
 {
     return m_list->GetItemText(row);
 }
 
-IDebWndView* UiMakeDebWindow(HWND owner, ClDebWindow* model)
+IDebWndView* DebWndMakeFrame(HWND owner, ClDebWindow* model)
 {
     wxWindow* parent = UiFindWindow(owner);
-    return new ClUiDebWindow(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr, model);
+    return new ClDebWndFrame(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr, model);
 }
+
+namespace {
+
+// Installed when the library is loaded, before any start-up code of the
+// program runs; KitCom keeps the factory until it is replaced.
+const bool g_factoryInstalled = (SrvSetDebWndFactory(&DebWndMakeFrame), true);
+
+}  // namespace

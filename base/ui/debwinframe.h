@@ -1,11 +1,17 @@
-// The debug window on screen: a tool frame titled "JXWDebugWindow" with
-// the menu "Список" and a list that shows the lines of its ClDebWindow
-// ("base/debwinmodel.h") without copying them (a virtual list).
+// The debug window on screen, KitCom's window half: a tool frame titled
+// "JXWDebugWindow" with the menu "Список" and a list that shows the lines
+// of its ClDebWindow ("base/debwinmodel.h") without copying them (a virtual
+// list). It is built over the window layer's services (the toolkit, its
+// texts, handles and message channel), which know nothing of it.
 //
 // Everything it does is the model's: menu commands, moves, the icon's
 // messages and the close are forwarded; the model calls back through
 // IDebWndView. The list covers the client area one pixel wider on each
 // side. Line changes from other threads are handed to the GUI thread.
+//
+// Loading this library installs DebWndMakeFrame as KitCom's debug-window
+// factory, so a program that links it gets the window when "pelvrin.ini"
+// asks for one (the window layer's start-up opens it).
 #pragma once
 
 #include <wx/frame.h>
@@ -15,10 +21,10 @@
 class wxListCtrl;
 class wxMenuItem;
 
-class ClUiDebWindow : public wxFrame, public IDebWndView {
+class ClDebWndFrame : public wxFrame, public IDebWndView {
 public:
-    ClUiDebWindow(wxWindow* owner, ClDebWindow* model);
-    ~ClUiDebWindow() override;
+    ClDebWndFrame(wxWindow* owner, ClDebWindow* model);
+    ~ClDebWndFrame() override;
 
     HWND Handle() const override;
     void LinesChanged(bool repaintNow) override;
@@ -44,4 +50,4 @@ private:
 };
 
 // The factory KitCom asks for the window.
-IDebWndView* UiMakeDebWindow(HWND owner, ClDebWindow* model);
+IDebWndView* DebWndMakeFrame(HWND owner, ClDebWindow* model);

@@ -13,7 +13,6 @@
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvobjidicon.h"
-#include "platform/ui/uidebwin.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimsgbox.h"
 #include "platform/ui/uishell.h"
@@ -77,7 +76,6 @@ bool OrvUiInstallHooks()
     SfcSetMessageBoxHook(&UiSfcMessageBox);
     const SrvShellHooks shell = UiShellHooks();
     SrvSetShellHooks(&shell);
-    SrvSetDebWndFactory(&UiMakeDebWindow);
     const SFC_WINDOW_HOOKS windows = UiWindowHooks();
     SfcSetWindowHooks(&windows);
     const SFC_ICON_HOOK icons = UiIconHook();
@@ -95,7 +93,6 @@ void OrvUiRemoveHooks()
     SrvSetDialogBoxHook(nullptr);
     SfcSetMessageBoxHook(nullptr);
     SrvSetShellHooks(nullptr);
-    SrvSetDebWndFactory(nullptr);
     SfcSetWindowHooks(nullptr);
     SfcSetIconHook(nullptr);
     SfcSetPostThreadMessageHook(nullptr);

@@ -10,7 +10,6 @@
 #include <wx/menu.h>
 
 #include "platform/ui/uiapp.h"
-#include "platform/ui/uidebwin.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimenu.h"
 #include "platform/ui/uimessage.h"
@@ -23,6 +22,11 @@ constexpr UINT kCommandMessage = 0x0111;  // WM_COMMAND
 // The toolkit keeps menu ids below 0x7FFF: entry n of a loaded popup gets
 // kFirstMenuId + n, and the command is looked up again.
 constexpr int kFirstMenuId = 100;
+
+bool IsToolWindow(wxWindow* window)
+{
+    return window->HasFlag(wxFRAME_TOOL_WINDOW);
+}
 
 // The popup of a menu resource, or null.
 std::unique_ptr<wxMenu> LoadPopup(HINSTANCE module, UINT menuId, LPCSTR subMenu, std::vector<UiMenuEntry>* entries)
@@ -105,12 +109,13 @@ HWND UiTopWindow(HWND window)
 HWND UiMainWindow()
 {
     // The toolkit's top window falls back to the first frame, which may be
-    // the debug window: a tool window is never the main window.
+    // a tool window (the debug window is one): a tool window is never the
+    // main window.
     wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-    if (top == nullptr || dynamic_cast<ClUiDebWindow*>(top) == nullptr)
+    if (top == nullptr || !IsToolWindow(top))
         return UiHandle(top);
     for (wxWindow* window : wxTopLevelWindows) {
-        if (dynamic_cast<wxFrame*>(window) != nullptr && dynamic_cast<ClUiDebWindow*>(window) == nullptr)
+        if (dynamic_cast<wxFrame*>(window) != nullptr && !IsToolWindow(window))
             return UiHandle(window);
     }
     return nullptr;

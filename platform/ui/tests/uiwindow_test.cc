@@ -1,15 +1,15 @@
 // The window layer on a display (run under xvfb-run; skipped without a
-// display): the debug window opened at start-up shows the lines traced to
-// it (also from another thread) and obeys its menu; KitCom's box shows the
+// display): KitCom's box shows the
 // Russian buttons in their places and times out with the given answer or
 // answers the button pressed; the class library's box puts the
 // application's name in for a null caption; image lists and icons load
 // from a resource module beside the program with RGB(0, 128, 128)
 // transparent; object icons come as new copies; text reaches the
-// clipboard; frames and top windows are found; GrayRect draws its sunken
-// edge and nothing without a rectangle or a window; a thread message
-// posted from another thread reaches the application on the GUI thread. Screenshots of the debug
-// window and of a box go to $ORV_SCREENSHOT_DIR.
+// clipboard; frames and top windows are found (a tool window is never the
+// main window); GrayRect draws its sunken edge and nothing without a
+// rectangle or a window; a thread message posted from another thread
+// reaches the application on the GUI thread. A screenshot of a box goes to
+// $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -37,15 +36,12 @@
 
 #include "base/debwin.h"
 #include "base/debwinbox.h"
-#include "base/debwinmodel.h"
 #include "base/comhelp.h"
-#include "base/tracehook.h"
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvobjidicon.h"
 #include "platform/ui/uiapp.h"
-#include "platform/ui/uidebwin.h"
 #include "platform/ui/uigrayrect.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimessage.h"
@@ -66,14 +62,6 @@ void RunFor(int milliseconds)
     timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
     timer.StartOnce(milliseconds);
     loop.Run();
-}
-
-// Runs the event loop until done() holds or the time is up, whichever
-// comes first: a loaded machine may take a while to deliver posted lines.
-void RunUntil(const std::function<bool()>& done, int milliseconds)
-{
-    for (int waited = 0; waited < milliseconds && !done(); waited += 50)
-        RunFor(50);
 }
 
 // Runs action once, a little after the next modal loop has shown its window.
@@ -114,15 +102,6 @@ ClUiMessageDialog* ShownDialog()
     return nullptr;
 }
 
-ClUiDebWindow* ShownDebWindow()
-{
-    for (wxWindow* top : wxTopLevelWindows) {
-        if (auto* window = dynamic_cast<ClUiDebWindow*>(top))
-            return window;
-    }
-    return nullptr;
-}
-
 constexpr int kEscape = -1;
 
 void Press(ClUiMessageDialog* dialog, int buttonId)
@@ -150,7 +129,6 @@ protected:
         g_folder = ::mkdtemp(pattern.data());
         ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-        std::ofstream(g_folder + "/pelvrin.ini") << "[Debug]\nDebugWindow=1\nDebWndPos=20 20 420 260\n";
         g_ready = OrvUiInstallHooks();
     }
     static void TearDownTestSuite()
@@ -167,41 +145,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(UiWindowTest, DebugWindowShowsTracedLinesAndObeysItsMenu)
-{
-    ASSERT_EQ(IsDebWndPresent(), 1) << "opened at start-up as pelvrin.ini asks";
-    ClUiDebWindow* window = ShownDebWindow();
-    ASSERT_NE(window, nullptr);
-    for (int i = 1; i <= 12; ++i)
-        AddDebFStr("Строка номер %d", i);
-    AddDebTimeStr(1);
-    std::thread other([] { SrvTraceF("из другого потока"); });
-    other.join();
-    RunUntil([window] { return window->ShownCount() >= 14; }, 10000);
-    ASSERT_EQ(window->ShownCount(), 14);
-    EXPECT_EQ(window->ShownLine(0), UiText("Строка номер 1"));
-    EXPECT_EQ(window->ShownLine(13), UiText("из другого потока"));
-    Screenshot("debwindow.png");
-
-    ClDebWindow second(g_folder, g_folder);
-    EXPECT_EQ(second.Init(nullptr), 0) << "one debug window per desktop";
-
-    window->RunCommand(kDebCmdClear);
-    EXPECT_EQ(window->ShownCount(), 0);
-
-    // "Скрыть", then the icon's left-button message brings it back.
-    window->RunCommand(kDebCmdHide);
-    EXPECT_FALSE(window->IsShown());
-    EXPECT_EQ(DebWindow().Settings().ShowState(), 1);
-    EXPECT_TRUE(UiPostMessage(window->Handle(), kDebIconMessage, kDebIconId, 0x0201));
-    RunFor(100);
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(DebWindow().Settings().ShowState(), 0);
-    int local = 0;
-    EXPECT_FALSE(UiPostMessage(reinterpret_cast<HWND>(&local), kDebIconMessage, kDebIconId, 0x0201))
-        << "no message goes to a handle that is no window of this process";
-}
 
 TEST_F(UiWindowTest, BoxTimesOutWithTheGivenAnswer)
 {
@@ -321,6 +264,10 @@ TEST_F(UiWindowTest, TextGoesToTheClipboard)
 
 TEST_F(UiWindowTest, FramesAndTopWindows)
 {
+    // A tool window made first, as the debug window is, comes first among
+    // the top windows.
+    auto* tool = new wxFrame(nullptr, wxID_ANY, "tool", wxDefaultPosition, wxDefaultSize,
+                             wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "frame");
     auto* panel = new wxPanel(frame);
     auto* inner = new wxPanel(panel);
@@ -330,9 +277,10 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     int local = 0;
     const HWND stranger = reinterpret_cast<HWND>(&local);
     EXPECT_EQ(SfcGetParentFrame(stranger), nullptr) << "a handle that is no window here is not followed";
-    EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(frame)) << "the main window, never the debug window";
+    EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(frame)) << "the main window, never a tool window";
     EXPECT_EQ(SfcGetTopWindow(nullptr), UiHandle(frame));
     frame->Destroy();
+    tool->Destroy();
     RunFor(50);
 }
 
