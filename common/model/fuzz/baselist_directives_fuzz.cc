@@ -3,8 +3,8 @@
 // with and without a group, bases (one on a missing disc), groups and
 // tagged entries. File tests of "OrvDbListIfFile" look in the test
 // environment of the OS seam. Nothing may crash or read outside the page
-// (it is handed over without a terminator); a page without a comment comes
-// back unchanged.
+// (it is handed over without a terminator); a page without a comment (and
+// without a NUL, which ends the system's texts) comes back unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -78,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An exact-size copy without a terminator (and a real pointer when empty).
     const std::unique_ptr<char[]> page(new char[size]);
     std::memcpy(page.get(), data, size);
-    const bool comment = std::string(page.get(), size).find("<!--") != std::string::npos;
+    const std::string text(page.get(), size);
+    const bool plain = text.find("<!--") == std::string::npos && text.find('\0') == std::string::npos;
     for (DWORD flags : {0u, OVC_DBLIST_SHADE | OVC_DBLIST_EMPTY_GROUPS}) {
         std::unique_ptr<CString> out(
             OvcInsertDbList(page.get(), static_cast<int>(size), &Master(), nullptr, flags, nullptr));
-        if (!comment && (!out || static_cast<size_t>(out->GetLength()) != size ||
+        if (plain && (!out || static_cast<size_t>(out->GetLength()) != size ||
                          std::memcmp(out->GetString(), page.get(), size) != 0))
             std::abort();
     }
