@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the line-list text file (ClSfcFileString) as a
 // file in the test environment of the OS seam. Every line read becomes an
-// item that keeps it; no item may hold a line break or a NUL. Saving the
-// items and reading the file again must give the same lines: what the
-// reader takes, the writer gives back unchanged.
+// item that keeps it as the text it is handed (up to a NUL); no item may
+// hold a line break. Saving the items and reading the file again must give
+// the same lines, but for items left empty by a NUL at their start, whose
+// empty lines are skipped as every empty line is: what the reader takes,
+// the writer gives back unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -69,10 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         first = Lines(list);
         for (const std::string& line : first)
-            if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            if (line.find_first_of("\r\n") != std::string::npos)
                 Fail();
         if (list.Save() != S_OK)
             Fail();
+        std::erase(first, std::string());
     }
     ClSfcFileString again;
     if (again.Create(RUNTIME_CLASS(ClLineItem)) != S_OK || again.Read("/lists/list.txt", GENERIC_READ) != S_OK ||
