@@ -93,6 +93,23 @@ TEST(ClasslibContract, ConfigurationSlots)
     EXPECT_EQ(ini.Value("Other"), "x");
 }
 
+// The engine makes objects by run-time class, as its query conversion
+// makes its word iterators.
+TEST(ClasslibContract, ObjectsByRunTimeClass)
+{
+    ISrvIniData* ini = nullptr;
+    ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClIniData), nullptr, IID_ISrvIniData, reinterpret_cast<void**>(&ini),
+                             SfcNoInitData(), 0),
+              S_OK);
+    ASSERT_NE(ini, nullptr);
+    EXPECT_EQ(ini->Release(), 0u);
+    IStream* wrong = reinterpret_cast<IStream*>(&ini);
+    EXPECT_LT(SfcNewInstance(RUNTIME_CLASS(ClIniData), nullptr, IID_IStream, reinterpret_cast<void**>(&wrong),
+                             SfcNoInitData(), 0),
+              0);
+    EXPECT_EQ(wrong, nullptr);
+}
+
 TEST(ClasslibContract, PathsAndTexts)
 {
     CString joined;

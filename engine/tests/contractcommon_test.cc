@@ -18,6 +18,7 @@
 #include "common/model/namespacetable.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvhelpers.h"
+#include "common/model/orvurl.h"
 #include "common/model/query.h"
 #include "platform/win/fileapi.h"
 #include "recdb/tests/containerkit.h"
@@ -194,6 +195,13 @@ TEST(CommonContract, DocumentAddress)
     ClOrvDocParam::BuildDocIdUrl(&url, base, &whole);
     EXPECT_STREQ(static_cast<LPCSTR>(url), "Orvp://{12345678-0000-0000-0000-000000000000}::|0x0000002A");
     EXPECT_EQ(ClOrvDocParam::BuildDocIdUrl(&url, base, nullptr), nullptr);
+    // The address parses back, and its base part is the base id.
+    ClOrvURL address;
+    ASSERT_TRUE(address.Parse(static_cast<LPCSTR>(url), 0));
+    GUID parsed{};
+    ASSERT_NE(address.GetDbid(&parsed), nullptr);
+    EXPECT_EQ(parsed.Data1, 0x12345678u);
+    EXPECT_FALSE(address.Parse(nullptr, 0));
     EXPECT_EQ(g_bOvcIsapi, 0);
 }
 
