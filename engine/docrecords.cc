@@ -90,7 +90,10 @@ int DOC_RECORD::CreateRecord()
 
 int DOC_RECORD::DeleteRecord(uint16_t mode)
 {
-    if (DB_RECORD::DeleteRecord(mode) != 0) {
+    // The record database deletes nothing from a read-only base and says
+    // nothing: the deletion must not pass for done, nor the count drop.
+    DB_DATA_BASE* database = GetDb();
+    if (!database || !database->IsWritable() || DB_RECORD::DeleteRecord(mode) != 0) {
         CDocSetErrorCode(kDocRecordDelete);
         return -1;
     }

@@ -81,7 +81,8 @@ public:
     // id and writes it; a record that cannot be written is deleted again
     // and 4004 recorded. 0, or -1.
     int CreateRecord() override;
-    // Deletes the record and uncounts it: 0, or -1 after recording 4005.
+    // Deletes the record and uncounts it: 0, or -1 after recording 4005
+    // (also on a database open for reading, where nothing can be deleted).
     int DeleteRecord(uint16_t mode) override;
 
     // The current record's id; the zero id when it cannot be read.

@@ -130,6 +130,24 @@ TEST_F(StoreBaseTest, AFailedDeletionIsRecordedInTheDocumentGroup)
     EXPECT_EQ(m_store->DbFlush(), 1);
 }
 
+// A read-only store deletes nothing: the deletion fails, recorded in the
+// document group, and the records and their count stay.
+TEST_F(StoreBaseTest, DeletingFromAReadOnlyStoreFails)
+{
+    Make();
+    Open(ACC_OPEN_EDIT);
+    Add(kDocument7);
+    ASSERT_EQ(m_store->DbFlush(), 1);
+    Open(ACC_OPEN_READ);
+    EXPECT_FALSE(m_store->DeleteDoc(ClDocId(7, 0)));
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{4005, 8064}));
+    ASSERT_NE(ERRORS::GetLastErrors(), nullptr);
+    EXPECT_EQ(ERRORS::GetLastErrors()->m_module, 4000);
+    CleareError();
+    EXPECT_EQ(Ids(), kDocument7);
+    EXPECT_EQ(Db()->GetNumberFields(), kDocument7.size());
+}
+
 TEST_F(StoreBaseTest, WalkingAllDocumentsBothWays)
 {
     Make();
