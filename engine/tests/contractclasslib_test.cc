@@ -85,8 +85,17 @@ TEST(ClasslibContract, ConfigurationSlots)
     EXPECT_EQ(ini->GetGUID("DBName", &id), E_FAIL);
     EXPECT_EQ(id.Data1, 0u);
 
+    ClSrvIniSection* subs = nullptr;
+    int subCount = 0;
+    ASSERT_EQ(ini->GetSubSections(&subs, &subCount), S_OK);
+    EXPECT_EQ(subCount, 1);
+    delete[] subs;
+
     ClSrvIniSection saved;
     ASSERT_GE(ini->GetCurrentSection(&saved), 0);
+    ClSrvIniSection copy;
+    ASSERT_GE(ini->DuplicateSection(&saved, &copy), 0);
+    EXPECT_GE(ini->CloseSection(&copy), 0);
     ASSERT_GE(ini->SetSubSection("Attrib"), 0);
     EXPECT_EQ(ini.Value("OpenMode"), "1");
     ASSERT_GE(ini->SetSection(&saved), 0);

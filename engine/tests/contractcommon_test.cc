@@ -14,6 +14,7 @@
 #include "common/model/docid.h"
 #include "common/model/fndlogicnode.h"
 #include "common/model/hilightdata.h"
+#include "common/model/htmlpagesave.h"
 #include "common/model/mapfile.h"
 #include "common/model/namespacetable.h"
 #include "common/model/orvdocparam.h"
@@ -129,6 +130,12 @@ TEST(CommonContract, MappedFiles)
     EXPECT_EQ(static_cast<const char*>(view)[2], 'v');
     EXPECT_TRUE(OvcUnmapFile(view));
     EXPECT_FALSE(OvcUnmapFile(view));
+    containertest::WriteHostFile(temp.Path() + "page.htm",
+                                 {'<', 'T', 'I', 'T', 'L', 'E', '>', ' ', 'a', ' ', ' ', 'b', '\r', '\n', '<', '/',
+                                  't', 'i', 't', 'l', 'e', '>'});
+    CString title;
+    EXPECT_STREQ(static_cast<LPCSTR>(OvcFindHtmlTitle((temp.Path() + "page.htm").c_str(), title)), "a b");
+    EXPECT_STREQ(static_cast<LPCSTR>(OvcFindHtmlTitle((temp.Path() + "word.idx").c_str(), title)), "");
     EXPECT_TRUE(OvcStoreCDTitle("Диск", "LABEL"));
     EXPECT_STREQ(OvcFindCDTitle("LABEL"), "Диск");
 }
