@@ -36,12 +36,41 @@ std::vector<uint8_t> Key(const REF_BOOK_ID& id)
 
 enum class Container { kPlain, kStg, kCabinet };
 
-class FolderContainers : public FolderStoreTest, public ::testing::WithParamInterface<Container> {};
+class FolderContainers : public FolderStoreTest, public ::testing::WithParamInterface<Container> {
+protected:
+    // A "refbook" store in the parameter's container (a cabinet is packed
+    // from plain files on Reopen) opened for editing.
+    void MakeAndOpen()
+    {
+        MakeText(SchemaText("refbook"),
+                 GetParam() == Container::kStg ? ClBaseForm::kCompoundFile : ClBaseForm::kPlainFiles);
+        ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    }
+    // Flushes, closes and opens the store again read only.
+    void Reopen()
+    {
+        ASSERT_EQ(Db()->DbFlush(), 1);
+        Close();
+        std::string folder = Path();
+        if (GetParam() == Container::kCabinet) {
+            std::string error;
+            ASSERT_TRUE(ClPackCabinet(Path(), "REFBOOK", m_packed.Path(), &error)) << error;
+            folder = m_packed.Path();
+        }
+        ASSERT_TRUE(Open(ACC_OPEN_READ, folder)) << testing::PrintToString(ChainCodes());
+    }
+    void TearDown() override
+    {
+        Close();  // the checker reads the packed files before they go
+        FolderStoreTest::TearDown();
+    }
+
+    containertest::TempFolder m_packed;
+};
 
 TEST_P(FolderContainers, IdsOrdersAndNamesSurviveReopening)
 {
-    MakeText(SchemaText("refbook"), GetParam() == Container::kStg ? ClBaseForm::kCompoundFile : ClBaseForm::kPlainFiles);
-    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    MakeAndOpen();
     const uint32_t root = Root();
     EXPECT_EQ(Reserved(), std::vector<uint8_t>{}) << "the root's id is never kept";
     std::vector<uint32_t> folders;
@@ -51,17 +80,7 @@ TEST_P(FolderContainers, IdsOrdersAndNamesSurviveReopening)
     EXPECT_EQ(SystemOrder(), 4u);
     // Attaching a sub-folder again changes nothing.
     EXPECT_TRUE(m_parent.AttachSubFolder(root, folders[0]));
-    ASSERT_EQ(Db()->DbFlush(), 1);
-    Close();
-
-    std::string folder = Path();
-    containertest::TempFolder packed;
-    if (GetParam() == Container::kCabinet) {
-        std::string error;
-        ASSERT_TRUE(ClPackCabinet(Path(), "REFBOOK", packed.Path(), &error)) << error;
-        folder = packed.Path();
-    }
-    ASSERT_TRUE(Open(ACC_OPEN_READ, folder)) << testing::PrintToString(ChainCodes());
+    Reopen();
     EXPECT_EQ(Db()->FindFolderById(ROOT_BOOK_ID), root);
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Db()->FindFolderById(Id(0, i + 1)), folders[i]);
@@ -82,21 +101,11 @@ TEST_P(FolderContainers, IdsOrdersAndNamesSurviveReopening)
     EXPECT_EQ(Reserved(), Key(Id(0, 3)));
     EXPECT_EQ(SystemOrder(), 4u);
     EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
-    Close();  // the checker reads the packed files before they go
 }
 
-INSTANTIATE_TEST_SUITE_P(AllContainers, FolderContainers,
-                         ::testing::Values(Container::kPlain, Container::kStg, Container::kCabinet),
-                         [](const auto& info) {
-                             return info.param == Container::kPlain ? "plain"
-                                    : info.param == Container::kStg ? "stg"
-                                                                    : "cabinet";
-                         });
-
-TEST_F(FolderStoreTest, ExplicitIdsAndOrdersRaiseWhatComesNext)
+TEST_P(FolderContainers, ExplicitIdsAndOrdersRaiseWhatComesNext)
 {
-    Make();
-    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    MakeAndOpen();
     const uint32_t root = Root();
     Folder("a", root);
     const uint32_t ten = Folder("ten", root, Id(0, 10));
@@ -120,8 +129,26 @@ TEST_F(FolderStoreTest, ExplicitIdsAndOrdersRaiseWhatComesNext)
     EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{7352});
     CleareError();
     EXPECT_EQ(Db()->FindFolderByName("again", true), 0u);
-    EXPECT_EQ(Db()->DbFlush(), 1);
+
+    Reopen();
+    record = Db()->GetFolderRecord();
+    EXPECT_EQ(Reserved(), Key(Id(0, 11))) << "\"next\" took (0, 11)";
+    EXPECT_EQ(Db()->FindFolderById(Id(0, 11)), Db()->FindFolderByName("next", true));
+    EXPECT_EQ(SystemOrder(), 102u);
+    EXPECT_EQ(Db()->NewFolderId(), Id(0, 12));
+    EXPECT_EQ(record->GetOrder(Db()->FindFolderByName("ten", true)), 102u);
+    EXPECT_EQ(record->GetOrder(Db()->FindFolderByName("next", true)), 7u);
+    EXPECT_EQ(Db()->FindFolderById(Id(0, 5)), Db()->FindFolderByName("lower", true));
+    EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
 }
+
+INSTANTIATE_TEST_SUITE_P(AllContainers, FolderContainers,
+                         ::testing::Values(Container::kPlain, Container::kStg, Container::kCabinet),
+                         [](const auto& info) {
+                             return info.param == Container::kPlain ? "plain"
+                                    : info.param == Container::kStg ? "stg"
+                                                                    : "cabinet";
+                         });
 
 TEST_F(FolderStoreTest, WithoutTheOrderPairEveryOrderIsZero)
 {
