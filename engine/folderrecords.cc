@@ -215,6 +215,13 @@ REF_BOOK_ID FOLDER_RECORD::GetFolderId(uint32_t address)
 
 int FOLDER_RECORD::Delete(uint32_t address)
 {
+    // The record database deletes nothing from a base open for reading
+    // and says nothing: that must not pass for a deletion.
+    DB_DATA_BASE* database = GetDb();
+    if (!database || !database->IsWritable()) {
+        Report(kDbrcDeleteForbidden);
+        return -1;
+    }
     if (SetDba(address) != 0)
         return -1;
     return DeleteRecord(kDbrDisconnect);

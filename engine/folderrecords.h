@@ -115,7 +115,8 @@ public:
     // The folder's id (empty for a short stored value); the empty id with
     // the read's failure on the chain when the address holds no folder.
     REF_BOOK_ID GetFolderId(uint32_t address);
-    // Positions and deletes the record (its links disconnected): 0, or -1.
+    // Positions and deletes the record (its links disconnected): 0, or -1
+    // (2672 on a store open for reading).
     int Delete(uint32_t address);
     // Releases the current record, writing it back: 0, or -1 after 7402.
     int Flush();

@@ -101,6 +101,11 @@ TEST_P(FolderContainers, IdsOrdersAndNamesSurviveReopening)
     EXPECT_EQ(Reserved(), Key(Id(0, 3)));
     EXPECT_EQ(SystemOrder(), 4u);
     EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
+    // Open for reading, a folder cannot be deleted, and that is said.
+    EXPECT_EQ(Db()->GetFolderRecord()->Delete(folders[1]), -1);
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{2672});
+    CleareError();
+    EXPECT_EQ(Db()->FindFolderById(Id(0, 2)), folders[1]);
 }
 
 TEST_P(FolderContainers, ExplicitIdsAndOrdersRaiseWhatComesNext)
@@ -282,6 +287,13 @@ TEST_F(FolderStoreTest, TitleRenameAndEmptiness)
     EXPECT_EQ(Db()->RenameFolder(none, "x"), 0);
     EXPECT_EQ(ChainCodes().back(), 7301);
     CleareError();
+
+    // A deleted folder leaves both system indexes (the checker sees the rest).
+    const uint32_t z = Folder("z", 0);
+    EXPECT_EQ(record->Delete(z), 0);
+    EXPECT_EQ(Db()->FindFolderByName("z", true), 0u);
+    EXPECT_EQ(Db()->FindFolderById(Id(0, 2)), 0u);
+    EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
     EXPECT_EQ(Db()->DbFlush(), 1);
 }
 
