@@ -3,6 +3,77 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)
 
+#include <algorithm>
+
+namespace {
+
+// A position is the index of the view plus one, so that null means none.
+POSITION ToPosition(size_t index)
+{
+    return reinterpret_cast<POSITION>(index + 1);
+}
+
+size_t FromPosition(POSITION pos)
+{
+    return reinterpret_cast<size_t>(pos) - 1;
+}
+
+}  // namespace
+
+CDocument::~CDocument()
+{
+    const std::vector<IDocumentView*> views = m_viewList;
+    m_viewList.clear();
+    for (IDocumentView* view : views)
+        view->OnDocumentGone(this);
+}
+
+void CDocument::AddView(IDocumentView* view)
+{
+    if (view == nullptr || std::find(m_viewList.begin(), m_viewList.end(), view) != m_viewList.end())
+        return;
+    m_viewList.push_back(view);
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(IDocumentView* view)
+{
+    auto found = std::find(m_viewList.begin(), m_viewList.end(), view);
+    if (found == m_viewList.end())
+        return;
+    m_viewList.erase(found);
+    OnChangedViewList();
+}
+
+POSITION CDocument::GetFirstViewPosition() const
+{
+    return m_viewList.empty() ? nullptr : ToPosition(0);
+}
+
+CView* CDocument::GetNextView(POSITION& pos) const
+{
+    const size_t index = FromPosition(pos);
+    if (pos == nullptr || index >= m_viewList.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = index + 1 < m_viewList.size() ? ToPosition(index + 1) : nullptr;
+    return m_viewList[index]->GetDocumentView();
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    // A view may add or remove views while it updates: walk a copy, and
+    // skip views that have gone meanwhile.
+    const std::vector<IDocumentView*> views = m_viewList;
+    for (IDocumentView* view : views) {
+        if (std::find(m_viewList.begin(), m_viewList.end(), view) == m_viewList.end())
+            continue;
+        if (view->GetDocumentView() != sender)
+            view->OnDocumentUpdate(sender, hint, hintObject);
+    }
+}
+
 void CDocument::SetTitle(LPCSTR title)
 {
     m_strTitle = title ? title : "";

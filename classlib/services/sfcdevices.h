@@ -40,9 +40,8 @@ enum SFC_DRIVE_STATE {
 
 constexpr int SFC_DRIVE_COUNT = 32;
 
-// Device messages with their Windows values and layouts.
-constexpr UINT WM_USER = 0x0400;
-constexpr UINT WM_DEVICECHANGE = 0x0219;
+// Device messages with their Windows values and layouts (the message
+// numbers are in "platform/framework/winmsg.h").
 constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
 constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;

@@ -3,10 +3,8 @@
 // window. The storage entries' and bases' own members are in storageopen.cc.
 #pragma once
 
+#include "platform/framework/winmsg.h"  // WM_ORV_SHOWERROR, posted to the top window
 #include "platform/win/types.h"
-
-// Posted to the top window when a base cannot be opened (wParam 0, lParam 0).
-constexpr UINT WM_ORV_SHOWERROR = 0x9003;
 
 // Posting a message to a window; the window layer installs it. Without it
 // nothing is posted. Returns the previous hook.

@@ -1,5 +1,6 @@
 #include "platform/framework/cmdtarget.h"
 
+#include "platform/framework/cmdui.h"
 #include "platform/framework/connpoint.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -7,6 +8,75 @@ IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 const AFX_INTERFACEMAP_ENTRY CCmdTarget::_interfaceEntries[] = {{nullptr, nullptr}};
 const AFX_INTERFACEMAP CCmdTarget::interfaceMap = {nullptr, CCmdTarget::_interfaceEntries};
 const AFX_EVENTSINKMAP_ENTRY CCmdTarget::_eventsinkEntries[] = {{0, 0, nullptr}};
+
+namespace {
+
+const AFX_MSGMAP_ENTRY g_noEntries[] = {{0, 0, 0, 0, AfxSig_end, nullptr}};
+const AFX_MSGMAP g_cmdTargetMessageMap = {nullptr, g_noEntries};
+
+// The next table of the chain, or null after CCmdTarget's.
+const AFX_MSGMAP* BaseMap(const AFX_MSGMAP* map)
+{
+    return map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr;
+}
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message)
+{
+    for (; map != nullptr; map = BaseMap(map)) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
+            if (e->nSig == AfxSig_message && e->nMessage == message)
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
+{
+    return &g_cmdTargetMessageMap;
+}
+
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return &g_cmdTargetMessageMap;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A notification carries its message in the high word; commands and
+    // control codes (high word 0) are WM_COMMAND's.
+    UINT message = WM_COMMAND;
+    UINT code = static_cast<UINT>(nCode);
+    if (nCode != CN_UPDATE_COMMAND_UI) {
+        if (HIWORD(code) != 0)
+            message = HIWORD(code);
+        code = LOWORD(code);
+    }
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr; map = BaseMap(map)) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
+            if (e->nSig != AfxSig_command || e->nMessage != message || e->nCode != code || nID < e->nID ||
+                nID > e->nLastID)
+                continue;
+            if (pHandlerInfo != nullptr) {
+                pHandlerInfo->pTarget = this;
+                pHandlerInfo->pEntry = e;
+                return TRUE;
+            }
+            AFX_MSGCALL call{message, 0, 0, nID, code, pExtra};
+            if (nCode != CN_UPDATE_COMMAND_UI)
+                return e->pfn(this, &call) != 0;
+            auto* cmdUI = static_cast<CCmdUI*>(pExtra);
+            if (cmdUI == nullptr)
+                return FALSE;  // an update without its user interface has nothing to update
+            cmdUI->m_bContinueRouting = FALSE;
+            e->pfn(this, &call);
+            return !cmdUI->m_bContinueRouting;
+        }
+    }
+    return FALSE;
+}
 const AFX_EVENTSINKMAP CCmdTarget::eventsinkMap = {nullptr, CCmdTarget::_eventsinkEntries};
 
 CCmdTarget::CCmdTarget()

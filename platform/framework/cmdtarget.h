@@ -22,6 +22,13 @@
 // owns CConnectionPoint members (connpoint.h), which register with it; the
 // object then answers IConnectionPointContainer.
 //
+// Messages and commands: a message map (msgmap.h) per class, chained to
+// the base class's. OnCmdMsg finds a command, an update of a command's
+// user interface or a notification in the map chain and calls its handler
+// (or, given handler information, only says who would); classes that pass
+// commands on to other targets (views to their documents, frames to their
+// views and the application) override it.
+//
 // Events: an event-sink map (BEGIN_EVENTSINK_MAP) routes an event from a
 // control id and dispatch id to a member `BOOL handler(AFX_EVENT*)`, which
 // answers whether it took the event and may set the event's m_hResult.
@@ -31,6 +38,7 @@
 #include <vector>
 
 #include "platform/com/ocidl.h"
+#include "platform/framework/msgmap.h"
 #include "platform/framework/object.h"
 
 class CCmdTarget;
@@ -111,9 +119,19 @@ public:
     // Hands an event from a control to the event-sink map; TRUE when a handler took it.
     virtual BOOL OnEvent(UINT idCtrl, AFX_EVENT* event);
 
+    // Routes a command (CN_COMMAND or a control's code), an update of its
+    // user interface (CN_UPDATE_COMMAND_UI, extra the CCmdUI) or a
+    // notification ((message << 16) | code, extra an AFX_NOTIFY) to this
+    // object's message map. TRUE when a handler took it; with handlerInfo,
+    // nothing is called and TRUE says that a handler exists.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+
     DWORD m_dwRef = 1;
 
 protected:
+    virtual const AFX_MSGMAP* GetMessageMap() const;
     static const AFX_INTERFACEMAP* GetThisInterfaceMap();
     virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
     static const AFX_EVENTSINKMAP* GetThisEventSinkMap();

@@ -14,9 +14,11 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvobjidicon.h"
 #include "platform/ui/uiimages.h"
+#include "platform/ui/uimessage.h"
 #include "platform/ui/uimsgbox.h"
 #include "platform/ui/uishell.h"
 #include "platform/ui/uithreadmsg.h"
+#include "platform/ui/uiwinapp.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/win/codepage.h"
 
@@ -54,6 +56,11 @@ wxString UiText(const char* text)
     return wxString::FromUTF8(AnsiToUtf8(text != nullptr ? text : ""));
 }
 
+std::string UiAnsiText(const wxString& text)
+{
+    return Utf8ToAnsi(text.utf8_string());
+}
+
 wxWindow* UiFindWindow(HWND window)
 {
     if (window == nullptr)
@@ -81,6 +88,7 @@ bool OrvUiInstallHooks()
     const SFC_ICON_HOOK icons = UiIconHook();
     SfcSetIconHook(&icons);
     UiRouteThreadMessages();
+    UiRouteIdle();
     SfcSetPostThreadMessageHook(&UiPostThreadMessage);
     InitDebugWindow(nullptr);
     return true;
@@ -89,6 +97,7 @@ bool OrvUiInstallHooks()
 void OrvUiRemoveHooks()
 {
     DestroyDebWnd();
+    UiDropPosted();
     SrvSetMessageBoxHook(nullptr);
     SrvSetDialogBoxHook(nullptr);
     SfcSetMessageBoxHook(nullptr);

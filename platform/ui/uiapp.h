@@ -21,8 +21,9 @@ bool OrvUiInstallHooks();
 // Destroys this process's debug window and removes every hook.
 void OrvUiRemoveHooks();
 
-// Windows-1251 text as the toolkit's string.
+// Windows-1251 text as the toolkit's string, and back.
 wxString UiText(const char* text);
+std::string UiAnsiText(const wxString& text);
 // The window behind a handle when it is a live window of this process,
 // else null: a handle from elsewhere is never followed.
 wxWindow* UiFindWindow(HWND window);

@@ -17,10 +17,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/framework/winmsg.h"  // WM_COPYDATA
 #include "platform/win/instancelistener.h"
 #include "platform/win/types.h"
-
-constexpr UINT WM_COPYDATA = 0x004A;
 
 struct COPYDATASTRUCT {
     ULONG_PTR dwData;

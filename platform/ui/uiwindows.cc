@@ -14,6 +14,7 @@
 #include "platform/ui/uimenu.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiresource.h"
+#include "platform/ui/uiwnd.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -87,10 +88,13 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
 
 HWND UiParentFrame(HWND window)
 {
+    // A frame object (also one attached over a foreign window) or a
+    // toolkit frame, whichever comes first.
     wxWindow* live = UiFindWindow(window);
     for (wxWindow* parent = live != nullptr ? live->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent()) {
-        if (dynamic_cast<wxFrame*>(parent) != nullptr)
+        CWnd* wnd = CWnd::FromHandlePermanent(UiHandle(parent));
+        if ((wnd != nullptr && wnd->IsFrameWnd()) || dynamic_cast<wxFrame*>(parent) != nullptr)
             return UiHandle(parent);
     }
     return nullptr;

@@ -12,9 +12,6 @@
 // $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -26,7 +23,6 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -46,23 +42,11 @@
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uimsgbox.h"
-
-extern char** environ;
+#include "platform/ui/tests/uitestkit.h"
 
 namespace {
 
-std::string g_folder;
 bool g_ready = false;
-
-// Runs the event loop for a while, so that windows map and paint.
-void RunFor(int milliseconds)
-{
-    wxEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(milliseconds);
-    loop.Run();
-}
 
 // Runs action once, a little after the next modal loop has shown its window.
 void AfterShown(std::function<void()> action)
@@ -74,23 +58,6 @@ void AfterShown(std::function<void()> action)
         wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->StartOnce(500);
-}
-
-// The whole screen into $ORV_SCREENSHOT_DIR/name with ImageMagick's import.
-void Screenshot(const char* name)
-{
-    const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
-    if (dir == nullptr)
-        return;
-    std::filesystem::create_directories(dir);
-    const std::string file = std::string(dir) + "/" + name;
-    char import[] = "import";
-    char window[] = "-window";
-    char root[] = "root";
-    char* argv[] = {import, window, root, const_cast<char*>(file.c_str()), nullptr};
-    pid_t child = -1;
-    if (posix_spawnp(&child, "import", nullptr, nullptr, argv, environ) == 0)
-        ::waitpid(child, nullptr, 0);
 }
 
 ClUiMessageDialog* ShownDialog()
@@ -114,28 +81,11 @@ void Press(ClUiMessageDialog* dialog, int buttonId)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-// A failed toolkit check fails the test instead of opening a dialog.
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-}
-
 class UiWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        wxSetAssertHandler(&FailOnAssert);
-        std::string pattern = (std::filesystem::temp_directory_path() / "uiwinXXXXXX").string();
-        g_folder = ::mkdtemp(pattern.data());
-        ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-        g_ready = OrvUiInstallHooks();
-    }
-    static void TearDownTestSuite()
-    {
-        if (g_ready)
-            OrvUiRemoveHooks();
-        std::filesystem::remove_all(g_folder);
+        g_ready = UiTestStart();
     }
     void SetUp() override
     {
@@ -163,7 +113,7 @@ TEST_F(UiWindowTest, BoxTimesOutWithTheGivenAnswer)
         EXPECT_FALSE(middle->IsShown());
         EXPECT_EQ(yes->GetPosition(), dialog->ConvertDialogToPixels(wxPoint(42, 60))) << "template places";
         EXPECT_EQ(no->GetPosition(), dialog->ConvertDialogToPixels(wxPoint(115, 60)));
-        Screenshot("messagebox.png");
+        UiTestScreenshot("messagebox.png");
         inspected = true;
     });
     EXPECT_EQ(MessageBoxX(nullptr, "Удалить выбранные документы?", "Вопрос", 0x4 | 0x20, 2, 2), 2);
@@ -281,7 +231,7 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     EXPECT_EQ(SfcGetTopWindow(nullptr), UiHandle(frame));
     frame->Destroy();
     tool->Destroy();
-    RunFor(50);
+    UiTestRunFor(50);
 }
 
 TEST_F(UiWindowTest, ChildWindowsAreMeasuredAndMovedInTheirParentsArea)
@@ -304,7 +254,7 @@ TEST_F(UiWindowTest, ChildWindowsAreMeasuredAndMovedInTheirParentsArea)
     EXPECT_FALSE(SfcGetWindowRect(reinterpret_cast<HWND>(&local), FALSE, &rect)) << "not a window of ours";
     EXPECT_FALSE(SfcMoveWindow(reinterpret_cast<HWND>(&local), &moved, FALSE));
     frame->Destroy();
-    RunFor(50);
+    UiTestRunFor(50);
 }
 
 TEST_F(UiWindowTest, GrayRectDrawsIntoADeviceContext)
@@ -336,7 +286,7 @@ TEST_F(UiWindowTest, ThreadMessagesReachTheApplication)
     wxTheApp->Bind(ORV_EVT_MESSAGE, record);
     std::thread poster([] { EXPECT_TRUE(SfcPostThreadMessage(WM_USER, 0, 0)); });
     poster.join();
-    RunFor(100);
+    UiTestRunFor(100);
     wxTheApp->Unbind(ORV_EVT_MESSAGE, record);
     EXPECT_EQ(received, std::vector<UINT>{WM_USER});
 }

@@ -1,0 +1,39 @@
+// CCmdUI: one command's user interface (a menu item, a toolbar button, a
+// status pane) while its state is brought up to date. DoUpdate offers it
+// to a command target as CN_UPDATE_COMMAND_UI; the handler found enables,
+// checks or titles it. Without a handler, and when asked to, a command
+// that nobody handles is disabled.
+//
+// The base records only whether Enable was called; the window layer's
+// kinds (menu items, bars) override Enable, SetCheck and SetText to change
+// what they stand for.
+#pragma once
+
+#include "platform/win/types.h"
+
+class CCmdTarget;
+
+class CCmdUI {
+public:
+    CCmdUI() = default;
+    virtual ~CCmdUI() = default;
+
+    virtual void Enable(BOOL on = TRUE);
+    // 0 unchecked, 1 checked, 2 indeterminate.
+    virtual void SetCheck(int check = 1);
+    virtual void SetRadio(BOOL on = TRUE) { SetCheck(on ? 1 : 0); }
+    virtual void SetText(LPCSTR text);
+    // A handler that wants the next target to have its say too.
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
+
+    // Routes the update to target; when nobody updated it and
+    // disableIfNoHandler is set, disables a command without a handler.
+    // TRUE when a handler updated it.
+    BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+
+    UINT m_nID = 0;
+    UINT m_nIndex = 0;    // the item's place in its menu or bar
+    UINT m_nIndexMax = 0;
+    BOOL m_bEnableChanged = FALSE;
+    BOOL m_bContinueRouting = FALSE;
+};

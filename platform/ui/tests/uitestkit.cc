@@ -1,0 +1,128 @@
+#include "platform/ui/tests/uitestkit.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include "platform/ui/uiapp.h"
+
+extern char** environ;
+
+namespace {
+
+std::string g_folder;
+int g_started = -1;  // -1 not yet tried, 0 no display, 1 started
+
+// A failed toolkit check fails the test instead of opening a dialog.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
+}
+
+class ClUiTestEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (g_started == 1)
+            OrvUiRemoveHooks();
+        if (!g_folder.empty())
+            std::filesystem::remove_all(g_folder);
+    }
+};
+
+const auto* g_environment = ::testing::AddGlobalTestEnvironment(new ClUiTestEnvironment);
+
+}  // namespace
+
+bool UiTestStart()
+{
+    if (g_started >= 0)
+        return g_started == 1;
+    wxSetAssertHandler(&FailOnAssert);
+    std::string pattern = (std::filesystem::temp_directory_path() / "uiwinXXXXXX").string();
+    g_folder = ::mkdtemp(pattern.data());
+    ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
+    g_started = OrvUiInstallHooks() ? 1 : 0;
+    return g_started == 1;
+}
+
+const std::string& UiTestFolder()
+{
+    return g_folder;
+}
+
+void UiTestRunFor(int milliseconds)
+{
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(milliseconds);
+    loop.Run();
+}
+
+bool UiTestRunUntil(const std::function<bool()>& done, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds && !done(); waited += 20)
+        UiTestRunFor(20);
+    return done();
+}
+
+bool UiTestWaitForSize(wxWindow* window, wxSize atLeast, int milliseconds)
+{
+    return UiTestRunUntil(
+        [&] {
+            const wxSize size = window->GetClientSize();
+            return size.x >= atLeast.x && size.y >= atLeast.y;
+        },
+        milliseconds);
+}
+
+void UiTestScreenshot(const char* name)
+{
+    const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
+    if (dir == nullptr)
+        return;
+    std::filesystem::create_directories(dir);
+    const std::string file = std::string(dir) + "/" + name;
+    char import[] = "import";
+    char window[] = "-window";
+    char root[] = "root";
+    char* argv[] = {import, window, root, const_cast<char*>(file.c_str()), nullptr};
+    pid_t child = -1;
+    if (posix_spawnp(&child, "import", nullptr, nullptr, argv, environ) == 0)
+        ::waitpid(child, nullptr, 0);
+}
+
+void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down)
+{
+    wxKeyEvent key(down ? wxEVT_KEY_DOWN : wxEVT_KEY_UP);
+    key.SetEventObject(window);
+    key.m_keyCode = toolkitKey;
+    key.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+    key.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+    key.SetAltDown((modifiers & wxMOD_ALT) != 0);
+    window->GetEventHandler()->ProcessEvent(key);
+}
+
+void UiTestMouse(wxWindow* window, wxEventType type, wxPoint at, int modifiers)
+{
+    wxMouseEvent mouse(type);
+    mouse.SetEventObject(window);
+    mouse.SetPosition(at);
+    mouse.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+    mouse.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+    mouse.m_leftDown = type == wxEVT_LEFT_DOWN;
+    mouse.m_rightDown = type == wxEVT_RIGHT_DOWN;
+    window->GetEventHandler()->ProcessEvent(mouse);
+}

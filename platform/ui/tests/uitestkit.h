@@ -1,0 +1,34 @@
+// What the window tests share: running the event loop for a while or
+// until a condition holds (GTK maps and sizes windows asynchronously, and
+// a loaded machine is slow), screenshots into $ORV_SCREENSHOT_DIR, and key
+// and mouse input delivered to a window at the translation layer, as the
+// toolkit would deliver it, without going through the X server.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+// Starts the window layer once for the whole test program, as a program
+// does, with its settings and runtime folders in a temporary folder; false
+// without a display. The hooks and the folder go at the end.
+bool UiTestStart();
+const std::string& UiTestFolder();
+
+// Runs the event loop for milliseconds.
+void UiTestRunFor(int milliseconds);
+// Runs the event loop until done() holds or milliseconds have passed;
+// answers done().
+bool UiTestRunUntil(const std::function<bool()>& done, int milliseconds);
+// Runs the event loop until window has a client area of at least that size.
+bool UiTestWaitForSize(wxWindow* window, wxSize atLeast, int milliseconds);
+// The whole screen into $ORV_SCREENSHOT_DIR/name (nothing without it).
+void UiTestScreenshot(const char* name);
+// A key press (down) or release, with wxMOD_ flags, to window.
+void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down = true);
+// A mouse event (wxEVT_LEFT_DOWN and the like) at a client point.
+void UiTestMouse(wxWindow* window, wxEventType type, wxPoint at, int modifiers = 0);

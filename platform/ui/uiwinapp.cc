@@ -1,0 +1,70 @@
+#include "platform/ui/uiwinapp.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "platform/ui/uiwnd.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+namespace {
+
+// The living application objects, the newest last.
+std::vector<CWinApp*> g_apps;
+ClUiIdleChain g_idle;
+
+}  // namespace
+
+CWinApp::CWinApp()
+{
+    g_apps.push_back(this);
+}
+
+CWinApp::~CWinApp()
+{
+    g_apps.erase(std::remove(g_apps.begin(), g_apps.end(), this), g_apps.end());
+}
+
+BOOL CWinApp::OnIdle(LONG count)
+{
+    if (count <= 0) {
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    } else if (count == 1) {
+        CWnd::DeleteTempMap();
+    }
+    return count < 1;
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_apps.empty() ? nullptr : g_apps.back();
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->m_pMainWnd : nullptr;
+}
+
+BOOL ClUiIdleChain::Step(CWinApp* app)
+{
+    const BOOL more = app != nullptr && app->OnIdle(m_count);
+    m_count = more ? m_count + 1 : 0;
+    return more;
+}
+
+void UiRouteIdle()
+{
+    static bool routed = false;
+    if (routed || wxTheApp == nullptr)
+        return;
+    wxTheApp->Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+        event.Skip();
+        if (g_idle.Step(AfxGetApp()))
+            event.RequestMore();
+    });
+    routed = true;
+}

@@ -1,0 +1,50 @@
+// CWinApp: the application object, the last stop of command routing and
+// the head of the idle chain.
+//
+// The application object of the process is the one made last that still
+// lives (AfxGetApp). Frames offer it every command nobody else handled
+// (OnCmdMsg over its map).
+//
+// Idle: when the event queue runs empty, the toolkit's idle event asks
+// OnIdle with a count that starts at 0 and grows by one for every call
+// that answered TRUE (more idle time wanted); the toolkit is asked for
+// another idle event while the answer is TRUE, and the count starts again
+// at 0 after an answer of FALSE. The base's OnIdle brings the main
+// window's command states up to date at count 0 (WM_IDLEUPDATECMDUI), frees
+// temporary window objects at count 1, and wants more while count < 1.
+// Derived applications add their own work and answer TRUE while any part
+// of it wants more.
+#pragma once
+
+#include "platform/framework/cmdtarget.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+
+public:
+    CWinApp();
+    ~CWinApp() override;
+
+    virtual BOOL OnIdle(LONG count);
+
+    CWnd* m_pMainWnd = nullptr;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// The idle chain's count: Step asks app->OnIdle(count) and answers whether
+// more idle time is wanted. Needs no window.
+class ClUiIdleChain {
+public:
+    BOOL Step(CWinApp* app);
+    LONG Count() const { return m_count; }
+
+private:
+    LONG m_count = 0;
+};
+
+// Drives AfxGetApp()'s idle chain from the toolkit's idle events (once).
+void UiRouteIdle();

@@ -1,0 +1,73 @@
+// The one place where toolkit events become window messages.
+//
+// A ClUiWndHook is pushed onto the event-handler chain of a window that a
+// CWnd is attached to, so it sees the window's events first. It turns
+// them into messages with their documented parameters and hands them to
+// the CWnd's WindowProc:
+//
+//   toolkit event                 message(s)
+//   our message event             the message itself; its answer is the event's result
+//   size                          WM_WINDOWPOSCHANGED (x, y, cx, cy of the window), whose
+//                                 default sends WM_SIZE (SIZE_RESTORED, client cx | cy << 16)
+//   focus gained / lost           WM_SETFOCUS / WM_KILLFOCUS (wParam: the other window)
+//   key down / up                 WM_KEYDOWN, WM_SYSKEYDOWN (Alt, F10) / ..UP: virtual key,
+//                                 flags (uikeys.h); Shift+F10 and the menu key then give
+//                                 WM_CONTEXTMENU at (-1, -1) unless handled
+//   mouse buttons, moves, wheel   WM_xBUTTONDOWN/UP/DBLCLK, WM_MOUSEMOVE, WM_MOUSEWHEEL:
+//                                 MK_ flags, client point
+//   context menu                  WM_CONTEXTMENU (wParam: the window, lParam: screen point,
+//                                 or -1 from the keyboard); the default goes to the parent
+//   scroll (own bar / a control)  WM_HSCROLL, WM_VSCROLL: code | position << 16, the bar
+//   menu item, button, text edit  WM_COMMAND: id | code << 16 (BN_CLICKED, EN_CHANGE), control
+//   paint                         WM_PAINT
+//   close                         WM_CLOSE, whose default destroys the window
+//   destroy                       WM_DESTROY; then the object is detached (PostNcDestroy)
+//
+// Key and mouse messages are first offered to PreTranslateMessage from the
+// target window up to its top-level window. What a handler leaves to the
+// default (DefWindowProc, Default) goes on to the toolkit's own handling
+// of the event.
+#pragma once
+
+#include <wx/event.h>
+
+#include "platform/framework/winmsg.h"
+
+class CWnd;
+
+class ClUiWndHook : public wxEvtHandler {
+public:
+    explicit ClUiWndHook(CWnd* wnd);
+
+    CWnd* Wnd() const { return m_wnd; }
+    // The object has let go of the window: events go past this hook.
+    void Release() { m_wnd = nullptr; }
+
+protected:
+    // Every handler of a window's chain is asked here first.
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    bool Translate(wxEvent& event);
+    // Runs message through the object; true when the toolkit's own
+    // handling is wanted (the message went to the default).
+    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+    bool DispatchInput(UINT message, WPARAM wParam, LPARAM lParam);
+
+    CWnd* m_wnd;
+};
+
+// Runs a message through wnd's WindowProc now, noting whether it went to
+// the default (wentToDefault may be null).
+LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wentToDefault = nullptr);
+// The default handling of a message for wnd (CWnd::DefWindowProc): the
+// object below it when one is attached under it; else the platform's
+// defaults, and, for the message being translated from a toolkit event
+// now, the toolkit's own handling of that event.
+LRESULT UiDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The message being handled now, or null.
+const MSG* UiCurrentMessage();
+// True while any message is being handled.
+bool UiInDispatch();
+// A hook its object has let go of; freed once no hook is handling an event.
+void UiRetireHook(ClUiWndHook* hook);
