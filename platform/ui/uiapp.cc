@@ -20,6 +20,7 @@
 #include "platform/ui/uithreadmsg.h"
 #include "platform/ui/uiwinapp.h"
 #include "platform/ui/uiwindows.h"
+#include "platform/ui/uiwnd.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -98,6 +99,7 @@ void OrvUiRemoveHooks()
 {
     DestroyDebWnd();
     UiDropPosted();
+    CWnd::DeleteTempMap();
     SrvSetMessageBoxHook(nullptr);
     SrvSetDialogBoxHook(nullptr);
     SfcSetMessageBoxHook(nullptr);

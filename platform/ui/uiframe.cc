@@ -4,6 +4,7 @@
 
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiview.h"
+#include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwinapp.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -23,6 +24,16 @@ CFrameWnd* CWnd::GetParentFrame() const
             return static_cast<CFrameWnd*>(wnd);
     }
     return nullptr;
+}
+
+CFrameWnd* SfcGetParentFrame(CWnd* wnd)
+{
+    return wnd != nullptr ? wnd->GetParentFrame() : nullptr;
+}
+
+CWnd* SfcGetTopWindow(CWnd* wnd)
+{
+    return wnd != nullptr ? wnd->GetTopLevelParent() : CWnd::FromHandle(UiMainWindow());
 }
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR,

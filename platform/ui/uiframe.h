@@ -74,3 +74,10 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The class library's window searches for window objects: the nearest
+// ancestor frame object of wnd (a wrapper attached over a foreign window
+// included), or null; the top-level window around wnd, or for null the
+// application's main window.
+CFrameWnd* SfcGetParentFrame(CWnd* wnd);
+CWnd* SfcGetTopWindow(CWnd* wnd);

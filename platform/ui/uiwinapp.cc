@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 
-// The living application objects, the newest last.
+// The living application objects, the oldest first.
 std::vector<CWinApp*> g_apps;
 ClUiIdleChain g_idle;
 
@@ -40,7 +40,7 @@ BOOL CWinApp::OnIdle(LONG count)
 
 CWinApp* AfxGetApp()
 {
-    return g_apps.empty() ? nullptr : g_apps.back();
+    return g_apps.empty() ? nullptr : g_apps.front();
 }
 
 CWnd* AfxGetMainWnd()

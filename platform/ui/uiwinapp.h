@@ -1,9 +1,12 @@
 // CWinApp: the application object, the last stop of command routing and
 // the head of the idle chain.
 //
-// The application object of the process is the one made last that still
-// lives (AfxGetApp). Frames offer it every command nobody else handled
-// (OnCmdMsg over its map).
+// The application object of the process is the oldest one that still
+// lives (AfxGetApp): the program's. A library loaded later that makes an
+// application object of its own reaches it itself (the program offers it
+// commands and idle time through its entry points); there is no switching
+// of module states. Frames offer the process's application object every
+// command nobody else handled (OnCmdMsg over its map).
 //
 // Idle: when the event queue runs empty, the toolkit's idle event asks
 // OnIdle with a count that starts at 0 and grows by one for every call

@@ -308,6 +308,29 @@ BOOL CWnd::MoveWindow(const RECT& rect, BOOL repaint)
     return UiMoveWindow(m_hWnd, &rect, repaint);
 }
 
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
+{
+    wxWindow* window = GetWxWindow();
+    if (window == nullptr)
+        return FALSE;
+    const wxRect now = window->GetRect();
+    if (flags & SWP_NOMOVE) {
+        x = now.x;
+        y = now.y;
+    }
+    if (flags & SWP_NOSIZE) {
+        cx = now.width;
+        cy = now.height;
+    }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        MoveWindow(x, y, cx, cy, (flags & SWP_NOREDRAW) == 0);
+    if (flags & SWP_SHOWWINDOW)
+        window->Show();
+    if (flags & SWP_HIDEWINDOW)
+        window->Hide();
+    return TRUE;
+}
+
 void CWnd::GetClientRect(RECT* rect) const
 {
     if (!UiGetWindowRect(m_hWnd, TRUE, rect))

@@ -93,6 +93,10 @@ public:
     BOOL IsWindowVisible() const;
     BOOL MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
     BOOL MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    // Moves and sizes unless SWP_NOMOVE or SWP_NOSIZE; SWP_SHOWWINDOW and
+    // SWP_HIDEWINDOW show and hide. The toolkit keeps its own stacking
+    // order, so insertAfter is not used.
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     void GetClientRect(RECT* rect) const;
     // In screen coordinates.
     void GetWindowRect(RECT* rect) const;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -27,6 +28,7 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uikeys.h"
+#include "platform/ui/uilayout.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiview.h"
@@ -72,6 +74,13 @@ public:
         m_keys.push_back(key);
         Default();
     }
+    void OnLButtonDown(UINT flags, POINT point)
+    {
+        m_clickFlags = flags;
+        m_clickAt = point;
+    }
+    UINT m_clickFlags = 0;
+    POINT m_clickAt{0, 0};
     POINT m_size{0, 0};
     int m_sizes = 0;
     int m_owned = 0;
@@ -84,6 +93,7 @@ BEGIN_MESSAGE_MAP(ClChildWnd, CWnd)
 ON_WM_SIZE()
 ON_WM_TIMER()
 ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
 ON_MESSAGE(kOwned, OnOwned)
 END_MESSAGE_MAP()
 
@@ -133,6 +143,25 @@ ON_WM_SIZE()
 ON_WM_CONTEXTMENU()
 ON_MESSAGE(kAsk, OnAsk)
 ON_MESSAGE(kLog, OnLog)
+END_MESSAGE_MAP()
+
+// A bar along the bottom of its frame, 20 pixels high.
+class ClBottomBar : public CWnd {
+public:
+    LRESULT OnSizeParent(WPARAM, LPARAM lParam)
+    {
+        auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+        layout->rect.bottom -= 20;
+        layout->sizeTotal.cy += 20;
+        if (!layout->bQuery)
+            MoveWindow(layout->rect.left, layout->rect.bottom, layout->rect.right - layout->rect.left, 20);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClBottomBar, CWnd)
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 class ClTestFrame : public CFrameWnd {
@@ -205,13 +234,29 @@ TEST_F(UiFrameTest, FrameHoldsTheViewOfItsDocument)
     EXPECT_EQ(m_view->GetDocument(), &m_doc);
     EXPECT_EQ(m_view->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
     EXPECT_EQ(m_view->GetParentFrame(), m_frame);
+    EXPECT_EQ(SfcGetParentFrame(m_view->m_child), m_frame);
+    EXPECT_EQ(SfcGetTopWindow(m_view->m_child), m_frame);
     EXPECT_EQ(CWnd::FromHandle(m_view->m_hWnd), m_view);
     EXPECT_EQ(m_frame->GetWindowText(), CString("Окно"));
     RECT frameClient{}, viewRect{};
     m_frame->GetClientRect(&frameClient);
-    m_view->GetClientRect(&viewRect);
-    EXPECT_EQ(viewRect.right, frameClient.right) << "the first pane fills the frame";
+    m_view->GetWindowRect(&viewRect);
+    EXPECT_EQ(viewRect.right - viewRect.left, frameClient.right) << "the first pane fills the frame";
+    EXPECT_EQ(viewRect.bottom - viewRect.top, frameClient.bottom);
+
+    // A bar takes its room first; the pane gets the rest.
+    auto* bar = new ClBottomBar;
+    ASSERT_TRUE(bar->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 1, 1}, m_frame, AFX_IDW_STATUS_BAR));
+    EXPECT_EQ(bar->GetDlgCtrlID(), static_cast<int>(AFX_IDW_STATUS_BAR));
+    m_frame->RecalcLayout();
+    m_view->GetWindowRect(&viewRect);
+    EXPECT_EQ(viewRect.bottom - viewRect.top, frameClient.bottom - 20);
+    RECT left{};
+    m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &left);
+    EXPECT_EQ(left.bottom, frameClient.bottom - 20) << "a query moves nothing and answers what is left";
+    UiTestRunFor(100);
     UiTestScreenshot("frame.png");
+    delete bar;
 }
 
 TEST_F(UiFrameTest, SendAnswersNowAndPostsFollowInOrder)
@@ -226,6 +271,20 @@ TEST_F(UiFrameTest, SendAnswersNowAndPostsFollowInOrder)
     EXPECT_EQ(g_log, std::vector<std::string>{"3"}) << "posts wait for the event loop";
     UiTestRunUntil([] { return g_log.size() == 3; }, 2000);
     EXPECT_EQ(g_log, (std::vector<std::string>{"3", "1", "2"}));
+
+    // Another thread may post, but never send.
+    const HWND view = m_view->m_hWnd;
+    LRESULT sent = -1;
+    BOOL posted = FALSE;
+    std::thread other([&] {
+        sent = UiSendMessage(view, kAsk, 1, 0);
+        posted = UiPostMessage(view, kLog, 4, 0);
+    });
+    other.join();
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(posted);
+    UiTestRunUntil([] { return g_log.size() == 4; }, 2000);
+    EXPECT_EQ(g_log.back(), "4");
 }
 
 TEST_F(UiFrameTest, SizeReachesTheChildAndKeysAreTranslated)
@@ -256,6 +315,11 @@ TEST_F(UiFrameTest, SizeReachesTheChildAndKeysAreTranslated)
     UiTestKey(child->GetWxWindow(), 'a', wxMOD_CONTROL);
     EXPECT_EQ(child->m_keys, (std::vector<UINT>{VK_APPS, 'A'})) << "the frame translated Escape first";
     EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+
+    UiTestMouse(child->GetWxWindow(), wxEVT_LEFT_DOWN, wxPoint(7, 9), wxMOD_SHIFT);
+    EXPECT_EQ(child->m_clickFlags, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(child->m_clickAt.x, 7);
+    EXPECT_EQ(child->m_clickAt.y, 9);
 }
 
 TEST_F(UiFrameTest, TimersOnAReplacedClock)
@@ -322,6 +386,7 @@ TEST_F(UiFrameTest, WrapperFrameOverAForeignParent)
     auto* wrapper = new CFrameWnd;
     ASSERT_TRUE(wrapper->Attach(UiHandle(foreignParent)));
     EXPECT_EQ(SfcGetParentFrame(UiHandle(inside)), UiHandle(foreignParent)) << "the wrapper is found first";
+    EXPECT_EQ(SfcGetParentFrame(CWnd::FromHandle(UiHandle(inside))), wrapper);
     EXPECT_EQ(CWnd::FromHandlePermanent(UiHandle(foreignParent)), wrapper);
     EXPECT_FALSE(wrapper->Attach(UiHandle(inside))) << "one window at a time";
 
