@@ -36,13 +36,11 @@
 #include "app/orvnames.h"
 #include "app/orvshellapi.h"
 #include "app/orvwindowhost.h"
+#include "platform/framework/afxids.h"  // ID_APP_ABOUT, ID_APP_EXIT, ID_FILE_PRINT_SETUP
 
-// Commands of the application's own map.
-constexpr UINT ID_APP_ABOUT = 57664;
+// Commands of the application's own map (with the standard ones).
 constexpr UINT ID_OPEN_DB = 53248;
 constexpr UINT ID_OPTIONS = 32771;
-constexpr UINT ID_APP_EXIT = 57665;
-constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 
 // The application name when the configuration has none.
 extern const char kOrvDefaultAppName[];

@@ -11,14 +11,8 @@
 
 #include <string>
 
+#include "platform/framework/winmsg.h"  // the SW_ show commands
 #include "platform/win/types.h"
-
-constexpr UINT SW_HIDE = 0;
-constexpr UINT SW_SHOWNORMAL = 1;
-constexpr UINT SW_SHOWMINIMIZED = 2;
-constexpr UINT SW_SHOWMAXIMIZED = 3;
-constexpr UINT SW_MINIMIZE = 6;
-constexpr UINT SW_SHOWMINNOACTIVE = 7;
 
 struct ClOrvPlacement {
     UINT m_showCmd = SW_HIDE;

@@ -162,16 +162,16 @@ constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
-// ShowWindow's commands.
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_SHOWMINNOACTIVE = 7;
-constexpr int SW_SHOWNA = 8;
-constexpr int SW_RESTORE = 9;
+// Show commands (ShowWindow, a window placement's showCmd).
+constexpr UINT SW_HIDE = 0;
+constexpr UINT SW_SHOWNORMAL = 1;
+constexpr UINT SW_SHOWMINIMIZED = 2;
+constexpr UINT SW_SHOWMAXIMIZED = 3;
+constexpr UINT SW_SHOW = 5;
+constexpr UINT SW_MINIMIZE = 6;
+constexpr UINT SW_SHOWMINNOACTIVE = 7;
+constexpr UINT SW_SHOWNA = 8;
+constexpr UINT SW_RESTORE = 9;
 
 // SetWindowPos's flags.
 constexpr UINT SWP_NOSIZE = 0x0001;

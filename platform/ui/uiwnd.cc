@@ -277,7 +277,7 @@ void CWnd::WindowGone()
         PostNcDestroy();
 }
 
-BOOL CWnd::ShowWindow(int command)
+BOOL CWnd::ShowWindow(UINT command)
 {
     wxWindow* window = GetWxWindow();
     if (window == nullptr)

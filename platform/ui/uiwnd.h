@@ -89,7 +89,7 @@ public:
     // After the window has gone: the object is detached. The base does nothing.
     virtual void PostNcDestroy() {}
 
-    BOOL ShowWindow(int command);
+    BOOL ShowWindow(UINT command);
     BOOL IsWindowVisible() const;
     BOOL MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
     BOOL MoveWindow(const RECT& rect, BOOL repaint = TRUE);
