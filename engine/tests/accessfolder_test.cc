@@ -1,0 +1,482 @@
+// The folder-tree store's shared behaviours (title, folder texts, callbacks,
+// bookmarks, copying folder data, pasting from another store), over a small
+// store whose folders live in a real folder-store base.
+#include "engine/accessfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "classlib/services/errchain.h"
+#include "engine/fldrerror.h"
+#include "engine/folderdb.h"
+#include "engine/parentfolder.h"
+#include "engine/refbookinfo.h"
+#include "engine/tests/folderkit.h"
+#include "engine/tests/storekit.h"
+#include "recdb/tests/checkkit.h"
+#include "recdb/tests/dbopenkit.h"
+
+namespace {
+
+using enginetest::ChainCodes;
+
+// A folder store whose folders are FOLDER_DATA_BASE records reached
+// through a PARENT_FOLDER; dates and user data are kept here. Operations
+// the shared behaviours do not use answer 0.
+class ClTreeTestStore : public ACCESS_FOLDER {
+public:
+    explicit ClTreeTestStore(const char* title, bool dates = false) : m_title(title), m_dates(dates) {}
+
+    FOLDER_DATA_BASE* Folders() const { return static_cast<FOLDER_DATA_BASE*>(GetDb()); }
+    const char* GetDbName() override { return "RefBook"; }
+    int CloseDb() override
+    {
+        m_parent.Free();
+        return ACCESS_FOLDER::CloseDb();
+    }
+
+    uint32_t GetRootFolder() override
+    {
+        const uint32_t root = Folders()->FindFolderById(ROOT_BOOK_ID);
+        if (!root && Folders()->IsStoreEmpty())
+            FldrSetErrorCode(7042, nullptr);
+        return root;
+    }
+    uint32_t FindSubFolder(uint32_t folder, const char* name) override
+    {
+        return m_parent.Open(folder) ? m_parent.FindSubFolder(name) : 0;
+    }
+    uint32_t FindSubFolder(const char*) override { return 0; }
+    uint32_t GetSubFolder(uint32_t, ACC_MODE_FLAG) override { return 0; }
+    uint32_t GetSubFolder(ACC_MODE_FLAG) override { return 0; }
+    DBA_ARRAY* GetAllSubFolder(uint32_t folder, DBA_ARRAY* addresses) override
+    {
+        return m_parent.GetAllSubFolder(folder, addresses);
+    }
+    int SetCurrentSubFolder(uint32_t, uint32_t) override { return 0; }
+    int FindSubFolderRecursive(uint32_t, uint32_t) override { return 0; }
+    uint32_t CreateFolder(const char* name, const REF_BOOK_ID& id) override
+    {
+        return Folders()->CreateFolderRecord(name, id.IsEmpty() ? Folders()->NewFolderId() : id);
+    }
+    int AttachSubFolder(uint32_t) override { return 0; }
+    int AttachSubFolder(uint32_t parent, uint32_t sub) override { return m_parent.AttachSubFolder(parent, sub); }
+    int DettachSubFolder(uint32_t) override { return 0; }
+    int DettachSubFolder(uint32_t, uint32_t) override { return 0; }
+    int DeleteFolder(uint32_t, uint32_t) override { return 0; }
+    int UnConditionalDeleteFolder(uint32_t) override { return 0; }
+    uint32_t FindFolderByName(const char* name, int exact) override
+    {
+        return Folders()->FindFolderByName(name, exact != 0);
+    }
+    const char* GetFolderName(uint32_t folder) override { return Folders()->GetFolderRecord()->GetName(folder); }
+    int IsOrderActual() override { return Folders()->IsOrderActual(); }
+    uint32_t GetFolderOrder(uint32_t folder) override { return Folders()->GetFolderRecord()->GetOrder(folder); }
+    uint32_t SetFolderOrder(uint32_t folder, uint32_t order) override
+    {
+        return Folders()->GetFolderRecord()->SetOrder(folder, order);
+    }
+    int CompareFolders(uint32_t, uint32_t) override { return 0; }
+    int SortFolders(DBA_ARRAY*, int) override { return 0; }
+    uint32_t GetFolderDate(uint32_t folder) override { return m_dates ? m_dateOf[folder] : 0; }
+    int IsDateActual() override { return m_dates; }
+    int32_t GetNumberSubDocument(uint32_t) override { return 0; }
+    int RenameFolder(uint32_t folder, const char* name) override { return Folders()->RenameFolder(folder, name); }
+    uint32_t GetSubDoc(uint32_t, ACC_MODE_FLAG) override { return 0; }
+    uint32_t GetSubDoc(ACC_MODE_FLAG) override { return 0; }
+    DBA_ARRAY* GetAllSubDoc(uint32_t folder, DBA_ARRAY* addresses, ClDocIdArr* ids) override
+    {
+        return m_parent.GetAllSubDoc(folder, addresses, ids);
+    }
+    int AttachDoc(uint32_t folder, uint32_t document) override { return m_parent.AttachDoc(folder, document); }
+    int DettachDoc(uint32_t, uint32_t) override { return 0; }
+    int DeleteRBDoc(uint32_t, uint32_t) override { return 0; }
+    DBA_ARRAY* GetAllParents(uint32_t, DBA_ARRAY*, int) override { return nullptr; }
+    uint32_t FindFolderById(const REF_BOOK_ID& id) override { return Folders()->FindFolderById(id); }
+    const char* GetRefItemName(const REF_BOOK_ID&) override { return nullptr; }
+    REF_BOOK_ID GetFolderId(uint32_t folder) override { return Folders()->GetFolderId(folder); }
+    int IsFolderIssue(uint32_t) override { return 0; }
+    int IsFolderPresent(uint32_t) override { return 0; }
+    int IsDocumentPresent(uint32_t) override { return 0; }
+    int IsFolderEmpty(uint32_t) override { return 0; }
+    uint32_t FindDocInFolder(uint32_t folder, uint32_t document, uint32_t field) override
+    {
+        return m_parent.FindDoc(folder, document, field);
+    }
+    uint32_t EnumerateFolderTree(DBA_ARRAY*, FLDR_ENUM_CALLBACK, void*, uint32_t, FLDR_ENUM_CALLBACK, void*) override
+    {
+        return 0;
+    }
+    uint32_t GetFolderBySubstr(DBA_ARRAY*, const char*, uint32_t) override { return 0; }
+    int EnumerateFoldrerByName(const char*, const char*, FLDR_NAME_CALLBACK, void*) override { return 0; }
+    const char* GetAllParentNamesByDocId(ClDocId) override { return nullptr; }
+    DBA_ARRAY* GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, CArray<REF_BOOK_ID, const REF_BOOK_ID&>*, int) override
+    {
+        return nullptr;
+    }
+    int SetUserData(uint32_t folder, const void* data, uint32_t length) override
+    {
+        const auto* bytes = static_cast<const char*>(data);
+        m_userData[folder] = bytes ? std::string(bytes, length) : std::string();
+        return true;
+    }
+    const void* GetUserData(uint32_t folder, uint32_t* length) override
+    {
+        const std::string& data = m_userData[folder];
+        *length = static_cast<uint32_t>(data.size());
+        return data.empty() ? nullptr : data.data();
+    }
+
+    using ACCESS_FOLDER::OnAttachDoc;
+    using ACCESS_FOLDER::OnDetachDoc;
+    using ACCESS_FOLDER::SetFolderDate;
+    int SetFolderDate(uint32_t folder, uint32_t date) override
+    {
+        m_dateOf[folder] = date;
+        return true;
+    }
+
+protected:
+    int OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param) override
+    {
+        CloseDb();
+        SetDbPath(path);
+        auto* db = new FOLDER_DATA_BASE(GetFullDBName(nullptr), AccToDbOpenFlag(mode), param);
+        if (IsError() || db->OpenBase(0) != 0) {
+            db->Destroy();
+            return false;
+        }
+        SetDb(db);
+        return m_parent.Init(db);
+    }
+    int GetNumberFilesDB() override { return 8; }
+    const char* GetDefaultTitle() override { return m_title; }
+    uint32_t CreateRootFolder() override { return 0; }
+
+private:
+    const char* m_title;
+    bool m_dates;
+    PARENT_FOLDER m_parent;
+    std::map<uint32_t, uint32_t> m_dateOf;
+    std::map<uint32_t, std::string> m_userData;
+};
+
+// Stores made from the folder-store schema in folders of their own; each
+// is judged by the checker when the test ends.
+class AccessFolderTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (auto& [store, folder] : m_stores) {
+            store->Release();
+            if (!ERRORS::GetLastErrors()) {
+                EXPECT_TRUE(checktest::BaseIsSound(folder->Path() + "REFBOOK.DBS"));
+            }
+        }
+        CleareError();
+    }
+
+    ClTreeTestStore* Store(const char* title = "Подшивки", bool dates = false, bool unique = false)
+    {
+        auto folder = std::make_unique<containertest::TempFolder>();
+        ClBaseRequest request;
+        request.m_schemaText = dbtest::SchemaText("refbook");
+        request.m_folder = folder->Path();
+        request.m_name = "RefBook";
+        std::string error;
+        EXPECT_TRUE(ClMakeBase(request, &error)) << error;
+        auto* store = new ClTreeTestStore(title, dates);
+        m_infos.push_back(std::make_unique<ClRefBookInfo>());
+        m_infos.back()->SetFolderUniqe(unique);
+        store->SetRefBookInfo(m_infos.back().get());
+        EXPECT_TRUE(store->_OpenDb(folder->Path().c_str(), ACC_OPEN_EDIT, 0)) << testing::PrintToString(ChainCodes());
+        m_stores.emplace_back(store, std::move(folder));
+        return store;
+    }
+
+    static uint32_t Folder(ClTreeTestStore* store, const char* name, uint32_t parent)
+    {
+        const uint32_t folder = store->CreateFolder(name, EMPTY_BOOK_ID);
+        EXPECT_NE(folder, 0u) << name;
+        if (parent) {
+            EXPECT_TRUE(store->AttachSubFolder(parent, folder)) << name;
+        }
+        return folder;
+    }
+
+    static uint32_t Doc(ClTreeTestStore* store, uint32_t number, uint32_t folder)
+    {
+        const uint32_t doc = store->CreateDoc(ClDocId(number, 0x10000));
+        EXPECT_NE(doc, 0u);
+        if (folder) {
+            EXPECT_TRUE(store->AttachDoc(folder, doc));
+        }
+        return doc;
+    }
+
+    // The names of folder's sub-folders (sorted) and its documents' numbers.
+    static std::set<std::string> SubNames(ClTreeTestStore* store, uint32_t folder)
+    {
+        std::set<std::string> names;
+        DBA_ARRAY subs;
+        store->GetAllSubFolder(folder, &subs);
+        for (int i = 0; i < subs.GetSize(); ++i)
+            names.insert(store->GetFolderName(subs[i]));
+        return names;
+    }
+    static std::set<uint32_t> DocNumbers(ClTreeTestStore* store, uint32_t folder)
+    {
+        std::set<uint32_t> numbers;
+        DBA_ARRAY docs;
+        ClDocIdArr ids;
+        store->GetAllSubDoc(folder, &docs, &ids);
+        for (int i = 0; i < ids.GetSize(); ++i)
+            numbers.insert(ids[i].GetArtId());
+        return numbers;
+    }
+
+    std::vector<std::pair<ClTreeTestStore*, std::unique_ptr<containertest::TempFolder>>> m_stores;
+    std::vector<std::unique_ptr<ClRefBookInfo>> m_infos;
+};
+
+TEST_F(AccessFolderTest, TitleFallsBackFromStoredToDescriptionToClass)
+{
+    for (const char* title : {"Подшивки", "Закладки"}) {
+        ClTreeTestStore* store = Store(title);
+        EXPECT_STREQ(store->GetTitle(), title);
+        store->GetRefBookInfo()->SetDefaultTitle("Рубрикатор");
+        EXPECT_STREQ(store->GetTitle(), "Рубрикатор");
+        EXPECT_TRUE(store->SetTitle("Мой список")) << testing::PrintToString(ChainCodes());
+        EXPECT_STREQ(store->GetTitle(), "Мой список");
+    }
+}
+
+TEST_F(AccessFolderTest, SetTitleRenamesTheRootAndAcceptsAnEmptyStore)
+{
+    ClTreeTestStore* store = Store();
+    EXPECT_TRUE(store->SetTitle("Пусто")) << testing::PrintToString(ChainCodes());
+    EXPECT_FALSE(IsError());
+    const uint32_t root = store->CreateFolder("Root", ROOT_BOOK_ID);
+    EXPECT_TRUE(store->SetTitle("Корень"));
+    EXPECT_STREQ(store->GetFolderName(root), "Корень");
+}
+
+TEST_F(AccessFolderTest, SetTitleFailures)
+{
+    ClTreeTestStore* store = Store();
+    for (const char* title : {static_cast<const char*>(nullptr), ""}) {
+        EXPECT_FALSE(store->SetTitle(title));
+        EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7041, 7039}));
+        CleareError();
+    }
+    EXPECT_STREQ(store->GetTitle(), "Подшивки");
+
+    ClTreeTestStore closed("Подшивки");
+    EXPECT_FALSE(closed.SetTitle("Новый"));
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7068, 7039}));
+    CleareError();
+    EXPECT_EQ(closed.GetTitle(), nullptr);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7068, 7069}));
+    CleareError();
+}
+
+TEST_F(AccessFolderTest, FolderTextsAndValues)
+{
+    ClTreeTestStore* store = Store();
+    const uint32_t folder = Folder(store, "Папка", 0);
+    EXPECT_STREQ(store->GetFldrText(folder, FLDR_ATTR_NAME), "Папка");
+    ASSERT_TRUE(store->IsOrderActual());
+    EXPECT_EQ(store->SetFolderOrder(folder, 12), 12u);
+    EXPECT_STREQ(store->GetFldrText(folder, FLDR_ATTR_ORDER), "12");
+    EXPECT_EQ(store->GetFldrText(folder, 2), nullptr);
+
+    EXPECT_TRUE(store->SetAttrValue(folder, FLDR_ATTR_NAME, "Другая"));
+    EXPECT_STREQ(store->GetFolderName(folder), "Другая");
+    EXPECT_FALSE(store->SetAttrValue(folder, FLDR_ATTR_ORDER, "7"));
+    EXPECT_EQ(store->GetFolderOrder(folder), 12u);
+}
+
+TEST_F(AccessFolderTest, OrderTextNeedsOrderNumbers)
+{
+    auto folder = std::make_unique<containertest::TempFolder>();
+    ClBaseRequest request;
+    request.m_schemaText = foldertest::EditedSchema("refbook", "Order", "");
+    request.m_folder = folder->Path();
+    request.m_name = "RefBook";
+    std::string error;
+    ASSERT_TRUE(ClMakeBase(request, &error)) << error;
+    auto* store = new ClTreeTestStore("Подшивки");
+    ASSERT_TRUE(store->_OpenDb(folder->Path().c_str(), ACC_OPEN_EDIT, 0)) << testing::PrintToString(ChainCodes());
+    m_stores.emplace_back(store, std::move(folder));
+    const uint32_t made = Folder(store, "Папка", 0);
+    EXPECT_FALSE(store->IsOrderActual());
+    EXPECT_EQ(store->GetFldrText(made, FLDR_ATTR_ORDER), nullptr);
+}
+
+TEST_F(AccessFolderTest, ConvertToBookmark)
+{
+    ClTreeTestStore* store = Store();
+    const uint32_t doc = Doc(store, 77, 0);
+    ClDocId id;
+    const char* name = "x";
+    const void* data = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(store->ConvertToBookmark(doc, 0, &id, &name, &data, &length));
+    EXPECT_EQ(id.GetArtId(), 77u);
+    EXPECT_EQ(name, nullptr);
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), 4), std::string(4, '\0'));
+
+    for (const uint32_t address : {0xFFFFFF00u, 0xFFFFFFFFu}) {
+        EXPECT_FALSE(store->ConvertToBookmark(address, 0, &id, &name, &data, &length)) << address;
+        EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7060, 7470}));
+        CleareError();
+    }
+}
+
+struct CallbackLog {
+    ACCESS_FOLDER* store = nullptr;
+    std::vector<uint32_t> folders;
+    uint32_t document = 0;
+};
+
+void Remember(ACCESS_FOLDER* store, int count, const uint32_t* folders, uint32_t document, void* user)
+{
+    auto* log = static_cast<CallbackLog*>(user);
+    log->store = store;
+    log->folders.assign(folders, folders + count);
+    log->document = document;
+}
+
+TEST_F(AccessFolderTest, CallbacksAreCalledUntilSwitchedOff)
+{
+    ClTreeTestStore store("Подшивки");
+    const uint32_t folders[] = {5, 9};
+    CallbackLog attached;
+    CallbackLog detached;
+    store.SetAttachDocCallback(Remember, &attached);
+    store.SetDetachDocCallback(Remember, &detached);
+    store.OnAttachDoc(2, folders, 40);
+    EXPECT_EQ(attached.store, &store);
+    EXPECT_EQ(attached.folders, (std::vector<uint32_t>{5, 9}));
+    EXPECT_EQ(attached.document, 40u);
+    EXPECT_EQ(detached.document, 0u);
+    store.OnDetachDoc(1, folders, 41);
+    EXPECT_EQ(detached.folders, (std::vector<uint32_t>{5}));
+    EXPECT_EQ(detached.document, 41u);
+
+    store.SetAttachDocCallback(nullptr, &attached);
+    store.OnAttachDoc(1, folders + 1, 42);
+    EXPECT_EQ(attached.document, 40u);
+}
+
+TEST_F(AccessFolderTest, CopyFolderParmBetweenDatedStores)
+{
+    ClTreeTestStore* source = Store("Подшивки", true);
+    ClTreeTestStore* target = Store("Подшивки", true);
+    const uint32_t from = Folder(source, "Исходная", 0);
+    source->SetFolderOrder(from, 33);
+    source->SetFolderDate(from, 0x20240105);
+    source->SetUserData(from, "abc", 3);
+    const uint32_t to = Folder(target, "Цель", 0);
+    target->SetFolderDate(to, 0x19990101);
+
+    EXPECT_TRUE(target->CopyFolderParm(to, source, from)) << testing::PrintToString(ChainCodes());
+    EXPECT_STREQ(target->GetFolderName(to), "Исходная");
+    EXPECT_EQ(target->GetFolderOrder(to), 33u);
+    EXPECT_EQ(target->GetFolderDate(to), 0x20240105u);
+    uint32_t length = 0;
+    const void* data = target->GetUserData(to, &length);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), length), "abc");
+    EXPECT_EQ(source->GetFolderDate(from), 0x20240105u);
+    EXPECT_STREQ(source->GetFolderName(from), "Исходная");
+
+    // A target without dates keeps none.
+    ClTreeTestStore* undated = Store("Подшивки", false);
+    const uint32_t plain = Folder(undated, "Цель", 0);
+    EXPECT_TRUE(undated->CopyFolderParm(plain, source, from));
+    EXPECT_EQ(undated->GetFolderDate(plain), 0u);
+}
+
+// The source: A (documents 1, 2) holding B (document 3) holding C.
+struct PasteCase {
+    const char* what;
+    uint32_t flags;
+    bool unique;
+    bool targetHasA;
+    std::set<std::string> underTarget;
+    std::set<uint32_t> docsOfTarget;
+    std::set<uint32_t> docsOfA;
+    std::set<std::string> underA;
+    std::set<std::string> underB;
+};
+
+TEST_F(AccessFolderTest, PasteFlagsAndUniqueNames)
+{
+    const PasteCase cases[] = {
+        {"everything", 0, false, false, {"A"}, {9}, {1, 2}, {"B"}, {"C"}},
+        {"no documents", FLDR_PASTE_NO_DOCS, false, false, {"A"}, {}, {}, {"B"}, {"C"}},
+        {"one level", FLDR_PASTE_NO_SUBFOLDERS, false, false, {"A"}, {9}, {1, 2}, {}, {}},
+        {"other base", FLDR_PASTE_OTHER_BASE, false, false, {}, {}, {}, {}, {}},
+        {"unique, name missing", 0, true, false, {}, {9}, {}, {}, {}},
+        {"unique, name present", 0, true, true, {"A"}, {9}, {1, 2}, {}, {}},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClTreeTestStore* source = Store();
+        const uint32_t a = Folder(source, "A", 0);
+        const uint32_t b = Folder(source, "B", a);
+        Folder(source, "C", b);
+        Doc(source, 1, a);
+        Doc(source, 2, a);
+        Doc(source, 3, b);
+        const uint32_t loose = Doc(source, 9, 0);
+
+        ClTreeTestStore* target = Store("Подшивки", false, c.unique);
+        const uint32_t into = Folder(target, "Цель", 0);
+        if (c.targetHasA)
+            Folder(target, "A", 0);
+        const uint32_t folders[] = {a};
+        const uint32_t documents[] = {0, loose};
+        EXPECT_EQ(target->Paste(into, source, 1, folders, 2, documents, c.flags, nullptr, nullptr),
+                  !(c.flags & FLDR_PASTE_OTHER_BASE));
+        EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+        EXPECT_EQ(SubNames(target, into), c.underTarget);
+        EXPECT_EQ(DocNumbers(target, into), c.docsOfTarget);
+        const uint32_t pastedA = target->FindSubFolder(into, "A");
+        if (!pastedA)
+            continue;
+        EXPECT_EQ(DocNumbers(target, pastedA), c.docsOfA);
+        EXPECT_EQ(SubNames(target, pastedA), c.underA);
+        if (const uint32_t pastedB = target->FindSubFolder(pastedA, "B")) {
+            EXPECT_EQ(SubNames(target, pastedB), c.underB);
+        }
+    }
+}
+
+TEST(RefBookInfoTest, OpenModeTitleAndStore)
+{
+    ClRefBookInfo info;
+    for (auto [given, kept] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}}) {
+        info.SetOpenMode(given);
+        EXPECT_EQ(info.GetOpenMode(), kept) << given;
+    }
+    info.SetDefaultTitle("Заголовок");
+    info.SetDefaultTitle(nullptr);
+    EXPECT_STREQ(info.GetDefaultTitle(), "");
+
+    auto* first = new ClTreeTestStore("Подшивки");
+    auto* second = new ClTreeTestStore("Подшивки");
+    second->AddRef();
+    info.SetAccFldr(first);
+    info.SetAccFldr(second);  // first is released and deleted
+    EXPECT_EQ(info.pGetAccFldr(), second);
+    info.SetAccFldr(nullptr);
+    EXPECT_EQ(second->Release(), 0);
+}
+
+}  // namespace
