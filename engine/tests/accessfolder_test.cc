@@ -12,6 +12,7 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/fldrerror.h"
+#include "engine/fldrsort.h"
 #include "engine/folderdb.h"
 #include "engine/parentfolder.h"
 #include "engine/refbookinfo.h"
@@ -80,8 +81,8 @@ public:
     {
         return Folders()->GetFolderRecord()->SetOrder(folder, order);
     }
-    int CompareFolders(uint32_t, uint32_t) override { return 0; }
-    int SortFolders(DBA_ARRAY*, int) override { return 0; }
+    int CompareFolders(uint32_t a, uint32_t b) override { return FldrCompareFolders(this, a, b); }
+    int SortFolders(DBA_ARRAY* folders, int type) override { return FldrSortFolders(this, folders, type); }
     uint32_t GetFolderDate(uint32_t folder) override { return m_dates ? m_dateOf[folder] : 0; }
     int IsDateActual() override { return m_dates; }
     int32_t GetNumberSubDocument(uint32_t) override { return 0; }
@@ -456,6 +457,111 @@ TEST_F(AccessFolderTest, PasteFlagsAndUniqueNames)
             EXPECT_EQ(SubNames(target, pastedB), c.underB);
         }
     }
+}
+
+std::vector<uint32_t> Addresses(const DBA_ARRAY& array)
+{
+    std::vector<uint32_t> out;
+    for (int i = 0; i < array.GetSize(); ++i)
+        out.push_back(array[i]);
+    return out;
+}
+
+// Three folders whose names, dates and order numbers each sort differently.
+struct SortCase {
+    const char* what;
+    bool dates;
+    bool orders;
+    int type;
+    std::vector<int> expected;  // indexes of the folders made below
+    bool answer;
+};
+
+TEST_F(AccessFolderTest, SortFoldersByNameDateOrOrder)
+{
+    const SortCase cases[] = {
+        {"name", true, true, 1, {1, 0, 2}, true},
+        {"date", true, true, 2, {2, 1, 0}, true},
+        {"date without dates falls to order", false, true, 2, {0, 2, 1}, false},
+        {"order", true, true, 0, {0, 2, 1}, false},
+        {"order without order numbers falls to name", true, false, 0, {1, 0, 2}, true},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClTreeTestStore* store = nullptr;
+        if (c.orders) {
+            store = Store("Подшивки", c.dates);
+        } else {
+            auto folder = std::make_unique<containertest::TempFolder>();
+            ClBaseRequest request;
+            request.m_schemaText = foldertest::EditedSchema("refbook", "Order", "");
+            request.m_folder = folder->Path();
+            request.m_name = "RefBook";
+            std::string error;
+            ASSERT_TRUE(ClMakeBase(request, &error)) << error;
+            store = new ClTreeTestStore("Подшивки", c.dates);
+            ASSERT_TRUE(store->_OpenDb(folder->Path().c_str(), ACC_OPEN_EDIT, 0));
+            m_stores.emplace_back(store, std::move(folder));
+        }
+        const char* names[] = {"бета", "Альфа", "гамма"};
+        const uint32_t dates[] = {30, 20, 10};
+        const uint32_t orders[] = {1, 3, 2};
+        std::vector<uint32_t> made;
+        DBA_ARRAY folders;
+        for (int i = 0; i < 3; ++i) {
+            made.push_back(Folder(store, names[i], 0));
+            store->SetFolderDate(made[i], dates[i]);
+            if (c.orders)
+                store->SetFolderOrder(made[i], orders[i]);
+            folders.Add(made[i]);
+        }
+        EXPECT_EQ(store->SortFolders(&folders, c.type), c.answer);
+        EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+        std::vector<uint32_t> expected;
+        for (const int i : c.expected)
+            expected.push_back(made[i]);
+        EXPECT_EQ(Addresses(folders), expected);
+        EXPECT_EQ(FldrSortMode(), FLDR_SORT_ORDER);
+    }
+}
+
+TEST_F(AccessFolderTest, SortStopsAtAnUnreadableFolderLeavingNothingBehind)
+{
+    ClTreeTestStore* store = Store();
+    DBA_ARRAY folders;
+    folders.Add(Folder(store, "Б", 0));
+    folders.Add(0xFFFFFF00u);
+    folders.Add(Folder(store, "А", 0));
+    const std::vector<uint32_t> before = Addresses(folders);
+    EXPECT_FALSE(store->SortFolders(&folders, FLDR_SORT_NAME));
+    EXPECT_TRUE(IsError());
+    EXPECT_EQ(Addresses(folders), before);
+    EXPECT_EQ(FldrSortMode(), FLDR_SORT_ORDER);
+    CleareError();
+}
+
+TEST_F(AccessFolderTest, OrderNumbersCompareAsSignedValues)
+{
+    ClTreeTestStore* store = Store();
+    const uint32_t one = Folder(store, "1", 0);
+    const uint32_t half = Folder(store, "2^31", 0);
+    const uint32_t top = Folder(store, "2^32-1", 0);
+    ASSERT_EQ(store->SetFolderOrder(one, 1), 1u);
+    ASSERT_EQ(store->SetFolderOrder(half, 0x80000000u), 0x80000000u);
+    ASSERT_EQ(store->SetFolderOrder(top, 0xFFFFFFFFu), 0xFFFFFFFFu);
+    // No overflow: 1 - 2^31 would wrap to a positive difference, and
+    // 2^32-1 (that is -1) against 1 would too; orders from 2^31 up sort
+    // before small ones here, unlike a tree cursor's unsigned order.
+    EXPECT_GT(store->CompareFolders(one, half), 0);
+    EXPECT_LT(store->CompareFolders(half, one), 0);
+    EXPECT_LT(store->CompareFolders(top, one), 0);
+    EXPECT_LT(store->CompareFolders(half, top), 0);
+    EXPECT_EQ(store->CompareFolders(top, top), 0);
+    DBA_ARRAY folders;
+    for (const uint32_t folder : {one, top, half})
+        folders.Add(folder);
+    EXPECT_FALSE(store->SortFolders(&folders, FLDR_SORT_ORDER));
+    EXPECT_EQ(Addresses(folders), (std::vector<uint32_t>{half, top, one}));
 }
 
 TEST(RefBookInfoTest, OpenModeTitleAndStore)
