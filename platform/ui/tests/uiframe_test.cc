@@ -5,7 +5,7 @@
 // reaches the child with the size its parent gave it; Shift+F10 on the
 // child reaches the view as WM_CONTEXTMENU at (-1, -1); a key the frame
 // translates first never reaches the child; a timer on a replaced clock
-// delivers WM_TIMER. Faults built soundly: a post to a window destroyed
+// delivers WM_TIMER; painting reaches the view's OnDraw. Faults built soundly: a post to a window destroyed
 // before delivery is dropped and its owned parameter freed by the channel
 // (a failed post leaves it to the sender), counted by allocation; a frame
 // that destroys itself from its own handler is deleted only after the
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dc.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -101,7 +102,16 @@ class ClTestView : public CView {
     DECLARE_DYNCREATE(ClTestView)
 
 public:
-    void OnDraw(CDC*) override {}
+    // Paints its name on white, so that the screenshot shows the pane.
+    void OnDraw(CDC* cdc) override
+    {
+        auto* dc = reinterpret_cast<wxDC*>(cdc->GetSafeHdc());
+        dc->SetBackground(*wxWHITE_BRUSH);
+        dc->Clear();
+        dc->DrawText(UiText("Представление"), 8, 120);
+        ++m_draws;
+    }
+    int m_draws = 0;
     LRESULT OnAsk(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam) * 10; }
     LRESULT OnLog(WPARAM wParam, LPARAM)
     {
@@ -254,6 +264,8 @@ TEST_F(UiFrameTest, FrameHoldsTheViewOfItsDocument)
     RECT left{};
     m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &left);
     EXPECT_EQ(left.bottom, frameClient.bottom - 20) << "a query moves nothing and answers what is left";
+    m_view->Invalidate();
+    EXPECT_TRUE(UiTestRunUntil([this] { return m_view->m_draws > 0; }, 3000)) << "WM_PAINT reaches OnDraw";
     UiTestRunFor(100);
     UiTestScreenshot("frame.png");
     delete bar;
