@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
+#include "engine/fldrbyname.h"
 #include "engine/fldrerror.h"
 #include "engine/fldrsort.h"
 #include "engine/folderdb.h"
@@ -113,7 +114,10 @@ public:
         return 0;
     }
     uint32_t GetFolderBySubstr(DBA_ARRAY*, const char*, uint32_t) override { return 0; }
-    int EnumerateFoldrerByName(const char*, const char*, FLDR_NAME_CALLBACK, void*) override { return 0; }
+    int EnumerateFoldrerByName(const char* lower, const char* upper, FLDR_NAME_CALLBACK callback, void* user) override
+    {
+        return FldrEnumerateByName(Folders(), lower, upper, callback, user);
+    }
     const char* GetAllParentNamesByDocId(ClDocId) override { return nullptr; }
     DBA_ARRAY* GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, CArray<REF_BOOK_ID, const REF_BOOK_ID&>*, int) override
     {
@@ -562,6 +566,59 @@ TEST_F(AccessFolderTest, OrderNumbersCompareAsSignedValues)
         folders.Add(folder);
     EXPECT_FALSE(store->SortFolders(&folders, FLDR_SORT_ORDER));
     EXPECT_EQ(Addresses(folders), (std::vector<uint32_t>{half, top, one}));
+}
+
+struct NameWalk {
+    ClTreeTestStore* store;
+    std::vector<std::string> names;
+    size_t stopAt;  // the callback answers 0 for this many-th folder (from 1)
+};
+
+int CollectName(uint32_t folder, void* user)
+{
+    auto* walk = static_cast<NameWalk*>(user);
+    walk->names.emplace_back(walk->store->GetFolderName(folder));
+    // A lookup that moves the name index must not disturb the walk.
+    walk->store->FindFolderByName("a", false);
+    return walk->names.size() == walk->stopAt ? 0 : 7;
+}
+
+struct RangeCase {
+    const char* lower;
+    const char* upper;
+    size_t stopAt;
+    std::vector<std::string> names;
+    int answer;
+};
+
+TEST_F(AccessFolderTest, FoldersByNameRange)
+{
+    ClTreeTestStore* store = Store();
+    for (const char* name : {"car", "apple", "betamax", "bet", "beta", "be"})
+        Folder(store, name, 0);
+    const RangeCase cases[] = {
+        {"bet", "beta", 0, {"bet", "beta", "betamax"}, 7},
+        {"beta", "bet", 0, {"bet", "beta", "betamax"}, 7},
+        {"beta", "beta", 0, {"beta", "betamax"}, 7},
+        {"c", "zzz", 0, {"car"}, 7},
+        {"", "a", 0, {"apple"}, 7},
+        {"x", "z", 0, {}, 1},
+        {"bf", "bz", 0, {}, 1},
+        {"a", "c", 2, {"apple", "be"}, 0},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.lower) + ".." + c.upper);
+        NameWalk walk{store, {}, c.stopAt};
+        EXPECT_EQ(store->EnumerateFoldrerByName(c.lower, c.upper, CollectName, &walk), c.answer);
+        EXPECT_EQ(walk.names, c.names);
+        EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+    }
+
+    NameWalk walk{store, {}, 0};
+    FldrSetErrorCode(7001, nullptr);
+    EXPECT_EQ(store->EnumerateFoldrerByName("a", "z", CollectName, &walk), 0);
+    EXPECT_TRUE(walk.names.empty());
+    CleareError();
 }
 
 TEST(RefBookInfoTest, OpenModeTitleAndStore)
