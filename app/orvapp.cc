@@ -61,7 +61,7 @@ bool ClOrvApp::InitInstance(const std::vector<std::string>& args)
         return false;
 
     if (m_cmd.m_address.empty() || m_pfnNavigate == nullptr || !m_pfnNavigate(m_cmd.m_address.c_str()))
-        OnCommand(ID_OPEN_DB);
+        OnOpenDb();
 
     if (m_cmd.m_bSplash && m_pfnCloseSplash != nullptr)
         m_pfnCloseSplash(3000, TRUE);
@@ -82,21 +82,36 @@ int ClOrvApp::ExitInstance()
     return 0;
 }
 
-bool ClOrvApp::OnCommand(UINT id)
+BEGIN_MESSAGE_MAP(ClOrvApp, CWinApp)
+ON_COMMAND(ID_OPEN_DB, OnOpenDb)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+BOOL ClOrvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    switch (id) {
-    case ID_OPEN_DB:
-        if (m_pfnOpenDb != nullptr)
-            m_pfnOpenDb();
-        return true;
-    case ID_APP_EXIT:
-        m_bExitChosen = true;
-        if (m_hMainWnd != nullptr)
-            m_pHost->CloseMainFrame(m_hMainWnd);
-        return true;
-    default:
-        return false;
-    }
+    if (m_pGuiApp != nullptr && m_pGuiApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL ClOrvApp::OnIdle(LONG count)
+{
+    if (auto* gui = dynamic_cast<CWinApp*>(m_pGuiApp))
+        gui->OnIdle(count);
+    return CWinApp::OnIdle(count);
+}
+
+void ClOrvApp::OnOpenDb()
+{
+    if (m_pfnOpenDb != nullptr)
+        m_pfnOpenDb();
+}
+
+void ClOrvApp::OnAppExit()
+{
+    m_bExitChosen = true;
+    if (m_hMainWnd != nullptr)
+        m_pHost->CloseMainFrame(m_hMainWnd);
 }
 
 std::string ClOrvApp::MainSetting(const char* key, const char* defaultValue)

@@ -37,6 +37,7 @@
 #include "app/orvshellapi.h"
 #include "app/orvwindowhost.h"
 #include "platform/framework/afxids.h"  // ID_APP_ABOUT, ID_APP_EXIT, ID_FILE_PRINT_SETUP
+#include "platform/ui/uiwinapp.h"
 
 // Commands of the application's own map (with the standard ones).
 constexpr UINT ID_OPEN_DB = 53248;
@@ -45,10 +46,10 @@ constexpr UINT ID_OPTIONS = 32771;
 // The application name when the configuration has none.
 extern const char kOrvDefaultAppName[];
 
-class ClOrvApp {
+class ClOrvApp : public CWinApp {
 public:
     ClOrvApp(const ClOrvNames& names, ClOrvWindowHost* host);
-    ~ClOrvApp();
+    ~ClOrvApp() override;
     ClOrvApp(const ClOrvApp&) = delete;
     ClOrvApp& operator=(const ClOrvApp&) = delete;
 
@@ -58,8 +59,12 @@ public:
     // The exit code.
     int ExitInstance();
 
-    // The application's own command map; false for a command it lacks.
-    bool OnCommand(UINT id);
+    // A command goes to the GUI application first; only when it declines
+    // does the application's own map run.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The GUI application's idle handler gets the same count; the
+    // framework's own idle processing then runs and its result is returned.
+    BOOL OnIdle(LONG count) override;
 
     const ClOrvCmdLine& CmdLine() const { return m_cmd; }
     const ClOrvNames& Names() const { return m_names; }
@@ -74,12 +79,13 @@ public:
     ClOrvInstance& TestInstance() { return m_instance; }
 
 private:
+    void OnOpenDb();
+    void OnAppExit();
     bool BindShell();
     template <typename T> bool Bind(const char* name, T* entry, bool required);
     // A setting of the configuration's main section; the current section is kept.
     std::string MainSetting(const char* key, const char* defaultValue);
     void ReleaseIni();
-    void OpenDb();
 
     ClOrvNames m_names;
     ClOrvWindowHost* m_pHost;
@@ -106,4 +112,6 @@ private:
     std::string m_configPgm;
     HWND m_hMainWnd = nullptr;
     bool m_bExitChosen = false;
+
+    DECLARE_MESSAGE_MAP()
 };

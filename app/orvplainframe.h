@@ -10,7 +10,7 @@
 
 class ClOrvPlainFrameHost : public ClOrvWindowHost {
 public:
-    // commands: where menu commands go (the application's OnCommand).
+    // commands: where menu commands go (the application's command routing).
     explicit ClOrvPlainFrameHost(std::function<bool(UINT)> commands) : m_commands(std::move(commands)) {}
 
     HWND CreateMainFrame(const std::string& title, bool minimised) override;

@@ -31,7 +31,7 @@ std::string DisplayName()
 int RunApplication(const std::vector<std::string>& args)
 {
     ClOrvApp* app = nullptr;
-    ClOrvPlainFrameHost host([&app](UINT id) { return app != nullptr && app->OnCommand(id); });
+    ClOrvPlainFrameHost host([&app](UINT id) { return app != nullptr && app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); });
     ClOrvApp application(OrvProgramNames(), &host);
     app = &application;
     if (application.InitInstance(args)) {

@@ -94,7 +94,7 @@ TEST_F(OrvAppTest, CompleteShellStartsAndEndsInOrder)
     EXPECT_EQ(app->Templates()[1].m_nResourceId, 339);
     EXPECT_NE(app->GuiApp(), nullptr);
 
-    EXPECT_TRUE(app->OnCommand(ID_APP_EXIT));
+    EXPECT_TRUE(app->OnCmdMsg(ID_APP_EXIT, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(app->ExitChosen());
     EXPECT_TRUE(m_host.m_closed);
     EXPECT_EQ(app->ExitInstance(), 0);
@@ -114,6 +114,22 @@ TEST_F(OrvAppTest, CompleteShellStartsAndEndsInOrder)
         "_OrvCloseSplash 8000,1",
     };
     EXPECT_EQ(ReadLines(Log()), expected);
+}
+
+TEST_F(OrvAppTest, CommandsAndIdleReachTheGuiApplicationFirst)
+{
+    auto app = NewApp();
+    ASSERT_TRUE(app->InitInstance(Args({"-NotSplash"})));
+    fs::remove(Log());
+    EXPECT_TRUE(app->OnCmdMsg(53250, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(app->OnCmdMsg(ID_OPEN_DB, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(app->OnCmdMsg(12345, CN_COMMAND, nullptr, nullptr));
+    // The framework's result counts, not the GUI application's (always more).
+    EXPECT_TRUE(app->OnIdle(0));
+    EXPECT_FALSE(app->OnIdle(1));
+    const std::vector<std::string> expected = {"gui command 53250", "_OrvOpenDb", "gui idle 0", "gui idle 1"};
+    EXPECT_EQ(ReadLines(Log()), expected);
+    app->ExitInstance();
 }
 
 TEST_F(OrvAppTest, AddressOrOpenBase)

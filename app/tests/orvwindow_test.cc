@@ -2,7 +2,8 @@
 // with -RegIni naming a fixture and the complete test shell, the shell sees
 // the real main window titled by the fixture's "OrvAppName" and shown,
 // saves a screenshot into the build folder and chooses Exit; orv then ends
-// with status 0 after the exit calls in order. Without a display, orv ends
+// with status 0 after the exit calls in order, and the loop's idle calls
+// have reached the shell's application object. Without a display, orv ends
 // with status 1 and the "Ошибка загрузки" line on stderr.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +127,13 @@ TEST(OrvWindow, ShowsTheNamedWindowAndExitsInOrder)
         "_OrvGuiExit",
         "_OrvCloseSplash 8000,1",
     };
-    EXPECT_EQ(ReadLines(folder.File("calls.log")), expected);
+    // Idle calls reach the shell's application object as the loop runs.
+    std::vector<std::string> calls = ReadLines(folder.File("calls.log"));
+    const auto idle = std::remove_if(calls.begin(), calls.end(),
+                                     [](const std::string& call) { return call.rfind("gui idle ", 0) == 0; });
+    EXPECT_NE(idle, calls.end());
+    calls.erase(idle, calls.end());
+    EXPECT_EQ(calls, expected);
     EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u);
 }
 

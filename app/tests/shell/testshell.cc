@@ -27,10 +27,21 @@
 #include "app/orvshellapi.h"
 #include "classlib/services/inidata.h"
 #include "platform/com/combase.h"
+#include "platform/framework/afxids.h"
 #include "platform/framework/cmdtarget.h"
+#include "platform/ui/uiwinapp.h"
 #include "platform/win/codepage.h"
 
 extern char** environ;
+
+// The shell's application object: it takes command 53250 and declines the
+// rest; it logs every idle call and always wants more.
+class ClTestGuiApp : public CWinApp {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnIdle(LONG count) override;
+};
+
 
 namespace {
 
@@ -103,6 +114,21 @@ void LookAndExit(const std::string& screenshot)
 
 }  // namespace
 
+BOOL ClTestGuiApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID != 53250 || nCode != CN_COMMAND)
+        return FALSE;
+    if (pHandlerInfo == nullptr)
+        Log("gui command 53250");
+    return TRUE;
+}
+
+BOOL ClTestGuiApp::OnIdle(LONG count)
+{
+    Log("gui idle " + std::to_string(count));
+    return TRUE;
+}
+
 #define ORV_TEST_EXPORT extern "C" __attribute__((visibility("default")))
 
 #ifndef ORV_TEST_SHELL_OMIT_MSGBOX
@@ -121,7 +147,7 @@ ORV_TEST_EXPORT CCmdTarget* _OrvConnect(HINSTANCE host, LPCSTR initString)
     return nullptr;
 #else
     if (g_pApp == nullptr)
-        g_pApp = new CCmdTarget;
+        g_pApp = new ClTestGuiApp;
     return g_pApp;
 #endif
 }
