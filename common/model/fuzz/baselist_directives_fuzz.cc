@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     env.PutFile("/pages/present.htm", "x");
     // An exact-size copy without a terminator (and a real pointer when empty).
     const std::unique_ptr<char[]> page(new char[size]);
-    std::memcpy(page.get(), data, size);
+    if (size != 0)
+        std::memcpy(page.get(), data, size);  // the replay's empty input comes with no bytes at all
     const std::string text(page.get(), size);
     const bool plain = text.find("<!--") == std::string::npos && text.find('\0') == std::string::npos;
     for (DWORD flags : {0u, OVC_DBLIST_SHADE | OVC_DBLIST_EMPTY_GROUPS}) {
