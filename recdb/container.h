@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -60,6 +61,14 @@ public:
     virtual bool Flush() = 0;
     // Throws away the file's changes since the last commit.
     virtual bool Revert() = 0;
+    // Told the pages a flush is about to write back, before the first of
+    // them is written, so that a journal can take their old bytes in one
+    // go. False when they cannot be written safely.
+    virtual bool WillWritePages(const std::vector<uint32_t>& pages)
+    {
+        (void)pages;
+        return true;
+    }
 
     uint32_t GetParam() const { return m_param; }
     // Null while the file has no name.
@@ -122,6 +131,19 @@ public:
     // or closes anything, so that a container that cannot revert refuses
     // undo with the database untouched.
     virtual bool CanRevert() const = 0;
+    // Whether a close that wrote and synced everything without a failure
+    // makes the changes permanent, as a commit does. Plain files cannot
+    // throw changes away, so for them a clean close commits; a transacted
+    // store keeps only what was committed.
+    virtual bool CommitsOnClose() const { return false; }
+    // Called once every data file is open: brings the files back to their
+    // last committed state when an earlier run stopped in the middle of a
+    // change. False when the open must be refused; *refusal says why.
+    virtual bool Recover(std::string* refusal)
+    {
+        refusal->clear();
+        return true;
+    }
     // The stored path, or null.
     const char* GetPath() const { return m_hasPath ? m_path.c_str() : nullptr; }
     DWORD GetMode() const { return m_mode; }

@@ -9,13 +9,26 @@ bool DB_DIR_CONTAINER::Open(const char* path, DWORD mode)
     SetPath(path);
     m_mode = ((mode & kDbWriteBits) ? (mode | STGM_SHARE_EXCLUSIVE) : (mode | STGM_SHARE_DENY_WRITE)) &
              ~STGM_TRANSACTED;
+    // A folder that cannot be resolved holds no data file either: the
+    // files' opens fail, so no write can go unjournaled.
+    std::string journal;
+    if (!m_journalStem.empty() && DbHostPath(m_journalStem + ".JNL", &journal))
+        m_journal = std::make_unique<DbJournal>(journal, (m_mode & kDbWriteBits) != 0);
     return true;
 }
 
 bool DB_DIR_CONTAINER::Close()
 {
+    // An uncommitted journal stays on disk: the next open rolls it back.
+    m_journal.reset();
     SetPath(nullptr);
     return true;
+}
+
+bool DB_DIR_CONTAINER::Recover(std::string* refusal)
+{
+    refusal->clear();
+    return !m_journal || m_journal->Recover(refusal);
 }
 
 std::unique_ptr<DB_DATA_FILE> DB_DIR_CONTAINER::NewFile(uint32_t param)
@@ -70,11 +83,21 @@ bool DB_PLAIN_FILE::Open(const char* name)
         return false;
     SetName(name);
     m_position = 0;
+    if (DbJournal* journal = static_cast<DB_DIR_CONTAINER*>(m_container)->Journal())
+        m_journalNumber = journal->AddFile(name, m_file.get());
     return true;
+}
+
+DbJournal* DB_PLAIN_FILE::Journal() const
+{
+    return m_journalNumber >= 0 ? static_cast<DB_DIR_CONTAINER*>(m_container)->Journal() : nullptr;
 }
 
 bool DB_PLAIN_FILE::Close()
 {
+    if (DbJournal* journal = Journal())
+        journal->ForgetFile(m_journalNumber);
+    m_journalNumber = -1;
     m_file.reset();  // closing the descriptor releases its lock
     ForgetName();
     ClearError();
@@ -100,7 +123,12 @@ uint64_t DB_PLAIN_FILE::Seek(uint64_t offset)
 
 bool DB_PLAIN_FILE::SetSize(uint64_t size)
 {
-    return m_file && m_file->SetSize(size) == 0;
+    if (!m_file)
+        return false;
+    DbJournal* journal = Journal();
+    if (journal && !journal->BeforeResize(m_journalNumber, size))
+        return false;
+    return m_file->SetSize(size) == 0;
 }
 
 bool DB_PLAIN_FILE::Read(void* buffer, uint32_t count, uint32_t* done)
@@ -120,7 +148,12 @@ bool DB_PLAIN_FILE::Write(const void* buffer, uint32_t count, uint32_t* done)
 {
     if (done)
         *done = 0;
-    if (!m_file || m_file->WriteAt(m_position, buffer, count) != 0)
+    if (!m_file)
+        return false;
+    DbJournal* journal = Journal();
+    if (journal && !journal->BeforeWrite(m_journalNumber, m_position, count))
+        return false;
+    if (m_file->WriteAt(m_position, buffer, count) != 0)
         return false;
     m_position += count;
     if (done)
@@ -137,4 +170,10 @@ bool DB_PLAIN_FILE::Flush()
     if (!(m_mode & kDbWriteBits))
         return true;
     return m_file->Sync() == 0;
+}
+
+bool DB_PLAIN_FILE::WillWritePages(const std::vector<uint32_t>& pages)
+{
+    DbJournal* journal = Journal();
+    return !journal || journal->Announce(m_journalNumber, pages);
 }

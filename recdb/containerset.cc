@@ -25,11 +25,29 @@ void SyncFile(DB_DATA_FILE& file)
         file.NoteError(kDbErrPageWrite);
 }
 
+// Tells every file which pages the write-back will write (rule 2). When
+// that fails the files' shared journal has failed, so no file of the set
+// can be written safely any more: all of them fail.
+void AnnounceWriteBack(const DbFileSet& set)
+{
+    std::vector<uint32_t> pages;
+    for (const auto& file : set.m_files) {
+        MmListChangedPages(file.get(), &pages);
+        if (!pages.empty() && !file->WillWritePages(pages)) {
+            for (const auto& each : set.m_files)
+                each->NoteError(kDbErrPageWrite);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mode, uint32_t param,
-                   const std::vector<std::string>& names, DbFileSet* set)
+                   const std::vector<std::string>& names, DbFileSet* set, std::string* refusal)
 {
+    if (refusal)
+        refusal->clear();
     set->m_files.clear();
     set->m_container.reset();
     // Rule 1: NAME.STG, then NAME.CBS, then the folder, which always opens.
@@ -37,7 +55,7 @@ bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mod
     if (!container->Open((stem + ".STG").c_str(), mode)) {
         container = std::make_unique<DB_CAB_CONTAINER>();
         if (!container->Open((stem + ".CBS").c_str(), mode)) {
-            container = std::make_unique<DB_DIR_CONTAINER>();
+            container = std::make_unique<DB_DIR_CONTAINER>(stem);
             if (!container->Open(folder.c_str(), mode))
                 return false;
         }
@@ -52,6 +70,14 @@ bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mod
         }
         files.push_back(std::move(file));
     }
+    std::string reason;
+    if (!container->Recover(&reason)) {
+        files.clear();
+        container->Close();
+        if (refusal)
+            *refusal = reason;
+        return false;
+    }
     set->m_container = std::move(container);
     set->m_files = std::move(files);
     return true;
@@ -62,7 +88,13 @@ bool DbFlushFileSet(DbFileSet& set, const DbTrimFile& trim)
     _db_error = 0;
     if (!set.m_container)
         return false;
-    // Rule 2: per file, write back, then trim, then sync.
+    // Rule 2: every file learns its pages to write, then, per file, write
+    // back, trim, sync.
+    AnnounceWriteBack(set);
+    if (uint16_t error = FirstFileError(set)) {
+        _db_error = error;
+        return false;
+    }
     for (const auto& file : set.m_files) {
         MmApplyToFile(file.get(), MM_WRITE_BACK);
         if (_db_error)
@@ -112,8 +144,10 @@ bool DbUndoFileSet(DbFileSet& set)
 bool DbCloseFileSet(DbFileSet& set, bool writable, const DbTrimFile& trim)
 {
     _db_error = 0;
+    uint16_t commitError = 0;
     if (writable) {
-        // Rule 5: write back, then trim, then sync, as flush does; no commit.
+        // Rule 5: write back, then trim, then sync, as flush does.
+        AnnounceWriteBack(set);
         for (const auto& file : set.m_files) {
             MmApplyToFile(file.get(), MM_WRITE_BACK);
             // A file whose pages are not all written is not cut: the cut
@@ -124,10 +158,15 @@ bool DbCloseFileSet(DbFileSet& set, bool writable, const DbTrimFile& trim)
                 file->NoteError(_db_error);
             SyncFile(*file);
         }
+        if (set.m_container && set.m_container->CommitsOnClose() && FirstFileError(set) == 0 &&
+            !set.m_container->Commit())
+            commitError = kDbErrPageWrite;
     }
     // A reader never writes: its pages leave the cache with their change marks cleared.
     const uint16_t dropBits = writable ? (MM_RESET | MM_DROP) : (MM_UNCHANGED | MM_RESET | MM_DROP);
     uint16_t first = FirstFileError(set);
+    if (!first)
+        first = commitError;
     for (auto& file : set.m_files) {
         MmApplyToFile(file.get(), dropBits);
         if (!MmDetachFile(file.get()))

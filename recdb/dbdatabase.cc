@@ -121,14 +121,19 @@ int DB_DATA_BASE::Melt(DB_OPEN_FLAG flag, int32_t param)
     }
     const bool write = m_openFlag == DB_OPEN_WRITE;
     uint16_t code = kDbcNoDatabase;
+    std::string refusal;
     if (AnyStoreAccessible(write)) {
         m_context = DbOpenDatabase(m_path, write ? kDbOpenWrite : kDbOpenRead, static_cast<uint32_t>(param));
         const uint16_t engine = _db_error;
         if (DbSetError(engine, nullptr) == 0 && m_context)
             return 0;
         code = engine == kDbErrOpenFiles ? kDbcNoDatabase : kDbcOpenFailed;
+        // A base that exists but whose journal stands in the way says why.
+        refusal = DbOpenRefusal();
+        if (!refusal.empty())
+            code = kDbcOpenFailed;
     }
-    DbSetError(code, failure.c_str());
+    DbSetError(code, refusal.empty() ? failure.c_str() : (failure + ": " + refusal).c_str());
     return 1;
 }
 

@@ -79,9 +79,19 @@ DB_CONTEXT* FailOpen(uint16_t code)
 
 }  // namespace
 
+namespace {
+std::string g_openRefusal;
+}  // namespace
+
+const std::string& DbOpenRefusal()
+{
+    return g_openRefusal;
+}
+
 DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param)
 {
     _db_error = 0;
+    g_openRefusal.clear();
     DbpDropMapCache();
     const DbPathParts parts = DbSplitDatabasePath(path ? path : "");
     const std::string stem = parts.m_folder + parts.m_name;
@@ -121,7 +131,7 @@ DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param)
                 return FailOpen(kDbErrOpenFiles);
 
     const DWORD mode = (flags & kDbOpenWrite) ? kDbModeWrite : kDbModeRead;
-    if (!DbOpenFileSet(stem, parts.m_folder, mode, param, names, &context->m_files))
+    if (!DbOpenFileSet(stem, parts.m_folder, mode, param, names, &context->m_files, &g_openRefusal))
         return FailOpen(kDbErrOpenFiles);
     context->m_nameFile = nameFile.Release();
 

@@ -51,6 +51,11 @@ constexpr uint16_t kDbOpenWrite = 2;
 // unsound; 309 NAME.DBV, the container or a data file cannot be opened (or
 // a writable open names a data file outside the folder).
 DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param);
+// Why the last DbOpenDatabase failed with 309 when the base's journal stood
+// in its way (a change to roll back in a read-only open, a journal that
+// cannot be replayed or is not this base's), in words for the user; empty
+// otherwise.
+const std::string& DbOpenRefusal();
 // Closes the current database (it is closed whatever happens). False when
 // none was current, or when writing it back failed (`_db_error` keeps the
 // first error).

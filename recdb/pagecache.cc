@@ -478,6 +478,17 @@ void MmApplyToFile(DB_DATA_FILE* file, uint16_t bits)
     _db_error = first;
 }
 
+void MmListChangedPages(DB_DATA_FILE* file, std::vector<uint32_t>* pages)
+{
+    pages->clear();
+    if (!CacheUsable() || !file)
+        return;
+    for (const MmDescriptor* d = g_cache.m_index.FirstPage(file); d; d = d->m_nextPage) {
+        if (d->m_changeCount != 0)
+            pages->push_back(d->m_page);
+    }
+}
+
 bool MmDetachFile(DB_DATA_FILE* file)
 {
     if (!CacheUsable() || !file)

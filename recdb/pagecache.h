@@ -73,6 +73,8 @@ uint8_t* MmGetHeaderPage(uint16_t index, uint16_t bits);
 // MM_WRITE_BACK. Nothing without a cache. Stops at nothing: every page is
 // tried, and `_db_error` keeps the first failure.
 void MmApplyToFile(DB_DATA_FILE* file, uint16_t bits);
+// The numbers of file's changed pages, ascending (emptied first).
+void MmListChangedPages(DB_DATA_FILE* file, std::vector<uint32_t>* pages);
 // Forgets every page the cache still holds for file (those whose
 // write-back failed), unwritten; their buffers become free. True when
 // nothing changed was lost.

@@ -31,7 +31,9 @@ bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems
 {
     DB_CONTEXT* previous = _db_current;
     if (DbOpenDatabase(path.c_str(), kDbOpenRead, 0) == nullptr) {
-        problems->push_back(path + ": cannot be opened (engine error " + std::to_string(_db_error) + ")");
+        const std::string& refusal = DbOpenRefusal();
+        problems->push_back(path + ": cannot be opened (engine error " + std::to_string(_db_error) + ")" +
+                            (refusal.empty() ? "" : ": " + refusal));
         Restore(previous);
         return false;
     }
