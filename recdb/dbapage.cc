@@ -66,10 +66,15 @@ uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
         _db_error = kDbErrPageAccess;
         return nullptr;
     }
-    if (!wholePage && !ClSlotDirectory(page).IsSound()) {
-        MmHeldPage(page, 1, UndoBits(bits));
-        DB_CORRUPT(kDbErrPageAccess);
-        return nullptr;
+    // A slotted page is checked once after each read from its file; the
+    // page level's own changes keep it sound.
+    if (!wholePage && !MmIsChecked(page)) {
+        if (!ClSlotDirectory(page).IsSound()) {
+            MmHeldPage(page, 1, UndoBits(bits));
+            DB_CORRUPT(kDbErrPageAccess);
+            return nullptr;
+        }
+        MmNoteChecked(page);
     }
     return page;
 }

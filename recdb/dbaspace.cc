@@ -78,7 +78,7 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
             directory.Initialise();
             *overhead = 4;
             DbpNoteMark(kDbpMarkPageInit);
-        } else if (!directory.IsSound()) {
+        } else if (!MmIsChecked(candidate) && !directory.IsSound()) {
             MmHeldPage(candidate, 1, kGiveBackHeld);
             DbpReleaseMapPage(map, MM_RELEASE_KEEP);
             DB_CORRUPT(kDbErrPageAccess);
@@ -90,6 +90,8 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
             MmHeldPage(candidate, 1, kGiveBackHeld);
             continue;
         }
+        if (!wholePage)
+            MmNoteChecked(candidate);  // initialised or found sound
         MmHeldPage(candidate, 1, MM_END_EXCLUSIVE);
         DbpReleaseMapPage(map, MM_RELEASE_KEEP);
         *page = candidate;

@@ -28,8 +28,9 @@ std::vector<uint8_t> IDX_NODE::Encode() const
     return bytes;
 }
 
-uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, std::vector<uint16_t>* offsets)
+uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint16_t* offsets, uint32_t* count)
 {
+    *count = 0;
     if (length < kIdxNodeHeader)
         return 417;
     if (IdxNodeLevel(bytes) != level)
@@ -37,23 +38,32 @@ uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, std:
     const int32_t last = IdxNodeLastIndex(bytes);
     if (last < 0 || last + 1 > static_cast<int32_t>(kIdxMaxEntries))
         return 421;
-    const uint32_t count = static_cast<uint32_t>(last) + 1;
+    const uint32_t entries = static_cast<uint32_t>(last) + 1;
     const uint32_t entryBytes = IdxNodeEntryBytes(bytes);
-    if (kIdxNodeHeader + entryBytes + count > length)
+    if (kIdxNodeHeader + entryBytes + entries > length)
         return 417;
     const uint8_t* table = bytes + kIdxNodeHeader + entryBytes;
-    offsets->resize(count + 1);
     uint32_t at = kIdxNodeHeader;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < entries; ++i) {
         if (table[i] < 4)
             return 418;
-        (*offsets)[i] = static_cast<uint16_t>(at);
+        offsets[i] = static_cast<uint16_t>(at);
         at += table[i];
     }
     if (at != kIdxNodeHeader + entryBytes)
         return 418;
-    (*offsets)[count] = static_cast<uint16_t>(at);
+    offsets[entries] = static_cast<uint16_t>(at);
+    *count = entries;
     return 0;
+}
+
+uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, std::vector<uint16_t>* offsets)
+{
+    offsets->resize(kIdxMaxEntries + 1);
+    uint32_t count = 0;
+    const uint16_t code = IdxIndexNode(bytes, length, level, offsets->data(), &count);
+    offsets->resize(code == 0 ? count + 1 : 0);
+    return code;
 }
 
 uint16_t IdxDecodeNode(const uint8_t* bytes, uint32_t length, uint8_t level, IDX_NODE* node)

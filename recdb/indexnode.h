@@ -56,6 +56,10 @@ struct IDX_NODE {
 // of the last one (count + 1 values). Codes as IdxDecodeNode.
 [[nodiscard]] uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level,
                                     std::vector<uint16_t>* offsets);
+// The same into offsets, room for kIdxMaxEntries + 1 values; *count receives
+// the number of entries. Nothing is allocated.
+[[nodiscard]] uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint16_t* offsets,
+                                    uint32_t* count);
 
 // Decodes the node record [bytes, bytes + length) expected at `level`.
 // Returns 0, 413 (another level), 417 (shorter than its header says), 418

@@ -48,7 +48,8 @@ uint16_t IdxFixedNode::Fix(uint16_t file, dba address, int level)
     }
     if (level < 0)
         level = length > 0 && m_bytes[0] < kIdxMaxLevels ? m_bytes[0] : -1;
-    const uint16_t code = level < 0 ? 413 : IdxIndexNode(m_bytes, length, static_cast<uint8_t>(level), &m_offsets);
+    const uint16_t code =
+        level < 0 ? 413 : IdxIndexNode(m_bytes, length, static_cast<uint8_t>(level), m_offsets.data(), &m_count);
     if (code != 0)
         (void)Release();
     return code;

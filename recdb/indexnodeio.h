@@ -2,6 +2,7 @@
 // the node's page only for its own duration. Codes as recdb/indextree.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,13 +38,14 @@ public:
     [[nodiscard]] uint16_t Release();
 
     uint8_t Level() const { return IdxNodeLevel(m_bytes); }
-    uint32_t Count() const { return static_cast<uint32_t>(m_offsets.size() - 1); }
+    uint32_t Count() const { return m_count; }
     const uint8_t* Entry(uint32_t i) const { return m_bytes + m_offsets[i]; }
     uint32_t EntryLength(uint32_t i) const { return m_offsets[i + 1] - m_offsets[i]; }
 
 private:
     uint8_t* m_bytes = nullptr;
-    std::vector<uint16_t> m_offsets;
+    uint32_t m_count = 0;
+    std::array<uint16_t, kIdxMaxEntries + 1> m_offsets;
 };
 
 void IdxNoteMark(int mark);

@@ -1,6 +1,8 @@
 // Insertion and deletion in an index B-tree.
 //
-// Every change is made to a decoded node and then stored (Store): a node
+// Every change is made to a decoded node and then stored (Store), except
+// the common insertion into a leaf with room, which grows the leaf's record
+// in place (InsertInPlace) with the same result. A node
 // that still fits is written in place or moved, one that does not is split
 // in two. Storing brings the parent up to date (ToParent): the parent's
 // entry for the node is replaced by one entry per resulting node, each
@@ -11,7 +13,10 @@
 // (the node that lost its highest key keeps its entries, but its
 // separator must still drop to its new highest key).
 #include <algorithm>
+#include <cstring>
 
+#include "recdb/dbapage.h"
+#include "recdb/dbopen.h"
 #include "recdb/indexnodeio.h"
 #include "recdb/indextree.h"
 
@@ -271,6 +276,58 @@ uint16_t FreeSubtree(const IDX_TREE& tree, dba address, uint8_t level, uint16_t 
     return IdxFreeNode(tree.m_file, address);
 }
 
+// The common insertion: an entry that lands before the highest key of a
+// leaf with room for it. The leaf's record grows in place and no separator
+// changes, so the general path (decode, insert, encode, store, parent) would
+// end at the same bytes. *done stays false when that path must run: a new
+// highest key, a leaf without room, or a page without room for the grown
+// record (nothing changed then).
+uint16_t InsertInPlace(const IDX_TREE& tree, const IDX_PATH& path, const IdxEntry& entry, uint32_t position,
+                       bool* done)
+{
+    *done = false;
+    // One node image, reused: the engine runs on one thread.
+    static uint8_t image[kIdxNodeLimit];
+    uint32_t length = 0;
+    {
+        IdxFixedNode leaf;
+        if (const uint16_t code = leaf.Fix(tree.m_file, path.m_node[0], 0))
+            return code;
+        const uint32_t count = leaf.Count();
+        const uint32_t size = static_cast<uint32_t>(entry.size());
+        if (position >= count || size > 0xFF || count + 1 > kIdxMaxEntries)
+            return leaf.Release();
+        const uint32_t entryBytes = static_cast<uint32_t>(leaf.Entry(count - 1) - leaf.Entry(0)) + leaf.EntryLength(count - 1);
+        length = kIdxNodeHeader + entryBytes + size + count + 1;
+        if (length >= kIdxNodeLimit)
+            return leaf.Release();
+        IdxSetNodeLevel(image, 0);
+        IdxSetNodeLastIndex(image, static_cast<int16_t>(count));
+        IdxSetNodeEntryBytes(image, static_cast<uint16_t>(entryBytes + size));
+        const uint32_t before = static_cast<uint32_t>(leaf.Entry(position) - leaf.Entry(0));
+        uint8_t* at = image + kIdxNodeHeader;
+        std::memcpy(at, leaf.Entry(0), before);
+        std::memcpy(at + before, entry.data(), size);
+        std::memcpy(at + before + size, leaf.Entry(position), entryBytes - before);
+        uint8_t* table = at + entryBytes + size;
+        for (uint32_t i = 0, out = 0; i < count; ++i) {
+            if (i == position)
+                table[out++] = static_cast<uint8_t>(size);
+            table[out++] = static_cast<uint8_t>(leaf.EntryLength(i));
+        }
+        if (const uint16_t code = leaf.Release())
+            return code;
+    }
+    uint8_t* bytes = nullptr;
+    if (!DbpResizeRecord(tree.m_file, path.m_node[0], static_cast<uint16_t>(length), &bytes))
+        return _db_error == kDbErrNoRoom ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
+    std::memcpy(bytes, image, length);
+    if (!DbpReleaseRecord(bytes))
+        return _db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess};
+    *done = true;
+    return 0;
+}
+
 }  // namespace
 
 uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after)
@@ -285,10 +342,17 @@ uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& en
         path->m_node[0] = address;
         return 0;
     }
+    const uint32_t position = path->m_position[0] + (after ? 1u : 0u);
+    bool done = false;
+    if (const uint16_t code = InsertInPlace(tree, *path, entry, position, &done))
+        return code;
+    if (done) {
+        KeepRootOnly(path);
+        return 0;
+    }
     IDX_NODE leaf;
     if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[0], 0, &leaf))
         return code;
-    const uint32_t position = path->m_position[0] + (after ? 1u : 0u);
     if (position > leaf.m_entries.size())
         return 404;
     if (path->m_top + 1u == kIdxMaxLevels) {

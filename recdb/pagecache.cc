@@ -43,6 +43,7 @@ struct MmCache {
     MmLruList m_free;
     MmLruList m_released;
     MmPageIndex m_index;
+    std::unique_ptr<MmDescriptor*[]> m_order;  // a file's pages in page order (MmApplyToFile)
 };
 
 MmCache g_cache;
@@ -94,6 +95,7 @@ void Forget(MmDescriptor* d)
     d->m_fixCount = 0;
     d->m_changeCount = 0;
     d->m_state = 0;
+    d->m_checked = false;
 }
 
 // Repeats op while it fails and the hook asks for another try.
@@ -123,6 +125,7 @@ uint16_t WritePage(MmDescriptor* d)
 uint16_t ReadPage(MmDescriptor* d, uint16_t bits)
 {
     DB_DATA_FILE* file = d->m_file;
+    d->m_checked = false;
     bool grow = false;
     if (bits & MM_EXTEND) {
         const uint64_t size = file->GetSize();
@@ -325,10 +328,14 @@ void CreateCache()
     if (size < 2)
         return;  // too small to hold a page and a victim: every request gets 501
     g_cache.m_table = std::make_unique<MmDescriptor[]>(size);
+    g_cache.m_order = std::make_unique<MmDescriptor*[]>(size);
+    g_cache.m_index.Init(size);
     const size_t bytes = size_t{size} * kDbPageSize;
     void* area = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) {
         g_cache.m_table.reset();
+        g_cache.m_order.reset();
+        g_cache.m_index.Clear();
         return;
     }
     g_cache.m_area = std::unique_ptr<uint8_t, AreaUnmap>(static_cast<uint8_t*>(area), AreaUnmap{bytes});
@@ -347,6 +354,7 @@ void ReleaseCache()
     g_cache.m_released.Clear();
     g_cache.m_index.Clear();
     g_cache.m_table.reset();
+    g_cache.m_order.reset();
     g_cache.m_area.reset();
     g_cache.m_size = 0;
 }
@@ -452,6 +460,18 @@ uint8_t* MmReleasePage(uint8_t* buffer, uint16_t bits)
     return result;
 }
 
+bool MmIsChecked(const uint8_t* buffer)
+{
+    const MmDescriptor* d = DescriptorOf(buffer);
+    return IsHeld(d) && d->m_checked;
+}
+
+void MmNoteChecked(const uint8_t* buffer)
+{
+    if (MmDescriptor* d = DescriptorOf(buffer); IsHeld(d))
+        d->m_checked = true;
+}
+
 void MmApplyToFile(DB_DATA_FILE* file, uint16_t bits)
 {
     _db_error = 0;
@@ -459,21 +479,23 @@ void MmApplyToFile(DB_DATA_FILE* file, uint16_t bits)
         return;
     uint16_t first = 0;
     const bool includeLru = (bits & (MM_DROP | MM_WRITE_BACK)) != 0;
+    MmDescriptor** order = g_cache.m_order.get();
     MmDescriptor* head = file ? g_cache.m_index.FirstPage(file) : g_cache.m_index.FirstFile();
     while (head) {
-        // A drop may move the file's first page; the next file's stays put.
-        MmDescriptor* nextFile = file ? nullptr : head->m_nextFile;
-        for (MmDescriptor* d = head; d;) {
-            MmDescriptor* next = d->m_nextPage;
+        // The file's pages are taken in page order before any is changed:
+        // a drop changes the file's list.
+        DB_DATA_FILE* current = head->m_file;
+        const size_t count = g_cache.m_index.PagesInOrder(current, order);
+        for (size_t i = 0; i < count; ++i) {
+            MmDescriptor* d = order[i];
             if (includeLru || !(d->m_state & MM_STATE_IN_LRU)) {
                 uint16_t error = 0;
                 PageRequest(d, bits, d->m_file, d->m_page, &error);
                 if (error && !first)
                     first = error;
             }
-            d = next;
         }
-        head = nextFile;
+        head = file ? nullptr : g_cache.m_index.FileAfter(current);
     }
     _db_error = first;
 }
@@ -483,9 +505,11 @@ void MmListChangedPages(DB_DATA_FILE* file, std::vector<uint32_t>* pages)
     pages->clear();
     if (!CacheUsable() || !file)
         return;
-    for (const MmDescriptor* d = g_cache.m_index.FirstPage(file); d; d = d->m_nextPage) {
-        if (d->m_changeCount != 0)
-            pages->push_back(d->m_page);
+    MmDescriptor** order = g_cache.m_order.get();
+    const size_t count = g_cache.m_index.PagesInOrder(file, order);
+    for (size_t i = 0; i < count; ++i) {
+        if (order[i]->m_changeCount != 0)
+            pages->push_back(order[i]->m_page);
     }
 }
 

@@ -68,6 +68,12 @@ uint8_t* MmReleasePage(uint8_t* buffer, uint16_t bits);
 // error turned into 1. Defined beside the database context, which it reads.
 uint8_t* MmGetHeaderPage(uint16_t index, uint16_t bits);
 
+// Whether a fixed page's contents were checked (MmNoteChecked) since the
+// page was last read from its file. The page level checks what a page read
+// from a file holds once, not on every fix: its own changes keep a page sound.
+bool MmIsChecked(const uint8_t* buffer);
+void MmNoteChecked(const uint8_t* buffer);
+
 // Applies bits to every cached page of file (null: of every file), pages in
 // page order. A page in an LRU list is skipped unless bits hold MM_DROP or
 // MM_WRITE_BACK. Nothing without a cache. Stops at nothing: every page is

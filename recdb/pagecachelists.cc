@@ -1,5 +1,6 @@
 #include "recdb/pagecachelists.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "recdb/pagecache.h"
@@ -51,6 +52,32 @@ void MmLruList::Remove(MmDescriptor* d)
     d->m_state &= static_cast<uint8_t>(~MM_STATE_IN_LRU);
 }
 
+void MmPageIndex::Init(uint16_t pages)
+{
+    // At least twice as many buckets as descriptors: chains stay short.
+    uint32_t buckets = 16;
+    while (buckets < 2u * pages)
+        buckets <<= 1;
+    m_buckets = std::make_unique<MmDescriptor*[]>(buckets);
+    m_mask = buckets - 1;
+    m_first = nullptr;
+}
+
+void MmPageIndex::Clear()
+{
+    m_buckets.reset();
+    m_mask = 0;
+    m_first = nullptr;
+}
+
+MmDescriptor*& MmPageIndex::Bucket(const DB_DATA_FILE* file, uint32_t page) const
+{
+    uint64_t h = (reinterpret_cast<uintptr_t>(file) >> 4) * 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t{page} + 1) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 31;
+    return m_buckets[static_cast<uint32_t>(h) & m_mask];
+}
+
 MmDescriptor* MmPageIndex::FirstPage(const DB_DATA_FILE* file) const
 {
     MmDescriptor* d = m_first;
@@ -59,17 +86,40 @@ MmDescriptor* MmPageIndex::FirstPage(const DB_DATA_FILE* file) const
     return d && d->m_file == file ? d : nullptr;
 }
 
+MmDescriptor* MmPageIndex::FileAfter(const DB_DATA_FILE* file) const
+{
+    MmDescriptor* d = m_first;
+    while (d && !FileBefore(file, d->m_file))
+        d = d->m_nextFile;
+    return d;
+}
+
 MmDescriptor* MmPageIndex::Find(const DB_DATA_FILE* file, uint32_t page) const
 {
-    MmDescriptor* d = FirstPage(file);
-    while (d && d->m_page < page)
-        d = d->m_nextPage;
-    return d && d->m_page == page ? d : nullptr;
+    if (!m_buckets)
+        return nullptr;
+    for (MmDescriptor* d = Bucket(file, page); d; d = d->m_hashNext) {
+        if (d->m_page == page && d->m_file == file)
+            return d;
+    }
+    return nullptr;
+}
+
+size_t MmPageIndex::PagesInOrder(const DB_DATA_FILE* file, MmDescriptor** out) const
+{
+    size_t count = 0;
+    for (MmDescriptor* d = FirstPage(file); d; d = d->m_nextPage)
+        out[count++] = d;
+    std::sort(out, out + count, [](const MmDescriptor* a, const MmDescriptor* b) { return a->m_page < b->m_page; });
+    return count;
 }
 
 void MmPageIndex::Insert(MmDescriptor* d)
 {
     d->m_nextPage = d->m_prevPage = d->m_nextFile = d->m_prevFile = nullptr;
+    MmDescriptor*& bucket = Bucket(d->m_file, d->m_page);
+    d->m_hashNext = bucket;
+    bucket = d;
     // The file's place in the file list: before the first file that does not come before it.
     MmDescriptor* prevFile = nullptr;
     MmDescriptor* at = m_first;
@@ -77,37 +127,35 @@ void MmPageIndex::Insert(MmDescriptor* d)
         prevFile = at;
         at = at->m_nextFile;
     }
-    if (!at || at->m_file != d->m_file || d->m_page < at->m_page) {
-        // d becomes the file's first page; an old first page hands over its file links.
-        const bool sameFile = at && at->m_file == d->m_file;
-        MmDescriptor* nextFile = sameFile ? at->m_nextFile : at;
-        d->m_prevFile = prevFile;
-        d->m_nextFile = nextFile;
-        if (prevFile)
-            prevFile->m_nextFile = d;
-        else
-            m_first = d;
-        if (nextFile)
-            nextFile->m_prevFile = d;
-        if (sameFile) {
-            d->m_nextPage = at;
-            at->m_prevPage = d;
-            at->m_nextFile = at->m_prevFile = nullptr;
-        }
+    if (at && at->m_file == d->m_file) {
+        // The file is listed: d goes right after its head page.
+        d->m_prevPage = at;
+        d->m_nextPage = at->m_nextPage;
+        if (at->m_nextPage)
+            at->m_nextPage->m_prevPage = d;
+        at->m_nextPage = d;
         return;
     }
-    MmDescriptor* before = at;
-    while (before->m_nextPage && before->m_nextPage->m_page < d->m_page)
-        before = before->m_nextPage;
-    d->m_prevPage = before;
-    d->m_nextPage = before->m_nextPage;
-    if (before->m_nextPage)
-        before->m_nextPage->m_prevPage = d;
-    before->m_nextPage = d;
+    // d is the first page of its file.
+    d->m_prevFile = prevFile;
+    d->m_nextFile = at;
+    if (prevFile)
+        prevFile->m_nextFile = d;
+    else
+        m_first = d;
+    if (at)
+        at->m_prevFile = d;
 }
 
 void MmPageIndex::Remove(MmDescriptor* d)
 {
+    for (MmDescriptor** link = &Bucket(d->m_file, d->m_page); *link; link = &(*link)->m_hashNext) {
+        if (*link == d) {
+            *link = d->m_hashNext;
+            break;
+        }
+    }
+    d->m_hashNext = nullptr;
     if (d->m_prevPage) {
         d->m_prevPage->m_nextPage = d->m_nextPage;
         if (d->m_nextPage)

@@ -339,6 +339,9 @@ TEST_P(DbPage, DamagedPageIsAReadError)
     page[2 * 2045] = 0xFF;  // the terminator's low byte: end beyond the directory
     page[2 * 2045 + 1] = 0xCF;
     MmHeldPage(page, 1, MM_RELEASE_KEEP);
+    // A page is checked when it is read from its file: the damage goes to
+    // the file and comes back from it.
+    Reopen(kDbOpenWrite);
     TestClearCorruptPlace();
     uint8_t* bytes = nullptr;
     uint16_t length = 0;
