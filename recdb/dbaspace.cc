@@ -1,6 +1,8 @@
 // DbpFindSpace: choosing a data page with room for a new record. Space map
 // pages are probed outwards from the hint's (m0, m0 - 1, m0 + 1, ...) by
 // their header summaries; a chosen one is scanned entry by entry.
+#include <algorithm>
+
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbopencorrupt.h"
@@ -37,6 +39,27 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
     return map;
 }
 
+constexpr uint32_t kChunk = 16;
+
+// Whether entries [e, e + kChunk) of a space map page hold a page that may
+// take needed bytes. When none does, their free values are folded into
+// *largest. Branch-free, so that the compiler can take the entries in
+// parallel: most of a filled map is skipped this way.
+bool ChunkMayFit(const uint8_t* map, uint32_t e, uint16_t needed, uint16_t* largest)
+{
+    uint16_t big = *largest;
+    bool fits = false;
+    for (uint32_t i = 0; i < kChunk; ++i) {
+        const uint16_t entry = DbMapWord(map, e + i);
+        const uint16_t free = (entry & kDbMapNeverChoose) ? 0 : DbMapFree(entry);
+        big = std::max(big, free);
+        fits |= free >= needed && !(entry & kDbMapNeverChoose);
+    }
+    if (!fits)
+        *largest = big;
+    return fits;
+}
+
 // Scans space map page m for a page with room; on success *page is fixed,
 // changed and no longer exclusive.
 Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t needed, uint8_t** page,
@@ -47,7 +70,12 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
         return Scan::kFailed;
     const bool wholePage = size == kDbWholePageRequest;
     uint16_t largest = 0;
+    static_assert(kDbMapEntries % kChunk == 0);
     for (uint32_t e = 0; e < kDbMapEntries; ++e) {
+        if (e % kChunk == 0 && !ChunkMayFit(map, e, needed, &largest)) {
+            e += kChunk - 1;
+            continue;
+        }
         const uint16_t entry = DbMapWord(map, e);
         if (entry & kDbMapNeverChoose)
             continue;
