@@ -49,6 +49,8 @@ JnlHeaderState JnlDecodeHeader(const uint8_t* begin, const uint8_t* limit, JnlHe
     *size = 0;
     const size_t have = static_cast<size_t>(limit - begin);
     const size_t magicBytes = std::min(have, sizeof kJnlMagic);
+    if (magicBytes == 0)
+        return JnlHeaderState::kTorn;
     if (std::memcmp(begin, kJnlMagic, magicBytes) != 0)
         return AllZero(begin, begin + magicBytes) ? JnlHeaderState::kTorn : JnlHeaderState::kForeign;
     if (have < kJnlFixedHeader)

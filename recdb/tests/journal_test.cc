@@ -29,7 +29,7 @@
 namespace {
 
 constexpr uint32_t kCount = 300;
-const std::vector<std::string> kBaseFiles = {"DB.DBS", "DB.DBV", "DB.dat", "DB.d1"};
+const std::vector<std::string> kBaseFiles = {"DB.DBS", "DB.DBV", "DB.dat", "DB1.dat"};
 constexpr unsigned kSteps = kTestOpWrite | kTestOpSize | kTestOpSync | kTestOpSyncDir | kTestOpRemove;
 
 uint32_t KeyOf(int batch, uint32_t i)
@@ -175,11 +175,15 @@ TEST_P(JournalStepTest, AFailingCallInAFlushIsReportedAndRolledBack)
         ClTestEnvScope scope(&env);
         m_stateA.Put(env);
         DB_DATA_BASE* database = new DB_DATA_BASE("/db/DB", DB_OPEN_WRITE, 0);
-        ASSERT_TRUE(database->IsOpen());
-        {
+        bool inserted = database->IsOpen();
+        if (inserted) {
             keyedtest::KeyedItems items(database, m_stateA.m_root);
-            for (uint32_t i = 0; i < kCount; ++i)
-                ASSERT_TRUE(items.Insert(KeyOf(2, i)));
+            for (uint32_t i = 0; i < kCount && inserted; ++i)
+                inserted = items.Insert(KeyOf(2, i));
+        }
+        if (!inserted) {
+            database->Release();
+            FAIL() << "batch 2 cannot be inserted";
         }
         const uint64_t before = env.Calls(kSteps);
         env.FailCall(kSteps, k, EIO);
@@ -227,7 +231,7 @@ protected:
     std::vector<std::string> DataFiles() const
     {
         std::vector<std::string> files;
-        for (const char* name : {"/db/DB.dat", "/db/DB.d1"}) {
+        for (const char* name : {"/db/DB.dat", "/db/DB1.dat"}) {
             std::string bytes;
             EXPECT_TRUE(m_env.GetFile(name, &bytes));
             files.push_back(bytes);
@@ -277,7 +281,7 @@ TEST_F(LeftJournalTest, ATornOrForeignJournalIsIgnoredOrRefusedNeverAppliedInPar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (size_t i = 0; i < filesB.size(); ++i)
-            ASSERT_TRUE(m_env.PutFile(i == 0 ? "/db/DB.dat" : "/db/DB.d1", filesB[i]));
+            ASSERT_TRUE(m_env.PutFile(i == 0 ? "/db/DB.dat" : "/db/DB1.dat", filesB[i]));
         ASSERT_TRUE(m_env.PutFile("/db/DB.JNL", c.journal));
         std::string why;
         const char state = State(&why);
