@@ -61,6 +61,16 @@ public:
         m_count = 0;
     }
 
+    // Puts item at index in place of the entry there, which is not deleted.
+    // False for an index outside the array.
+    bool SetAt(int index, T* item)
+    {
+        if (index < 0 || index >= m_count)
+            return false;
+        m_items[index] = item;
+        return true;
+    }
+
     // Takes the element at index out of the array without deleting it;
     // the later ones move down. False for an index outside the array.
     bool RemoveAt(int index)

@@ -119,6 +119,11 @@ struct POINT {
     LONG y;
 };
 
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+
 inline WORD LOWORD(uint32_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline WORD HIWORD(uint32_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline BYTE LOBYTE(uint32_t v) { return static_cast<BYTE>(v & 0xFF); }

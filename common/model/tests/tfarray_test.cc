@@ -60,4 +60,18 @@ TEST(TFArray, RemoveAllDeletesOwnedElementsOnly)
     EXPECT_EQ(deaths, 3);
 }
 
+TEST(TFArray, SetAtReplacesWithoutDeleting)
+{
+    int deaths = 0;
+    TFArray<Counted> owning(true);
+    owning.Add(AllOnes());
+    auto* made = new Counted(&deaths);
+    EXPECT_TRUE(owning.SetAt(0, made));
+    EXPECT_EQ(owning.GetAt(0), made);
+    EXPECT_FALSE(owning.SetAt(1, made));
+    EXPECT_FALSE(owning.SetAt(-1, made));
+    EXPECT_EQ(owning.GetCount(), 1);
+    EXPECT_EQ(deaths, 0);
+}
+
 }  // namespace
