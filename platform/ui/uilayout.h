@@ -5,11 +5,6 @@
 
 #include "platform/win/types.h"
 
-struct SIZE {
-    LONG cx;
-    LONG cy;
-};
-
 struct AFX_SIZEPARENTPARAMS {
     void* hDWP;      // unused: bars move at once
     RECT rect;       // the room still free
