@@ -114,18 +114,29 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
-// WM_HSCROLL's code (low word of wParam).
+// WM_HSCROLL's and WM_VSCROLL's code (low word of wParam).
+constexpr UINT SB_LINEUP = 0;
 constexpr UINT SB_LINELEFT = 0;
+constexpr UINT SB_LINEDOWN = 1;
 constexpr UINT SB_LINERIGHT = 1;
+constexpr UINT SB_PAGEUP = 2;
 constexpr UINT SB_PAGELEFT = 2;
+constexpr UINT SB_PAGEDOWN = 3;
 constexpr UINT SB_PAGERIGHT = 3;
 constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_TOP = 6;
 constexpr UINT SB_LEFT = 6;
+constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
+// Scroll-bar ids.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
 
 // Virtual keys.
+constexpr UINT VK_LBUTTON = 0x01;
+constexpr UINT VK_MBUTTON = 0x04;
 constexpr UINT VK_BACK = 0x08;
 constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
@@ -152,6 +163,7 @@ constexpr UINT VK_SUBTRACT = 0x6D;
 constexpr UINT VK_DECIMAL = 0x6E;
 constexpr UINT VK_DIVIDE = 0x6F;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F3 = 0x72;
 constexpr UINT VK_F10 = 0x79;
 
 // --- Window styles -----------------------------------------------------------
