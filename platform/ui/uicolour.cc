@@ -1,0 +1,24 @@
+#include "platform/ui/uicolour.h"
+
+#include <wx/settings.h>
+
+COLORREF GetSysColor(int index)
+{
+    wxColour colour;
+    switch (index) {
+    case COLOR_BTNFACE:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        break;
+    case COLOR_BTNTEXT:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+        break;
+    default:
+        return RGB(0, 0, 0);
+    }
+    return RGB(colour.Red(), colour.Green(), colour.Blue());
+}
+
+wxColour UiColour(COLORREF colour)
+{
+    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
