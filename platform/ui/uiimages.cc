@@ -1,5 +1,8 @@
 #include "platform/ui/uiimages.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <set>
 
 #include <wx/bitmap.h>
@@ -19,6 +22,9 @@ struct ClUiIcon {
 
 std::set<wxImageList*> g_lists;
 std::set<ClUiIcon*> g_icons;
+// Overlay masks 1..15 of each list that has any: the image of each, or -1.
+constexpr int kOverlays = 15;
+std::map<wxImageList*, std::array<int, kOverlays + 1>> g_overlays;
 
 wxImageList* Live(HIMAGELIST list)
 {
@@ -91,6 +97,7 @@ void UiImageListDestroy(HIMAGELIST list)
 {
     if (wxImageList* live = Live(list)) {
         g_lists.erase(live);
+        g_overlays.erase(live);
         delete live;
     }
 }
@@ -103,8 +110,10 @@ int UiImageListCount(HIMAGELIST list)
 
 void UiImageListClear(HIMAGELIST list)
 {
-    if (wxImageList* live = Live(list))
+    if (wxImageList* live = Live(list)) {
         live->RemoveAll();
+        g_overlays.erase(live);
+    }
 }
 
 BOOL UiImageListAddIcon(HIMAGELIST target, HIMAGELIST source, int index)
@@ -118,6 +127,90 @@ BOOL UiImageListAddIcon(HIMAGELIST target, HIMAGELIST source, int index)
     if (bitmap.GetSize() != size)
         bitmap = wxBitmap(bitmap.ConvertToImage().Scale(size.x, size.y));
     return to->Add(bitmap) >= 0 ? TRUE : FALSE;
+}
+
+BOOL UiImageListSetOverlay(HIMAGELIST list, int image, int overlay)
+{
+    wxImageList* live = Live(list);
+    if (live == nullptr || image < 0 || image >= live->GetImageCount() || overlay < 1 || overlay > kOverlays)
+        return FALSE;
+    auto found = g_overlays.find(live);
+    if (found == g_overlays.end()) {
+        found = g_overlays.emplace(live, std::array<int, kOverlays + 1>()).first;
+        found->second.fill(-1);
+    }
+    found->second[overlay] = image;
+    return TRUE;
+}
+
+int UiImageListOverlayImage(HIMAGELIST list, int overlay)
+{
+    auto found = g_overlays.find(Live(list));
+    if (found == g_overlays.end() || overlay < 1 || overlay > kOverlays)
+        return -1;
+    return found->second[overlay];
+}
+
+namespace {
+
+// The picture as an image with an alpha channel (a mask becomes alpha).
+wxImage WithAlpha(const wxBitmap& bitmap)
+{
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    return image;
+}
+
+// over drawn onto under at x, blended by over's alpha.
+void Blend(wxImage* under, const wxImage& over, int x)
+{
+    const int width = std::min(over.GetWidth(), under->GetWidth() - x);
+    const int height = std::min(over.GetHeight(), under->GetHeight());
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const int a = over.GetAlpha(i, j);
+            if (a == 0)
+                continue;
+            auto mix = [a](int top, int bottom) {
+                return static_cast<unsigned char>((top * a + bottom * (255 - a)) / 255);
+            };
+            under->SetRGB(x + i, j, mix(over.GetRed(i, j), under->GetRed(x + i, j)),
+                          mix(over.GetGreen(i, j), under->GetGreen(x + i, j)),
+                          mix(over.GetBlue(i, j), under->GetBlue(x + i, j)));
+            under->SetAlpha(x + i, j, static_cast<unsigned char>(std::max(a, int(under->GetAlpha(x + i, j)))));
+        }
+    }
+}
+
+wxImage Blank(wxSize size)
+{
+    wxImage blank(size.x, size.y);
+    blank.InitAlpha();
+    std::fill_n(blank.GetAlpha(), size.x * size.y, 0);
+    return blank;
+}
+
+}  // namespace
+
+wxBitmap UiImageListCompose(HIMAGELIST list, int image, int overlay, HIMAGELIST stateList, int stateImage)
+{
+    wxImageList* live = Live(list);
+    if (live == nullptr || image < 0 || image >= live->GetImageCount())
+        return wxBitmap();
+    wxImage picture = WithAlpha(live->GetBitmap(image));
+    const int overlayImage = UiImageListOverlayImage(list, overlay);
+    if (overlayImage >= 0 && overlayImage < live->GetImageCount())
+        Blend(&picture, WithAlpha(live->GetBitmap(overlayImage)), 0);
+    wxImageList* states = Live(stateList);
+    if (states == nullptr)
+        return wxBitmap(picture);
+    const wxSize stateSize = states->GetSize();
+    wxImage both = Blank(wxSize(stateSize.x + picture.GetWidth(), std::max(stateSize.y, picture.GetHeight())));
+    if (stateImage > 0 && stateImage < states->GetImageCount())
+        Blend(&both, WithAlpha(states->GetBitmap(stateImage)), 0);
+    Blend(&both, picture, stateSize.x);
+    return wxBitmap(both);
 }
 
 wxImageList* UiImageListOf(HIMAGELIST list)

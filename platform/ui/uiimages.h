@@ -9,6 +9,7 @@
 // another size is scaled to fit.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/icon.h>
 
 class wxImageList;
@@ -22,6 +23,18 @@ void UiImageListDestroy(HIMAGELIST list);
 int UiImageListCount(HIMAGELIST list);
 void UiImageListClear(HIMAGELIST list);
 BOOL UiImageListAddIcon(HIMAGELIST target, HIMAGELIST source, int index);
+// Image image of list becomes overlay mask overlay (1..15) of that list;
+// FALSE for a dead list, an image or an overlay out of range.
+BOOL UiImageListSetOverlay(HIMAGELIST list, int image, int overlay);
+// The image registered as overlay mask overlay of list, or -1.
+int UiImageListOverlayImage(HIMAGELIST list, int overlay);
+// The toolkit lists have no overlays and no state images of their own, so
+// the controls draw one picture per item: image image of list with the
+// list's overlay mask overlay (0: none) over it, and, when stateList is
+// given, image stateImage of stateList (0 or less: a blank of its size)
+// to its left. An empty bitmap when list is dead or image out of range.
+wxBitmap UiImageListCompose(HIMAGELIST list, int image, int overlay, HIMAGELIST stateList = nullptr,
+                            int stateImage = 0);
 // The toolkit's list behind a live handle, or null.
 wxImageList* UiImageListOf(HIMAGELIST list);
 

@@ -159,5 +159,5 @@ SFC_WINDOW_HOOKS UiWindowHooks()
     return {&UiImageListLoad, &UiImageListCopy,    &UiImageListDestroy, &UiImageListCount,
             &UiImageListClear, &UiImageListAddIcon, &UiIconLoad,         &UiContextMenu,
             &UiParentFrame,    &UiTopWindow,        &UiMainWindow,       &UiGetWindowRect,
-            &UiMoveWindow,     &UiUpdateWindow};
+            &UiMoveWindow,     &UiUpdateWindow,     &UiImageListSetOverlay};
 }

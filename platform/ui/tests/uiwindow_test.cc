@@ -4,7 +4,8 @@
 // answers the button pressed; the class library's box puts the
 // application's name in for a null caption; image lists and icons load
 // from a resource module beside the program with RGB(0, 128, 128)
-// transparent; object icons come as new copies; text reaches the
+// transparent; overlays and state images compose with an item's image
+// into one picture; object icons come as new copies; text reaches the
 // clipboard; frames and top windows are found (a tool window is never the
 // main window); GrayRect draws its sunken edge and nothing without a
 // rectangle or a window; a thread message posted from another thread
@@ -199,6 +200,50 @@ TEST_F(UiWindowTest, ImageListsAndIconsFromAResourceModule)
     EXPECT_FALSE(UiIconOf(copy1).IsOk());
     for (HICON icon : {named, piece, loaded, copy2})
         SfcObjDestroyIcon(icon);
+}
+
+TEST_F(UiWindowTest, OverlaysAndStateImagesComposeIntoOnePicture)
+{
+    HIMAGELIST list = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    HIMAGELIST states = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    ASSERT_TRUE(list && states);
+    EXPECT_TRUE(SrvImageList_SetOverlayImage(list, 1, 1));
+    for (auto [image, overlay] : {std::pair{3, 1}, {-1, 1}, {1, 0}, {1, 16}})
+        EXPECT_FALSE(SrvImageList_SetOverlayImage(list, image, overlay)) << image << " " << overlay;
+    EXPECT_EQ(UiImageListOverlayImage(list, 1), 1);
+    EXPECT_EQ(UiImageListOverlayImage(list, 2), -1);
+
+    // Where the overlay is opaque it shows; where it is clear the image does.
+    const wxImage under = UiImageListOf(list)->GetBitmap(0).ConvertToImage();
+    const wxImage over = UiImageListOf(list)->GetBitmap(1).ConvertToImage();
+    const wxImage both = UiImageListCompose(list, 0, 1).ConvertToImage();
+    ASSERT_EQ(both.GetSize(), wxSize(16, 16));
+    int shown = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const wxImage& top = over.IsTransparent(x, y) ? under : over;
+            shown += !over.IsTransparent(x, y);
+            if (!top.IsTransparent(x, y)) {
+                EXPECT_EQ(both.GetRed(x, y), top.GetRed(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(UiImageListCompose(list, 0, 2).ConvertToImage().GetRed(6, 6), under.GetRed(6, 6)) << "no such overlay";
+
+    // A state image goes to the left: state 2 is image 2 of the state list;
+    // state 0 leaves its room blank.
+    const wxImage withState = UiImageListCompose(list, 0, 0, states, 2).ConvertToImage();
+    ASSERT_EQ(withState.GetSize(), wxSize(32, 16));
+    const wxImage state = UiImageListOf(states)->GetBitmap(2).ConvertToImage();
+    EXPECT_EQ(withState.GetRed(6, 6), state.GetRed(6, 6));
+    EXPECT_EQ(withState.GetRed(16 + 6, 6), under.GetRed(6, 6));
+    EXPECT_TRUE(UiImageListCompose(list, 0, 0, states, 0).ConvertToImage().IsTransparent(6, 6));
+    EXPECT_FALSE(UiImageListCompose(list, 3, 0).IsOk());
+
+    SrvImageList_Release(&list);
+    EXPECT_EQ(UiImageListOverlayImage(list, 1), -1) << "a destroyed list has no overlays";
+    SrvImageList_Release(&states);
 }
 
 TEST_F(UiWindowTest, TextGoesToTheClipboard)
