@@ -61,6 +61,9 @@ public:
     virtual void OnCloseDocument();
     // The last release closes the document.
     void OnFinalRelease() override;
+    // Idle time, given to every open document of the application's
+    // templates; the base does nothing.
+    virtual void OnIdle() {}
 
     // The view list, in the order views were added. A view is listed once.
     void AddView(IDocumentView* view);

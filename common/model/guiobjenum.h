@@ -2,6 +2,7 @@
 // section with one sub-section per object.
 #pragma once
 
+#include "classlib/ui/srvguiobj.h"
 #include "platform/com/guid.h"
 #include "platform/win/hresult.h"
 
@@ -9,10 +10,6 @@ class ClOrvParam;
 struct ISrvEnum;
 struct ISrvIniData;
 
-// The GUI-object interface that a view hosts; its operations belong to the
-// class library's window half, the enumeration only asks for it by id.
-// {45BC5E40-DA74-11D2-866F-04B002C10000}
-inline constexpr IID IID_ISrvGuiObj = {0x45BC5E40, 0xDA74, 0x11D2, {0x86, 0x6F, 0x04, 0xB0, 0x02, 0xC1, 0x00, 0x00}};
 
 // An enumerator (ClSfcEnum) of the objects that the sub-sections of the
 // named section describe, each created from its "CLSID" key for

@@ -71,6 +71,16 @@ constexpr UINT WM_SFC_USERNOTIFY = 0x9000;
 constexpr UINT WM_SFC_POSTINITIALUPDATE = 0x9001;
 // A command to the hosting window: wParam the code, lParam its data.
 constexpr UINT WM_SFC_USERCOMMAND = 0x9002;
+// Its codes (wParam). Who frees the data of a posted code is the code's rule.
+constexpr WPARAM SFC_UCMD_NAVIGATE_TEXT = 1;    // lParam an address text
+constexpr WPARAM SFC_UCMD_NAVIGATE_PARAM = 2;   // lParam a navigation parameter; a posted one the relay deletes
+constexpr WPARAM SFC_UCMD_SET_TITLE = 4;        // lParam a title text, the sender's
+constexpr WPARAM SFC_UCMD_REFERENCE = 6;        // lParam a heap CString address, freed by the relay
+constexpr WPARAM SFC_UCMD_CLOSE_BASE = 8;       // lParam the base's ISrvIniData, borrowed
+constexpr WPARAM SFC_UCMD_CLOSE_WINDOW = 9;     // lParam 0: the HTML object's window closes
+constexpr WPARAM SFC_UCMD_SHOW_ADDRESS = 10;    // lParam a heap CString address, freed by the relay
+constexpr WPARAM SFC_UCMD_REBUILD = 11;         // lParam 0: the storage master is rebuilt
+constexpr WPARAM SFC_UCMD_NEW_QUERY = 288;      // lParam the sender's search request
 // Posted to the top window when a base cannot be opened (wParam 0, lParam 0).
 constexpr UINT WM_ORV_SHOWERROR = 0x9003;
 // Moves the focus between the panes of a search window: wParam 1
