@@ -1,0 +1,212 @@
+#include "platform/ui/uidroptarget.h"
+
+#include <unordered_map>
+
+#include <wx/dnd.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uidataobj.h"
+#include "platform/ui/uidropbridge.h"
+
+namespace {
+
+// The target registered on each window of this process.
+std::unordered_map<HWND, COleDropTarget*> g_targets;
+
+wxDragResult ToolkitEffect(DROPEFFECT effect)
+{
+    if (effect & DROPEFFECT_MOVE)
+        return wxDragMove;
+    return (effect & DROPEFFECT_COPY) ? wxDragCopy : wxDragNone;
+}
+
+DWORD KeyState()
+{
+    const wxMouseState state = wxGetMouseState();
+    return UiDragKeyState(state.ControlDown(), state.ShiftDown(), state.LeftIsDown());
+}
+
+// The toolkit's side of one registered window: its callbacks become the
+// target's, with the data of this process's drag when there is one, and
+// the bytes the toolkit delivers otherwise.
+class ClUiDropBridge : public wxDropTarget {
+public:
+    explicit ClUiDropBridge(HWND window) : m_drag(window) { SetDataObject(UiNewFormatsObject()); }
+    ~ClUiDropBridge() override
+    {
+        auto found = g_targets.find(m_drag.Window());
+        if (found != g_targets.end())
+            g_targets.erase(found);
+    }
+
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override
+    {
+        // Formats registered since the last drag are taken too.
+        SetDataObject(UiNewFormatsObject());
+        return ToolkitEffect(m_drag.Enter(UiCurrentDrag(), KeyState(), CPoint(x, y)));
+    }
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override
+    {
+        return ToolkitEffect(m_drag.Over(KeyState(), CPoint(x, y)));
+    }
+    void OnLeave() override { m_drag.Leave(); }
+    bool OnDrop(wxCoord, wxCoord) override { return true; }
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override
+    {
+        if (!UiCurrentDrag()) {
+            // From another program: the named formats it offers, read in full.
+            std::shared_ptr<ClUiDataSet> data;
+            if (GetData())
+                data = UiDataOf(static_cast<wxDataObjectComposite*>(GetDataObject()));
+            m_drag.SetData(data);
+        }
+        const DROPEFFECT allowed = def == wxDragMove ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY;
+        return ToolkitEffect(m_drag.Drop(allowed, CPoint(x, y)));
+    }
+
+private:
+    ClUiDrag m_drag;
+};
+
+}  // namespace
+
+DWORD UiDragKeyState(bool control, bool shift, bool leftButton)
+{
+    return static_cast<DWORD>((control ? MK_CONTROL : 0) | (shift ? MK_SHIFT : 0) | (leftButton ? MK_LBUTTON : 0));
+}
+
+COleDropTarget* UiDropTargetOf(HWND window)
+{
+    if (UiFindWindow(window) == nullptr)
+        return nullptr;
+    auto found = g_targets.find(window);
+    return found != g_targets.end() ? found->second : nullptr;
+}
+
+ClUiDrag::ClUiDrag(HWND window) : m_hWnd(window)
+{
+}
+
+DROPEFFECT ClUiDrag::Enter(std::shared_ptr<const ClUiDataSet> data, DWORD keyState, CPoint point)
+{
+    m_data.Attach(std::move(data));
+    m_lastEffect = DROPEFFECT_NONE;
+    COleDropTarget* target = UiDropTargetOf(m_hWnd);
+    CWnd* wnd = CWnd::FromHandle(m_hWnd);
+    if (target == nullptr || wnd == nullptr)
+        return DROPEFFECT_NONE;
+    m_lastEffect = target->OnDragEnter(wnd, &m_data, keyState, point);
+    return m_lastEffect;
+}
+
+DROPEFFECT ClUiDrag::Over(DWORD keyState, CPoint point)
+{
+    COleDropTarget* target = UiDropTargetOf(m_hWnd);
+    CWnd* wnd = CWnd::FromHandle(m_hWnd);
+    if (target == nullptr || wnd == nullptr)
+        return m_lastEffect = DROPEFFECT_NONE;
+    target->OnDragScroll(wnd, keyState, point);
+    m_lastEffect = target->OnDragOver(wnd, &m_data, keyState, point);
+    return m_lastEffect;
+}
+
+void ClUiDrag::Leave()
+{
+    COleDropTarget* target = UiDropTargetOf(m_hWnd);
+    CWnd* wnd = CWnd::FromHandle(m_hWnd);
+    if (target != nullptr && wnd != nullptr)
+        target->OnDragLeave(wnd);
+    m_data.Release();
+}
+
+void ClUiDrag::SetData(std::shared_ptr<const ClUiDataSet> data)
+{
+    m_data.Attach(std::move(data));
+}
+
+DROPEFFECT ClUiDrag::Drop(DROPEFFECT allowed, CPoint point)
+{
+    COleDropTarget* target = UiDropTargetOf(m_hWnd);
+    CWnd* wnd = CWnd::FromHandle(m_hWnd);
+    DROPEFFECT effect = m_lastEffect & allowed;
+    if (target != nullptr && wnd != nullptr && effect != DROPEFFECT_NONE) {
+        const DROPEFFECT extended = target->OnDropEx(wnd, &m_data, effect, allowed, point);
+        if (extended != kDropUseOnDrop)
+            effect = extended & allowed;
+        else if (!target->OnDrop(wnd, &m_data, effect, point))
+            effect = DROPEFFECT_NONE;
+    } else {
+        if (target != nullptr && wnd != nullptr)
+            target->OnDragLeave(wnd);
+        effect = DROPEFFECT_NONE;
+    }
+    m_data.Release();
+    return effect;
+}
+
+DROPEFFECT UiDeliverDrop(HWND window, std::shared_ptr<const ClUiDataSet> data, DWORD keyState, CPoint point,
+                         DROPEFFECT allowed)
+{
+    ClUiDrag drag(window);
+    drag.Enter(std::move(data), keyState, point);
+    drag.Over(keyState, point);
+    return drag.Drop(allowed, point);
+}
+
+COleDropTarget::~COleDropTarget()
+{
+    Revoke();
+}
+
+BOOL COleDropTarget::Register(CWnd* wnd)
+{
+    wxWindow* window = wnd != nullptr ? wnd->GetWxWindow() : nullptr;
+    if (window == nullptr || m_hWnd != nullptr)
+        return FALSE;
+    m_hWnd = wnd->m_hWnd;
+    window->SetDropTarget(new ClUiDropBridge(m_hWnd));  // the toolkit owns it from here
+    g_targets[m_hWnd] = this;
+    return TRUE;
+}
+
+void COleDropTarget::Revoke()
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (UiDropTargetOf(m_hWnd) == this) {
+        g_targets.erase(m_hWnd);
+        UiFindWindow(m_hWnd)->SetDropTarget(nullptr);
+    }
+    m_hWnd = nullptr;
+}
+
+DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
+
+DROPEFFECT COleDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
+
+BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint)
+{
+    return FALSE;
+}
+
+DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint)
+{
+    return kDropUseOnDrop;
+}
+
+void COleDropTarget::OnDragLeave(CWnd*)
+{
+}
+
+DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint)
+{
+    return DROPEFFECT_NONE;
+}
