@@ -264,8 +264,14 @@ void CWnd::DestroyAttached(wxWindow* window, BOOL children)
         UiDispatch(*it, WM_DESTROY, 0, 0);
     if (children)
         window->DestroyChildren();
-    for (auto it = attached.rbegin(); it != attached.rend(); ++it)
-        (*it)->WindowGone();
+    // A child's handler may have detached (and deleted) an object attached
+    // here, as a host view does with its wrapper frame: only those still
+    // attached let go.
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
+        auto still = g_permanent.find(window);
+        if (still != g_permanent.end() && std::find(still->second.begin(), still->second.end(), *it) != still->second.end())
+            (*it)->WindowGone();
+    }
 }
 
 void CWnd::WindowGone()
