@@ -14,6 +14,8 @@
 
 IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
 
+const char kUiIdleMessage[] = "Готово";
+
 BEGIN_MESSAGE_MAP(CStatusBar, CWnd)
 ON_WM_PAINT()
 ORV_ON_WM(WM_SETTEXT, return self->OnSetText(reinterpret_cast<LPCSTR>(l));)

@@ -51,6 +51,10 @@ constexpr UINT SBPS_OWNERDRAW = 0x1000;
 constexpr UINT SBPS_DISABLED = 0x04000000;
 constexpr UINT SBPS_STRETCH = 0x08000000;
 
+// The framework's idle message (string AFX_IDS_IDLEMESSAGE), which a
+// frame puts on its status bar when it has nothing else to say.
+extern const char kUiIdleMessage[];
+
 // The gap between two panes, and the border inside each.
 constexpr int kStatusPaneGap = 2;
 constexpr int kStatusPaneBorder = 1;
