@@ -52,7 +52,7 @@ int ClProgressCtrl::EdgeNow() const
 {
     wxWindow* window = GetWxWindow();
     const int width = window != nullptr ? window->GetClientSize().x : 0;
-    return ProgressEdge(0, width, m_nPos, m_nLower, m_nUpper);
+    return ProgressEdge(0, width, m_bar.m_nPos, m_bar.m_nLower, m_bar.m_nUpper);
 }
 
 void ClProgressCtrl::OnBarChanged()

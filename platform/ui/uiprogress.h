@@ -17,6 +17,23 @@
 
 #include "platform/ui/uiwnd.h"
 
+// The bar's numbers and their rules, without a window (a bar's state kept
+// elsewhere, under a lock of another thread, uses the same rules).
+struct UiProgressRange {
+    int m_nLower = 0;
+    int m_nUpper = 100;
+    int m_nPos = 0;
+    int m_nStep = 10;
+
+    // Each answers the previous position (SetStep the previous step).
+    void SetRange(int lower, int upper);
+    int SetPos(int pos);
+    int OffsetPos(int delta);
+    int SetStep(int step);
+    int StepIt();
+    int Clamp(long long pos) const;
+};
+
 class CProgressCtrl : public CWnd {
     DECLARE_DYNAMIC(CProgressCtrl)
 
@@ -29,7 +46,8 @@ public:
     void SetRange(short lower, short upper);
     void SetRange32(int lower, int upper);
     void GetRange(int& lower, int& upper) const;
-    int GetPos() const { return m_nPos; }
+    int GetPos() const { return m_bar.m_nPos; }
+    const UiProgressRange& GetBar() const { return m_bar; }
     // Each answers the previous value.
     int SetPos(int pos);
     int OffsetPos(int delta);
@@ -42,13 +60,7 @@ protected:
 
     afx_msg void OnPaint();
 
-    int m_nLower = 0;
-    int m_nUpper = 100;
-    int m_nPos = 0;
-    int m_nStep = 10;
+    UiProgressRange m_bar;
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    int Clamp(long long pos) const;
 };
