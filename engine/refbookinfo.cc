@@ -1,6 +1,19 @@
 #include "engine/refbookinfo.h"
 
+#include "classlib/services/errchain.h"
 #include "engine/accessfolder.h"
+#include "engine/attrerror.h"
+
+namespace {
+
+constexpr uint16_t kAttrRefBookNotCreated = 8058;
+constexpr uint16_t kAttrBadRefBookKind = 8059;
+constexpr REF_BOOK_TYPE kFirstKind = 1;
+constexpr REF_BOOK_TYPE kLastKind = 8;
+
+REF_BOOK_MAKER g_makers[kLastKind + 1];
+
+}  // namespace
 
 ClRefBookInfo::~ClRefBookInfo()
 {
@@ -18,4 +31,32 @@ void ClRefBookInfo::SetAccFldr(ACCESS_FOLDER* store)
     m_store = store;
     if (old && old != store)
         old->Release();
+}
+
+ACCESS_FOLDER* ClRefBookInfo::CreateRefBook() const
+{
+    if (m_type < kFirstKind || m_type > kLastKind) {
+        AttrSetErrorCode(kAttrBadRefBookKind, nullptr);
+        return nullptr;
+    }
+    ACCESS_FOLDER* store = g_makers[m_type] ? g_makers[m_type]() : nullptr;
+    if (!store || IsError()) {
+        if (store)
+            store->Release();
+        AttrSetErrorCode(kAttrRefBookNotCreated, nullptr);
+        return nullptr;
+    }
+    // The store reads its title and settings through its definition, which
+    // its owner keeps alive longer than the store.
+    store->SetRefBookInfo(const_cast<ClRefBookInfo*>(this));
+    return store;
+}
+
+REF_BOOK_MAKER ClRefBookInfo::SetRefBookMaker(REF_BOOK_TYPE kind, REF_BOOK_MAKER maker)
+{
+    if (kind < kFirstKind || kind > kLastKind)
+        return nullptr;
+    REF_BOOK_MAKER before = g_makers[kind];
+    g_makers[kind] = maker;
+    return before;
 }

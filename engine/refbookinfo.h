@@ -22,6 +22,9 @@ class ACCESS_FOLDER;
 using REF_BOOK_TYPE = int32_t;
 using REF_BOOK_CREATE_TYPE = int32_t;
 using REF_BOOK_OPEN_MODE = int32_t;
+// Makes a new, unopened store of one kind holding its first reference;
+// null when it cannot (the cause on the error chain).
+using REF_BOOK_MAKER = ACCESS_FOLDER* (*)();
 
 class ClRefBookInfo {
 public:
@@ -51,6 +54,14 @@ public:
     ACCESS_FOLDER* pGetAccFldr() const { return m_store; }
     // Releases the store held before and takes store (its first reference).
     void SetAccFldr(ACCESS_FOLDER* store);
+
+    // A new store of the kind that knows this definition, not opened; null
+    // after 8059 for a kind outside 1-8, or after 8058 when the kind has no
+    // maker or the making leaves the error chain non-empty.
+    ACCESS_FOLDER* CreateRefBook() const;
+    // Registers the maker of a kind's store; returns the one before (null
+    // for a kind outside 1-8, which is not registered).
+    static REF_BOOK_MAKER SetRefBookMaker(REF_BOOK_TYPE kind, REF_BOOK_MAKER maker);
 
 private:
     REF_BOOK_TYPE m_type = 0;
