@@ -6,6 +6,7 @@
 #include "recdb/pagecache.h"
 #include "recdb/pagelayout.h"
 #include "recdb/slotdirectory.h"
+#include "recdb/spacebounds.h"
 #include "recdb/spacemap.h"
 
 namespace {
@@ -98,12 +99,12 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
     uint16_t newFree;
     if (delta == kDbFreeUnallocated) {
         newFree = kDbFreeUnallocated;
-        DbSetMapWord(map, e, static_cast<uint16_t>((entry & ~kDbMapWholePage) | kDbFreeUnallocated));
+        DbpSetMapEntry(map, e, static_cast<uint16_t>((entry & ~kDbMapWholePage) | kDbFreeUnallocated));
     } else {
         // A page that was just initialised still says 4095: it counts as 4096.
         const int old = DbMapFree(entry) == kDbFreeUnallocated ? 4096 : DbMapFree(entry);
         newFree = static_cast<uint16_t>(old + delta);
-        DbSetMapWord(map, e, DbMapWithFree(entry, newFree));
+        DbpSetMapEntry(map, e, DbMapWithFree(entry, newFree));
     }
     bool ok = true;
     if (delta > 0) {

@@ -4,6 +4,7 @@
 #include "recdb/pagecache.h"
 #include "recdb/pagelayout.h"
 #include "recdb/slotdirectory.h"
+#include "recdb/spacebounds.h"
 #include "recdb/spacemap.h"
 
 namespace {
@@ -182,7 +183,7 @@ bool DbpMarkRoot(uint16_t file, dba address)
     if (map == nullptr)
         return Fail(kDbErrPageAccess);
     const uint32_t e = DbDataPageEntry(pageNumber);
-    DbSetMapWord(map, e, static_cast<uint16_t>(DbMapWord(map, e) | kDbMapRootMark));
+    DbpSetMapEntry(map, e, static_cast<uint16_t>(DbMapWord(map, e) | kDbMapRootMark));
     if (!DbpReleaseMapPage(map, MM_RELEASE_KEEP))
         return false;
     uint8_t* header = MmGetHeaderPage(file, MM_FIX | MM_CHANGED);

@@ -1,6 +1,7 @@
 // DbpFindSpace: choosing a data page with room for a new record. Space map
 // pages are probed outwards from the hint's (m0, m0 - 1, m0 + 1, ...) by
-// their header summaries; a chosen one is scanned entry by entry.
+// their header summaries; a chosen one is scanned for its first entry with
+// room, passing the runs of entries its bounds (recdb/spacebounds.h) rule out.
 #include <algorithm>
 
 #include "recdb/dbapage.h"
@@ -9,6 +10,7 @@
 #include "recdb/pagecache.h"
 #include "recdb/pagelayout.h"
 #include "recdb/slotdirectory.h"
+#include "recdb/spacebounds.h"
 #include "recdb/spacemap.h"
 
 namespace {
@@ -29,7 +31,7 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
     if (map == nullptr)
         return nullptr;
     for (uint32_t e = 0; e < kDbMapEntries; ++e)
-        DbSetMapWord(map, e, kDbFreeUnallocated);
+        DbpSetMapEntry(map, e, kDbFreeUnallocated);
     DbSetMapWord(header, m, static_cast<uint16_t>(summary & ~kDbMapMissing));
     if (MmReleasePage(header, MM_CHANGED) == nullptr) {
         DbpReleaseMapPage(map, MM_RELEASE_KEEP);
@@ -37,27 +39,6 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
     }
     DbpNoteMark(kDbpMarkMapCreated);
     return map;
-}
-
-constexpr uint32_t kChunk = 16;
-
-// Whether entries [e, e + kChunk) of a space map page hold a page that may
-// take needed bytes. When none does, their free values are folded into
-// *largest. Branch-free, so that the compiler can take the entries in
-// parallel: most of a filled map is skipped this way.
-bool ChunkMayFit(const uint8_t* map, uint32_t e, uint16_t needed, uint16_t* largest)
-{
-    uint16_t big = *largest;
-    bool fits = false;
-    for (uint32_t i = 0; i < kChunk; ++i) {
-        const uint16_t entry = DbMapWord(map, e + i);
-        const uint16_t free = (entry & kDbMapNeverChoose) ? 0 : DbMapFree(entry);
-        big = std::max(big, free);
-        fits |= free >= needed && !(entry & kDbMapNeverChoose);
-    }
-    if (!fits)
-        *largest = big;
-    return fits;
 }
 
 // Scans space map page m for a page with room; on success *page is fixed,
@@ -69,62 +50,66 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
     if (map == nullptr)
         return Scan::kFailed;
     const bool wholePage = size == kDbWholePageRequest;
+    uint16_t* bounds = DbpMapBounds(map);
+    for (uint32_t run = 0; run < kDbMapRuns; ++run) {
+        if (bounds[run] < needed)
+            continue;
+        for (uint32_t e = run * kDbMapRun; e < (run + 1) * kDbMapRun; ++e) {
+            const uint16_t entry = DbMapWord(map, e);
+            if (entry & kDbMapNeverChoose)
+                continue;
+            const uint16_t free = DbMapFree(entry);
+            if (free < needed)
+                continue;
+            const uint32_t number = DbDataPageOf(m, e);
+            uint8_t* candidate = MmGetPage(_db_current->File(file), DbDataPagePhysical(number), 1, kTakeNewPage);
+            if (candidate == nullptr) {
+                DbpReleaseMapPage(map, MM_RELEASE_KEEP);
+                return Scan::kFailed;
+            }
+            int16_t fixes = 0, changes = 0;
+            uint8_t state = 0;
+            MmGetPageState(candidate, &state, &fixes, &changes);
+            if (fixes != 1) {
+                DbpNoteMark(kDbpMarkHeldSkipped);
+                MmHeldPage(candidate, 1, kGiveBackHeld);
+                continue;
+            }
+            ClSlotDirectory directory(candidate);
+            *overhead = 0;
+            if (wholePage) {
+                DbpSetMapEntry(map, e, static_cast<uint16_t>(entry | kDbMapWholePage));
+            } else if (free == kDbFreeUnallocated) {
+                directory.Initialise();
+                *overhead = 4;
+                DbpNoteMark(kDbpMarkPageInit);
+            } else if (!MmIsChecked(candidate) && !directory.IsSound()) {
+                MmHeldPage(candidate, 1, kGiveBackHeld);
+                DbpReleaseMapPage(map, MM_RELEASE_KEEP);
+                DB_CORRUPT(kDbErrPageAccess);
+                return Scan::kFailed;
+            } else if (!directory.CanTake(size)) {
+                // Full of slots (an address names at most slot 1023), or its
+                // space map entry promised more than the page has.
+                DbpNoteMark(kDbpMarkSlotLimit);
+                MmHeldPage(candidate, 1, kGiveBackHeld);
+                continue;
+            }
+            if (!wholePage)
+                MmNoteChecked(candidate);  // initialised or found sound
+            MmHeldPage(candidate, 1, MM_END_EXCLUSIVE);
+            DbpReleaseMapPage(map, MM_RELEASE_KEEP);
+            *page = candidate;
+            *pageNumber = number;
+            return Scan::kFound;
+        }
+        bounds[run] = DbpMapRunLargest(map, run);
+    }
+    // Every run read anew, so the header gets the largest value there is.
     uint16_t largest = 0;
-    static_assert(kDbMapEntries % kChunk == 0);
-    for (uint32_t e = 0; e < kDbMapEntries; ++e) {
-        if (e % kChunk == 0 && !ChunkMayFit(map, e, needed, &largest)) {
-            e += kChunk - 1;
-            continue;
-        }
-        const uint16_t entry = DbMapWord(map, e);
-        if (entry & kDbMapNeverChoose)
-            continue;
-        const uint16_t free = DbMapFree(entry);
-        if (free > largest)
-            largest = free;
-        if (free < needed)
-            continue;
-        const uint32_t number = DbDataPageOf(m, e);
-        uint8_t* candidate = MmGetPage(_db_current->File(file), DbDataPagePhysical(number), 1, kTakeNewPage);
-        if (candidate == nullptr) {
-            DbpReleaseMapPage(map, MM_RELEASE_KEEP);
-            return Scan::kFailed;
-        }
-        int16_t fixes = 0, changes = 0;
-        uint8_t state = 0;
-        MmGetPageState(candidate, &state, &fixes, &changes);
-        if (fixes != 1) {
-            DbpNoteMark(kDbpMarkHeldSkipped);
-            MmHeldPage(candidate, 1, kGiveBackHeld);
-            continue;
-        }
-        ClSlotDirectory directory(candidate);
-        *overhead = 0;
-        if (wholePage) {
-            DbSetMapWord(map, e, static_cast<uint16_t>(entry | kDbMapWholePage));
-        } else if (free == kDbFreeUnallocated) {
-            directory.Initialise();
-            *overhead = 4;
-            DbpNoteMark(kDbpMarkPageInit);
-        } else if (!MmIsChecked(candidate) && !directory.IsSound()) {
-            MmHeldPage(candidate, 1, kGiveBackHeld);
-            DbpReleaseMapPage(map, MM_RELEASE_KEEP);
-            DB_CORRUPT(kDbErrPageAccess);
-            return Scan::kFailed;
-        } else if (!directory.CanTake(size)) {
-            // Full of slots (an address names at most slot 1023), or its
-            // space map entry promised more than the page has.
-            DbpNoteMark(kDbpMarkSlotLimit);
-            MmHeldPage(candidate, 1, kGiveBackHeld);
-            continue;
-        }
-        if (!wholePage)
-            MmNoteChecked(candidate);  // initialised or found sound
-        MmHeldPage(candidate, 1, MM_END_EXCLUSIVE);
-        DbpReleaseMapPage(map, MM_RELEASE_KEEP);
-        *page = candidate;
-        *pageNumber = number;
-        return Scan::kFound;
+    for (uint32_t run = 0; run < kDbMapRuns; ++run) {
+        bounds[run] = DbpMapRunLargest(map, run);
+        largest = std::max(largest, bounds[run]);
     }
     // Nothing fits: lower the summary to what was seen.
     DbSetMapWord(header, m, DbMapWithFree(DbMapWord(header, m), largest));

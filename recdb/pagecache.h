@@ -70,7 +70,9 @@ uint8_t* MmGetHeaderPage(uint16_t index, uint16_t bits);
 
 // Whether a fixed page's contents were checked (MmNoteChecked) since the
 // page was last read from its file. The page level checks what a page read
-// from a file holds once, not on every fix: its own changes keep a page sound.
+// from a file holds once, not on every fix: its own changes keep a page
+// sound. For a space map page the mark says that the bounds kept for it
+// (recdb/spacebounds.h) were made after the read.
 bool MmIsChecked(const uint8_t* buffer);
 void MmNoteChecked(const uint8_t* buffer);
 

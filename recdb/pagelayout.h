@@ -46,7 +46,9 @@ inline uint32_t DbDataPageEntry(uint32_t page) { return (page - 1) & (kDbMapEntr
 inline uint32_t DbMapPagePhysical(uint32_t map) { return map * 2049 + 1; }
 inline uint32_t DbDataPageOf(uint32_t map, uint32_t entry) { return map * kDbMapEntries + entry + 1; }
 
-// One 16-bit entry of a space map page or of the file header page.
+// One 16-bit entry of a space map page or of the file header page. The
+// engine writes space map entries through DbpSetMapEntry
+// (recdb/spacebounds.h), which keeps the bounds of the search for room.
 inline uint16_t DbMapWord(const uint8_t* page, uint32_t index) { return LeLoad16(page + 2 * index); }
 inline void DbSetMapWord(uint8_t* page, uint32_t index, uint16_t value) { LeStore16(page + 2 * index, value); }
 inline uint16_t DbMapFree(uint16_t word) { return word & kDbFreeMask; }

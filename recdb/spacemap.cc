@@ -3,6 +3,7 @@
 #include "recdb/dbopen.h"
 #include "recdb/pagecache.h"
 #include "recdb/pagelayout.h"
+#include "recdb/spacebounds.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ bool DbpReleaseMapPage(uint8_t* page, uint16_t bits)
 
 void DbpDropMapCache()
 {
+    DbpForgetMapBounds();
     if (g_map.m_page && g_map.m_uses == 0)
         MmHeldPage(g_map.m_page, 1, MM_RELEASE_KEEP);
     Forget();

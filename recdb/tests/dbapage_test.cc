@@ -18,6 +18,7 @@
 #include "recdb/pagecache.h"
 #include "recdb/pagelayout.h"
 #include "recdb/slotdirectory.h"
+#include "recdb/spacebounds.h"
 #include "recdb/spacemap.h"
 #include "recdb/tests/dbopenkit.h"
 
@@ -87,7 +88,7 @@ protected:
     {
         uint8_t* map = DbpGetMapPage(kFile, DbDataPageMap(page), MM_FIX | MM_CHANGED);
         ASSERT_NE(map, nullptr);
-        DbSetMapWord(map, DbDataPageEntry(page), value);
+        DbpSetMapEntry(map, DbDataPageEntry(page), value);
         ASSERT_TRUE(DbpReleaseMapPage(map, MM_RELEASE_KEEP));
     }
     uint16_t HeaderEntry(uint32_t m)
@@ -312,6 +313,30 @@ TEST_P(DbPage, PagesAndSpaceMapsRollOverWithATinyCache)
     EXPECT_EQ(FilePages(), 2048u + 2);
     EXPECT_NE(HeaderEntry(1) & kDbMapMissing, 0);
     EXPECT_EQ(Create(4090, 5), made[2048]);  // space map 1 is made anew
+}
+
+// The search for room passes runs of full pages by their bounds; a page
+// that gains room behind the point a search reached, by a delete, a shrink
+// or a delete of the whole page, is still the first one taken.
+TEST_P(DbPage, FirstPageWithRoomIsTakenAfterEarlierSearchesPassedIt)
+{
+    std::vector<dba> full;
+    for (uint32_t i = 0; i < 100; ++i)
+        full.push_back(Create(4090));
+    ASSERT_EQ(DbaPage(full.back()), 100u);
+    EXPECT_EQ(DbaPage(Create(3000)), 101u);  // every run before it is now known full
+    ASSERT_TRUE(DbpDeleteRecord(kFile, full[69]));
+    EXPECT_EQ(DbaPage(Create(200)), 70u);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, full[19], 3000, &bytes));
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    EXPECT_EQ(DbaPage(Create(500)), 20u);
+    EXPECT_EQ(DbaPage(Create(500)), 20u);
+    EXPECT_EQ(DbaPage(Create(500)), 70u);  // page 20 has 86 bytes left
+    Reopen(kDbOpenWrite);
+    ASSERT_TRUE(DbpDeleteRecord(kFile, full[4]));
+    EXPECT_EQ(DbaPage(Create(1000)), 5u);
+    EXPECT_EQ(DbaPage(Create(4000)), 102u);
 }
 
 TEST_P(DbPage, FlushCutsFilesAfterTheirLastUsedPage)
