@@ -25,19 +25,19 @@ int Compare(const IDX_TREE& tree, const uint8_t* key, uint32_t keyLength, const 
 // Takes the first (or last) entry of every node from level down to the leaf.
 uint16_t DescendToEdge(const IDX_TREE& tree, IDX_PATH* path, int level, bool last)
 {
+    IdxFixedNode node;
     for (; level >= 0; --level) {
-        IDX_NODE node;
-        if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[level], static_cast<uint8_t>(level), &node))
+        if (const uint16_t code = node.Fix(tree.m_file, path->m_node[level], level))
             return code;
-        const uint32_t count = static_cast<uint32_t>(node.m_entries.size());
+        const uint32_t count = node.Count();
         const uint32_t position = last ? count - 1 : 0;
         path->m_position[level] = static_cast<uint16_t>(position);
         SetEdges(path, level, position, count);
         if (level > 0)
-            path->m_node[level - 1] = IdxEntryDba(node.m_entries[position].data());
+            path->m_node[level - 1] = IdxEntryDba(node.Entry(position));
     }
     path->m_level = 0;
-    return 0;
+    return node.Release();
 }
 
 }  // namespace
@@ -146,10 +146,10 @@ uint16_t IdxStep(const IDX_TREE& tree, IDX_PATH* path, uint16_t step)
     if (level > path->m_top)
         return 407;
     const IDX_PATH before = *path;
-    IDX_NODE node;
-    if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[level], static_cast<uint8_t>(level), &node))
+    IdxFixedNode node;
+    if (const uint16_t code = node.Fix(tree.m_file, path->m_node[level], level))
         return code;
-    const uint32_t count = static_cast<uint32_t>(node.m_entries.size());
+    const uint32_t count = node.Count();
     uint32_t position = path->m_position[level];
     // A position the node no longer has (the tree changed) is refused.
     if (position >= count || (backwards ? position == 0 : position + 1 >= count))
@@ -157,8 +157,11 @@ uint16_t IdxStep(const IDX_TREE& tree, IDX_PATH* path, uint16_t step)
     position = backwards ? position - 1 : position + 1;
     path->m_position[level] = static_cast<uint16_t>(position);
     SetEdges(path, level, position, count);
+    const dba child = IdxEntryDba(node.Entry(position));
+    if (const uint16_t code = node.Release())
+        return code;
     if (level > 0) {
-        path->m_node[level - 1] = IdxEntryDba(node.m_entries[position].data());
+        path->m_node[level - 1] = child;
         if (const uint16_t code = DescendToEdge(tree, path, level - 1, backwards)) {
             *path = before;
             return code;
@@ -172,13 +175,14 @@ uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* e
 {
     if (path.Root() == 0)
         return 408;
-    IDX_NODE node;
-    if (const uint16_t code = IdxReadNode(tree.m_file, path.m_node[0], 0, &node))
+    IdxFixedNode node;
+    if (const uint16_t code = node.Fix(tree.m_file, path.m_node[0], 0))
         return code;
-    if (path.m_position[0] >= node.m_entries.size())
+    const uint32_t position = path.m_position[0];
+    if (position >= node.Count())
         return 404;
-    *entry = std::move(node.m_entries[path.m_position[0]]);
-    return 0;
+    entry->assign(node.Entry(position), node.Entry(position) + node.EntryLength(position));
+    return node.Release();
 }
 
 namespace {

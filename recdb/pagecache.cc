@@ -338,6 +338,9 @@ void CreateCache()
         g_cache.m_index.Clear();
         return;
     }
+    // Large pages where the system offers them: a growing base then takes
+    // one fault per 2 MiB of cache instead of one per page buffer.
+    ::madvise(area, bytes, MADV_HUGEPAGE);
     g_cache.m_area = std::unique_ptr<uint8_t, AreaUnmap>(static_cast<uint8_t*>(area), AreaUnmap{bytes});
     g_cache.m_size = size;
     // The last descriptor at the head, the first at the tail.
