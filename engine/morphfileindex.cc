@@ -1,0 +1,322 @@
+#include "engine/morphfileindex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "common/model/coordpack.h"
+#include "common/model/inpage.h"
+#include "common/model/mapfile.h"
+#include "engine/accessdocbase.h"
+#include "engine/morphfilecon.h"
+#include "engine/morphfiles.h"
+#include "engine/morphnear.h"
+#include "platform/win/fileapi.h"
+#include "platform/win/hresult.h"
+
+namespace {
+
+// Runs read as a guarded read of the views: false when an in-page error
+// made it give up. read must own nothing that needs destroying and be
+// restartable (see common/model/inpage.h).
+template <class F>
+bool Guarded(F& read)
+{
+    return OvcGuardedRead([](void* context) { (*static_cast<F*>(context))(); }, &read) != FALSE;
+}
+
+const uint8_t* MapView(ACCESS_DOC_BASE* store, const char* name, DWORD* size)
+{
+    const std::string path = std::string(store ? store->GetDbPath() : "") + "\\" + name;
+    return static_cast<const uint8_t*>(OvcMapFile(path.c_str(), GENERIC_READ, size, nullptr));
+}
+
+// Missing and empty files leave the index empty.
+bool IsAbsent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_FILE_INVALID; }
+
+void Unmap(const uint8_t*& view)
+{
+    if (view)
+        OvcUnmapFile(view);
+    view = nullptr;
+}
+
+}  // namespace
+
+DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
+{
+    CloseFiles();
+    m_store = store;
+    auto fail = [this](DWORD error) {
+        CloseFiles();
+        return error;
+    };
+
+    DWORD size = 0;
+    m_di2 = MapView(store, kMorphDi2Name, &size);
+    if (!m_di2) {
+        const DWORD error = GetLastError();
+        return fail(IsAbsent(error) ? 0 : error);
+    }
+    if (size < kDi2Header)
+        return fail(ERROR_FILE_INVALID);
+    auto readShift = [this] { m_shift = Di2Shift(m_di2); };
+    if (!Guarded(readShift))
+        return fail(EXCEPTION_IN_PAGE_ERROR);
+    if (m_shift >= kDi2ShiftLimit)
+        return fail(ERROR_FILE_INVALID);
+    m_di2Count = (size - kDi2Header) / 4;
+
+    m_di1 = MapView(store, kMorphDi1Name, &size);
+    if (!m_di1) {
+        const DWORD error = GetLastError();
+        return fail(IsAbsent(error) ? 0 : error);
+    }
+    m_di1Count = size / kDi1EntrySize;
+
+    m_wrd = MapView(store, kMorphWrdName, &size);
+    if (!m_wrd)
+        return fail(GetLastError());
+    if (size < kWrdHeader)
+        return fail(ERROR_FILE_INVALID);
+    uint64_t words = 0;
+    auto readCounts = [this, &words] { words = uint64_t{WrdFirstCount(m_wrd)} + WrdSecondCount(m_wrd); };
+    if (!Guarded(readCounts))
+        return fail(EXCEPTION_IN_PAGE_ERROR);
+    if (kWrdHeader + kWrdEntrySize * words > size)
+        return fail(ERROR_FILE_INVALID);
+    m_wordCount = static_cast<size_t>(words);
+    return 0;
+}
+
+void MORPH_FILE_INDEX::CloseFiles()
+{
+    Unmap(m_crd);
+    Unmap(m_dls);
+    Unmap(m_wrd);
+    Unmap(m_di1);
+    Unmap(m_di2);
+    m_dlsSize = m_crdSize = 0;
+    m_shift = 0;
+    m_di2Count = m_di1Count = m_wordCount = 0;
+}
+
+bool MORPH_FILE_INDEX::MapLists()
+{
+    if (m_dls && m_crd)
+        return true;
+    if (!m_wrd)
+        return false;
+    m_dls = MapView(m_store, kMorphDlsName, &m_dlsSize);
+    m_crd = m_dls ? MapView(m_store, kMorphCrdName, &m_crdSize) : nullptr;
+    if (!m_dls || !m_crd) {
+        CloseFiles();
+        return false;
+    }
+    return true;
+}
+
+bool MORPH_FILE_INDEX::FindWordList(const REF_BOOK_ID& id, ClWordList* list, bool checkList)
+{
+    if (!m_wrd)
+        return false;
+    const uint16_t high = id.GetHightId();
+    const uint32_t low = id.GetLowId();
+    bool found = false;
+    auto search = [&] {
+        found = false;
+        size_t lo = 0;
+        size_t hi = m_wordCount;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            const uint8_t* entry = WrdEntry(m_wrd, mid);
+            const uint16_t h = WrdEntryHigh(entry);
+            const uint32_t l = WrdEntryLow(entry);
+            if (h == high && l == low) {
+                list->m_offset = WrdEntryList(entry);
+                list->m_count = WrdEntryCount(entry);
+                found = true;
+                return;
+            }
+            if (h < high || (h == high && l < low))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+    };
+    if (!Guarded(search) || !found)
+        return false;
+    return !checkList || (m_dls && uint64_t{list->m_offset} + 4 * uint64_t{list->m_count} <= m_dlsSize);
+}
+
+bool MORPH_FILE_INDEX::IsWordIndexed(const REF_BOOK_ID& id)
+{
+    ClWordList list;
+    return FindWordList(id, &list, false);
+}
+
+int64_t MORPH_FILE_INDEX::FindDocument(uint32_t document, uint32_t field)
+{
+    if (!m_di1)
+        return -1;
+    int64_t found = -1;
+    auto search = [&] {
+        found = -1;
+        size_t lo = 0;
+        size_t hi = m_di1Count;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            const uint32_t d = Di1Document(m_di1, mid);
+            const uint32_t f = Di1Field(m_di1, mid);
+            if (d == document && f == field) {
+                found = static_cast<int64_t>(mid);
+                return;
+            }
+            if (d < document || (d == document && f < field))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+    };
+    return Guarded(search) ? found : -1;
+}
+
+// Called inside guarded reads only.
+bool MORPH_FILE_INDEX::DocumentBlocks(size_t i, uint32_t* start, uint32_t* end)
+{
+    if (i >= m_di1Count)
+        return false;
+    *start = i == 0 ? 0 : Di1End(m_di1, i - 1);
+    *end = Di1End(m_di1, i);
+    return *start <= *end && *end <= m_crdSize;
+}
+
+void MORPH_FILE_INDEX::BuildStream(const ClWordList& list, std::vector<MORPH_CON_ENTRY>* entries)
+{
+    entries->assign(list.m_count, MORPH_CON_ENTRY{});
+    size_t built = 0;
+    auto fill = [&] {
+        built = 0;
+        for (uint32_t j = 0; j < list.m_count; ++j) {
+            // The document of a block: the coarse index narrows the search
+            // to the documents whose blocks can hold the offset.
+            const uint32_t x = DlsOffset(m_dls, list.m_offset, j);
+            const size_t k = x >> m_shift;
+            if (x >= m_crdSize || k + 1 >= m_di2Count)
+                return;
+            uint32_t i = Di2Index(m_di2, k);
+            const uint32_t last = Di2Index(m_di2, k + 1);
+            while (i <= last && i < m_di1Count && x >= Di1End(m_di1, i))
+                ++i;
+            uint32_t start = 0;
+            uint32_t end = 0;
+            if (i > last || !DocumentBlocks(i, &start, &end) || x < start)
+                return;
+            (*entries)[built++] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end};
+        }
+    };
+    (void)Guarded(fill);
+    entries->resize(built);
+}
+
+MORPH_FILE_CON* MORPH_FILE_INDEX::CreateWordCon(const REF_BOOK_ID& id)
+{
+    ClWordList list;
+    if (!MapLists() || !FindWordList(id, &list, true))
+        return nullptr;
+    std::vector<MORPH_CON_ENTRY> entries;
+    BuildStream(list, &entries);
+    return new MORPH_FILE_CON(this, std::move(entries));
+}
+
+DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity)
+{
+    if (!m_crd || end > m_crdSize || offset >= end)
+        return 0;
+    const BYTE* block = m_crd + offset;
+    const size_t available = end - offset;
+    if (m_packForm == MORPH_PACK_FORM_2)
+        return CoordUnpack2(block, available, buffer, capacity, nullptr);
+    DWORD count = 0;
+    auto unpack = [&] { count = CoordUnpack(block, available, buffer, capacity, nullptr); };
+    return Guarded(unpack) ? count : 0;
+}
+
+void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end,
+                                     std::vector<DWORD>* positions)
+{
+    std::vector<ClWordList> lists;
+    for (INT_PTR i = 0; i < forms.GetSize(); ++i) {
+        ClWordList list;
+        if (FindWordList(forms[i], &list, true))
+            lists.push_back(list);
+    }
+    std::sort(lists.begin(), lists.end(),
+              [](const ClWordList& a, const ClWordList& b) { return a.m_offset < b.m_offset; });
+    DWORD* buffer = nullptr;
+    DWORD capacity = 0;
+    for (const ClWordList& list : lists) {
+        // The first block of the list not before the document's blocks.
+        uint32_t block = 0;
+        bool inside = false;
+        auto seek = [&] {
+            inside = false;
+            uint32_t lo = 0;
+            uint32_t hi = list.m_count;
+            while (lo < hi) {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (DlsOffset(m_dls, list.m_offset, mid) < start)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            if (lo < list.m_count) {
+                block = DlsOffset(m_dls, list.m_offset, lo);
+                inside = block >= start && block < end;
+            }
+        };
+        if (!Guarded(seek) || !inside)
+            continue;
+        const DWORD count = DecodeBlock(block, end, &buffer, &capacity);
+        positions->insert(positions->end(), buffer, buffer + count);
+    }
+    std::free(buffer);
+    std::sort(positions->begin(), positions->end());
+    positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
+}
+
+A_COORD* MORPH_FILE_INDEX::GetCoord(uint32_t document, uint32_t field, const FULL_REF_BOOK_ID_ARR3* groups,
+                                    A_COORD* out, uint32_t distance)
+{
+    if (!groups || groups->GetSize() == 0)
+        return nullptr;
+    A_COORD* result = out ? out : new A_COORD;
+    result->SetSize(0);
+
+    uint32_t start = 0;
+    uint32_t end = 0;
+    bool found = false;
+    if (MapLists()) {
+        const int64_t i = FindDocument(document, field);
+        auto blocks = [&] { found = i >= 0 && DocumentBlocks(static_cast<size_t>(i), &start, &end); };
+        if (!Guarded(blocks))
+            found = false;
+    }
+
+    std::vector<uint32_t> taken;
+    for (INT_PTR g = 0; g < groups->GetSize(); ++g) {
+        const FULL_REF_BOOK_ID_ARR_PTR* group = groups->GetAt(g);
+        if (!group)
+            continue;
+        std::vector<std::vector<uint32_t>> lists(static_cast<size_t>(group->GetSize()));
+        for (INT_PTR w = 0; w < group->GetSize(); ++w) {
+            if (found && group->GetAt(w))
+                WordPositions(*group->GetAt(w), start, end, &lists[static_cast<size_t>(w)]);
+        }
+        MorphNearPositions(lists, distance, &taken);
+    }
+    for (uint32_t position : taken)
+        result->Add(position);
+    result->Compress();
+    return result;
+}

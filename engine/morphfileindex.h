@@ -1,0 +1,117 @@
+// MORPH_FILE_INDEX: the compiled word index of a base, the five files
+// "Morph.di1", "Morph.di2", "Morph.wrd", "Morph.dls" and "Morph.crd"
+// (engine/morphfiles.h) mapped from the folder of the word dictionary
+// store. It answers whether a word id is indexed, streams the documents of
+// a word (MORPH_FILE_CON) and collects the positions of a query's words in
+// one document.
+//
+// The files come from discs and downloads, so nothing in them is trusted:
+// OpenFiles checks the sizes the headers imply, and every offset, index
+// and count is checked before it is read. A check that fails later counts
+// as a read given up: the word is not found, the document has no
+// positions, a stream ends with the entries built so far. Reads of the
+// views are guarded against in-page errors ("common/model/inpage.h").
+//
+// Lifetime: owned by the word dictionary store, whose folder it reads at
+// OpenFiles. The streams made here point back to the index, which must
+// outlive them. GUI thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "common/model/coord.h"
+#include "engine/refbookid.h"
+#include "engine/refbookidgroups.h"
+
+class ACCESS_DOC_BASE;
+class MORPH_FILE_CON;
+
+// One entry of a word's document stream: the document and where its block
+// of the word lies in "Morph.crd" (up to the document's end).
+struct MORPH_CON_ENTRY {
+    uint32_t m_field;
+    uint32_t m_document;
+    uint32_t m_offset;
+    uint32_t m_end;
+};
+
+// The packed form of the coordinate blocks: 1 the first form, 2 the second.
+enum : int { MORPH_PACK_FORM_1 = 1, MORPH_PACK_FORM_2 = 2 };
+
+class MORPH_FILE_INDEX {
+public:
+    MORPH_FILE_INDEX() = default;
+    MORPH_FILE_INDEX(const MORPH_FILE_INDEX&) = delete;
+    MORPH_FILE_INDEX& operator=(const MORPH_FILE_INDEX&) = delete;
+    ~MORPH_FILE_INDEX() { CloseFiles(); }
+
+    // Maps "Morph.di2", "Morph.di1" and "Morph.wrd" from the store's
+    // folder. 0 on success, an empty index included (di2 or di1 missing
+    // or empty); else the system error: ERROR_FILE_INVALID for files whose
+    // sizes do not hold what their headers say, EXCEPTION_IN_PAGE_ERROR
+    // when a header could not be read. Nothing stays mapped on failure.
+    DWORD OpenFiles(ACCESS_DOC_BASE* store);
+    // Unmaps every view.
+    void CloseFiles();
+
+    bool IsWordIndexed(const REF_BOOK_ID& id);
+    // A new stream over the word's documents (the caller deletes it); null
+    // for a word that is not indexed.
+    MORPH_FILE_CON* CreateWordCon(const REF_BOOK_ID& id);
+    // The positions of the groups' words in the document, near groups kept
+    // only where their words stand within the window of distance (see the
+    // source), ascending without repeats, in out (emptied) or a new array.
+    // Without groups null, out untouched.
+    A_COORD* GetCoord(uint32_t document, uint32_t field, const FULL_REF_BOOK_ID_ARR3* groups, A_COORD* out,
+                      uint32_t distance);
+
+    void SetPackForm(int form) { m_packForm = form; }
+    int GetPackForm() const { return m_packForm; }
+
+    // For the streams: maps "Morph.dls" and "Morph.crd" when they are not
+    // mapped; a failure leaves the whole index empty. True when mapped.
+    bool MapLists();
+    // Decodes the block at offset, which belongs to a document ending at
+    // end, into buffer (capacity as the unpackers keep it); the count, 0
+    // for a block outside "Morph.crd" or one that cannot be read.
+    DWORD DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity);
+
+private:
+    struct ClWordList {
+        uint32_t m_offset;  // byte offset in "Morph.dls"
+        uint32_t m_count;
+    };
+    // The word's list; false when the word is absent or the read was given
+    // up, and with checkList also when the list does not lie inside the
+    // mapped "Morph.dls".
+    bool FindWordList(const REF_BOOK_ID& id, ClWordList* list, bool checkList);
+    // The di1 index of (document, field), or -1.
+    int64_t FindDocument(uint32_t document, uint32_t field);
+    // The blocks of di1 entry i: [start, end) inside "Morph.crd"; false
+    // when they are not.
+    bool DocumentBlocks(size_t i, uint32_t* start, uint32_t* end);
+    // The positions of the forms of one word in the document's blocks.
+    void WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end, std::vector<DWORD>* positions);
+
+    friend class MORPH_FILE_CON;
+    // Fills entries for the word's list (see CreateWordCon); the entries
+    // built until a check failed or a read was given up.
+    void BuildStream(const ClWordList& list, std::vector<MORPH_CON_ENTRY>* entries);
+
+    ACCESS_DOC_BASE* m_store = nullptr;
+    const uint8_t* m_di2 = nullptr;
+    const uint8_t* m_di1 = nullptr;
+    const uint8_t* m_wrd = nullptr;
+    const uint8_t* m_dls = nullptr;
+    const uint8_t* m_crd = nullptr;
+    DWORD m_dlsSize = 0;
+    DWORD m_crdSize = 0;
+    uint16_t m_shift = 0;
+    size_t m_di2Count = 0;  // elements of the di2 index array
+    size_t m_di1Count = 0;
+    size_t m_wordCount = 0;
+    bool m_listsFailed = false;  // mapping "Morph.dls" or "Morph.crd" failed
+    int m_packForm = MORPH_PACK_FORM_1;
+};

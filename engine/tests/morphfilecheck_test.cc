@@ -1,0 +1,181 @@
+// Opening the compiled word index with missing and corrupt files. Each row
+// changes one thing in a sound set of files (word a in documents 1 and 2,
+// word b in document 1) and says what the index answers: the open's error,
+// whether a is indexed, how many entries a's stream has and a's positions
+// in each document. A corrupt field never leads to a read outside the
+// files; it fails the open when a header's sizes do not add up, and
+// otherwise answers "not found" or "no positions" for what it touches.
+// The files lie in the in-memory test environment, whose views hold the
+// files' bytes alone, so the sanitizer build sees any read past them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/morphfilecon.h"
+#include "engine/morphfileindex.h"
+#include "engine/morphfiles.h"
+#include "platform/win/hresult.h"
+#include "engine/tests/morphkit.h"
+#include "platform/win/testenv.h"
+#include "tools/wordindexwriter.h"
+
+namespace {
+
+using morphtest::Build;
+using morphtest::ClFolderStore;
+using Positions = std::vector<uint32_t>;
+
+struct Answer {
+    DWORD open;
+    bool indexed;
+    int32_t entries;
+    Positions first;
+    Positions second;
+};
+
+struct Case {
+    const char* what;
+    std::function<void(ClWordIndexFiles&)> damage;
+    Answer answer;
+};
+
+ClWordIndexFiles SoundFiles()
+{
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}};
+    source.m_documents = {{1, 0, {{{0, 1}, {1, 2}}, {{0, 2}, {3}}}}, {2, 0, {{{0, 1}, {5}}}}};
+    ClWordIndexFiles files;
+    std::string why;
+    EXPECT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
+    return files;
+}
+
+Positions PositionsOfA(MORPH_FILE_INDEX& index, uint32_t document)
+{
+    FULL_REF_BOOK_ID_ARR word;
+    word.AddFullRefId(REF_BOOK_ID(sBOOK_ID{0, 1}), nullptr);
+    FULL_REF_BOOK_ID_ARR_PTR group;
+    group.Add(&word);
+    FULL_REF_BOOK_ID_ARR3 groups;
+    groups.Add(&group);
+    A_COORD out;
+    index.GetCoord(document, 0, &groups, &out, 6);
+    return Positions(out.GetData(), out.GetData() + out.GetSize());
+}
+
+Answer Read(const std::string& folder)
+{
+    ClFolderStore store(folder);
+    MORPH_FILE_INDEX index;
+    Answer answer{index.OpenFiles(&store), false, -1, {}, {}};
+    index.SetPackForm(MORPH_PACK_FORM_2);
+    answer.indexed = index.IsWordIndexed(REF_BOOK_ID(sBOOK_ID{0, 1}));
+    std::unique_ptr<MORPH_FILE_CON> con(index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+    if (con) {
+        answer.entries = con->GetCount();
+        // Loading every entry's positions reads every block the stream names.
+        for (int moved = con->GetCount() > 0 ? 0 : 1; moved == 0; moved = con->Find(0, 0, 1)) {
+            con->LoadCoords();
+            for (uint32_t p = con->GetNextCoord(0); p != 0xFFFFFFFF; p = con->GetNextCoord(p + 1)) {
+            }
+            con->FreeCoords();
+        }
+    }
+    answer.first = PositionsOfA(index, 1);
+    answer.second = PositionsOfA(index, 2);
+    return answer;
+}
+
+void Cut(std::vector<uint8_t>& file, size_t size) { file.resize(size); }
+uint8_t* WrdA(ClWordIndexFiles& f) { return f.m_wrd.data() + kWrdHeader; }
+
+TEST(MorphFileCheckTest, CorruptFilesAreAnsweredWithoutReadingOutsideThem)
+{
+    const Answer sound{0, true, 2, {1, 2}, {5}};
+    const Answer empty{0, false, -1, {}, {}};
+    const Answer invalid{ERROR_FILE_INVALID, false, -1, {}, {}};
+    const Answer noStream{0, true, -1, {}, {}};
+    const Case cases[] = {
+        {"sound", [](ClWordIndexFiles&) {}, sound},
+        {"di2 without its shift", [](ClWordIndexFiles& f) { Cut(f.m_di2, 3); }, invalid},
+        {"di2 shift of 32", [](ClWordIndexFiles& f) { LeStore16(f.m_di2.data() + 2, 32); }, invalid},
+        {"di2 empty", [](ClWordIndexFiles& f) { Cut(f.m_di2, 0); }, empty},
+        {"di1 empty", [](ClWordIndexFiles& f) { Cut(f.m_di1, 0); }, empty},
+        {"wrd without its counts", [](ClWordIndexFiles& f) { Cut(f.m_wrd, 7); }, invalid},
+        {"wrd empty", [](ClWordIndexFiles& f) { Cut(f.m_wrd, 0); }, invalid},
+        {"wrd counting one entry more", [](ClWordIndexFiles& f) { LeStore32(f.m_wrd.data(), 3); }, invalid},
+        {"wrd counts that wrap in 32 bits",
+         [](ClWordIndexFiles& f) {
+             LeStore32(f.m_wrd.data(), 0xFFFFFFFF);
+             LeStore32(f.m_wrd.data() + 4, 3);
+         },
+         invalid},
+        {"list offset outside dls", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 6, 0xFFFFFFF0); }, noStream},
+        {"list count outside dls", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 10, 0x40000000); }, noStream},
+        // Also the first offset of the list not below either document's start.
+        {"block offset outside crd", [](ClWordIndexFiles& f) { LeStore32(f.m_dls.data(), 0xFFFFFF00); },
+         {0, true, 0, {}, {}}},
+        {"di2 index outside di1", [](ClWordIndexFiles& f) { LeStore32(f.m_di2.data() + 4, 1000); },
+         {0, true, 0, {1, 2}, {5}}},
+        {"di2 array too short", [](ClWordIndexFiles& f) { Cut(f.m_di2, 4); }, {0, true, 0, {1, 2}, {5}}},
+        {"di1 end outside crd", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 8, 0xFFFFFF00); },
+         {0, true, 0, {}, {}}},
+        {"di1 ends decreasing", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 20, 1); },
+         {0, true, 1, {1, 2}, {}}},
+        {"crd cut short", [](ClWordIndexFiles& f) { Cut(f.m_crd, f.m_crd.size() - 1); }, {0, true, 1, {1, 2}, {}}},
+        {"block running past its document",
+         [](ClWordIndexFiles& f) {
+             // Document 2's block: seven 4-byte deltas announced, two bytes there.
+             f.m_crd[LeLoad32(f.m_dls.data() + 4)] = 0x00;
+             f.m_crd.push_back(0xFF);
+         },
+         {0, true, 2, {1, 2}, {}}},
+    };
+    for (const Case& c : cases) {
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        ASSERT_EQ(env.MakeDir("/idx"), 0);
+        ClWordIndexFiles files = SoundFiles();
+        c.damage(files);
+        std::string why;
+        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
+        const Answer got = Read("C:\\idx");
+        EXPECT_EQ(got.open, c.answer.open) << c.what;
+        EXPECT_EQ(got.indexed, c.answer.indexed) << c.what;
+        EXPECT_EQ(got.entries, c.answer.entries) << c.what;
+        EXPECT_EQ(got.first, c.answer.first) << c.what;
+        EXPECT_EQ(got.second, c.answer.second) << c.what;
+    }
+}
+
+TEST(MorphFileCheckTest, MissingFiles)
+{
+    struct Row {
+        const char* missing;
+        Answer answer;
+    };
+    const Row rows[] = {
+        {kMorphDi2Name, {0, false, -1, {}, {}}},
+        {kMorphDi1Name, {0, false, -1, {}, {}}},
+        {kMorphWrdName, {ERROR_FILE_NOT_FOUND, false, -1, {}, {}}},
+        // Mapped on first use: the whole index becomes empty.
+        {kMorphDlsName, {0, true, -1, {}, {}}},
+        {kMorphCrdName, {0, true, -1, {}, {}}},
+    };
+    for (const Row& row : rows) {
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        ASSERT_EQ(env.MakeDir("/idx"), 0);
+        std::string why;
+        ASSERT_EQ(WordIndexWriteFiles(SoundFiles(), "/idx", &why), 0) << why;
+        ASSERT_EQ(env.RemoveFile(std::string("/idx/") + row.missing), 0);
+        const Answer got = Read("C:\\idx");
+        EXPECT_EQ(got.open, row.answer.open) << row.missing;
+        EXPECT_EQ(got.indexed, row.answer.indexed) << row.missing;
+        EXPECT_EQ(got.entries, row.answer.entries) << row.missing;
+        EXPECT_EQ(got.first, row.answer.first) << row.missing;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The compiled word index read back from files the writer made: word
+// lookups and document streams against a model of the written source,
+// every stream mode, the positions of query words with near windows, and
+// the open with missing and corrupt files. Corrupt files are made by
+// changing one field of a sound set, each check in its own row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <tuple>
+
+#include "engine/morphfilecon.h"
+#include "engine/morphfileindex.h"
+#include "engine/morphfiles.h"
+#include "engine/morphnear.h"
+#include "platform/win/hresult.h"
+#include "engine/tests/morphkit.h"
+#include "recdb/tests/containerkit.h"
+#include "tools/wordindexwriter.h"
+
+namespace {
+
+using morphtest::Build;
+using morphtest::ClFolderStore;
+using Positions = std::vector<uint32_t>;
+
+class MorphFileIndexTest : public ::testing::Test {
+protected:
+    std::string Folder() const { return m_temp.Path().substr(0, m_temp.Path().size() - 1); }
+
+    void Write(const ClWordIndexFiles& files)
+    {
+        std::string why;
+        ASSERT_EQ(WordIndexWriteFiles(files, Folder(), &why), 0) << why;
+    }
+    void Remove(const char* name) { std::remove((m_temp.Path() + name).c_str()); }
+
+    DWORD Open()
+    {
+        m_store = std::make_unique<ClFolderStore>(Folder());
+        m_index = std::make_unique<MORPH_FILE_INDEX>();
+        const DWORD err = m_index->OpenFiles(m_store.get());
+        m_index->SetPackForm(MORPH_PACK_FORM_2);
+        return err;
+    }
+
+    // Every (document, field, positions) of the word's stream.
+    std::vector<std::tuple<uint32_t, uint32_t, Positions>> Stream(uint16_t high, uint32_t low)
+    {
+        std::vector<std::tuple<uint32_t, uint32_t, Positions>> out;
+        std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{high, low})));
+        if (!con)
+            return out;
+        for (int moved = con->GetCount() > 0 ? 0 : 1; moved == 0; moved = con->Find(0, 0, 1)) {
+            ClDocId id;
+            EXPECT_TRUE(con->GetDocId(id));
+            con->LoadCoords();
+            Positions positions;
+            for (uint32_t p = con->GetNextCoord(0); p != 0xFFFFFFFF; p = con->GetNextCoord(p + 1))
+                positions.push_back(p);
+            con->FreeCoords();
+            out.emplace_back(id.GetArtId(), id.GetFieldId(), positions);
+        }
+        return out;
+    }
+
+    containertest::TempFolder m_temp;
+    std::unique_ptr<ClFolderStore> m_store;
+    std::unique_ptr<MORPH_FILE_INDEX> m_index;
+};
+
+FULL_REF_BOOK_ID_ARR* Word(std::initializer_list<uint32_t> forms)
+{
+    auto* word = new FULL_REF_BOOK_ID_ARR;
+    for (uint32_t low : forms)
+        word->AddFullRefId(REF_BOOK_ID(sBOOK_ID{0, low}), nullptr);
+    return word;
+}
+
+// Near groups of words, deleted with the holder.
+struct ClGroups {
+    ~ClGroups()
+    {
+        for (INT_PTR g = 0; g < m_groups.GetSize(); ++g) {
+            for (INT_PTR w = 0; w < m_groups[g]->GetSize(); ++w)
+                delete m_groups[g]->GetAt(w);
+            delete m_groups[g];
+        }
+    }
+    ClGroups& Group(std::initializer_list<FULL_REF_BOOK_ID_ARR*> words)
+    {
+        auto* group = new FULL_REF_BOOK_ID_ARR_PTR;
+        for (FULL_REF_BOOK_ID_ARR* w : words)
+            group->Add(w);
+        m_groups.Add(group);
+        return *this;
+    }
+    FULL_REF_BOOK_ID_ARR3 m_groups;
+};
+
+Positions Values(const A_COORD& coords) { return Positions(coords.GetData(), coords.GetData() + coords.GetSize()); }
+
+TEST_F(MorphFileIndexTest, StreamsMatchTheWrittenSourceOnRandomIndexes)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    ClWordIndexSource source;
+    const uint32_t words = 1 + random() % 40;
+    for (uint32_t w = 1; w <= words; ++w)
+        source.m_words.push_back({"w" + std::to_string(w), {static_cast<uint16_t>(w % 2), w}});
+    std::map<std::pair<uint16_t, uint32_t>, std::vector<std::tuple<uint32_t, uint32_t, Positions>>> model;
+    std::map<std::pair<uint32_t, uint32_t>, bool> used;
+    // At least one block, as empty list files leave the whole index empty.
+    for (int d = 1 + random() % 60; d > 0; --d) {
+        const uint32_t document = 1 + random() % 30;
+        const uint32_t field = random() % 3 == 0 ? 0 : (random() % 4) << 16;
+        if (used[{document, field}])
+            continue;
+        used[{document, field}] = true;
+        ClWordIndexDocument doc{document, field, {}};
+        for (uint32_t w = 1; w <= words; ++w) {
+            if (random() % 3 != 0 && !(w == words && doc.m_words.empty()))
+                continue;
+            Positions positions;
+            for (int p = 1 + random() % 20; p > 0; --p)
+                positions.push_back(random() % (random() % 2 ? 300 : 0x7FFFFFF0));
+            doc.m_words.push_back({{static_cast<uint16_t>(w % 2), w}, positions});
+            std::sort(positions.begin(), positions.end());
+            positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+            model[{static_cast<uint16_t>(w % 2), w}].emplace_back(document, field, positions);
+        }
+        source.m_documents.push_back(doc);
+    }
+    Write(Build(source));
+    ASSERT_EQ(Open(), 0u);
+    for (uint32_t w = 1; w <= words; ++w) {
+        const std::pair<uint16_t, uint32_t> id{static_cast<uint16_t>(w % 2), w};
+        auto expected = model[id];
+        std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            return std::pair(std::get<0>(a), std::get<1>(a)) < std::pair(std::get<0>(b), std::get<1>(b));
+        });
+        EXPECT_TRUE(m_index->IsWordIndexed(REF_BOOK_ID(sBOOK_ID{id.first, id.second})));
+        EXPECT_EQ(Stream(id.first, id.second), expected) << "word " << w;
+    }
+    // The parts of an id are not confused.
+    EXPECT_FALSE(m_index->IsWordIndexed(REF_BOOK_ID(sBOOK_ID{1, 2})));
+    EXPECT_FALSE(m_index->IsWordIndexed(REF_BOOK_ID(sBOOK_ID{0, words + 1})));
+    EXPECT_EQ(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, words + 1})), nullptr);
+}
+
+// A stream of one word over (3,0) (5,0) (5,0x10000) (7,0) (7,0x20000).
+class MorphFileConTest : public MorphFileIndexTest {
+protected:
+    void SetUp() override
+    {
+        ClWordIndexSource source;
+        source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}};
+        for (auto [document, field] : {std::pair<uint32_t, uint32_t>{3, 0}, {5, 0}, {5, 0x10000}, {7, 0}, {7, 0x20000}})
+            source.m_documents.push_back({document, field, {{{0, 1}, {document}}}});
+        Write(Build(source));
+        ASSERT_EQ(Open(), 0u);
+        m_con.reset(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(m_con, nullptr);
+        ASSERT_EQ(m_con->GetCount(), 5);
+    }
+    std::unique_ptr<MORPH_FILE_CON> m_con;
+};
+
+TEST_F(MorphFileConTest, FindModesMoveTheCursor)
+{
+    struct Case {
+        int32_t from;
+        uint32_t document;
+        uint32_t field;
+        int16_t mode;
+        int result;
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 0, 1},           {4, 0, 0, 1, 1, 4},         {2, 0, 0, 2, 0, 1},
+        {0, 0, 0, 2, 1, 0},           {3, 0, 0, 3, 0, 0},         {1, 0, 0, 4, 0, 4},
+        {0, 5, 0x10000, 7, 0, 2},     {0, 5, 0x20000, 7, 1, 0},   {4, 3, 0, 7, 0, 0},
+        {0, 5, 0, 8, 0, 1},           {0, 6, 0, 8, 0, 3},         {0, 9, 0, 8, 1, 0},
+        // A part of 5 above its entries: 5's whole-document entry after the cursor.
+        {0, 5, 0x20000, 8, 0, 1},
+        // The cursor already on 5's whole-document entry: the next document.
+        {1, 5, 0x20000, 8, 0, 3},     {0, 5, 0, 9, 0, 2},         {3, 7, 0x20000, 9, 1, 3},
+        {0, 0, 0, 5, -1, 0},          {0, 0, 0, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        m_con->Find(0, 0, 3);
+        for (int32_t i = 0; i < c.from; ++i)
+            m_con->Find(0, 0, 1);
+        EXPECT_EQ(m_con->Find(c.document, c.field, c.mode), c.result) << "mode " << c.mode << " doc " << c.document;
+        EXPECT_EQ(m_con->GetCursor(), c.cursor) << "mode " << c.mode << " doc " << c.document;
+    }
+    ClDocId id;
+    m_con->Find(7, 0x20000, 7);
+    ASSERT_TRUE(m_con->GetDocId(id));
+    EXPECT_EQ(id.GetArtId(), 7u);
+    EXPECT_EQ(id.GetFieldId(), 0x20000u);
+    EXPECT_EQ(m_con->Reset(), 1);
+    EXPECT_EQ(m_con->GetCursor(), 0);
+}
+
+TEST_F(MorphFileConTest, AStreamOfAWordWithoutDocumentsHasNoEntries)
+{
+    std::unique_ptr<MORPH_FILE_CON> empty(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 2})));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetCount(), 0);
+    struct Case {
+        int16_t mode;
+        int result;
+    };
+    for (const Case& c : std::initializer_list<Case>{{1, 1}, {2, 1}, {7, 1}, {8, 1}, {9, 1}, {3, 0}, {5, -1}, {6, -1}, {10, -1}})
+        EXPECT_EQ(empty->Find(1, 0, c.mode), c.result) << "mode " << c.mode;
+    EXPECT_EQ(empty->Find(1, 0, 4), 0);
+    EXPECT_EQ(empty->GetCursor(), -1);
+    ClDocId id;
+    EXPECT_FALSE(empty->GetDocId(id));
+    EXPECT_EQ(empty->GetCoordHandle(), 0xFFFFFFFFu);
+    empty->LoadCoords();
+    EXPECT_EQ(empty->GetNextCoord(0), 0xFFFFFFFFu);
+}
+
+class MorphCoordTest : public MorphFileIndexTest {
+protected:
+    void SetUp() override
+    {
+        ClWordIndexSource source;
+        source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}, {"c", {0, 3}}, {"d", {0, 4}}};
+        source.m_documents = {{9, 0, {{{0, 1}, {3, 10}}, {{0, 2}, {10, 20}}, {{0, 3}, {1, 50}}, {{0, 4}, {4}}}},
+                              {8, 0, {{{0, 1}, {77}}}}};
+        Write(Build(source));
+        ASSERT_EQ(Open(), 0u);
+    }
+    Positions Coord(ClGroups& groups, uint32_t distance, uint32_t document = 9)
+    {
+        A_COORD out;
+        out.Add(12345);
+        EXPECT_EQ(m_index->GetCoord(document, 0, &groups.m_groups, &out, distance), &out);
+        return Values(out);
+    }
+};
+
+TEST_F(MorphCoordTest, PositionsOfFormsAndNearWords)
+{
+    ClGroups forms;
+    forms.Group({Word({1, 2, 99})});
+    EXPECT_EQ(Coord(forms, 6), (Positions{3, 10, 20}));
+    ClGroups near6;
+    near6.Group({Word({3}), Word({4})});
+    EXPECT_EQ(Coord(near6, 6), (Positions{1, 4}));
+    ClGroups near0;
+    near0.Group({Word({3}), Word({4})});
+    EXPECT_EQ(Coord(near0, 0), Positions{});
+    ClGroups two;
+    two.Group({Word({1})}).Group({Word({4})});
+    EXPECT_EQ(Coord(two, 6), (Positions{3, 4, 10}));
+    ClGroups absent;
+    absent.Group({Word({1})});
+    EXPECT_EQ(Coord(absent, 6, 7), Positions{});
+
+    ClGroups none;
+    A_COORD out;
+    out.Add(5);
+    EXPECT_EQ(m_index->GetCoord(9, 0, &none.m_groups, &out, 6), nullptr);
+    EXPECT_EQ(Values(out), Positions{5});
+    std::unique_ptr<A_COORD> made(m_index->GetCoord(8, 0, &forms.m_groups, nullptr, 6));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Values(*made), Positions{77});
+}
+
+// Every position taken stands with the group's other words within the
+// window, and every position with the others closer than the window is
+// taken.
+TEST(MorphNearTest, WindowsAgreeWithABruteForceModelOnRandomPositions)
+{
+    EXPECT_EQ(MorphNearWindow(2, 6), 9u);
+    EXPECT_EQ(MorphNearWindow(3, 12), 20u);
+    EXPECT_EQ(MorphNearWindow(3, 40), 20u);
+    EXPECT_EQ(MorphNearWindow(2, 0), 1u);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<Positions> lists(1 + random() % 3);
+        for (Positions& list : lists) {
+            for (int n = 1 + random() % 5; n > 0; --n)
+                list.push_back(1 + random() % 40);
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
+        const uint32_t distance = random() % 14;
+        const uint32_t w = MorphNearWindow(lists.size(), distance);
+        Positions taken;
+        MorphNearPositions(lists, distance, &taken);
+        std::sort(taken.begin(), taken.end());
+        taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+        // within[s]: the positions of choices (one per word) spanning at most s.
+        auto within = [&](uint32_t span) {
+            Positions out;
+            std::vector<size_t> pick(lists.size(), 0);
+            for (;;) {
+                uint32_t lo = 0xFFFFFFFF, hi = 0;
+                for (size_t j = 0; j < lists.size(); ++j) {
+                    lo = std::min(lo, lists[j][pick[j]]);
+                    hi = std::max(hi, lists[j][pick[j]]);
+                }
+                if (hi - lo <= span)
+                    for (size_t j = 0; j < lists.size(); ++j)
+                        out.push_back(lists[j][pick[j]]);
+                size_t j = 0;
+                while (j < lists.size() && ++pick[j] == lists[j].size())
+                    pick[j++] = 0;
+                if (j == lists.size())
+                    break;
+            }
+            std::sort(out.begin(), out.end());
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+            return out;
+        };
+        const Positions loose = within(w);
+        EXPECT_TRUE(std::includes(loose.begin(), loose.end(), taken.begin(), taken.end())) << "round " << round;
+        if (w > 0) {
+            const Positions tight = within(w - 1);
+            EXPECT_TRUE(std::includes(taken.begin(), taken.end(), tight.begin(), tight.end())) << "round " << round;
+        }
+    }
+}
+
+TEST(MorphNearTest, PositionsAboveTwoToTheThirtyFirstEndTheWalk)
+{
+    auto taken = [](const std::vector<Positions>& lists) {
+        Positions out;
+        MorphNearPositions(lists, 6, &out);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    EXPECT_EQ(taken({{0x90000000u}, {0x90000001u}}), (Positions{0x90000000u, 0x90000001u}));
+    EXPECT_EQ(taken({{0xFFFFFFF0u, 0xFFFFFFFEu}, {0xFFFFFFF8u}}), (Positions{0xFFFFFFF0u, 0xFFFFFFF8u, 0xFFFFFFFEu}));
+}
+
+}  // namespace
