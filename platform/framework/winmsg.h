@@ -55,12 +55,20 @@ constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DEVICECHANGE = 0x0219;
 constexpr UINT WM_USER = 0x0400;
+// A dialog's default button: DM_GETDEFID answers DC_HASDEFID << 16 | the
+// id; DM_SETDEFID (wParam the id) makes another button the default.
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr UINT DC_HASDEFID = 0x534B;
 
 // The class library's own: a child sizes itself into its parent frame's
 // layout; the idle update of command states; a reflected message is the
 // message plus this base.
 constexpr UINT WM_SIZEPARENT = 0x0361;
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
+// Sent to a modal dialog while it is idle: lParam the idle count, which
+// grows while the answer is TRUE (more idle time wanted).
+constexpr UINT WM_KICKIDLE = 0x036A;
 constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 // --- The system's private messages -----------------------------------------

@@ -31,21 +31,8 @@ wxWindow* Live(HWND window)
     return UiFindWindow(window);
 }
 
-// The toolkit keeps window ids below 0x7FFF, and control ids go up to
-// 0xFFFF (the panes start at 0xE900): windows made here keep their own.
-class ClUiControlId {
-public:
-    virtual ~ClUiControlId() = default;
-    UINT m_controlId = 0;
-};
-
 class ClUiChildWindow : public wxWindow, public ClUiControlId {};
 class ClUiFrameWindow : public wxFrame, public ClUiControlId {};
-
-int ToolkitId(UINT controlId)
-{
-    return controlId > 0 && controlId < 0x7FFF ? static_cast<int>(controlId) : wxID_ANY;
-}
 
 long ToolkitStyle(DWORD style, bool topLevel)
 {
@@ -58,6 +45,11 @@ long ToolkitStyle(DWORD style, bool topLevel)
 }
 
 }  // namespace
+
+int UiToolkitId(UINT controlId)
+{
+    return controlId > 0 && controlId < 0x7FFF ? static_cast<int>(controlId) : wxID_ANY;
+}
 
 CWnd::CWnd() = default;
 
@@ -179,6 +171,13 @@ HWND CWnd::Detach()
     return window;
 }
 
+void CWnd::AttachOwned(HWND window, DWORD style)
+{
+    m_dwStyle = style & ~WS_VISIBLE;
+    m_bOwnsWindow = TRUE;
+    Hook(window);
+}
+
 BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                   CCreateContext* context)
 {
@@ -207,7 +206,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         auto* created = new ClUiChildWindow();
         created->m_controlId = controlId;
         created->Hide();  // shown after WM_CREATE when WS_VISIBLE asks
-        created->Create(parentWindow, ToolkitId(controlId), at, size, ToolkitStyle(style, false));
+        created->Create(parentWindow, UiToolkitId(controlId), at, size, ToolkitStyle(style, false));
         window = created;
     } else {
         auto* frame = new ClUiFrameWindow();
@@ -416,7 +415,7 @@ int CWnd::SetDlgCtrlID(int id)
         return 0;
     if (auto* own = dynamic_cast<ClUiControlId*>(window))
         own->m_controlId = static_cast<UINT>(id);
-    window->SetId(ToolkitId(static_cast<UINT>(id)));
+    window->SetId(UiToolkitId(static_cast<UINT>(id)));
     return previous;
 }
 

@@ -48,6 +48,17 @@ struct CCreateContext;
 // else the toolkit's id when positive; 0 for none.
 int UiGetControlId(wxWindow* window);
 
+// The toolkit keeps window ids below 0x7FFF, and control ids go up to
+// 0xFFFF (the panes start at 0xE900): windows made here derive from this
+// as well and keep their own.
+class ClUiControlId {
+public:
+    virtual ~ClUiControlId() = default;
+    UINT m_controlId = 0;
+};
+// The toolkit's id for a control id: itself when the toolkit can hold it.
+int UiToolkitId(UINT controlId);
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 
@@ -182,6 +193,10 @@ public:
     BOOL OwnsWindow() const { return m_bOwnsWindow; }
 
 protected:
+    // Takes a toolkit window that a derived class made as this object's
+    // own: hooked as Create hooks it, destroyed with the object.
+    void AttachOwned(HWND window, DWORD style);
+
     DECLARE_MESSAGE_MAP()
 
 private:
