@@ -13,6 +13,7 @@
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvobjidicon.h"
+#include "platform/ui/uidlgbox.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uimsgbox.h"
@@ -81,6 +82,7 @@ bool OrvUiInstallHooks()
     wxInitAllImageHandlers();
     SrvSetMessageBoxHook(&UiSrvMessageBox);
     SrvSetDialogBoxHook(&UiShowBox);
+    SrvSetDlgBoxHook(&UiDlgBox);
     SfcSetMessageBoxHook(&UiSfcMessageBox);
     const SrvShellHooks shell = UiShellHooks();
     SrvSetShellHooks(&shell);
@@ -102,6 +104,7 @@ void OrvUiRemoveHooks()
     CWnd::DeleteTempMap();
     SrvSetMessageBoxHook(nullptr);
     SrvSetDialogBoxHook(nullptr);
+    SrvSetDlgBoxHook(nullptr);
     SfcSetMessageBoxHook(nullptr);
     SrvSetShellHooks(nullptr);
     SfcSetWindowHooks(nullptr);

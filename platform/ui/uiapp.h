@@ -2,7 +2,7 @@
 //
 // OrvUiInstallHooks makes sure a toolkit application exists (a plain one
 // when the program has made none), then installs the window layer into
-// the libraries below it: KitCom's message boxes, dialog box, clipboard,
+// the libraries below it: KitCom's message boxes, dialog boxes (DlgBox), clipboard,
 // notification-area icon and debug window; the class library's message
 // box, window functions, icons and thread messages (the idle wake-up). Last it opens the debug window when
 // "pelvrin.ini" asks for one. Programs call it once at start-up, on the
