@@ -14,6 +14,12 @@
 
 IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
 
+namespace {
+// The lock keys are looked at this often while the bar shows indicators.
+constexpr UINT_PTR kIndicatorTimer = 0xE701;
+constexpr UINT kIndicatorMs = 300;
+}  // namespace
+
 const char kUiIdleMessage[] = "Готово";
 
 BEGIN_MESSAGE_MAP(CStatusBar, CWnd)
@@ -21,6 +27,7 @@ ON_WM_PAINT()
 ORV_ON_WM(WM_SETTEXT, return self->OnSetText(reinterpret_cast<LPCSTR>(l));)
 ORV_ON_WM(WM_SIZEPARENT, return self->OnSizeParent(reinterpret_cast<void*>(l));)
 ORV_ON_WM(WM_IDLEUPDATECMDUI, self->UpdateIndicators(); return 0;)
+ORV_ON_WM(WM_TIMER, if (w == kIndicatorTimer) self->UpdateIndicators(); return 0;)
 END_MESSAGE_MAP()
 
 namespace {
@@ -84,6 +91,12 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
         }
     }
     UpdateIndicators();
+    const bool indicators = std::any_of(m_panes.begin(), m_panes.end(),
+                                        [](const Pane& pane) { return IndicatorText(pane.m_id) != nullptr; });
+    if (indicators)
+        SetTimer(kIndicatorTimer, kIndicatorMs);
+    else
+        KillTimer(kIndicatorTimer);
     Invalidate(TRUE);
     return TRUE;
 }

@@ -3,7 +3,7 @@
 // Panes. SetIndicators makes one pane per id: ID_SEPARATOR gives an empty
 // pane, ID_INDICATOR_CAPS and ID_INDICATOR_NUM the keyboard indicators
 // ("CAP", "NUM", disabled while the lock is off, checked again on every
-// WM_IDLEUPDATECMDUI). Each pane has an id, a style (SBPS_), a width in
+// WM_IDLEUPDATECMDUI and on a timer of the bar's own). Each pane has an id, a style (SBPS_), a width in
 // pixels and a text; SBPS_STRETCH panes share what the others leave of the
 // bar's width (StatusPaneRects). A disabled pane shows no text.
 //

@@ -168,6 +168,12 @@ TEST_F(KitBarsTest, StatusBarWaitsThenShowsProgress)
     m_frame->RecalcLayout();
     ASSERT_TRUE(UiTestWaitForSize(bar.GetWxWindow(), wxSize(400, 10), 5000));
     EXPECT_GT(bar.GetAnimation().GetFrameCount(), 1) << "the kit's wait video";
+    // The frame's layout put the bar along its bottom edge.
+    RECT client;
+    m_frame->GetClientRect(&client);
+    const wxRect placed = bar.GetWxWindow()->GetRect();
+    EXPECT_EQ(placed.y + placed.height, client.bottom);
+    EXPECT_EQ(placed.width, client.right);
 
     char waitText[] = "Открытие базы документов";
     bar.StartWait(waitText);
