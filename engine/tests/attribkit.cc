@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/refbookinfo.h"
+#include "platform/win/lebytes.h"
 
 namespace attribtest {
 
@@ -64,6 +65,17 @@ FakeRefBookMakers::~FakeRefBookMakers()
         if (kind != 5)
             ClRefBookInfo::SetRefBookMaker(kind, m_before[kind]);
     ClFakeRefBook::Reset();
+}
+
+std::string Entries(std::initializer_list<uint32_t> words)
+{
+    std::string out;
+    for (uint32_t word : words) {
+        uint8_t bytes[4];
+        LeStore32(bytes, word);
+        out.append(reinterpret_cast<const char*>(bytes), 4);
+    }
+    return out;
 }
 
 std::string WriteFile(const containertest::TempFolder& folder, const std::string& name, const std::string& text)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +115,9 @@ public:
 private:
     REF_BOOK_MAKER m_before[9] = {};
 };
+
+// 32-bit little-endian words as bytes, the way the store's plain files hold them.
+std::string Entries(std::initializer_list<uint32_t> words);
 
 // Writes text as the file name in folder; its full path.
 std::string WriteFile(const containertest::TempFolder& folder, const std::string& name, const std::string& text);

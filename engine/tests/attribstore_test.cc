@@ -1,0 +1,378 @@
+// The attributes store over a base made by the base maker: opening with
+// its definition, "Docid.dat" built, read and kept in step, sort files,
+// source paths, the values of documents as counts, lists and texts, their
+// deletion, and the reference books' part in deleting documents, flushing
+// and undoing. Every store ends closed and judged by the checker.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "classlib/services/errchain.h"
+#include "classlib/services/sfcdate.h"
+#include "engine/attrvaluelist.h"
+#include "engine/docattribdb.h"
+#include "engine/tests/attribkit.h"
+#include "engine/tests/storekit.h"
+#include "platform/win/lebytes.h"
+#include "platform/win/testenv.h"
+#include "recdb/tests/checkkit.h"
+
+namespace {
+
+using attribtest::ClFakeRefBook;
+using attribtest::Entries;
+using enginetest::ChainCodes;
+
+const char kDefinition[] =
+    "[Global]\n"
+    "OpenMode=2\n"
+    "[Global\\RefBooks\\Rub]\nRefBook=RubPath\nTypeRefBook=1\n"
+    "[Global\\RefBooks\\Ro]\nRefBook=RoPath\nTypeRefBook=2\n"
+    "[Global\\Attributes\\Text]\nTypeId=10\nType=1\nValueStg=1\n"
+    "[Global\\Attributes\\Number]\nTypeId=11\nType=2\nValueStg=1\n"
+    "[Global\\Attributes\\Date]\nTypeId=12\nType=3\nValueStg=1\n"
+    "[Global\\Attributes\\Rubric]\nTypeId=13\nType=1\nValueStg=2\nRefBook=Rub\n"
+    "[Global\\Attributes\\Header]\nTypeId=3\nType=1\nValueStg=0\nRefBook=Ro\n";
+
+class AttribStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CleareError();
+        ASSERT_EQ(enginetest::MakeStore("attrib", m_folder.Path(), "Attrib"), "");
+        m_def = attribtest::WriteFile(m_folder, "Attrib.def", kDefinition);
+    }
+    void TearDown() override
+    {
+        Close();
+        EXPECT_TRUE(checktest::BaseIsSound(m_folder.Path() + "ATTRIB.DBS"));
+        CleareError();
+    }
+    bool Open(ACC_OPEN_FLAG mode = ACC_OPEN_DEFAULT, bool tech = false)
+    {
+        Close();
+        m_store = new DOC_ATTRIBUTES_DB;
+        m_store->SetTech(tech);
+        return m_store->Open(m_def.c_str(), m_folder.Path().c_str(), mode, 0);
+    }
+    void Close()
+    {
+        if (!m_store)
+            return;
+        EXPECT_EQ(m_store->DbFlush(), 1) << ::testing::PrintToString(ChainCodes());
+        EXPECT_TRUE(m_store->CloseDb());
+        m_store->Release();
+        m_store = nullptr;
+    }
+    ClAttribBase* A(int id) { return m_store->FindAttrib(id); }
+    // Creates the document and sets the values of attribute id (texts).
+    void Texts(ClDocId doc, int id, const std::vector<std::string>& values)
+    {
+        ASSERT_NE(m_store->CreateDoc(doc), 0u);
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_TRUE(m_store->SetDocAttrib(values[i].c_str(), A(id), static_cast<int>(i)))
+                << ::testing::PrintToString(ChainCodes());
+    }
+    void Number(int id, int i, uint32_t value)
+    {
+        uint8_t bytes[4];
+        LeStore32(bytes, value);
+        ASSERT_TRUE(m_store->SetDocAttrib(bytes, A(id), i));
+    }
+    std::string File(const char* name)
+    {
+        const containertest::Bytes bytes = containertest::ReadHostFile(m_folder.Path() + name);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static std::vector<std::string> ListTexts(const uint8_t* list)
+    {
+        std::vector<std::string> out;
+        ClAttrValueListReader reader(list, 0);
+        const uint8_t* value;
+        size_t length;
+        while (reader.Next(&value, &length))
+            out.emplace_back(reinterpret_cast<const char*>(value));
+        return out;
+    }
+
+    containertest::TempFolder m_folder;
+    attribtest::FakeRefBookMakers m_makers;
+    std::string m_def;
+    DOC_ATTRIBUTES_DB* m_store = nullptr;
+};
+
+TEST_F(AttribStoreTest, DocIdListBuiltSkippingHiddenDocumentsThenRead)
+{
+    // Filled in technical mode: "Docid.dat" is not touched.
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT, true));
+    for (uint32_t doc : {3u, 1u, 2u}) {
+        ASSERT_NE(m_store->CreateDoc(ClDocId(doc, 0)), 0u);
+        Number(ATTR_ID_SYSTEMFLAG, 0, doc == 2 ? 0x110u : 0x100u);
+    }
+    Close();
+    EXPECT_TRUE(containertest::ReadHostFile(m_folder.Path() + "Docid.dat").empty());
+
+    ASSERT_TRUE(Open()) << ::testing::PrintToString(ChainCodes());
+    EXPECT_EQ(File("Docid.dat"), Entries({1, 0, 3, 0}));
+    EXPECT_EQ(m_store->GetDocNum(ClDocId(3, 0)), 1);
+    EXPECT_EQ(m_store->GetDocNum(ClDocId(2, 0)), -1);
+
+    // A new document joins the list and the file at once.
+    ASSERT_NE(m_store->CreateDoc(ClDocId(2, 0x10000)), 0u);
+    EXPECT_EQ(File("Docid.dat"), Entries({1, 0, 2, 0x10000, 3, 0}));
+    Close();
+
+    // The file is read as it is: 20 bytes are two entries.
+    attribtest::WriteFile(m_folder, "Docid.dat", Entries({5, 0, 6, 0, 7}));
+    ASSERT_TRUE(Open());
+    ClDocIdArr* ids = m_store->GetAllDocsArray();
+    ASSERT_EQ(ids->GetSize(), 2);
+    EXPECT_EQ((*ids)[1], ClDocId(6, 0));
+}
+
+TEST_F(AttribStoreTest, OpenRefusals)
+{
+    m_store = new DOC_ATTRIBUTES_DB;
+    ASSERT_TRUE(m_store->ReadDefinition(m_def.c_str(), ACC_OPEN_DEFAULT));
+    EXPECT_FALSE(m_store->_OpenDb(m_folder.Path().c_str(), ACC_OPEN_DEFAULT, 0));
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8020, 8027}));
+    CleareError();
+    m_store->Release();
+    m_store = nullptr;
+
+    // A sorted attribute whose file is missing: 8001 alone.
+    m_def = attribtest::WriteFile(m_folder, "Sorted.def",
+                                  std::string(kDefinition) +
+                                      "[Global\\Attributes\\Sorted]\nTypeId=14\nType=3\nValueStg=1\nSortType=1\n"
+                                      "FileSort=SDate.dat\n");
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8001}));
+    CleareError();
+    m_store->Release();
+    m_store = nullptr;
+    attribtest::WriteFile(m_folder, "SDate.dat", Entries({1, 0, 0}));
+    EXPECT_TRUE(Open()) << ::testing::PrintToString(ChainCodes());
+}
+
+TEST_F(AttribStoreTest, SortFilesWrittenAndSearchedWithoutSubPosition)
+{
+    attribtest::WriteFile(m_folder, "SDate.dat", Entries({1, 0, 0}));
+    m_def = attribtest::WriteFile(m_folder, "Sorted.def",
+                                  std::string(kDefinition) +
+                                      "[Global\\Attributes\\Sorted]\nTypeId=14\nType=3\nValueStg=1\nSortType=1\n"
+                                      "FileSort=SDate.dat\n");
+    ASSERT_TRUE(Open());
+    const ORDER_ART_ID_ARR entries{{2, 0, 9}, {5, 0x20000, 7}};
+    ASSERT_TRUE(m_store->WriteSortFile(entries, A(14)));
+    EXPECT_EQ(File("SDate.dat"), Entries({2, 0, 9, 5, 0x20000, 7}));
+    ASSERT_TRUE(m_store->SetSortIndex(14));
+    EXPECT_EQ(m_store->GetDocOrder(ClDocId(5, 0x20003)), 7u);
+    EXPECT_EQ(m_store->GetDocOrder(ClDocId(5, 0x30000)), 0xFFFFFFFFu);
+    EXPECT_EQ(m_store->GetDocOrder(ClDocId(2, 0)), 9u);
+    EXPECT_FALSE(m_store->SetSortIndex(10));
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8028}));
+    CleareError();
+}
+
+TEST_F(AttribStoreTest, SourcePathsStoredInLowerCaseWithSlashes)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(m_store->CreateDoc(ClDocId(7, 0)), 0u);
+    ASSERT_TRUE(m_store->SetDocAttrib("A\\b\\C.HTM", A(ATTR_ID_PATH), 0));
+    ASSERT_NE(m_store->CreateDoc(ClDocId(8, 0)), 0u);
+    ASSERT_TRUE(m_store->SetDocAttrib("Other/D.htm", A(ATTR_ID_PATH), 0));
+    EXPECT_STREQ(m_store->Id2FileName(ClDocId(7, 0)), "a/b/c.htm");
+    // Found through the path index: the current record is another one.
+    EXPECT_EQ(m_store->FileName2Id("a/B/c.htm"), ClDocId(7, 0));
+    EXPECT_EQ(m_store->FileName2Id("OTHER\\d.HTM"), ClDocId(8, 0));
+    EXPECT_TRUE(m_store->FileName2Id("none.htm").IsUndef());
+    EXPECT_EQ(m_store->Id2FileName(ClDocId(9, 0)), nullptr);
+    EXPECT_TRUE(ChainCodes().empty());
+    // Renamed: the index follows.
+    ASSERT_TRUE(m_store->FindArticle(ClDocId(7, 0)));
+    ASSERT_TRUE(m_store->SetDocAttrib("new.htm", A(ATTR_ID_PATH), 0));
+    EXPECT_TRUE(m_store->FileName2Id("a/b/c.htm").IsUndef());
+    EXPECT_EQ(m_store->FileName2Id("NEW.htm"), ClDocId(7, 0));
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(7, 0), ATTR_ID_PATH, ';'), "new.htm");
+    // Too long for the field: refused, the path kept.
+    EXPECT_FALSE(m_store->SetDocAttrib(std::string(300, 'x').c_str(), A(ATTR_ID_PATH), 0));
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8410, 8301}));
+    CleareError();
+    EXPECT_STREQ(m_store->Id2FileName(ClDocId(7, 0)), "new.htm");
+}
+
+TEST_F(AttribStoreTest, TextValuesCountedJoinedAndDeleted)
+{
+    ASSERT_TRUE(Open());
+    const ClDocId doc(4, 0);
+    ASSERT_NE(m_store->CreateDoc(doc), 0u);
+    ASSERT_TRUE(m_store->SetDocAttrib("new", A(10), 3));
+    ClDocId id = doc;
+    EXPECT_EQ(m_store->_GetDocAttribNum(id, A(10), 0), 4);
+    EXPECT_STREQ(m_store->GetAttribByDocId(doc, 10, ';'), "new");
+
+    Texts(ClDocId(5, 0), 10, {"a", "", "b"});
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(5, 0), 10, ';'), "a;b");
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(5, 0), 10, 0), "ab");
+
+    Texts(ClDocId(6, 0), 10, {"a", "b", "c"});
+    ClAttrValueListWriter gone;
+    gone.AddText("b", 1);
+    ASSERT_TRUE(m_store->DeleteDocAttribValues(ClDocId(6, 0), 10, gone.Finish(1)));
+    id = ClDocId(6, 0);
+    EXPECT_EQ(m_store->_GetDocAttribNum(id, A(10), 0), 3);
+    EXPECT_STREQ(static_cast<const char*>(m_store->_GetDocAttribId(id, A(10), 1, 0)), "");
+    const uint8_t* list = m_store->GetAttribValue(ClDocId(6, 0), 10);
+    EXPECT_EQ(AttrListCount(list), 2u);
+    EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(ChainCodes().empty());
+}
+
+TEST_F(AttribStoreTest, NumbersDatesAndTheFieldZeroFallback)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(m_store->CreateDoc(ClDocId(9, 0)), 0u);
+    Number(11, 2, static_cast<uint32_t>(-7));
+    uint8_t date[4];
+    LeStore32(date, clDATE(2024, 3, 15).GetBufDate());
+    ASSERT_TRUE(m_store->SetDocAttrib(date, A(12), 1));
+    ClDocId id(9, 0);
+    EXPECT_EQ(m_store->_GetDocAttribNum(id, A(11), 0), 3);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(9, 0), 11, ','), "0,0,-7");
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(9, 0), 12, ','), "15.03.2024");
+    EXPECT_EQ(AttrListCount(m_store->GetAttribValue(ClDocId(9, 0), 11)), 3u);
+    EXPECT_EQ(AttrListCount(m_store->GetAttribValue(ClDocId(9, 0), 12)), 1u);
+
+    // Field 5 has no values of its own: those of field 0 answer, unless asked not to.
+    ASSERT_NE(m_store->CreateDoc(ClDocId(9, 0x50000)), 0u);
+    id = ClDocId(9, 0x50000);
+    EXPECT_EQ(m_store->_GetDocAttribNum(id, A(11), 0), 3);
+    EXPECT_EQ(id, ClDocId(9, 0));
+    id = ClDocId(9, 0x50000);
+    EXPECT_EQ(m_store->_GetDocAttribNum(id, A(11), 1), 0);
+    EXPECT_EQ(m_store->_GetDocAttribId(id, A(11), 2, 1), nullptr);
+    id = ClDocId(9, 0x50000);
+    const void* value = m_store->_GetDocAttribId(id, A(11), 2, 0);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(LeLoad32(static_cast<const uint8_t*>(value)), static_cast<uint32_t>(-7));
+}
+
+TEST_F(AttribStoreTest, IdValuesWithTheirReferenceBook)
+{
+    ASSERT_TRUE(Open());
+    ClFakeRefBook* rubrics = ClFakeRefBook::s_made[0];
+    rubrics->m_names = {{5, "Пять"}, {6, "Шесть"}};
+    ASSERT_NE(m_store->CreateDoc(ClDocId(1, 0)), 0u);
+    Number(13, 0, 5);
+    Number(13, 1, 6);
+    Number(13, 2, 7);
+    Number(3, 0, 42);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 13, '|'), "Пять|Шесть");
+    const uint8_t* list = m_store->GetAttribValue(ClDocId(1, 0), 13);
+    EXPECT_EQ(AttrListLength(list), 4u * 3 + 4);
+    EXPECT_EQ(AttrListCount(list), 3u);
+    // The attribute with type id 3: a header carrying its first value.
+    list = m_store->GetAttribValue(ClDocId(1, 0), 3);
+    EXPECT_EQ(AttrListLength(list), 4u);
+    EXPECT_EQ(AttrListCount(list), 42u);
+
+    ClAttrValueListWriter gone;
+    gone.AddU32(6);
+    ASSERT_TRUE(m_store->DeleteDocAttribValues(ClDocId(1, 0), 13, gone.Finish(1)));
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 13, '|'), "Пять");
+
+    rubrics->m_open = false;
+    list = m_store->GetAttribValue(ClDocId(1, 0), 13);
+    EXPECT_EQ(AttrListLength(list), 0u);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 13, '|'), "");
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8057, 8057}));
+    CleareError();
+    rubrics->m_open = true;
+}
+
+TEST_F(AttribStoreTest, ValuesBeyondTheBuffersAreRefusedWhole)
+{
+    ASSERT_TRUE(Open());
+    const std::string big(3000, 'x');
+    Texts(ClDocId(2, 0), 10, {"first", big});
+    // The field holds 4088 bytes: a third big text does not fit and nothing changes.
+    EXPECT_FALSE(m_store->SetDocAttrib(big.c_str(), A(10), 2));
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8563}));
+    CleareError();
+    ClDocId id(2, 0);
+    EXPECT_EQ(m_store->_GetDocAttribNum(id, A(10), 0), 2);
+    // A list stops at the last value that fits the 4096-byte block.
+    std::vector<std::string> many(1100, "a");
+    Texts(ClDocId(3, 0), 10, many);
+    const uint8_t* list = m_store->GetAttribValue(ClDocId(3, 0), 10);
+    EXPECT_EQ(AttrListCount(list), (kAttrValueBufSize - kAttrValueHeader) / 4);
+    EXPECT_EQ(AttrListLength(list), 4 + AttrListCount(list) * 4);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8563}));
+    CleareError();
+    // A text stops before the name that would not fit.
+    ClFakeRefBook* rubrics = ClFakeRefBook::s_made[0];
+    for (uint32_t item = 1; item <= 50; ++item) {
+        rubrics->m_names[item] = std::string(99, 'n');
+        Number(13, static_cast<int>(item - 1), item);
+    }
+    EXPECT_EQ(std::strlen(m_store->GetAttribByDocId(ClDocId(3, 0), 13, ';')), 40u * 100 - 1);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{8563}));
+    CleareError();
+}
+
+TEST_F(AttribStoreTest, DeletingADocumentReachesWritableBooksAndTheList)
+{
+    ASSERT_TRUE(Open());
+    Texts(ClDocId(1, 0), 10, {"one"});
+    Texts(ClDocId(2, 0), 10, {"two", "more"});
+    ClFakeRefBook::s_made[1]->m_open = false;  // "Ro" cannot be written
+    ASSERT_TRUE(m_store->FindArticle(ClDocId(2, 0)));
+    ASSERT_TRUE(m_store->DeleteCurrentDoc()) << ::testing::PrintToString(ChainCodes());
+    EXPECT_EQ(ClFakeRefBook::s_deleted, (std::vector<std::string>{"Rub"}));
+    EXPECT_EQ(File("Docid.dat"), Entries({1, 0}));
+    EXPECT_FALSE(m_store->FindArticle(ClDocId(2, 0)));
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 10, ';'), "one");
+    ClFakeRefBook::s_made[1]->m_open = true;
+}
+
+TEST_F(AttribStoreTest, UndoAndFlushFailWhenAnyPartFails)
+{
+    // A compound file, which can undo.
+    containertest::TempFolder other;
+    ASSERT_EQ(enginetest::MakeStore("attrib", other.Path(), "Attrib", ClBaseForm::kCompoundFile), "");
+    m_def = attribtest::WriteFile(other, "Attrib.def", kDefinition);
+    m_store = new DOC_ATTRIBUTES_DB;
+    ASSERT_TRUE(m_store->Open(m_def.c_str(), other.Path().c_str(), ACC_OPEN_DEFAULT, 0));
+    ClFakeRefBook::s_made[1]->m_undo = 0;
+    EXPECT_FALSE(m_store->DbUndo());
+    ClFakeRefBook::s_made[1]->m_undo = 1;
+    CleareError();
+    EXPECT_TRUE(m_store->DbUndo());
+    ClFakeRefBook::s_made[0]->m_flush = -1;
+    EXPECT_FALSE(m_store->DbFlush());
+    ClFakeRefBook::s_made[0]->m_flush = 1;
+    CleareError();
+    Close();
+    EXPECT_TRUE(checktest::BaseIsSound(other.Path() + "ATTRIB.DBS"));
+}
+
+TEST_F(AttribStoreTest, SearchConnectionWalksEveryRecord)
+{
+    ASSERT_TRUE(Open());
+    for (uint32_t doc : {4u, 2u})
+        ASSERT_NE(m_store->CreateDoc(ClDocId(doc, 0)), 0u);
+    SEARCH_CON* con = m_store->CreateSearchCon(REF_BOOK_ID(), nullptr);
+    ASSERT_NE(con, nullptr);
+    ASSERT_TRUE(con->Reset());
+    ClDocId id;
+    ASSERT_TRUE(con->GetDocId(id));
+    EXPECT_EQ(id, ClDocId(2, 0));
+    EXPECT_EQ(con->Find(3, 0, 8), 0);
+    ASSERT_TRUE(con->GetDocId(id));
+    EXPECT_EQ(id, ClDocId(4, 0));
+    delete con;
+}
+
+}  // namespace
