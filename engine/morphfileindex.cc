@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/model/coordpack.h"
-#include "common/model/inpage.h"
 #include "common/model/mapfile.h"
 #include "engine/accessdocbase.h"
+#include "engine/guardedread.h"
 #include "engine/morphfilecon.h"
 #include "engine/morphfiles.h"
 #include "engine/morphnear.h"
@@ -15,15 +15,6 @@
 #include "platform/win/hresult.h"
 
 namespace {
-
-// Runs read as a guarded read of the views: false when an in-page error
-// made it give up. read must own nothing that needs destroying and be
-// restartable (see common/model/inpage.h).
-template <class F>
-bool Guarded(F& read)
-{
-    return OvcGuardedRead([](void* context) { (*static_cast<F*>(context))(); }, &read) != FALSE;
-}
 
 const uint8_t* MapView(ACCESS_DOC_BASE* store, const char* name, DWORD* size)
 {
@@ -61,7 +52,7 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
     if (size < kDi2Header)
         return fail(ERROR_FILE_INVALID);
     auto readShift = [this] { m_shift = Di2Shift(m_di2); };
-    if (!Guarded(readShift))
+    if (!GuardedRead(readShift))
         return fail(EXCEPTION_IN_PAGE_ERROR);
     if (m_shift >= kDi2ShiftLimit)
         return fail(ERROR_FILE_INVALID);
@@ -81,7 +72,7 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
         return fail(ERROR_FILE_INVALID);
     uint64_t words = 0;
     auto readCounts = [this, &words] { words = uint64_t{WrdFirstCount(m_wrd)} + WrdSecondCount(m_wrd); };
-    if (!Guarded(readCounts))
+    if (!GuardedRead(readCounts))
         return fail(EXCEPTION_IN_PAGE_ERROR);
     if (kWrdHeader + kWrdEntrySize * words > size)
         return fail(ERROR_FILE_INVALID);
@@ -144,7 +135,7 @@ bool MORPH_FILE_INDEX::FindWordList(const REF_BOOK_ID& id, ClWordList* list, boo
                 hi = mid;
         }
     };
-    if (!Guarded(search) || !found)
+    if (!GuardedRead(search) || !found)
         return false;
     return !checkList || (m_dls && uint64_t{list->m_offset} + 4 * uint64_t{list->m_count} <= m_dlsSize);
 }
@@ -178,7 +169,7 @@ int64_t MORPH_FILE_INDEX::FindDocument(uint32_t document, uint32_t field)
                 hi = mid;
         }
     };
-    return Guarded(search) ? found : -1;
+    return GuardedRead(search) ? found : -1;
 }
 
 // Called inside guarded reads only.
@@ -215,7 +206,7 @@ void MORPH_FILE_INDEX::BuildStream(const ClWordList& list, std::vector<MORPH_CON
             (*entries)[built++] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end};
         }
     };
-    (void)Guarded(fill);
+    (void)GuardedRead(fill);
     entries->resize(built);
 }
 
@@ -239,7 +230,7 @@ DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffe
         return CoordUnpack2(block, available, buffer, capacity, nullptr);
     DWORD count = 0;
     auto unpack = [&] { count = CoordUnpack(block, available, buffer, capacity, nullptr); };
-    return Guarded(unpack) ? count : 0;
+    return GuardedRead(unpack) ? count : 0;
 }
 
 void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end,
@@ -275,7 +266,7 @@ void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t
                 inside = block >= start && block < end;
             }
         };
-        if (!Guarded(seek) || !inside)
+        if (!GuardedRead(seek) || !inside)
             continue;
         const DWORD count = DecodeBlock(block, end, &buffer, &capacity);
         positions->insert(positions->end(), buffer, buffer + count);
@@ -299,7 +290,7 @@ A_COORD* MORPH_FILE_INDEX::GetCoord(uint32_t document, uint32_t field, const FUL
     if (MapLists()) {
         const int64_t i = FindDocument(document, field);
         auto blocks = [&] { found = i >= 0 && DocumentBlocks(static_cast<size_t>(i), &start, &end); };
-        if (!Guarded(blocks))
+        if (!GuardedRead(blocks))
             found = false;
     }
 

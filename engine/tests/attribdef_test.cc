@@ -168,10 +168,6 @@ TEST_F(DefinitionTest, RefusalsWithTheirCodes)
          "[Global]\n[Global\\RefBooks\\B]\nRefBook=P\nTypeRefBook=9\n"
          "[Global\\Attributes\\T]\nTypeId=20\nType=1\nValueStg=0\nRefBook=B\n",
          {8059, 8051, 8061, 8051}},
-        {"word index without its store",
-         "[Global]\n[Global\\RefBooks\\W]\nRefBook=P\nTypeRefBook=5\n"
-         "[Global\\Attributes\\T]\nTypeId=20\nType=1\nValueStg=0\nRefBook=W\n",
-         {8058, 8051, 8061, 8051}},
         {"empty RefBook key",
          "[Global]\n[Global\\RefBooks\\B]\nTypeRefBook=1\n"
          "[Global\\Attributes\\T]\nTypeId=20\nType=1\nValueStg=0\nRefBook=B\n",

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/accessdocbase.h"
+#include "engine/refbookid.h"
 #include "tools/wordindexwriter.h"
 
 namespace morphtest {
@@ -28,6 +29,8 @@ inline ClWordIndexFiles Build(const ClWordIndexSource& source)
     EXPECT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
     return files;
 }
+
+inline REF_BOOK_ID Id(uint16_t high, uint32_t low) { return REF_BOOK_ID(sBOOK_ID{high, low}); }
 
 // A TempFolder's path without its trailing '/'.
 inline std::string FolderOf(const std::string& path) { return path.substr(0, path.size() - 1); }
