@@ -13,6 +13,9 @@
 #include "platform/framework/cstring.h"
 #include "platform/wordforms/wfkit.h"
 
+// A word id as the word-form side names it: the parts of a REF_BOOK_ID.
+using IDLEX = sBOOK_ID;
+
 // How CompressArray orders and merges: by word (ties by id) or by id
 // (ties by word).
 enum COMPRESS_TYPE { COMPRESS_BY_WORD = 0, COMPRESS_BY_IDL = 1 };
@@ -38,6 +41,7 @@ public:
 
     void SetIdl(DWORD low) { m_idl.SetId(sBOOK_ID{0, low}); }
     void SetIdl(WORD high, DWORD low) { m_idl.SetId(sBOOK_ID{high, low}); }
+    void SetIdl(const IDLEX& id) { m_idl.SetId(id); }
     const REF_BOOK_ID& GetIdl() const { return m_idl; }
     void SetPartOfSpeech(WFPOS pos) { m_partOfSpeech = pos; }
     WFPOS GetPartOfSpeech() const { return m_partOfSpeech; }

@@ -19,6 +19,7 @@
 #include "platform/win/hresult.h"
 #include "engine/tests/morphkit.h"
 #include "recdb/tests/containerkit.h"
+#include "tools/checkwordindex.h"
 #include "tools/wordindexwriter.h"
 
 namespace {
@@ -136,6 +137,8 @@ TEST_F(MorphFileIndexTest, StreamsMatchTheWrittenSourceOnRandomIndexes)
         source.m_documents.push_back(doc);
     }
     Write(Build(source));
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ClCheckWordIndex(Folder(), &problems)) << problems.front();
     ASSERT_EQ(Open(), 0u);
     for (uint32_t w = 1; w <= words; ++w) {
         const std::pair<uint16_t, uint32_t> id{static_cast<uint16_t>(w % 2), w};

@@ -1,14 +1,17 @@
 // orvdbcheck: checks a record database and reports every inconsistency.
 //   orvdbcheck PATH
 // PATH is the database's NAME.DBS (plain files, NAME.STG or NAME.CBS with
-// its cabinet beside it). Prints one line per problem; exit status 0 when
-// the database is sound, 1 when a problem was found or it cannot be
-// opened, 2 for a wrong command line.
+// its cabinet beside it), or a folder holding a compiled word index
+// ("Morph.voc" and its index files). Prints one line per problem; exit
+// status 0 when the database or index is sound, 1 when a problem was found
+// or it cannot be opened, 2 for a wrong command line.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/win/osenv.h"
 #include "tools/checker.h"
+#include "tools/checkwordindex.h"
 
 int main(int argc, char** argv)
 {
@@ -17,7 +20,9 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<std::string> problems;
-    const bool sound = ClCheckDatabase(argv[1], &problems);
+    ClOsFileInfo info;
+    const bool folder = ClOsEnv::Current().Stat(argv[1], &info) == 0 && info.m_isDir;
+    const bool sound = folder ? ClCheckWordIndex(argv[1], &problems) : ClCheckDatabase(argv[1], &problems);
     for (const std::string& problem : problems)
         std::printf("%s\n", problem.c_str());
     if (sound)
