@@ -22,6 +22,8 @@ size_t FromPosition(POSITION pos)
 
 CDocument::~CDocument()
 {
+    if (m_pDocTemplate != nullptr)
+        m_pDocTemplate->RemoveDocument(this);
     const std::vector<IDocumentView*> views = m_viewList;
     m_viewList.clear();
     for (IDocumentView* view : views)

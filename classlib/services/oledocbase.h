@@ -39,6 +39,16 @@ protected:
     ~IDocumentView() = default;
 };
 
+// What keeps a list of documents (the window layer's document templates):
+// a document leaving it as it is destroyed.
+class IDocumentTemplate {
+public:
+    virtual void RemoveDocument(CDocument* document) = 0;
+
+protected:
+    ~IDocumentTemplate() = default;
+};
+
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 
@@ -77,6 +87,9 @@ public:
     virtual void OnChangedViewList() {}
 
     BOOL m_bAutoDelete = TRUE;
+    // The template that lists the document, or null; the document leaves
+    // its list when it is destroyed.
+    IDocumentTemplate* m_pDocTemplate = nullptr;
 
 protected:
     CString m_strTitle;

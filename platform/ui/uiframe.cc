@@ -1,8 +1,11 @@
 #include "platform/ui/uiframe.h"
 
+#include <vector>
+
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uimessage.h"
 #include "platform/ui/uiview.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwinapp.h"
@@ -13,6 +16,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CFrameWnd* CWnd::GetParentFrame() const
@@ -43,6 +47,11 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
                     rect.bottom - rect.top, parent != nullptr ? parent->m_hWnd : nullptr, 0, context);
 }
 
+BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    return Create(nullptr, nullptr, style, RECT{0, 0, 640, 480}, parent, nullptr, 0, context);
+}
+
 void CFrameWnd::SetActiveView(CView* view, BOOL notify)
 {
     CView* previous = m_pViewActive;
@@ -69,11 +78,13 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
     return view;
 }
 
-void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL visible)
+void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL visible)
 {
     wxWindow* window = GetWxWindow();
     if (window == nullptr)
         return;
+    if (document != nullptr && !document->GetTitle().IsEmpty())
+        SetWindowText(document->GetTitle());
     if (m_pViewActive == nullptr) {
         if (auto* first = dynamic_cast<CView*>(GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST))))
             SetActiveView(first);
@@ -130,6 +141,22 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
 void CFrameWnd::OnSize(UINT, int, int)
 {
     RecalcLayout();
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    wxWindow* window = GetWxWindow();
+    if (window == nullptr)
+        return 0;
+    // The handles first: a child may go while it updates.
+    std::vector<HWND> children;
+    for (wxWindow* child : window->GetChildren())
+        children.push_back(UiHandle(child));
+    for (HWND child : children) {
+        if (CWnd::FromHandlePermanent(child) != nullptr)
+            UiSendMessage(child, WM_IDLEUPDATECMDUI, wParam, lParam);
+    }
+    return 0;
 }
 
 void CFrameWnd::OnSetFocus(CWnd* oldWnd)

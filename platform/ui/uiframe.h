@@ -15,6 +15,9 @@
 // then to the frame's own map, then to the application object; the first
 // handler ends the routing.
 //
+// Idle: WM_IDLEUPDATECMDUI from the application goes on to the frame's
+// child windows, so that bars bring their command states up to date.
+//
 // Layout: RecalcLayout lets the bars (children with ids up to 0xE8FF and
 // the status bar, AFX_IDW_STATUS_BAR) take their room and gives the rest
 // to the first pane; it runs on every WM_SIZE.
@@ -44,13 +47,18 @@ public:
     virtual BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent = nullptr,
                         LPCSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
     BOOL IsFrameWnd() const override { return TRUE; }
+    // The frame of a document template (resource id the window kind's),
+    // a top-level window unless the class makes it otherwise. FALSE on
+    // failure, and the frame object is gone then.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
 
     CView* GetActiveView() const { return m_pViewActive; }
     virtual void SetActiveView(CView* view, BOOL notify = TRUE);
     // A new view of context's class as a child with id; null on failure.
     CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
     // Every view among the children gets OnInitialUpdate; with visible the
-    // frame is shown. The first pane becomes active when none is.
+    // frame is shown. The first pane becomes active when none is; a
+    // document's non-empty title becomes the frame's text.
     void InitialUpdateFrame(CDocument* document, BOOL visible);
 
     virtual void RecalcLayout(BOOL notify = TRUE);
@@ -65,6 +73,9 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* oldWnd);
+    // WM_IDLEUPDATECMDUI goes on to the frame's child windows (its bars,
+    // a child frame's own bars in turn).
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     // The frame's idle flags, which a layout clears.
     enum { idleMenu = 1, idleLayout = 2, idleNotify = 4 };

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 
+#include "platform/ui/uidoctemplate.h"
 #include "platform/ui/uiwnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -25,6 +26,8 @@ CWinApp::CWinApp()
 CWinApp::~CWinApp()
 {
     g_apps.erase(std::remove(g_apps.begin(), g_apps.end(), this), g_apps.end());
+    for (CDocTemplate* docTemplate : m_templates)
+        delete docTemplate;
 }
 
 BOOL CWinApp::OnIdle(LONG count)
@@ -34,8 +37,32 @@ BOOL CWinApp::OnIdle(LONG count)
             m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     } else if (count == 1) {
         CWnd::DeleteTempMap();
+        for (CDocTemplate* docTemplate : m_templates)
+            docTemplate->OnIdle();
     }
     return count < 1;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    if (docTemplate != nullptr)
+        m_templates.push_back(docTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const
+{
+    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
+{
+    const size_t index = reinterpret_cast<size_t>(pos) - 1;
+    if (pos == nullptr || index >= m_templates.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = index + 1 < m_templates.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
+    return m_templates[index];
 }
 
 CWinApp* AfxGetApp()

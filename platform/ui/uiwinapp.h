@@ -13,14 +13,22 @@
 // that answered TRUE (more idle time wanted); the toolkit is asked for
 // another idle event while the answer is TRUE, and the count starts again
 // at 0 after an answer of FALSE. The base's OnIdle brings the main
-// window's command states up to date at count 0 (WM_IDLEUPDATECMDUI), frees
-// temporary window objects at count 1, and wants more while count < 1.
+// window's command states up to date at count 0 (WM_IDLEUPDATECMDUI, which
+// frames pass on to their bars and child frames), frees temporary window
+// objects and gives every open document of its templates its idle call
+// (CDocument::OnIdle) at count 1, and wants more while count < 1.
+//
+// Templates: the application owns the document templates given to
+// AddDocTemplate ("platform/ui/uidoctemplate.h") and deletes them with itself.
 // Derived applications add their own work and answer TRUE while any part
 // of it wants more.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework/cmdtarget.h"
 
+class CDocTemplate;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -32,7 +40,14 @@ public:
 
     virtual BOOL OnIdle(LONG count);
 
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+
     CWnd* m_pMainWnd = nullptr;
+
+private:
+    std::vector<CDocTemplate*> m_templates;
 };
 
 CWinApp* AfxGetApp();

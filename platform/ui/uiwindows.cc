@@ -140,7 +140,15 @@ BOOL UiMoveWindow(HWND window, const RECT* rect, BOOL repaint)
     wxWindow* live = UiFindWindow(window);
     if (live == nullptr)
         return FALSE;
+    const wxRect before = live->GetRect();
     live->SetSize(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, wxSIZE_ALLOW_MINUS_ONE);
+    const wxRect after = live->GetRect();
+    // The toolkit announces a child's new size but never its move alone
+    // (top-level windows have their move events).
+    if (!live->IsTopLevel() && after.GetSize() == before.GetSize() && after.GetPosition() != before.GetPosition()) {
+        WINDOWPOS pos{window, nullptr, after.x, after.y, after.width, after.height, SWP_NOSIZE};
+        UiSendMessage(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    }
     if (repaint)
         live->Refresh();
     return TRUE;

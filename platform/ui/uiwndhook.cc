@@ -171,6 +171,12 @@ bool ClUiWndHook::Translate(wxEvent& event)
         Dispatch(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
         return false;  // the toolkit lays the window out as well
     }
+    if (type == wxEVT_MOVE && fromSelf) {
+        const wxRect at = own->GetRect();
+        WINDOWPOS pos{m_wnd->m_hWnd, nullptr, at.x, at.y, at.width, at.height, SWP_NOSIZE};
+        Dispatch(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+        return false;
+    }
     if ((type == wxEVT_SET_FOCUS || type == wxEVT_KILL_FOCUS) && fromSelf) {
         auto& focus = static_cast<wxFocusEvent&>(event);
         Dispatch(type == wxEVT_SET_FOCUS ? WM_SETFOCUS : WM_KILLFOCUS,
@@ -263,7 +269,7 @@ LRESULT UiDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
     wxWindow* live = UiFindWindow(window);
     switch (message) {
     case WM_WINDOWPOSCHANGED:
-        if (live != nullptr) {
+        if (live != nullptr && (lParam == 0 || !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE))) {
             const wxSize client = live->GetClientSize();
             UiSendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.x, client.y));
         }

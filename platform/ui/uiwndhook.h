@@ -9,6 +9,7 @@
 //   our message event             the message itself; its answer is the event's result
 //   size                          WM_WINDOWPOSCHANGED (x, y, cx, cy of the window), whose
 //                                 default sends WM_SIZE (SIZE_RESTORED, client cx | cy << 16)
+//   move                          WM_WINDOWPOSCHANGED with SWP_NOSIZE (no WM_SIZE then)
 //   focus gained / lost           WM_SETFOCUS / WM_KILLFOCUS (wParam: the other window)
 //   key down / up                 WM_KEYDOWN, WM_SYSKEYDOWN (Alt, F10) / ..UP: virtual key,
 //                                 flags (uikeys.h); Shift+F10 and the menu key then give

@@ -70,6 +70,12 @@ public:
         return 0;
     }
     void OnTimer(UINT_PTR id) { m_timers.push_back(id); }
+    void OnWindowPosChanged(WINDOWPOS* pos)
+    {
+        m_positions.push_back(*pos);
+        Default();
+    }
+    std::vector<WINDOWPOS> m_positions;
     void OnKeyDown(UINT key, UINT, UINT)
     {
         m_keys.push_back(key);
@@ -93,6 +99,7 @@ public:
 BEGIN_MESSAGE_MAP(ClChildWnd, CWnd)
 ON_WM_SIZE()
 ON_WM_TIMER()
+ON_WM_WINDOWPOSCHANGED()
 ON_WM_KEYDOWN()
 ON_WM_LBUTTONDOWN()
 ON_MESSAGE(kOwned, OnOwned)
@@ -332,6 +339,27 @@ TEST_F(UiFrameTest, SizeReachesTheChildAndKeysAreTranslated)
     EXPECT_EQ(child->m_clickFlags, MK_LBUTTON | MK_SHIFT);
     EXPECT_EQ(child->m_clickAt.x, 7);
     EXPECT_EQ(child->m_clickAt.y, 9);
+}
+
+TEST_F(UiFrameTest, MoveAloneIsAPositionChangeWithoutSize)
+{
+    ClChildWnd* child = m_view->m_child;
+    RECT before{};
+    child->GetClientRect(&before);
+    child->MoveWindow(0, 0, 60, 30);
+    ASSERT_TRUE(UiTestRunUntil([&] { return child->m_size.x == 60 && child->m_size.y == 30; }, 3000));
+    const int sizes = child->m_sizes;
+    child->m_positions.clear();
+    child->MoveWindow(7, 9, 60, 30);
+    ASSERT_TRUE(UiTestRunUntil([&] { return !child->m_positions.empty(); }, 3000)) << "a move is announced";
+    const WINDOWPOS& pos = child->m_positions.back();
+    EXPECT_EQ(pos.x, 7);
+    EXPECT_EQ(pos.y, 9);
+    EXPECT_EQ(pos.cx, 60);
+    EXPECT_EQ(pos.cy, 30);
+    EXPECT_TRUE(pos.flags & SWP_NOSIZE);
+    UiTestRunFor(50);
+    EXPECT_EQ(child->m_sizes, sizes) << "no WM_SIZE for a move";
 }
 
 TEST_F(UiFrameTest, TimersOnAReplacedClock)

@@ -1,0 +1,163 @@
+// MDI frames and a multi-document template on a display (run under
+// xvfb-run; skipped without one): a template opens two kit documents in
+// child frames of one main frame, each with a host view; commands sent to
+// the main frame reach the active child's view and document, and follow
+// the activation; the application's idle calls reach every open document,
+// and its command-state update reaches the bars of the main frame and of
+// the children; closing a child closes and deletes its document and
+// leaves the other active. A screenshot of the main frame goes to
+// $ORV_SCREENSHOT_DIR.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/notebook.h>
+
+#include "classlib/ui/cldoc.h"
+#include "classlib/ui/sfccomview.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uidoctemplate.h"
+#include "platform/ui/uimdiframe.h"
+#include "platform/ui/uiwinapp.h"
+
+namespace {
+
+constexpr UINT kViewCmd = 42001;
+constexpr UINT kDocCmd = 42002;
+
+std::vector<std::string> g_calls;
+int g_docsAlive = 0;
+
+class ClMdiDoc : public ClDoc {
+    DECLARE_DYNCREATE(ClMdiDoc)
+
+public:
+    ClMdiDoc() { ++g_docsAlive; }
+    ~ClMdiDoc() override { --g_docsAlive; }
+    void OnIdle() override { ++m_idles; }
+    void OnDocCmd() { g_calls.push_back("document " + std::string(GetPathName())); }
+    int m_idles = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(ClMdiDoc, ClDoc)
+
+BEGIN_MESSAGE_MAP(ClMdiDoc, ClDoc)
+ON_COMMAND(kDocCmd, OnDocCmd)
+END_MESSAGE_MAP()
+
+class ClMdiView : public ClSfcComView {
+    DECLARE_DYNCREATE(ClMdiView)
+
+public:
+    void OnViewCmd() { g_calls.push_back("view " + std::string(GetDocument()->GetPathName())); }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(ClMdiView, ClSfcComView)
+
+BEGIN_MESSAGE_MAP(ClMdiView, ClSfcComView)
+ON_COMMAND(kViewCmd, OnViewCmd)
+END_MESSAGE_MAP()
+
+// A bar that counts the idle updates of command states it receives.
+class ClCountingBar : public CWnd {
+public:
+    LRESULT OnIdleUpdate(WPARAM, LPARAM)
+    {
+        ++m_updates;
+        return 0;
+    }
+    int m_updates = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClCountingBar, CWnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+END_MESSAGE_MAP()
+
+CMDIChildWnd* ChildOf(CDocument* document)
+{
+    POSITION pos = document->GetFirstViewPosition();
+    CView* view = document->GetNextView(pos);
+    return view != nullptr ? DYNAMIC_DOWNCAST(CMDIChildWnd, view->GetParentFrame()) : nullptr;
+}
+
+TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
+{
+    if (!UiTestStart())
+        GTEST_SKIP() << "no display";
+    g_calls.clear();
+    CWinApp app;
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->Create(nullptr, "Главное окно", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 620, 420}));
+    app.m_pMainWnd = main;
+    auto* docTemplate = new CMultiDocTemplate(337, RUNTIME_CLASS(ClMdiDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                              RUNTIME_CLASS(ClMdiView));
+    app.AddDocTemplate(docTemplate);
+
+    auto* first = DYNAMIC_DOWNCAST(ClMdiDoc, docTemplate->OpenDocumentFile("first"));
+    auto* second = DYNAMIC_DOWNCAST(ClMdiDoc, docTemplate->OpenDocumentFile("second"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(g_docsAlive, 2);
+    EXPECT_EQ(main->GetMDIChildCount(), 2);
+    CMDIChildWnd* firstChild = ChildOf(first);
+    CMDIChildWnd* secondChild = ChildOf(second);
+    ASSERT_NE(firstChild, nullptr);
+    ASSERT_NE(secondChild, nullptr);
+    EXPECT_EQ(firstChild->GetMDIFrame(), main);
+    EXPECT_EQ(main->MDIGetActive(), secondChild) << "the newest child is active";
+    firstChild->SetWindowText("Первый");
+    secondChild->SetWindowText("Второй");
+    auto* book = dynamic_cast<wxNotebook*>(UiFindWindow(main->m_hWndMDIClient));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->GetPageText(0), UiText("Первый"));
+
+    // Commands go through the active child: its view, then its document.
+    EXPECT_TRUE(main->OnCmdMsg(kViewCmd, CN_COMMAND, nullptr, nullptr));
+    main->SendMessage(WM_COMMAND, kDocCmd, 0);
+    firstChild->MDIActivate();
+    EXPECT_EQ(main->MDIGetActive(), firstChild);
+    main->SendMessage(WM_COMMAND, kDocCmd, 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"view second", "document second", "document first"}));
+
+    // Idle: documents at count 1, command states at count 0 to every bar.
+    auto* mainBar = new ClCountingBar;
+    ASSERT_TRUE(mainBar->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, main, AFX_IDW_STATUS_BAR));
+    auto* childBar = new ClCountingBar;
+    ASSERT_TRUE(
+        childBar->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, secondChild, AFX_IDW_STATUS_BAR));
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_EQ(mainBar->m_updates, 1);
+    EXPECT_EQ(childBar->m_updates, 1);
+    EXPECT_FALSE(app.OnIdle(1));
+    EXPECT_EQ(first->m_idles, 1);
+    EXPECT_EQ(second->m_idles, 1);
+
+    ASSERT_TRUE(UiTestWaitForSize(firstChild->GetWxWindow(), wxSize(200, 150), 5000));
+    UiTestRunFor(100);
+    UiTestScreenshot("mdiframe.png");
+
+    // Closing a child closes its document; the other child becomes active.
+    firstChild->SendMessage(WM_CLOSE);
+    UiTestRunFor(20);
+    EXPECT_EQ(g_docsAlive, 1);
+    EXPECT_EQ(main->GetMDIChildCount(), 1);
+    EXPECT_EQ(main->MDIGetActive(), secondChild);
+    POSITION pos = docTemplate->GetFirstDocPosition();
+    EXPECT_EQ(docTemplate->GetNextDoc(pos), second);
+    EXPECT_EQ(pos, nullptr);
+    g_calls.clear();
+    main->SendMessage(WM_COMMAND, kDocCmd, 0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"document second"}));
+
+    main->DestroyWindow();
+    UiTestRunFor(20);
+    EXPECT_EQ(g_docsAlive, 0);
+    app.m_pMainWnd = nullptr;
+}
+
+}  // namespace

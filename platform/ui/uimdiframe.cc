@@ -1,0 +1,263 @@
+#include "platform/ui/uimdiframe.h"
+
+#include <vector>
+
+#include <wx/notebook.h>
+
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uimessage.h"
+#include "platform/ui/uiview.h"
+#include "platform/ui/uiwinapp.h"
+#include "platform/ui/uiwindows.h"
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+ON_WM_DESTROY()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+ON_WM_DESTROY()
+ON_MESSAGE(WM_SETTEXT, OnSetText)
+END_MESSAGE_MAP()
+
+namespace {
+
+wxNotebook* Book(HWND client)
+{
+    return dynamic_cast<wxNotebook*>(UiFindWindow(client));
+}
+
+}  // namespace
+
+// --- The main frame ----------------------------------------------------------
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
+{
+    auto* book = new wxNotebook(GetWxWindow(), wxID_ANY);
+    m_hWndMDIClient = UiHandle(book);
+    const HWND self = m_hWnd;
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [self](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, CWnd::FromHandlePermanent(self)))
+            frame->SyncActive();
+    });
+    return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    return DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hWndActiveChild));
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* child)
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    wxWindow* window = child != nullptr ? child->GetWxWindow() : nullptr;
+    if (book == nullptr || window == nullptr)
+        return;
+    const int page = book->FindPage(window);
+    if (page == wxNOT_FOUND)
+        return;
+    book->ChangeSelection(static_cast<size_t>(page));
+    SyncActive();
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    if (book == nullptr || book->GetPageCount() == 0)
+        return;
+    const int next = (book->GetSelection() + 1) % static_cast<int>(book->GetPageCount());
+    book->ChangeSelection(static_cast<size_t>(next));
+    SyncActive();
+}
+
+int CMDIFrameWnd::GetMDIChildCount() const
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    return book != nullptr ? static_cast<int>(book->GetPageCount()) : 0;
+}
+
+void CMDIFrameWnd::SyncActive()
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    const int page = book != nullptr ? book->GetSelection() : wxNOT_FOUND;
+    const HWND shown = page != wxNOT_FOUND ? UiHandle(book->GetPage(static_cast<size_t>(page))) : nullptr;
+    if (shown == m_hWndActiveChild)
+        return;
+    auto* previous = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hWndActiveChild));
+    auto* next = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(shown));
+    m_hWndActiveChild = shown;
+    if (previous != nullptr)
+        previous->OnMDIActivate(FALSE, next, previous);
+    if (next != nullptr)
+        next->OnMDIActivate(TRUE, next, previous);
+}
+
+void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    wxWindow* window = child->GetWxWindow();
+    if (book == nullptr || window == nullptr)
+        return;
+    // The book shows a page only when its window is shown.
+    window->Show();
+    book->AddPage(window, UiText(child->GetWindowText()), false);
+    MDIActivate(child);
+}
+
+void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    wxWindow* window = child->GetWxWindow();
+    if (book == nullptr || window == nullptr)
+        return;
+    const int page = book->FindPage(window);
+    if (page != wxNOT_FOUND)
+        book->RemovePage(static_cast<size_t>(page));
+    // The going child is not told; the page shown now becomes active.
+    if (m_hWndActiveChild == child->m_hWnd)
+        m_hWndActiveChild = nullptr;
+    SyncActive();
+}
+
+void CMDIFrameWnd::SetPageText(CMDIChildWnd* child, LPCSTR text)
+{
+    wxNotebook* book = Book(m_hWndMDIClient);
+    wxWindow* window = child->GetWxWindow();
+    if (book == nullptr || window == nullptr)
+        return;
+    if (const int page = book->FindPage(window); page != wxNOT_FOUND)
+        book->SetPageText(static_cast<size_t>(page), UiText(text != nullptr ? text : ""));
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMDIFrameWnd::RecalcLayout(BOOL)
+{
+    if (m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    m_nIdleFlags &= ~(idleLayout | idleNotify);
+    // The bars take their room; the book of pages gets the rest.
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+    RECT rest{0, 0, 0, 0};
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rest);
+    if (rest.right < rest.left)
+        rest.right = rest.left;
+    if (rest.bottom < rest.top)
+        rest.bottom = rest.top;
+    if (m_hWndMDIClient != nullptr)
+        UiMoveWindow(m_hWndMDIClient, &rest, TRUE);
+    m_bInRecalcLayout = FALSE;
+}
+
+void CMDIFrameWnd::OnDestroy()
+{
+    // The children go after this: none of them looks for its page any more.
+    m_hWndMDIClient = nullptr;
+    m_hWndActiveChild = nullptr;
+    CFrameWnd::OnDestroy();
+}
+
+LRESULT CMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+    wxNotebook* book = Book(m_hWndMDIClient);
+    if (book == nullptr)
+        return 0;
+    std::vector<HWND> children;
+    for (size_t i = 0; i < book->GetPageCount(); ++i)
+        children.push_back(UiHandle(book->GetPage(i)));
+    for (HWND child : children) {
+        if (CWnd::FromHandlePermanent(child) != nullptr)
+            UiSendMessage(child, WM_IDLEUPDATECMDUI, wParam, lParam);
+    }
+    return 0;
+}
+
+// --- The child frames ----------------------------------------------------------
+
+BOOL CMDIChildWnd::LoadFrame(UINT, DWORD, CWnd* parent, CCreateContext* context)
+{
+    auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, parent != nullptr ? parent : AfxGetMainWnd());
+    wxWindow* client = frame != nullptr ? UiFindWindow(frame->m_hWndMDIClient) : nullptr;
+    if (client == nullptr) {
+        delete this;
+        return FALSE;
+    }
+    m_hWndMDIFrame = frame->m_hWnd;
+    const wxSize size = client->GetClientSize();
+    // A refused creation has deleted the frame already.
+    if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, 0, 0, size.x, size.y, frame->m_hWndMDIClient, 0,
+                  context))
+        return FALSE;
+    frame->AddChild(this);
+    return TRUE;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
+{
+    return DYNAMIC_DOWNCAST(CMDIFrameWnd, CWnd::FromHandlePermanent(m_hWndMDIFrame));
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (CMDIFrameWnd* frame = GetMDIFrame())
+        frame->MDIActivate(this);
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*)
+{
+    if (CView* view = GetActiveView())
+        view->OnActivateView(activate, activate ? view : nullptr, activate ? nullptr : view);
+}
+
+void CMDIChildWnd::OnDestroy()
+{
+    // The document closes with its last window: find whether a view of it
+    // lives outside this frame.
+    CView* view = GetActiveView();
+    if (view == nullptr)
+        view = dynamic_cast<CView*>(GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+    CDocument* document = view != nullptr ? view->GetDocument() : nullptr;
+    wxWindow* self = GetWxWindow();
+    if (document != nullptr && self != nullptr) {
+        for (POSITION pos = document->GetFirstViewPosition(); pos != nullptr;) {
+            CView* other = document->GetNextView(pos);
+            wxWindow* window = other != nullptr ? other->GetWxWindow() : nullptr;
+            if (window != nullptr && !self->IsDescendant(window))
+                document = nullptr;
+            if (document == nullptr)
+                break;
+        }
+    }
+    m_pDocumentToClose = document;
+    if (CMDIFrameWnd* frame = GetMDIFrame())
+        frame->RemoveChild(this);
+    CFrameWnd::OnDestroy();
+}
+
+void CMDIChildWnd::PostNcDestroy()
+{
+    CDocument* document = m_pDocumentToClose;
+    CFrameWnd::PostNcDestroy();  // deletes this
+    if (document != nullptr)
+        document->OnCloseDocument();
+}
+
+LRESULT CMDIChildWnd::OnSetText(WPARAM, LPARAM lParam)
+{
+    const LRESULT result = Default();
+    if (CMDIFrameWnd* frame = GetMDIFrame())
+        frame->SetPageText(this, reinterpret_cast<LPCSTR>(lParam));
+    return result;
+}

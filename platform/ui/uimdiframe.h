@@ -1,0 +1,89 @@
+// MDI frames: the application's main window holding one child frame per
+// document window.
+//
+// The main frame's client area is a book of pages (the toolkit has no
+// overlapping child frames on GTK): every CMDIChildWnd is one page, labelled
+// with its title, and the page shown is the active child. Activating a
+// child (MDIActivate, or the user choosing its page) tells the child that
+// stops being active and the one that becomes it (OnMDIActivate), which
+// deactivate and activate their active views.
+//
+// Commands reach the active child first (its active view, the view's
+// document, the child, the application), then the main frame's own map.
+// WM_IDLEUPDATECMDUI goes on to the main frame's bars and to every child.
+//
+// A child frame is made by a document template (LoadFrame) inside the
+// application's main window, which must be a CMDIFrameWnd. When a child's
+// window goes and no view of its document is left elsewhere, the document
+// is closed (OnCloseDocument) once the child and its views are gone.
+#pragma once
+
+#include "platform/ui/uiframe.h"
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIFrameWnd)
+
+public:
+    CMDIFrameWnd() = default;
+
+    // The book of pages; null before creation and after the frame's WM_DESTROY.
+    HWND m_hWndMDIClient = nullptr;
+
+    CMDIChildWnd* MDIGetActive() const;
+    // Shows child's page and makes it the active child.
+    void MDIActivate(CWnd* child);
+    // The next child's page (the first after the last).
+    void MDINext();
+    int GetMDIChildCount() const;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void RecalcLayout(BOOL notify = TRUE) override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+    afx_msg void OnDestroy();
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class CMDIChildWnd;
+    // A child's page is added (and activated) or removed.
+    void AddChild(CMDIChildWnd* child);
+    void RemoveChild(CMDIChildWnd* child);
+    // The active child is now the one whose page is shown.
+    void SyncActive();
+    void SetPageText(CMDIChildWnd* child, LPCSTR text);
+
+    HWND m_hWndActiveChild = nullptr;
+};
+
+class CMDIChildWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIChildWnd)
+
+public:
+    CMDIChildWnd() = default;
+
+    // A page of the application's main window; FALSE (the object gone)
+    // without an MDI main window.
+    BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) override;
+    CMDIFrameWnd* GetMDIFrame() const;
+    void MDIActivate();
+    void MDIDestroy() { DestroyWindow(); }
+    // The base deactivates or activates the child's active view.
+    virtual void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
+
+    void PostNcDestroy() override;
+
+protected:
+    afx_msg void OnDestroy();
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HWND m_hWndMDIFrame = nullptr;
+    CDocument* m_pDocumentToClose = nullptr;
+};
