@@ -5,20 +5,7 @@ IMPLEMENT_DYNAMIC(COleDocument, CDocument)
 
 #include <algorithm>
 
-namespace {
-
-// A position is the index of the view plus one, so that null means none.
-POSITION ToPosition(size_t index)
-{
-    return reinterpret_cast<POSITION>(index + 1);
-}
-
-size_t FromPosition(POSITION pos)
-{
-    return reinterpret_cast<size_t>(pos) - 1;
-}
-
-}  // namespace
+#include "platform/framework/vectorpos.h"
 
 CDocument::~CDocument()
 {
@@ -49,18 +36,13 @@ void CDocument::RemoveView(IDocumentView* view)
 
 POSITION CDocument::GetFirstViewPosition() const
 {
-    return m_viewList.empty() ? nullptr : ToPosition(0);
+    return AfxVectorFirstPosition(m_viewList);
 }
 
 CView* CDocument::GetNextView(POSITION& pos) const
 {
-    const size_t index = FromPosition(pos);
-    if (pos == nullptr || index >= m_viewList.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = index + 1 < m_viewList.size() ? ToPosition(index + 1) : nullptr;
-    return m_viewList[index]->GetDocumentView();
+    IDocumentView* view = AfxVectorNext(m_viewList, pos);
+    return view != nullptr ? view->GetDocumentView() : nullptr;
 }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject)

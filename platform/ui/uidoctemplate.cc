@@ -2,26 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/framework/vectorpos.h"
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uiview.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
-
-namespace {
-
-// A position is the index of the document plus one, so that null means none.
-POSITION ToPosition(size_t index)
-{
-    return reinterpret_cast<POSITION>(index + 1);
-}
-
-size_t FromPosition(POSITION pos)
-{
-    return reinterpret_cast<size_t>(pos) - 1;
-}
-
-}  // namespace
 
 CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                            const CRuntimeClass* viewClass)
@@ -93,18 +79,12 @@ void CDocTemplate::RemoveDocument(CDocument* document)
 
 POSITION CDocTemplate::GetFirstDocPosition() const
 {
-    return m_docList.empty() ? nullptr : ToPosition(0);
+    return AfxVectorFirstPosition(m_docList);
 }
 
 CDocument* CDocTemplate::GetNextDoc(POSITION& pos) const
 {
-    const size_t index = FromPosition(pos);
-    if (pos == nullptr || index >= m_docList.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = index + 1 < m_docList.size() ? ToPosition(index + 1) : nullptr;
-    return m_docList[index];
+    return AfxVectorNext(m_docList, pos);
 }
 
 void CDocTemplate::OnIdle()

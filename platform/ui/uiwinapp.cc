@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 
+#include "platform/framework/vectorpos.h"
 #include "platform/ui/uidoctemplate.h"
 #include "platform/ui/uiwnd.h"
 
@@ -51,18 +52,12 @@ void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
 
 POSITION CWinApp::GetFirstDocTemplatePosition() const
 {
-    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+    return AfxVectorFirstPosition(m_templates);
 }
 
 CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
 {
-    const size_t index = reinterpret_cast<size_t>(pos) - 1;
-    if (pos == nullptr || index >= m_templates.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = index + 1 < m_templates.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
-    return m_templates[index];
+    return AfxVectorNext(m_templates, pos);
 }
 
 CWinApp* AfxGetApp()

@@ -150,6 +150,7 @@ TEST_F(ClHostWindowTest, ObjectWindowFollowsTheViewSize)
         ClSfcComView* view = Host(c.style);
         ASSERT_NE(view->GetSafeHwnd(), nullptr);
         EXPECT_EQ(view->GetWrapperFrame(), nullptr) << "a frame is among the ancestors";
+        EXPECT_EQ(view->GetStyle() & (WS_CHILD | WS_CLIPCHILDREN | WS_BORDER), WS_CHILD | WS_CLIPCHILDREN | c.style);
         EXPECT_EQ(m_object.m_created.hwndParent, view->m_hWnd);
         EXPECT_EQ(m_object.m_created.style & static_cast<LONG>(WS_BORDER), 0);
         EXPECT_TRUE(view->IsAppropriate(view->m_hWnd));
