@@ -71,6 +71,14 @@ CWnd* AfxGetMainWnd()
     return app != nullptr ? app->m_pMainWnd : nullptr;
 }
 
+void UiForgetMainWindow(CWnd* wnd)
+{
+    for (CWinApp* app : g_apps) {
+        if (app->m_pMainWnd == wnd)
+            app->m_pMainWnd = nullptr;
+    }
+}
+
 BOOL ClUiIdleChain::Step(CWinApp* app)
 {
     const BOOL more = app != nullptr && app->OnIdle(m_count);

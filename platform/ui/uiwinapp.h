@@ -52,6 +52,9 @@ private:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// A window object has let go of its window: no application keeps it as
+// its main window any more.
+void UiForgetMainWindow(CWnd* wnd);
 
 // The idle chain's count: Step asks app->OnIdle(count) and answers whether
 // more idle time is wanted. Needs no window.

@@ -13,6 +13,7 @@
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiwindows.h"
+#include "platform/ui/uiwinapp.h"
 #include "platform/ui/uiwndhook.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -275,6 +276,7 @@ void CWnd::DestroyAttached(wxWindow* window, BOOL children)
 
 void CWnd::WindowGone()
 {
+    UiForgetMainWindow(this);
     Unhook();
     m_bOwnsWindow = FALSE;
     m_bDestroyPending = FALSE;

@@ -70,6 +70,7 @@ public:
         ++m_updates;
         return 0;
     }
+    void PostNcDestroy() override { delete this; }
     int m_updates = 0;
     DECLARE_MESSAGE_MAP()
 };
@@ -155,9 +156,9 @@ TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
     EXPECT_EQ(g_calls, (std::vector<std::string>{"document second"}));
 
     main->DestroyWindow();
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << "the application forgets its main window";
     UiTestRunFor(20);
     EXPECT_EQ(g_docsAlive, 0);
-    app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ public:
         return m_view != nullptr ? m_view->SendMessage(WM_SFC_USERCOMMAND, wParam, lParam) : 0;
     }
     void OnParentNotify(NMHDR*, LRESULT* result) { *result = 21; }
+    void PostNcDestroy() override { delete this; }
     CWnd* m_view = nullptr;
     DECLARE_MESSAGE_MAP()
 };
