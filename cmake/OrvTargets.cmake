@@ -55,21 +55,32 @@ function(orv_add_library)
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
 endfunction()
 
-# orv_add_gtest(NAME <target> SOURCES ... LIBS ... [LABELS ...])
+# orv_add_gtest(NAME <target> [DISPLAY] SOURCES ... LIBS ... [LABELS ...])
 #   One GoogleTest program, registered with CTest as one test. Under CTest
 #   the registry stand-in keeps its hives in the build folder, never in the
-#   user's own configuration.
+#   user's own configuration. DISPLAY marks a program that opens windows: it
+#   runs inside xvfb-run when that is installed (CI has no display of its
+#   own), without the accessibility bus, and saves its screenshots in the
+#   build folder; with no display at all its window tests skip themselves.
 function(orv_add_gtest)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   # Test code itself is built unoptimised: its time goes into the libraries
   # it drives, and optimising the test macros doubles the build.
   target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS} -O0)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
-  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
-  set_tests_properties(${A_NAME} PROPERTIES
-    ENVIRONMENT "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin;ORV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
+  set(environment "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin;ORV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
+  set(command ${A_NAME})
+  if(A_DISPLAY)
+    find_program(XVFB_RUN xvfb-run)
+    if(XVFB_RUN)
+      set(command ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${A_NAME}>)
+    endif()
+    string(APPEND environment ";NO_AT_BRIDGE=1;ORV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+  endif()
+  add_test(NAME ${A_NAME} COMMAND ${command})
+  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${environment}")
   if(A_LABELS)
     set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
   endif()

@@ -31,8 +31,9 @@ TEST_F(StoreBaseTest, ReleaseClosesAnOpenStoreBeforeDeletingIt)
     for (bool open : {true, false}) {
         ClTestStore::s_finalReleases = 0;
         ClTestStore* store = new ClTestStore("RefBook", 8);
-        if (open)
+        if (open) {
             ASSERT_TRUE(store->_OpenDb(Folder().c_str(), ACC_OPEN_READ, 0));
+        }
         EXPECT_EQ(store->AddRef(), 1);  // the count before
         EXPECT_EQ(store->Release(), 1);
         EXPECT_EQ(ClTestStore::s_finalReleases, 0);

@@ -105,8 +105,9 @@ TEST_F(DocBaseTest, FindingByDocumentFieldNumberAndFieldId)
         EXPECT_EQ(found, c.found);
         ClDocId key;
         EXPECT_EQ(Db()->GetDocIndex()->GetKey(key), !c.standing.IsUndef());
-        if (!c.standing.IsUndef())
+        if (!c.standing.IsUndef()) {
             EXPECT_EQ(key, c.standing);
+        }
         EXPECT_EQ(ERRORS::GetLastErrors(), nullptr);
     }
     // A bad kind never matches and says so.

@@ -159,8 +159,9 @@ TEST_P(JournalStepTest, ACrashAtEveryStepLeavesTheLastFlushOrTheNewOne)
             std::string why;
             const char state = State(&why);
             ASSERT_NE(state, '?') << why;
-            if (flushed)
+            if (flushed) {
                 EXPECT_EQ(state, 'B') << "the flush reported success";
+            }
             ASSERT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
         }
     }

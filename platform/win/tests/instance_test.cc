@@ -258,8 +258,9 @@ int BindSocket(const std::string& folder, bool listening)
     EXPECT_TRUE(InstanceSocketAddress(folder, "ORV", &address));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    if (listening)
+    if (listening) {
         EXPECT_EQ(::listen(fd, 4), 0);
+    }
     return fd;
 }
 
