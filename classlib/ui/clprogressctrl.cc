@@ -70,7 +70,7 @@ void ClProgressCtrl::OnBarChanged()
 void ClProgressCtrl::OnSize(UINT type, int cx, int cy)
 {
     CProgressCtrl::OnSize(type, cx, cy);
-    m_nLastEdge = -1;
+    InvalidateWhole();  // the edge moves with the width
 }
 
 void ClProgressCtrl::OnPaint()

@@ -29,7 +29,7 @@ public:
     const CString& GetText() const { return m_strText; }
     int GetLastEdge() const { return m_nLastEdge; }
 
-    // How many times the whole bar was invalidated (for tests).
+    // How many times the whole bar was invalidated: new texts and sizes (for tests).
     int TestWholeInvalidations() const { return m_nTestWholeInvalidations; }
 
     BEGIN_INTERFACE_PART(ProgressNotify, ISrvProgressNotify)
