@@ -19,17 +19,17 @@ void Put32(std::string* out, uint32_t value)
 }
 
 // Whole entries whose keys ascend strictly; empty, or why not.
-std::string CheckAscending(const std::string& bytes, size_t entrySize, const char* file)
+std::string CheckAscending(const std::string& bytes, size_t entrySize)
 {
     if (bytes.size() % entrySize != 0)
-        return std::string(file) + ": " + std::to_string(bytes.size()) + " bytes are not whole entries of " +
+        return "size: " + std::to_string(bytes.size()) + " bytes are not whole entries of " +
                std::to_string(entrySize);
     for (size_t offset = entrySize; offset < bytes.size(); offset += entrySize) {
         const ClDocId before(LeLoad32(At(bytes, offset - entrySize)), LeLoad32(At(bytes, offset - entrySize + 4)));
         const ClDocId here(LeLoad32(At(bytes, offset)), LeLoad32(At(bytes, offset + 4)));
         if (!(before < here))
-            return std::string(file) + ": entry " + std::to_string(offset / entrySize) +
-                   (before == here ? " repeats the one before" : " is below the one before");
+            return "entry " + std::to_string(offset / entrySize) +
+                   (before == here ? ": repeats the one before" : ": is below the one before");
     }
     return {};
 }
@@ -80,14 +80,14 @@ std::string EncodeSortFile(const ORDER_ART_ID_ARR& entries)
 
 std::string CheckDocIdFile(const std::string& bytes)
 {
-    return CheckAscending(bytes, kDocIdEntrySize, "Docid.dat");
+    return CheckAscending(bytes, kDocIdEntrySize);
 }
 
 std::string CheckSortFile(const std::string& bytes)
 {
-    std::string why = CheckAscending(bytes, kSortEntrySize, "sort file");
+    std::string why = CheckAscending(bytes, kSortEntrySize);
     for (size_t offset = 0; why.empty() && offset + kSortEntrySize <= bytes.size(); offset += kSortEntrySize)
         if (LeLoad32(At(bytes, offset + 4)) & 0xFFFF)
-            why = "sort file: entry " + std::to_string(offset / kSortEntrySize) + " has a sub-position";
+            why = "entry " + std::to_string(offset / kSortEntrySize) + ": has a sub-position";
     return why;
 }

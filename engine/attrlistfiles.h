@@ -32,6 +32,6 @@ std::string EncodeSortFile(const ORDER_ART_ID_ARR& entries);
 
 // What the checker asks of the files: a whole number of entries, strictly
 // ascending (no duplicates); sort entries with sub-position 0. Empty when
-// sound, else why not.
+// sound, else where and why not ("entry 3: is below the one before").
 std::string CheckDocIdFile(const std::string& bytes);
 std::string CheckSortFile(const std::string& bytes);

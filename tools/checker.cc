@@ -54,6 +54,7 @@ bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems
     ClCheckLinks(state);
     ClCheckIndexes(state);
     ClCheckLongFields(state);
+    ClCheckAttributes(state, path);
     ClCheckUnreached(state);
     DbCloseDatabase();
     Restore(previous);

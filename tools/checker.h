@@ -13,6 +13,8 @@
 //    size, keys equal to the records' own), and key member links against
 //    the owners' indexes;
 //  - long fields: chunks that add up to the owner's length, in order;
+//  - attributes stores: value counts that agree with their bytes, and
+//    "Docid.dat" and the sort files beside the store in order;
 //  - records that nothing reaches, or that two things reach.
 // It reads the files, not another open database's page cache: check a
 // base after its changes are flushed or it is closed. The current

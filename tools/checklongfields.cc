@@ -12,43 +12,6 @@ namespace {
 
 constexpr char kRecSuffix[] = "_Rec";
 
-// The number of the data field of that name; -1 when there is none (the
-// name file may name fields the dictionary does not have).
-int FieldNumber(const ClCheckState& state, uint16_t type, const std::string& name)
-{
-    const std::vector<std::string>& fields = state.m_fieldNames[type];
-    const size_t dataFields = state.Dictionary().Record(type).DataFieldCount();
-    for (size_t k = 0; k < fields.size() && k < dataFields; ++k)
-        if (fields[k] == name)
-            return static_cast<int>(k);
-    return -1;
-}
-
-int KeyNumber(const ClCheckState& state, const std::string& name)
-{
-    for (size_t k = 0; k < state.m_keyNames.size(); ++k)
-        if (state.m_keyNames[k] == name)
-            return static_cast<int>(k);
-    return -1;
-}
-
-// Reads one field of a stored record in the caller's form: a fixed field
-// as its bytes, a variable one as a 2-byte length and the bytes.
-bool ReadField(uint16_t type, dba address, uint16_t field, std::vector<uint8_t>* value)
-{
-    DBR_LRB request;
-    request.SetCount(1);
-    request.m_entries[0].SetType(type);
-    request.m_entries[0].SetDba(address);
-    request.m_entries[0].SetField(field);
-    value->assign(4096, 0);
-    const uint16_t size = DbrReadFields(&request, 0, static_cast<uint16_t>(value->size()), value->data());
-    if (_db_error != 0)
-        return false;
-    value->resize(size);
-    return true;
-}
-
 struct LongField {
     std::string m_name;
     uint16_t m_chunkType = 0;
@@ -62,7 +25,7 @@ void CheckOwner(ClCheckState& state, const LongField& lf, uint16_t ownerType, ui
     const uint16_t file = state.TypeFile(ownerType);
     const std::string what = "long field " + lf.m_name;
     std::vector<uint8_t> value;
-    if (!ReadField(ownerType, owner, lengthField, &value) || value.size() < 4) {
+    if (!ClCheckReadField(ownerType, owner, lengthField, &value) || value.size() < 4) {
         state.ReportAt(file, owner, what + ": its length cannot be read (error " + std::to_string(_db_error) + ")");
         return;
     }
@@ -77,8 +40,8 @@ void CheckOwner(ClCheckState& state, const LongField& lf, uint16_t ownerType, ui
         for (dba chunk : chunks->second) {
             ++n;
             std::vector<uint8_t> order, bytes;
-            if (!ReadField(lf.m_chunkType, chunk, lf.m_orderField, &order) || order.size() < 4 ||
-                !ReadField(lf.m_chunkType, chunk, lf.m_chunkField, &bytes) || bytes.size() < 2) {
+            if (!ClCheckReadField(lf.m_chunkType, chunk, lf.m_orderField, &order) || order.size() < 4 ||
+                !ClCheckReadField(lf.m_chunkType, chunk, lf.m_chunkField, &bytes) || bytes.size() < 2) {
                 state.ReportAt(file, owner, what + ": chunk at " + ClCheckState::Where(chunk) + " cannot be read");
                 return;
             }
@@ -97,7 +60,7 @@ void CheckLongField(ClCheckState& state, const LongField& lf)
 {
     for (const DBW_MEMBER& member : state.List(lf.m_key, true, false)) {
         const uint16_t ownerType = member.RecordType();
-        const int lengthField = FieldNumber(state, ownerType, lf.m_name + "_Len");
+        const int lengthField = ClCheckFieldNumber(state, ownerType, lf.m_name + "_Len");
         if (lengthField < 0)
             continue;
         for (const auto& [address, record] : state.m_records[state.TypeFile(ownerType)])
@@ -118,9 +81,9 @@ void ClCheckLongFields(ClCheckState& state)
         LongField lf;
         lf.m_name = typeName.substr(0, typeName.size() - suffix);
         lf.m_chunkType = type;
-        const int chunkField = FieldNumber(state, type, lf.m_name + "_Fld");
-        const int orderField = FieldNumber(state, type, lf.m_name + "_Ord");
-        const int key = KeyNumber(state, lf.m_name + "_Set");
+        const int chunkField = ClCheckFieldNumber(state, type, lf.m_name + "_Fld");
+        const int orderField = ClCheckFieldNumber(state, type, lf.m_name + "_Ord");
+        const int key = ClCheckKeyNumber(state, lf.m_name + "_Set");
         if (chunkField < 0 || orderField < 0 || key < 0)
             continue;  // not a complete long field: nothing can use it
         lf.m_chunkField = static_cast<uint16_t>(chunkField);

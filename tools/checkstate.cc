@@ -1,6 +1,7 @@
 #include "tools/checkstate.h"
 
 #include "recdb/dbopen.h"
+#include "recdb/dbr.h"
 
 void ClCheckState::Report(uint16_t file, const std::string& where, const std::string& what)
 {
@@ -83,5 +84,38 @@ bool ClCheckState::LinkValue(const ClCheckRecord& record, uint16_t field, uint32
         return false;
     *value = LeLoad32(record.m_lengthPart.data() + at);
     *typeIndex = size >= 5 ? record.m_lengthPart[at + 4] : 0;
+    return true;
+}
+
+int ClCheckFieldNumber(const ClCheckState& state, uint16_t type, const std::string& name)
+{
+    const std::vector<std::string>& fields = state.m_fieldNames[type];
+    const size_t dataFields = state.Dictionary().Record(type).DataFieldCount();
+    for (size_t k = 0; k < fields.size() && k < dataFields; ++k)
+        if (fields[k] == name)
+            return static_cast<int>(k);
+    return -1;
+}
+
+int ClCheckKeyNumber(const ClCheckState& state, const std::string& name)
+{
+    for (size_t k = 0; k < state.m_keyNames.size(); ++k)
+        if (state.m_keyNames[k] == name)
+            return static_cast<int>(k);
+    return -1;
+}
+
+bool ClCheckReadField(uint16_t type, dba address, uint16_t field, std::vector<uint8_t>* value)
+{
+    DBR_LRB request;
+    request.SetCount(1);
+    request.m_entries[0].SetType(type);
+    request.m_entries[0].SetDba(address);
+    request.m_entries[0].SetField(field);
+    value->assign(4096, 0);
+    const uint16_t size = DbrReadFields(&request, 0, static_cast<uint16_t>(value->size()), value->data());
+    if (_db_error != 0)
+        return false;
+    value->resize(size);
     return true;
 }

@@ -51,6 +51,8 @@ public:
     {
         Report(file, "data page " + std::to_string(page), what);
     }
+    // A whole line about a file other than the data files.
+    void ReportLine(const std::string& line) { m_problems->push_back(line); }
     static std::string Where(dba address);
     size_t ProblemCount() const { return m_problems->size(); }
 
@@ -95,6 +97,9 @@ void ClCheckRecords(ClCheckState& state, uint16_t file);
 void ClCheckLinks(ClCheckState& state);
 void ClCheckIndexes(ClCheckState& state);
 void ClCheckLongFields(ClCheckState& state);
+// The attributes store's own files and values (checkattrib.cc); path is
+// the store's NAME.DBS.
+void ClCheckAttributes(ClCheckState& state, const std::string& path);
 void ClCheckUnreached(ClCheckState& state);
 
 // Walks the set tree whose root pointer is `root` in data file `file`:
@@ -104,6 +109,17 @@ void ClCheckUnreached(ClCheckState& state);
 // appends the partners in stored order.
 void ClWalkSetTree(ClCheckState& state, uint16_t file, const ClSetTreeKind& kind, dba root, const std::string& by,
                    std::vector<DBT_ENTRY>* entries);
+
+// The number of the data field of that name in record type `type`; -1
+// when there is none (the name file may name fields the dictionary does
+// not have).
+int ClCheckFieldNumber(const ClCheckState& state, uint16_t type, const std::string& name);
+// The number of the key of that name; -1 when there is none.
+int ClCheckKeyNumber(const ClCheckState& state, const std::string& name);
+// Reads one field of a stored record in the caller's form: a fixed field
+// as its bytes, a variable one as a 2-byte length and the bytes. False
+// when the record database cannot read it.
+bool ClCheckReadField(uint16_t type, dba address, uint16_t field, std::vector<uint8_t>* value);
 
 // Reads the names of the current database's NAME.DBV into the state
 // (left empty when it cannot be read).

@@ -5,6 +5,7 @@
 // and undoing. Every store ends closed and judged by the checker.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,11 +14,13 @@
 #include "classlib/services/sfcdate.h"
 #include "engine/attrvaluelist.h"
 #include "engine/docattribdb.h"
+#include "engine/docattribrecord.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"
 #include "platform/win/testenv.h"
 #include "recdb/tests/checkkit.h"
+#include "tools/checker.h"
 
 namespace {
 
@@ -130,6 +133,66 @@ TEST_F(AttribStoreTest, DocIdListBuiltSkippingHiddenDocumentsThenRead)
     ClDocIdArr* ids = m_store->GetAllDocsArray();
     ASSERT_EQ(ids->GetSize(), 2);
     EXPECT_EQ((*ids)[1], ClDocId(6, 0));
+    std::remove((m_folder.Path() + "Docid.dat").c_str());
+}
+
+// The checker's pass over an attributes store: its plain files when they
+// are there, and the counts of its values.
+TEST_F(AttribStoreTest, CheckerJudgesTheListSortFilesAndValues)
+{
+    m_def = attribtest::WriteFile(m_folder, "Attrib.def",
+                                  std::string(kDefinition) +
+                                      "[Global\\Attributes\\Sorted]\nTypeId=14\nType=3\nValueStg=1\nSortType=1\n"
+                                      "FileSort=SDate.dat\n");
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* complaint;  // null: sound
+    } cases[] = {
+        {"Docid.dat", Entries({1, 0, 2, 0}), nullptr},
+        {"Docid.dat", Entries({1, 0, 2, 0, 3}), "Docid.dat: size: 20 bytes are not whole entries of 8"},
+        {"Docid.dat", Entries({2, 0, 1, 0}), "Docid.dat: entry 1: is below the one before"},
+        {"Docid.dat", Entries({2, 0, 2, 0}), "Docid.dat: entry 1: repeats the one before"},
+        {"SDate.dat", Entries({1, 0x10000, 0, 2, 0, 1}), nullptr},
+        {"SDate.dat", Entries({1, 0x10001, 0}), "SDate.dat: entry 0: has a sub-position"},
+        {"SDate.dat", Entries({2, 0, 0, 1, 0, 1}), "SDate.dat: entry 1: is below the one before"},
+    };
+    for (const auto& c : cases) {
+        attribtest::WriteFile(m_folder, c.file, c.bytes);
+        std::vector<std::string> problems;
+        const bool sound = ClCheckDatabase(m_folder.Path() + "ATTRIB.DBS", &problems);
+        EXPECT_EQ(sound, c.complaint == nullptr) << c.file << " " << ::testing::PrintToString(problems);
+        if (c.complaint) {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0], m_folder.Path() + c.complaint);
+        }
+        std::remove((m_folder.Path() + c.file).c_str());
+    }
+
+    // A count that does not agree with its bytes, in a record of its own.
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT, true));
+    uint32_t address = 0;
+    {
+        REC_ATTR_FIELD bad;
+        ASSERT_EQ(bad.InitObject(m_store->GetDb(), nullptr), 0);
+        ASSERT_EQ(bad.CreateRecord(), 0);
+        const uint8_t bytes[] = {3, 0, 'a', 0, 'b'};
+        bad.m_typeId.SetValue(10);
+        bad.m_attrField.AssignField(bytes, sizeof bytes);
+        ASSERT_EQ(bad.WriteRecord(0), 0);
+        address = bad.GetDba();
+    }
+    Close();
+    std::vector<std::string> problems;
+    EXPECT_FALSE(ClCheckDatabase(m_folder.Path() + "ATTRIB.DBS", &problems));
+    EXPECT_NE(::testing::PrintToString(problems).find("AttrField: its count 3 does not agree with its 5 bytes"),
+              std::string::npos)
+        << ::testing::PrintToString(problems);
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT, true));
+    REC_ATTR_FIELD bad;
+    ASSERT_EQ(bad.InitObject(m_store->GetDb(), nullptr), 0);
+    ASSERT_EQ(bad.SetDba(address), 0);
+    ASSERT_EQ(bad.DeleteRecord(0), 0);
 }
 
 TEST_F(AttribStoreTest, OpenRefusals)
