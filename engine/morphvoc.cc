@@ -42,41 +42,31 @@ bool ClMorphVoc::CheckTable()
     return GuardedRead(check) && sound;
 }
 
+// Runs inside a guarded read. Writes the word only from the shared count
+// on, so a read run again from the same cursor finds its prefix unchanged.
 bool ClMorphVoc::Next(ClCursor& cursor, uint32_t* handle)
 {
-    bool ok = false;
-    uint32_t next = 0;
-    size_t length = 0;
-    // Writes the word only from the shared count on, so a retried read
-    // finds the prefix it needs unchanged.
-    auto read = [&] {
-        ok = false;
-        const uint32_t at = cursor.m_offset;
-        if (at >= cursor.m_end || cursor.m_end - at <= kVocEntryHeader)
-            return;
-        const uint8_t* entry = m_data + at;
-        const size_t shared = VocEntryShared(entry);
-        if (shared > cursor.m_length)
-            return;
-        const uint8_t* rest = VocEntryText(entry);
-        const size_t room = cursor.m_end - at - kVocEntryHeader;
-        size_t n = 0;
-        length = shared;
-        for (; n < room && rest[n] != 0; ++n) {
-            if (length + 1 >= kVocWordBuffer)
-                return;
-            cursor.m_word[length++] = static_cast<char>(rest[n]);
-        }
-        if (n == room)
-            return;
-        cursor.m_word[length] = 0;
-        next = static_cast<uint32_t>(at + kVocEntryHeader + n + 1);
-        ok = true;
-    };
-    if (!GuardedRead(read) || !ok)
+    const uint32_t at = cursor.m_offset;
+    if (at >= cursor.m_end || cursor.m_end - at <= kVocEntryHeader)
         return false;
-    *handle = cursor.m_offset;
-    cursor.m_offset = next;
+    const uint8_t* entry = m_data + at;
+    const size_t shared = VocEntryShared(entry);
+    if (shared > cursor.m_length)
+        return false;
+    const uint8_t* rest = VocEntryText(entry);
+    const size_t room = cursor.m_end - at - kVocEntryHeader;
+    size_t n = 0;
+    size_t length = shared;
+    for (; n < room && rest[n] != 0; ++n) {
+        if (length + 1 >= kVocWordBuffer)
+            return false;
+        cursor.m_word[length++] = static_cast<char>(rest[n]);
+    }
+    if (n == room)
+        return false;
+    cursor.m_word[length] = 0;
+    *handle = at;
+    cursor.m_offset = static_cast<uint32_t>(at + kVocEntryHeader + n + 1);
     cursor.m_length = length;
     return true;
 }
@@ -88,6 +78,9 @@ bool BeginsWith(const char* word, size_t length, const char* text, size_t textLe
     return length >= textLength && std::memcmp(word, text, textLength) == 0;
 }
 
+// Template walks call back outside the guarded reads, a batch at a time.
+constexpr size_t kWalkBatch = 64;
+
 }  // namespace
 
 bool ClMorphVoc::Find(const char* text, size_t textLength, bool exact, ClCursor& cursor, uint32_t* handle)
@@ -98,20 +91,20 @@ bool ClMorphVoc::Find(const char* text, size_t textLength, bool exact, ClCursor&
     const auto second = textLength > 1 ? static_cast<uint8_t>(text[1]) : uint8_t{0};
     const uint32_t block = VocBlockOf(first, second);
     const uint32_t last = textLength > 1 ? block : VocBlockOf(first, 0xFF);
-    auto range = [&] {
+    bool found = false;
+    auto walk = [&] {
+        found = false;
         cursor.m_offset = block == 0 ? 0 : VocBlockEnd(m_view, block - 1);
         cursor.m_end = VocBlockEnd(m_view, last);
+        cursor.m_length = 0;
+        while (Next(cursor, handle)) {
+            found = exact ? cursor.m_length == textLength && std::memcmp(cursor.m_word, text, textLength) == 0
+                          : BeginsWith(cursor.m_word, cursor.m_length, text, textLength);
+            if (found)
+                return;
+        }
     };
-    if (!GuardedRead(range))
-        return false;
-    cursor.m_length = 0;
-    while (Next(cursor, handle)) {
-        const bool match = exact ? cursor.m_length == textLength && std::memcmp(cursor.m_word, text, textLength) == 0
-                                 : BeginsWith(cursor.m_word, cursor.m_length, text, textLength);
-        if (match)
-            return true;
-    }
-    return false;
+    return GuardedRead(walk) && found;
 }
 
 uint32_t ClMorphVoc::FindWord(char* text, size_t capacity, bool exact)
@@ -136,19 +129,46 @@ int ClMorphVoc::Enumerate(const char* prefix, const char* text, WordCallback cal
     const size_t prefixLength = std::strlen(prefix);
     const size_t textLength = std::strlen(text);
     ClCursor cursor;
-    uint32_t handle = 0;
-    if (prefixLength >= kVocWordBuffer || !Find(prefix, prefixLength, false, cursor, &handle) || handle == 0)
+    uint32_t found = 0;
+    if (prefixLength >= kVocWordBuffer || !Find(prefix, prefixLength, false, cursor, &found) || found == 0)
         return 0;
-    // On to the end of the whole word data.
+    // On to the end of the whole word data, the found word first.
     auto range = [&] { cursor.m_end = VocBlockEnd(m_view, kVocBlockCount - 1); };
     if (!GuardedRead(range))
         return 1;
-    do {
-        if (!BeginsWith(cursor.m_word, cursor.m_length, text, textLength))
-            break;
-        if (callback(handle, user) == 0)
-            return 0;
-    } while (Next(cursor, &handle));
+    uint32_t batch[kWalkBatch];
+    size_t count = 0;
+    bool pending = true;
+    bool ended = false;
+    while (!ended) {
+        const ClCursor saved = cursor;
+        const bool savedPending = pending;
+        auto collect = [&] {
+            cursor = saved;
+            pending = savedPending;
+            count = 0;
+            ended = false;
+            while (count < kWalkBatch) {
+                uint32_t handle = found;
+                if (!pending && !Next(cursor, &handle)) {
+                    ended = true;
+                    return;
+                }
+                pending = false;
+                if (!BeginsWith(cursor.m_word, cursor.m_length, text, textLength)) {
+                    ended = true;
+                    return;
+                }
+                batch[count++] = handle;
+            }
+        };
+        if (!GuardedRead(collect))
+            return 1;
+        for (size_t i = 0; i < count; ++i) {
+            if (callback(batch[i], user) == 0)
+                return 0;
+        }
+    }
     return 1;
 }
 

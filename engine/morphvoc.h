@@ -51,8 +51,9 @@ private:
         char m_word[kVocWordBuffer];
     };
     // Reads the entry at the cursor into the word and moves past it; false
-    // at the end of the range, for an entry that fails a check or when the
-    // read was given up. *handle is the entry's offset.
+    // at the end of the range or for an entry that fails a check. *handle is
+    // the entry's offset. Reads the view unguarded: callers run it inside
+    // a guarded read.
     bool Next(ClCursor& cursor, uint32_t* handle);
     // Walks the text's range (its first two bytes' block, or every block of
     // its first byte for a one-byte text) to the first match, leaving the
