@@ -6,9 +6,12 @@
 // between zero bytes of the data is looked up exactly and by prefix, with
 // buffers of several sizes, and walked as a template: no crash, matches
 // that begin with their query, ids read only from entries found.
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,21 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t count = data[0];
     size_t at = 1;
-    std::vector<uint32_t> ends(kVocBlockCount, 0);
-    std::vector<bool> given(kVocBlockCount, false);
-    for (size_t i = 0; i < count && at + 6 <= size; ++i, at += 6) {
-        const uint16_t block = LeLoad16(data + at);
-        ends[block] = LeLoad32(data + at + 2);
-        given[block] = true;
-    }
-    for (uint32_t k = 1; k < kVocBlockCount; ++k) {
-        if (!given[k])
-            ends[k] = ends[k - 1];
-    }
+    std::map<uint16_t, uint32_t> given;
+    for (size_t i = 0; i < count && at + 6 <= size; ++i, at += 6)
+        given[LeLoad16(data + at)] = LeLoad32(data + at + 2);
     const size_t words = size - std::min(at, size);
     auto* file = static_cast<uint8_t*>(std::malloc(kVocBlockTableSize + words));
-    for (uint32_t k = 0; k < kVocBlockCount; ++k)
-        VocSetBlockEnd(file, k, ends[k]);
+    // The table in runs: wmemset writes 32-bit values natively, which is
+    // the file's little-endian order on the hosts this builds for.
+    static_assert(sizeof(wchar_t) == 4 && std::endian::native == std::endian::little);
+    auto* table = reinterpret_cast<wchar_t*>(file);
+    uint32_t block = 0;
+    uint32_t end = 0;
+    for (const auto& [next, value] : given) {
+        std::wmemset(table + block, static_cast<wchar_t>(end), next - block);
+        block = next;
+        end = value;
+    }
+    std::wmemset(table + block, static_cast<wchar_t>(end), kVocBlockCount - block);
     if (words)
         std::memcpy(file + kVocBlockTableSize, data + at, words);
 
