@@ -204,11 +204,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     wxWindow* window = nullptr;
     const UINT controlId = static_cast<UINT>(cs.hMenu);
     if (child) {
-        auto* created = new ClUiChildWindow();
-        created->m_controlId = controlId;
-        created->Hide();  // shown after WM_CREATE when WS_VISIBLE asks
-        created->Create(parentWindow, UiToolkitId(controlId), at, size, ToolkitStyle(style, false));
-        window = created;
+        window = NewChildWindow(parentWindow, UiToolkitId(controlId), at, size, ToolkitStyle(style, false));
+        if (window == nullptr)
+            return FALSE;
+        if (auto* own = dynamic_cast<ClUiControlId*>(window))
+            own->m_controlId = controlId;
     } else {
         auto* frame = new ClUiFrameWindow();
         frame->Create(parentWindow, wxID_ANY, UiText(cs.lpszName), at, size, ToolkitStyle(style, true));
@@ -226,6 +226,15 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if ((style & WS_VISIBLE) && m_hWnd != nullptr)
         window->Show();
     return m_hWnd != nullptr;
+}
+
+wxWindow* CWnd::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
+                               long toolkitStyle)
+{
+    auto* created = new ClUiChildWindow();
+    created->Hide();  // shown after WM_CREATE when WS_VISIBLE asks
+    created->Create(parent, toolkitId, at, size, toolkitStyle);
+    return created;
 }
 
 BOOL CWnd::DestroyWindow()

@@ -41,8 +41,11 @@
 #include "platform/ui/uiwndmap.h"
 
 class wxWindow;
+class wxPoint;
+class wxSize;
 class CFrameWnd;
 struct CCreateContext;
+
 
 // A window's control id: the one it was made with here (ids up to 0xFFFF),
 // else the toolkit's id when positive; 0 for none.
@@ -196,6 +199,11 @@ protected:
     // Takes a toolkit window that a derived class made as this object's
     // own: hooked as Create hooks it, destroyed with the object.
     void AttachOwned(HWND window, DWORD style);
+    // The toolkit window of a child made by CreateEx, created hidden with
+    // the toolkit's id and style: the base makes a plain window; controls
+    // over a toolkit control make that control (mixing in ClUiControlId).
+    virtual wxWindow* NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
+                                     long toolkitStyle);
 
     DECLARE_MESSAGE_MAP()
 
