@@ -239,13 +239,17 @@ HICON UiIconLoad(const SfcPictureDesc* desc)
 
 HICON UiKitIcon(const char* name)
 {
+    return UiModuleIcon(ModuleFromAddress(reinterpret_cast<const void*>(&InitDebugWindow)), name);
+}
+
+HICON UiModuleIcon(HINSTANCE module, const char* name)
+{
     if (name == nullptr || *name == 0)
         return nullptr;
-    ClUiResourceModule kit;
+    ClUiResourceModule resources;
     wxImage picture;
     const std::string id = name[0] == '#' ? name + 1 : name;
-    if (!kit.Attach(ModuleFromAddress(reinterpret_cast<const void*>(&InitDebugWindow))) ||
-        !kit.LoadPicture("icon", id, &picture))
+    if (!resources.Attach(module) || !resources.LoadPicture("icon", id, &picture))
         return nullptr;
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(picture));

@@ -41,6 +41,8 @@ wxImageList* UiImageListOf(HIMAGELIST list);
 HICON UiIconLoad(const SfcPictureDesc* desc);
 // An icon of KitCom's own resources ("#n" or a name), or null.
 HICON UiKitIcon(const char* name);
+// An icon of the resources of module ("#n" or a name), or null.
+HICON UiModuleIcon(HINSTANCE module, const char* name);
 HICON UiIconCopy(HICON icon);
 void UiIconDestroy(HICON icon);
 // The picture behind a live handle (an empty icon otherwise).

@@ -119,9 +119,9 @@ HTREEITEM CTreeCtrl::ItemOf(void* viewId) const
     return data != nullptr && m_items.IsAlive(data->m_item) ? data->m_item : nullptr;
 }
 
-CString CTreeCtrl::GetShownText(HTREEITEM item)
+wxString CTreeCtrl::GetShownText(HTREEITEM item)
 {
-    return CString(m_items.GetText(item).c_str());
+    return UiText(m_items.GetText(item).c_str());
 }
 
 void CTreeCtrl::ShowItem(HTREEITEM item)
@@ -132,7 +132,7 @@ void CTreeCtrl::ShowItem(HTREEITEM item)
         return;
     ++m_nDriving;
     const wxTreeItemId shown(id);
-    tree->SetItemText(shown, UiText(GetShownText(item)));
+    tree->SetItemText(shown, GetShownText(item));
     int image = 0, selected = 0;
     m_items.GetShownImages(item, &image, &selected);
     tree->SetItemImage(shown, m_imageList != nullptr ? image : -1, wxTreeItemIcon_Normal);
@@ -486,7 +486,7 @@ void CTreeCtrl::OnToolkitEvent(wxTreeEvent& event)
     }
     if (type == wxEVT_TREE_ITEM_EXPANDING || type == wxEVT_TREE_ITEM_COLLAPSING) {
         const bool expand = type == wxEVT_TREE_ITEM_EXPANDING;
-        if (!m_items.Expand(item, expand ? TVE_EXPAND : TVE_COLLAPSE))
+        if (!m_items.Expand(item, expand ? TVE_EXPAND : TVE_COLLAPSE, true))
             event.Veto();
         return;
     }

@@ -27,6 +27,7 @@
 
 class wxGenericTreeCtrl;
 class wxTreeEvent;
+class wxString;
 struct _IMAGELIST;
 typedef _IMAGELIST* HIMAGELIST;
 
@@ -107,7 +108,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The text the toolkit shows for an item: its text; a multi-line tree
     // shows it with its line breaks.
-    virtual CString GetShownText(HTREEITEM item);
+    virtual wxString GetShownText(HTREEITEM item);
     // Shows item as the items hold it now (text, images, children, states).
     void ShowItem(HTREEITEM item);
     // ShowItem for every item.

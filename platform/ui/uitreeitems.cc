@@ -414,7 +414,7 @@ HTREEITEM ClUiTreeItems::GetNextItem(HTREEITEM handle, UINT code) const
     }
 }
 
-BOOL ClUiTreeItems::Expand(HTREEITEM handle, UINT code)
+BOOL ClUiTreeItems::Expand(HTREEITEM handle, UINT code, bool byUser)
 {
     Item* item = Find(handle);
     if (item == nullptr)
@@ -425,11 +425,12 @@ BOOL ClUiTreeItems::Expand(HTREEITEM handle, UINT code)
         action = expanded ? TVE_COLLAPSE : TVE_EXPAND;
     if (action == 0 || (action == TVE_EXPAND) == expanded)
         return FALSE;
+    const bool notify = byUser || (item->m_state & TVIS_EXPANDEDONCE) == 0;
     NMTREEVIEW record{};
     record.action = action;
     FillItem(*item, &record.itemNew);
     record.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
-    if (Send(&record.hdr, TVN_ITEMEXPANDING) != 0)
+    if (notify && Send(&record.hdr, TVN_ITEMEXPANDING) != 0)
         return FALSE;
     item = Find(handle);
     if (item == nullptr)
@@ -450,7 +451,7 @@ BOOL ClUiTreeItems::Expand(HTREEITEM handle, UINT code)
             }
         }
     }
-    if (Item* alive = Find(handle)) {
+    if (Item* alive = Find(handle); alive != nullptr && notify) {
         FillItem(*alive, &record.itemNew);
         record.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
         Send(&record.hdr, TVN_ITEMEXPANDED);

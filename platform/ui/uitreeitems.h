@@ -69,8 +69,11 @@ public:
     HTREEITEM GetNextItem(HTREEITEM item, UINT code) const;
 
     // TVE_EXPAND, TVE_COLLAPSE, TVE_TOGGLE; TVN_ITEMEXPANDING may veto.
-    // FALSE for a dead item, a veto, or no change.
-    BOOL Expand(HTREEITEM item, UINT code);
+    // FALSE for a dead item, a veto, or no change. As the platform's
+    // control does, an item expanded once (TVIS_EXPANDEDONCE) is expanded
+    // and collapsed by the program without TVN_ITEMEXPANDING and
+    // TVN_ITEMEXPANDED; the user's changes (byUser) always raise them.
+    BOOL Expand(HTREEITEM item, UINT code, bool byUser = false);
     // TVGN_CARET (TVN_SELCHANGING may veto; null clears), TVGN_DROPHILITE,
     // TVGN_FIRSTVISIBLE; action says how the change came (TVC_).
     BOOL Select(HTREEITEM item, UINT code, UINT action = TVC_UNKNOWN);

@@ -290,6 +290,10 @@ TEST(UiTreeItemsTest, SelectionAndExpansionObeyTheirVetoes)
     EXPECT_NE(items.GetState(a, TVIS_EXPANDED), 0u);
     EXPECT_EQ(recorder.Count(TVN_ITEMEXPANDED), 1);
     EXPECT_FALSE(items.Expand(a, TVE_EXPAND)) << "no change";
+    recorder.m_answers[TVN_ITEMEXPANDING] = [](NMHDR*) { return LRESULT(1); };
+    EXPECT_TRUE(items.Expand(a, TVE_COLLAPSE)) << "expanded once: the program's collapse raises nothing";
+    EXPECT_FALSE(items.Expand(a, TVE_EXPAND, true)) << "the user's is asked";
+    EXPECT_EQ(recorder.Count(TVN_ITEMEXPANDED), 1);
 }
 
 TEST(UiTreeItemsTest, LabelEditsObeyTheirAnswers)

@@ -1,0 +1,137 @@
+// The multi-line tree base on a display (run under xvfb-run; skipped
+// without one): a tree of long Russian HTML-encoded texts laid out at two
+// widths reads back integral heights of 3 and then 1 after the next idle,
+// with a screenshot at each width; a tree sized 300 x 0 and then 300 x 200
+// posts 0x9001 once; the last COM release deletes the tree and its window
+// at once (the sanitizer build checks nothing outlives it).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/dcclient.h>
+#include <wx/treectrl.h>
+
+#include "classlib/ui/sfccomtree.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uiwndmap.h"
+
+namespace {
+
+bool g_ready = false;
+constexpr UINT kTreeId = 0xE901;
+constexpr int kWords = 12;
+
+class ClTestTree : public ClSfcComTree {
+public:
+    long PostInitialUpdate() override
+    {
+        ++m_posts;
+        return 0;
+    }
+    int m_posts = 0;
+};
+
+class SfcComTreeWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    void SetUp() override
+    {
+        if (!g_ready)
+            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Дерево", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 900, 560,
+                                     nullptr, 0));
+        // The frame sizes its only child to its client area; the trees
+        // live in that child, where they keep the sizes given.
+        ASSERT_TRUE(m_host.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 880, 540}, &m_frame, 1));
+    }
+
+    // Sizes the tree so that its client area is width wide.
+    void SizeClient(ClSfcComTree* tree, int width, int height)
+    {
+        tree->MoveWindow(0, 0, width, height);
+        UiTestRunFor(100);
+        RECT client{};
+        tree->GetClientRect(&client);
+        tree->MoveWindow(0, 0, width + (width - client.right), height);
+        UiTestRunFor(100);
+    }
+
+    CWnd m_frame;
+    CWnd m_host;
+};
+
+TEST_F(SfcComTreeWindowTest, LongHtmlTextsTakeThreeLinesThenOneAtTwoWidths)
+{
+    ClTestTree tree;
+    tree.SetHtmlEncoded();
+    ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, RECT{0, 0, 300, 500}, &m_host, kTreeId));
+    // Each word is "слово" with one letter encoded: measured undecoded, the
+    // lines would not come out as counted below.
+    std::string text;
+    for (int i = 0; i < kWords; ++i)
+        text += std::string(i == 0 ? "" : " ") + "сл&#1086;во";
+    HTREEITEM root = tree.InsertItem(text.c_str());
+    for (const char* child : {"Первый &laquo;раздел&raquo; с длинным названием из многих слов",
+                              "Второй раздел", "Третий раздел &amp; приложения"})
+        tree.InsertItem(child, root);
+    tree.Expand(root, TVE_EXPAND);
+
+    wxClientDC dc(tree.GetWxWindow());
+    dc.SetFont(ClSfcComTree::GetUnicodeFont());
+    const int word = dc.GetTextExtent(UiText("слово")).x;
+    const int space = dc.GetTextExtent(UiText("слово слово")).x - 2 * word;
+    const int fourWords = 4 * word + 3 * space;
+    const int allWords = kWords * word + (kWords - 1) * space;
+
+    const struct {
+        int m_width;
+        int m_lines;
+        const char* m_screenshot;
+    } widths[] = {{fourWords + word / 2, 3, "sfccomtree_narrow.png"}, {allWords + 40, 1, "sfccomtree_wide.png"}};
+    tree.InitialUpdate(nullptr, 0);
+    for (const auto& w : widths) {
+        SizeClient(&tree, w.m_width, 500);
+        tree.OnIdle(0);
+        UiTestRunFor(200);
+        EXPECT_EQ(tree.Items().GetIntegral(root), w.m_lines) << w.m_width;
+        EXPECT_EQ(tree.GetTreeWindow()->GetItemText(wxTreeItemId(tree.Items().GetViewId(root))).Freq('\n'),
+                  w.m_lines - 1)
+            << "the label breaks where the text was wrapped";
+        EXPECT_GT(tree.Lines().Widest(), 0);
+        UiTestScreenshot(w.m_screenshot);
+    }
+    EXPECT_EQ(std::string(tree.GetItemText(root)), text) << "the item keeps its own text";
+}
+
+TEST_F(SfcComTreeWindowTest, ASizeWithoutHeightDoesNotPostTheInitialUpdate)
+{
+    ClTestTree tree;
+    ASSERT_TRUE(tree.Create(WS_VISIBLE, RECT{0, 0, 0, 0}, &m_host, kTreeId));
+    tree.InitialUpdate(nullptr, 0);
+    tree.MoveWindow(0, 0, 300, 0);
+    UiTestRunFor(150);
+    EXPECT_EQ(tree.m_posts, 0);
+    EXPECT_TRUE(tree.IsPostInitArmed());
+    tree.MoveWindow(0, 0, 300, 200);
+    UiTestRunUntil([&tree] { return tree.m_posts != 0; }, 2000);
+    tree.MoveWindow(0, 0, 320, 220);
+    UiTestRunFor(150);
+    EXPECT_EQ(tree.m_posts, 1);
+}
+
+TEST_F(SfcComTreeWindowTest, TheLastReleaseDeletesTheTreeAndItsWindow)
+{
+    auto* tree = new ClTestTree;
+    ASSERT_TRUE(tree->Create(WS_VISIBLE, RECT{0, 0, 200, 200}, &m_host, kTreeId));
+    tree->InsertItem("Узел");
+    tree->InitialUpdate(nullptr, 0);
+    const HWND window = tree->GetSafeHwnd();
+    tree->ExternalAddRef();
+    EXPECT_EQ(tree->ExternalRelease(), 1u);
+    EXPECT_EQ(tree->ExternalRelease(), 0u);
+    EXPECT_EQ(UiFindWindow(window), nullptr) << "no window outlives its object";
+    UiTestRunFor(100);
+}
+
+}  // namespace
