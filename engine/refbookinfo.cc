@@ -2,6 +2,7 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/accessfolder.h"
+#include "engine/accessmorph.h"
 #include "engine/attrerror.h"
 
 namespace {
@@ -11,7 +12,14 @@ constexpr uint16_t kAttrBadRefBookKind = 8059;
 constexpr REF_BOOK_TYPE kFirstKind = 1;
 constexpr REF_BOOK_TYPE kLastKind = 8;
 
-REF_BOOK_MAKER g_makers[kLastKind + 1];
+ACCESS_FOLDER* MakeMorph()
+{
+    return new ACCESS_MORPH;
+}
+
+// The stores of the kinds built so far; the others are registered by
+// whoever provides them (SetRefBookMaker).
+REF_BOOK_MAKER g_makers[kLastKind + 1] = {nullptr, nullptr, nullptr, nullptr, nullptr, MakeMorph};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/services/errchain.h"
+#include "engine/accessmorph.h"
 #include "engine/defparam.h"
 #include "engine/refbookinfo.h"
 #include "engine/tests/attribkit.h"
@@ -249,6 +250,16 @@ TEST_F(DefinitionTest, CloseClosesBooksFromTheLastAttributeAndEmptiesTheLists)
     ASSERT_TRUE(Read(kTwoBooks));
     EXPECT_EQ(ClFakeRefBook::s_made.size(), 2u);
     EXPECT_EQ(m_store->FindAttrib(21)->GetAccRefBook(), ClFakeRefBook::s_made[1]);
+}
+
+TEST_F(DefinitionTest, WordIndexBookIsMadeAsTheWordDictionaryStore)
+{
+    ASSERT_TRUE(Read("[Global]\n[Global\\RefBooks\\Words]\nRefBook=MorphPath\nTypeRefBook=5\nMorphVersion=V2\n"
+                     "[Global\\Attributes\\W]\nTypeId=20\nType=1\nValueStg=3\nRefBook=Words\n"));
+    ClRefBookInfo* book = m_store->GetRefBookList().GetAt(0);
+    EXPECT_STREQ(book->GetMorphVersion(), "V2");
+    EXPECT_NE(dynamic_cast<ACCESS_MORPH*>(book->pGetAccFldr()), nullptr);
+    EXPECT_EQ(book->pGetAccFldr()->GetRefBookInfo(), book);
 }
 
 TEST(RefineParamString, CleansInPlace)

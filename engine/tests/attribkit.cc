@@ -55,14 +55,14 @@ FakeRefBookMakers::FakeRefBookMakers()
 {
     ClFakeRefBook::Reset();
     for (int kind = 1; kind <= 8; ++kind)
-        if (kind != 5)
+        if (kind != 3 && kind != 5)
             m_before[kind] = ClRefBookInfo::SetRefBookMaker(kind, MakeFake);
 }
 
 FakeRefBookMakers::~FakeRefBookMakers()
 {
     for (int kind = 1; kind <= 8; ++kind)
-        if (kind != 5)
+        if (kind != 3 && kind != 5)
             ClRefBookInfo::SetRefBookMaker(kind, m_before[kind]);
     ClFakeRefBook::Reset();
 }

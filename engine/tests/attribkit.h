@@ -105,8 +105,9 @@ protected:
     uint32_t CreateRootFolder() override { return 0; }
 };
 
-// Registers ClFakeRefBook as the maker of kinds 1-8 except 5 for its
-// lifetime (the makers before are put back).
+// Registers ClFakeRefBook as the maker of kinds 1, 2, 4, 6, 7 and 8 for
+// its lifetime (the makers before are put back); kind 3 is left without a
+// maker and kind 5 with the word dictionary store.
 class FakeRefBookMakers {
 public:
     FakeRefBookMakers();
