@@ -57,6 +57,27 @@ uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint
     return 0;
 }
 
+uint32_t IdxUniformEntryLength(const uint8_t* bytes, uint32_t length, uint8_t level)
+{
+    if (length < kIdxNodeHeader || IdxNodeLevel(bytes) != level)
+        return 0;
+    const int32_t last = IdxNodeLastIndex(bytes);
+    if (last < 0 || last + 1 > static_cast<int32_t>(kIdxMaxEntries))
+        return 0;
+    const uint32_t entries = static_cast<uint32_t>(last) + 1;
+    const uint32_t entryBytes = IdxNodeEntryBytes(bytes);
+    if (kIdxNodeHeader + entryBytes + entries > length)
+        return 0;
+    const uint8_t* table = bytes + kIdxNodeHeader + entryBytes;
+    const uint8_t first = table[0];
+    uint8_t differ = 0;
+    for (uint32_t i = 1; i < entries; ++i)
+        differ |= static_cast<uint8_t>(table[i] ^ first);
+    if (differ != 0 || first < 4 || entries * first != entryBytes)
+        return 0;
+    return first;
+}
+
 uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, std::vector<uint16_t>* offsets)
 {
     offsets->resize(kIdxMaxEntries + 1);

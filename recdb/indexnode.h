@@ -61,6 +61,13 @@ struct IDX_NODE {
 [[nodiscard]] uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint16_t* offsets,
                                     uint32_t* count);
 
+// The length every entry of the node record [bytes, bytes + length) has,
+// when the node is sound at `level` (as IdxIndexNode would find it) and all
+// its entries are equally long, as fixed-length keys make them: entry i
+// then starts at 5 + i * that length. 0 otherwise: IdxIndexNode tells the
+// offsets or the fault.
+uint32_t IdxUniformEntryLength(const uint8_t* bytes, uint32_t length, uint8_t level);
+
 // Decodes the node record [bytes, bytes + length) expected at `level`.
 // Returns 0, 413 (another level), 417 (shorter than its header says), 418
 // (the length table does not add up to K, or an entry is shorter than its

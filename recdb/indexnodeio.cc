@@ -48,6 +48,11 @@ uint16_t IdxFixedNode::Fix(uint16_t file, dba address, int level)
     }
     if (level < 0)
         level = length > 0 && m_bytes[0] < kIdxMaxLevels ? m_bytes[0] : -1;
+    m_stride = level < 0 ? 0 : IdxUniformEntryLength(m_bytes, length, static_cast<uint8_t>(level));
+    if (m_stride != 0) {
+        m_count = static_cast<uint32_t>(IdxNodeLastIndex(m_bytes)) + 1;
+        return 0;
+    }
     const uint16_t code =
         level < 0 ? 413 : IdxIndexNode(m_bytes, length, static_cast<uint8_t>(level), m_offsets.data(), &m_count);
     if (code != 0)
@@ -67,10 +72,15 @@ uint16_t IdxFixedNode::Release()
 uint16_t IdxCreateNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
 {
     const std::vector<uint8_t> image = node.Encode();
+    return IdxCreateNode(file, hint, image.data(), static_cast<uint32_t>(image.size()), address);
+}
+
+uint16_t IdxCreateNode(uint16_t file, dba hint, const uint8_t* image, uint32_t length, dba* address)
+{
     uint8_t* bytes = nullptr;
-    if (!DbpCreateRecord(file, hint, static_cast<uint16_t>(image.size()), address, &bytes))
+    if (!DbpCreateRecord(file, hint, static_cast<uint16_t>(length), address, &bytes))
         return PageError();
-    std::memcpy(bytes, image.data(), image.size());
+    std::memcpy(bytes, image, length);
     if (!DbpReleaseRecord(bytes))
         return PageError();
     return *address == 0 ? 415 : 0;
@@ -94,6 +104,45 @@ uint16_t IdxWriteNode(uint16_t file, dba hint, const IDX_NODE& node, dba* addres
     IdxNoteMark(kIdxMarkMoved);
     *address = moved;
     return 0;
+}
+
+uint16_t IdxPatchEntry(uint16_t file, dba address, uint8_t level, uint32_t position, const IdxEntry& entry,
+                       bool* patched, IdxEntry* raised)
+{
+    *patched = false;
+    raised->clear();
+    if (address == 0)
+        return 404;
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecord(file, address, &bytes, &length))
+        return PageError();
+    uint16_t offsets[kIdxMaxEntries + 1];
+    uint32_t count = 0;
+    uint16_t code = IdxIndexNode(bytes, length, level, offsets, &count);
+    if (code == 0 && (position >= count || IdxEntryDba(bytes + offsets[position]) == 0))
+        code = 404;
+    uint8_t* at = code == 0 ? bytes + offsets[position] : nullptr;
+    const bool sameShape = code == 0 && size_t{offsets[position + 1]} - offsets[position] == entry.size() &&
+                           offsets[count] + count == length && length < kIdxNodeLimit;
+    if (sameShape) {
+        *patched = true;
+        if (std::memcmp(at, entry.data(), entry.size()) != 0) {
+            if (!DbpMarkRecordChanged(bytes)) {
+                const uint16_t error = PageError();
+                (void)DbpReleaseRecord(bytes);
+                return error;
+            }
+            std::memcpy(at, entry.data(), entry.size());
+            if (position + 1 == count) {
+                *raised = entry;
+                IdxSetEntryDba(raised->data(), address);
+            }
+        }
+    }
+    if (!DbpReleaseRecord(bytes))
+        return PageError();
+    return code;
 }
 
 uint16_t IdxFreeNode(uint16_t file, dba address) { return DbpDeleteRecord(file, address) ? 0 : PageError(); }

@@ -43,6 +43,8 @@ public:
     IdxUpdater(const IDX_TREE& tree, IDX_PATH* path, dba hint) : m_tree(tree), m_path(*path), m_hint(hint) {}
 
     uint16_t Store(uint8_t level, const IDX_NODE& node);
+    // The node at level moved to address; last is its highest entry.
+    uint16_t Moved(uint8_t level, dba address, const uint8_t* last, uint32_t lastLength);
     // node lost an entry; lostLast when it was the node's highest.
     uint16_t Shrunk(uint8_t level, IDX_NODE& node, bool lostLast = false);
 
@@ -65,6 +67,14 @@ uint16_t IdxUpdater::Store(uint8_t level, const IDX_NODE& node)
         return code;
     m_path.m_node[level] = address;
     return ToParent(level, {Separator(address, node)});
+}
+
+uint16_t IdxUpdater::Moved(uint8_t level, dba address, const uint8_t* last, uint32_t lastLength)
+{
+    m_path.m_node[level] = address;
+    IdxEntry separator(last, last + lastLength);
+    IdxSetEntryDba(separator.data(), address);
+    return ToParent(level, {separator});
 }
 
 // The left part takes entries until its running size (from the header)
@@ -117,10 +127,21 @@ uint16_t IdxUpdater::ToParent(uint8_t level, const std::vector<IdxEntry>& entrie
         return 0;
     }
     const uint8_t up = static_cast<uint8_t>(level + 1);
+    const uint32_t position = m_path.m_position[up];
+    if (entries.size() == 1) {
+        // The common case: a node moved or changed its highest key to one
+        // of the same length. The parent's entry is replaced in its record.
+        bool patched = false;
+        IdxEntry raised;
+        if (const uint16_t code = IdxPatchEntry(m_tree.m_file, m_path.m_node[up], up, position, entries[0],
+                                                &patched, &raised))
+            return code;
+        if (patched)
+            return raised.empty() ? 0 : ToParent(up, {raised});
+    }
     IDX_NODE parent;
     if (const uint16_t code = IdxReadNode(m_tree.m_file, m_path.m_node[up], up, &parent))
         return code;
-    const uint32_t position = m_path.m_position[up];
     if (position >= parent.m_entries.size() || IdxEntryDba(parent.m_entries[position].data()) == 0)
         return 404;
     if (entries.size() == 1 && parent.m_entries[position] == entries[0])
@@ -277,21 +298,21 @@ uint16_t FreeSubtree(const IDX_TREE& tree, dba address, uint8_t level, uint16_t 
 }
 
 // The common insertion: an entry that lands before the highest key of a
-// leaf with room for it. The leaf's record grows in place and no separator
-// changes, so the general path (decode, insert, encode, store, parent) would
-// end at the same bytes. *done stays false when that path must run: a new
-// highest key, a leaf without room, or a page without room for the grown
-// record (nothing changed then).
-uint16_t InsertInPlace(const IDX_TREE& tree, const IDX_PATH& path, const IdxEntry& entry, uint32_t position,
-                       bool* done)
+// leaf with room for it. The leaf's record grows in place, or moves to a
+// new record when its page has no room, and no key of a separator changes,
+// so the general path (decode, insert, encode, store, parent) would end at
+// the same bytes. *done stays false when that path must run: a new highest
+// key, or a leaf without room (nothing changed then); once it is true the
+// insertion has begun, whatever the code.
+uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done)
 {
     *done = false;
     // One node image, reused: the engine runs on one thread.
     static uint8_t image[kIdxNodeLimit];
-    uint32_t length = 0;
+    uint32_t length = 0, lastAt = 0, lastLength = 0;
     {
         IdxFixedNode leaf;
-        if (const uint16_t code = leaf.Fix(tree.m_file, path.m_node[0], 0))
+        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
             return code;
         const uint32_t count = leaf.Count();
         const uint32_t size = static_cast<uint32_t>(entry.size());
@@ -315,17 +336,29 @@ uint16_t InsertInPlace(const IDX_TREE& tree, const IDX_PATH& path, const IdxEntr
                 table[out++] = static_cast<uint8_t>(size);
             table[out++] = static_cast<uint8_t>(leaf.EntryLength(i));
         }
+        lastLength = leaf.EntryLength(count - 1);
+        lastAt = kIdxNodeHeader + entryBytes + size - lastLength;
         if (const uint16_t code = leaf.Release())
             return code;
     }
     uint8_t* bytes = nullptr;
-    if (!DbpResizeRecord(tree.m_file, path.m_node[0], static_cast<uint16_t>(length), &bytes))
+    if (DbpResizeRecord(tree.m_file, path->m_node[0], static_cast<uint16_t>(length), &bytes)) {
+        std::memcpy(bytes, image, length);
+        *done = true;
+        return DbpReleaseRecord(bytes) ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
+    }
+    // A tree of the greatest height is refused by the general path first.
+    if (_db_error != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels)
         return _db_error == kDbErrNoRoom ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
-    std::memcpy(bytes, image, length);
-    if (!DbpReleaseRecord(bytes))
-        return _db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess};
     *done = true;
-    return 0;
+    dba moved = 0;
+    if (const uint16_t code = IdxCreateNode(tree.m_file, path->Root(), image, length, &moved))
+        return code;
+    if (const uint16_t code = IdxFreeNode(tree.m_file, path->m_node[0]))
+        return code;
+    IdxNoteMark(kIdxMarkMoved);
+    IdxUpdater updater(tree, path, path->Root());
+    return updater.Moved(0, moved, image + lastAt, lastLength);
 }
 
 }  // namespace
@@ -344,11 +377,10 @@ uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& en
     }
     const uint32_t position = path->m_position[0] + (after ? 1u : 0u);
     bool done = false;
-    if (const uint16_t code = InsertInPlace(tree, *path, entry, position, &done))
+    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done); code != 0 || done) {
+        if (done)
+            KeepRootOnly(path);
         return code;
-    if (done) {
-        KeepRootOnly(path);
-        return 0;
     }
     IDX_NODE leaf;
     if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[0], 0, &leaf))

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the index node decoder as a node record (the
 // first byte is the level it is expected at): a node found sound must have
-// every entry inside the record, decode to the same entries both ways, and
+// every entry inside the record, where the common length of equally long
+// entries puts them when that reading accepts it (and that reading must
+// accept nothing unsound), decode to the same entries both ways, and
 // let every pair of entries be compared as key images of a string, number
 // and descending byte-run key without reading outside them.
 #include <cstdint>
@@ -29,8 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A copy of exactly the record's bytes, so reading past it is caught.
     const std::vector<uint8_t> record(data + 1, data + size);
     std::vector<uint16_t> offsets;
-    if (IdxIndexNode(record.data(), static_cast<uint32_t>(record.size()), level, &offsets) != 0)
+    const uint32_t uniform = IdxUniformEntryLength(record.data(), static_cast<uint32_t>(record.size()), level);
+    if (IdxIndexNode(record.data(), static_cast<uint32_t>(record.size()), level, &offsets) != 0) {
+        if (uniform != 0)
+            Fail();
         return 0;
+    }
+    // Equally long entries are where their common length puts them.
+    for (size_t i = 0; uniform != 0 && i < offsets.size(); ++i) {
+        if (offsets[i] != kIdxNodeHeader + i * uniform)
+            Fail();
+    }
     IDX_NODE node;
     if (IdxDecodeNode(record.data(), static_cast<uint32_t>(record.size()), level, &node) != 0 ||
         node.m_entries.size() + 1 != offsets.size() || offsets.back() > record.size())

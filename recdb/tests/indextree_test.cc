@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 
+#include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dictionaryfield.h"
 #include "recdb/indexnodeio.h"
@@ -174,6 +175,38 @@ void BuildTwoLeaves(TreeDriver* t, std::vector<IdxEntry> leftEntries, std::vecto
     }
     ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, root, &t->m_root), 0);
     ASSERT_TRUE(t->Sound());
+}
+
+// A leaf that grows on a page without room moves to a new record; its
+// parent's entry follows it, and the parent's own separator stays, also
+// when the leaf is the parent's last.
+TEST_F(IndexTree, ALeafOnAFullPageMovesAndItsParentFollows)
+{
+    for (bool last : {false, true}) {
+        TreeDriver t(PaddedDesc());
+        BuildTwoLeaves(&t, {Padded(10), Padded(20), Padded(30)}, {Padded(40), Padded(50), Padded(60)});
+        std::vector<IdxEntry> before;
+        ASSERT_TRUE(t.Sound(&before));
+        // Fill the page the leaves share with small records.
+        const dba root = t.m_root;
+        uint8_t* bytes = nullptr;
+        for (dba filler = root; DbaPage(filler) == DbaPage(root);) {
+            ASSERT_TRUE(DbpCreateRecord(indextest::kIndexFile, 0, 40, &filler, &bytes));
+            ASSERT_TRUE(DbpReleaseRecord(bytes));
+        }
+        IdxTestResetMarks();
+        ASSERT_EQ(t.Insert(Padded(last ? 55 : 15)), 0);
+        EXPECT_EQ(IdxTestMark(kIdxMarkMoved), 1u) << last;
+        EXPECT_EQ(IdxTestMark(kIdxMarkSplit), 0u) << last;
+        std::vector<IdxEntry> after;
+        ASSERT_TRUE(t.Sound(&after));
+        EXPECT_EQ(t.m_root, root);
+        EXPECT_EQ(Keys(after).size(), Keys(before).size() + 1);
+        IdxEntry found;
+        bool exact = false;
+        ASSERT_EQ(t.Find(Padded(last ? 55 : 15), 7, &found, &exact), 0);
+        EXPECT_TRUE(exact);
+    }
 }
 
 TEST_F(IndexTree, NeighboursAreRedistributedOrMergedByTheirSizes)
