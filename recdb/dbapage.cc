@@ -48,16 +48,13 @@ uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
         _db_error = kDbErrBadPage;
         return nullptr;
     }
-    uint8_t* map = DbpGetMapPage(file, DbDataPageMap(pageNumber), MM_FIX);
-    if (map == nullptr) {
+    uint16_t entry = 0;
+    if (!DbpReadMapEntry(file, DbDataPageMap(pageNumber), DbDataPageEntry(pageNumber), &entry)) {
         _db_error = kDbErrPageAccess;
         return nullptr;
     }
-    const uint16_t entry = DbMapWord(map, DbDataPageEntry(pageNumber));
     const bool wholePage = (entry & kDbMapWholePage) != 0;
     const bool suits = wholePage ? DbaSlot(address) == 0 : DbaSlot(address) >= 1;
-    if (!DbpReleaseMapPage(map, MM_RELEASE_KEEP))
-        return nullptr;
     if (!suits || DbMapFree(entry) == kDbFreeUnallocated) {
         _db_error = kDbErrBadPage;
         return nullptr;

@@ -330,12 +330,12 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         std::memcpy(at, leaf.Entry(0), before);
         std::memcpy(at + before, entry.data(), size);
         std::memcpy(at + before + size, leaf.Entry(position), entryBytes - before);
+        // The length table follows the entries; the new entry's length goes in at its position.
+        const uint8_t* oldTable = leaf.Entry(0) + entryBytes;
         uint8_t* table = at + entryBytes + size;
-        for (uint32_t i = 0, out = 0; i < count; ++i) {
-            if (i == position)
-                table[out++] = static_cast<uint8_t>(size);
-            table[out++] = static_cast<uint8_t>(leaf.EntryLength(i));
-        }
+        std::memcpy(table, oldTable, position);
+        table[position] = static_cast<uint8_t>(size);
+        std::memcpy(table + position + 1, oldTable + position, count - position);
         lastLength = leaf.EntryLength(count - 1);
         lastAt = kIdxNodeHeader + entryBytes + size - lastLength;
         if (const uint16_t code = leaf.Release())

@@ -25,6 +25,9 @@ struct PageKeyHash {
 
 // Node-based: a page's bounds stay where they are while others are added.
 std::unordered_map<PageKey, Bounds, PageKeyHash> g_bounds;
+// The page found last, which is nearly always the one asked for next.
+PageKey g_lastKey{};
+Bounds* g_last = nullptr;
 
 uint16_t Choosable(uint16_t word)
 {
@@ -40,8 +43,15 @@ Bounds* Find(const uint8_t* map)
     uint32_t page = 0;
     if (MmGetPageOwner(const_cast<uint8_t*>(map), &file, &page) == nullptr)
         return nullptr;
-    const auto found = g_bounds.find(PageKey{file, page});
-    return found == g_bounds.end() ? nullptr : &found->second;
+    const PageKey key{file, page};
+    if (g_last != nullptr && key == g_lastKey)
+        return g_last;
+    const auto found = g_bounds.find(key);
+    if (found == g_bounds.end())
+        return nullptr;
+    g_lastKey = key;
+    g_last = &found->second;
+    return g_last;
 }
 
 }  // namespace
@@ -62,8 +72,11 @@ uint16_t* DbpMapBounds(uint8_t* map)
     DB_DATA_FILE* file = nullptr;
     uint32_t page = 0;
     MmGetPageOwner(map, &file, &page);
-    Bounds& bounds = g_bounds[PageKey{file, page}];
+    const PageKey key{file, page};
+    Bounds& bounds = g_bounds[key];
     bounds.fill(kDbFreeUnallocated);
+    g_lastKey = key;
+    g_last = &bounds;
     MmNoteChecked(map);
     return bounds.data();
 }
@@ -78,5 +91,6 @@ uint16_t DbpMapRunLargest(const uint8_t* map, uint32_t run)
 
 void DbpForgetMapBounds()
 {
+    g_last = nullptr;
     g_bounds.clear();
 }

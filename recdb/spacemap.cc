@@ -109,6 +109,21 @@ bool DbpReleaseMapPage(uint8_t* page, uint16_t bits)
     return true;
 }
 
+bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
+{
+    // A fix and a release of the cached page cancel out (rule 2).
+    if (g_map.m_on && g_map.m_page && map < kDbMapPages && _db_current &&
+        g_map.m_file == _db_current->File(file) && g_map.m_physical == DbMapPagePhysical(map)) {
+        *entry = DbMapWord(g_map.m_page, e);
+        return true;
+    }
+    uint8_t* page = DbpGetMapPage(file, map, MM_FIX);
+    if (page == nullptr)
+        return false;
+    *entry = DbMapWord(page, e);
+    return DbpReleaseMapPage(page, MM_RELEASE_KEEP);
+}
+
 void DbpDropMapCache()
 {
     DbpForgetMapBounds();

@@ -27,6 +27,10 @@
 uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits);
 // Releases (or marks) a space map page got from DbpGetMapPage. False with 1.
 bool DbpReleaseMapPage(uint8_t* page, uint16_t bits);
+// Entry e of space map page m, read as a fix and release of the page
+// would read it; a read of the cached page touches no count. False with 4
+// or 1 as DbpGetMapPage.
+bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry);
 void DbpDropMapCache();
 void DbpMapCacheOn();
 
