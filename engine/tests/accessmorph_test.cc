@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +274,49 @@ TEST(AccessMorphKindTest, TheWordIndexKindMakesThisStore)
     ASSERT_NE(dynamic_cast<ACCESS_MORPH*>(store), nullptr);
     EXPECT_EQ(store->GetRefBookInfo(), &info);
     store->Release();
+}
+
+// Random word lists, some blocks holding hundreds of words and most none,
+// against a sorted model: every word found exactly (the literal word of a
+// shared text first), every prefix finding the first word that begins
+// with it, and every walk meeting exactly the words that begin with it.
+TEST_F(AccessMorphTest, LookupsAgreeWithASortedModelOnRandomWordLists)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string letters = "ab\xE0\xE1\xFF";  // a few bytes, high ones included
+    std::map<std::string, std::vector<REF_BOOK_ID>> model;  // text -> ids in file order
+    ClWordIndexSource source;
+    for (uint32_t w = 1; w <= 600; ++w) {
+        std::string text;
+        for (size_t n = 1 + random() % (random() % 8 == 0 ? 40 : 5); n > 0; --n)
+            text.push_back(letters[random() % letters.size()]);
+        const uint16_t high = random() % 2;
+        source.m_words.push_back({text, {high, w}});
+        model[text].push_back(Id(high, w));
+    }
+    for (auto& [text, ids] : model)
+        std::stable_sort(ids.begin(), ids.end(), [](const REF_BOOK_ID& a, const REF_BOOK_ID& b) {
+            return a.GetHightId() != b.GetHightId() ? a.GetHightId() > b.GetHightId() : a.GetLowId() < b.GetLowId();
+        });
+    source.m_documents = {{1, 0, {{{source.m_words[0].m_id}, {1}}}}};
+    Write(Build(source));
+    ASSERT_EQ(Open(), 1);
+
+    for (const auto& [text, ids] : model) {
+        EXPECT_EQ(IdOf(m_store->FindFolderByName(text.c_str(), 1)), ids.front()) << text;
+        for (size_t cut = 1; cut <= std::min<size_t>(text.size(), 3); ++cut) {
+            const std::string prefix = text.substr(0, cut);
+            // The model's first word beginning with the prefix.
+            const auto first = model.lower_bound(prefix);
+            EXPECT_EQ(IdOf(m_store->FindFolderByName(prefix.c_str(), 0)), first->second.front()) << prefix;
+            std::vector<REF_BOOK_ID> expected;
+            for (auto it = first; it != model.end() && it->first.compare(0, cut, prefix) == 0; ++it)
+                expected.insert(expected.end(), it->second.begin(), it->second.end());
+            EXPECT_EQ(Walk(prefix.c_str()), expected) << prefix;
+        }
+    }
 }
 
 }  // namespace
