@@ -237,20 +237,7 @@ TEST_F(CheckerDamage, RandomlyDamagedFilesAreWalkedSafely)
 }
 
 // The command's exit status: 0 for a sound base, 1 for a damaged one.
-int RunCheckCommand(const std::string& dbs)
-{
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "orvdbcheck";
-    if (!fs::exists(program))
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(program.c_str(), program.c_str(), dbs.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunCheckCommand(const std::string& dbs) { return checkertest::RunToolProgram("orvdbcheck", {dbs}); }
 
 TEST_F(CheckerDamage, CommandExitsNonZeroOnDamage)
 {

@@ -1,7 +1,11 @@
 #include "tools/tests/checkerkit.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "platform/win/lebytes.h"
@@ -204,6 +208,25 @@ uint32_t LinkOffset(uint16_t type, uint16_t field)
 {
     const DB_DICTIONARY& d = _db_current->m_dictionary;
     return d.TypeField(d.Record(type), field).OffsetOrAnchor();
+}
+
+int RunToolProgram(const std::string& name, const std::vector<std::string>& args)
+{
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+    if (!std::filesystem::exists(program))
+        return -1;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace checkertest

@@ -36,6 +36,10 @@ struct Filled {
 // deleted with their links. Flushes and closes. Empty, or the failure.
 std::string Fill(const std::string& dbsPath, uint32_t people, uint32_t deletions, uint32_t seed, Filled* filled);
 
+// Runs the tool program name built beside the tests with args: its exit
+// status; -1 when it is not there or did not exit.
+int RunToolProgram(const std::string& name, const std::vector<std::string>& args);
+
 // Overwrites bytes of a stored record of the current database at offset.
 bool Patch(uint16_t file, dba address, uint32_t offset, const std::vector<uint8_t>& bytes);
 // A copy of a stored record of the current database.

@@ -2,11 +2,13 @@
 // damages one thing and names the line the checker must report for it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "engine/morphfiles.h"
 #include "recdb/tests/containerkit.h"
 #include "tools/checkwordindex.h"
+#include "tools/tests/checkerkit.h"
 #include "tools/wordindexwriter.h"
 
 namespace {
@@ -77,6 +79,25 @@ TEST(WordIndexCheckTest, EachDamageIsReported)
             << c.problem << "\nreported:\n"
             << (problems.empty() ? std::string() : problems.front());
     }
+}
+
+// The writer's command on a small input, then the checker's on its folder.
+TEST(WordIndexCheckTest, CommandsWriteAndCheckAFolder)
+{
+    containertest::TempFolder temp;
+    const std::string folder = temp.Path().substr(0, temp.Path().size() - 1);
+    const std::string input = temp.Path() + "words.txt";
+    std::ofstream(input) << "W 0 1 ab\nW 1 2 \xE4\xEE\xEC\nD 3 0\nP 0 1 5 1\nP 1 2 2\nD 4 65536\nP 1 2 9\n";
+    const int made = checkertest::RunToolProgram("orvwordindex", {input, folder});
+    if (made == -1)
+        GTEST_SKIP() << "orvwordindex is not built beside the tests";
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(checkertest::RunToolProgram("orvdbcheck", {folder}), 0);
+    std::ofstream(input) << "P 0 1 5\n";
+    EXPECT_EQ(checkertest::RunToolProgram("orvwordindex", {input, folder}), 1);
+    EXPECT_EQ(checkertest::RunToolProgram("orvwordindex", {input}), 2);
+    containertest::WriteHostFile(temp.Path() + "Morph.voc", {1, 2, 3});
+    EXPECT_EQ(checkertest::RunToolProgram("orvdbcheck", {folder}), 1);
 }
 
 }  // namespace
