@@ -1,0 +1,60 @@
+// ClSfcComList: the list base of the system's list GUI objects, a list
+// control in report view with owner data ("platform/ui/uilistctrl.h").
+//
+// Start-up: Create makes the list and registers its drop target;
+// InitialUpdate arms the post-initial-update flag, and the first size
+// change with a width above 0 while it is armed posts
+// WM_SFC_POSTINITIALUPDATE (0x9001), which runs PostInitialUpdate once
+// the list has its real size ("classlib/ui/sfcpostinit.h"). Every later
+// InitialUpdate arms it again.
+//
+// Drops: the embedded drop target hands the drags over the list's own
+// window to the six drag operations below, whose defaults refuse them
+// (DROPEFFECT_NONE, FALSE, -1 meaning "use OnDrop", nothing). A reflected
+// LVN_BEGINDRAG runs BeginDrag.
+//
+// Lifetime: as a COM object the list is deleted by its last release; a
+// window still alive then is destroyed by the destructor, which also
+// revokes the drop target.
+#pragma once
+
+#include "classlib/ui/sfcpostinit.h"
+#include "platform/ui/uidataobj.h"
+#include "platform/ui/uidroptarget.h"
+#include "platform/ui/uilistctrl.h"
+
+class ClSfcComList : public CListCtrl {
+    DECLARE_DYNCREATE(ClSfcComList)
+
+public:
+    ClSfcComList() = default;
+    ~ClSfcComList() override;
+
+    virtual void BeginDrag(NMHDR* header, LRESULT* result) {}
+    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT effect, DROPEFFECT list, CPoint point);
+    virtual void OnDragLeave();
+    virtual DROPEFFECT OnDragScroll(DWORD keyState, CPoint point);
+    // Makes the list and registers its drop target.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
+    // Arms the post-initial-update flag; 0.
+    virtual long InitialUpdate(BYTE* const data, int len);
+    virtual long PostInitialUpdate() { return 0; }
+
+    // Sets every extended list style bit to exStyle.
+    void SetExtendedViewStyle(DWORD exStyle) { SetExtendedStyle(exStyle); }
+    BOOL IsPostInitArmed() const { return m_postInit.IsArmed() ? TRUE : FALSE; }
+
+protected:
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg LRESULT OnPostInitialUpdate(WPARAM wParam, LPARAM lParam);
+    void OnBeginDrag(NMHDR* header, LRESULT* result) { BeginDrag(header, result); }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    ClUiDropForwarder<ClSfcComList> m_dropTarget{this};
+    ClSfcPostInitFlag m_postInit{ClSfcPostInitFlag::kWidth};
+};

@@ -1,0 +1,136 @@
+// The list base on a display (run under xvfb-run; skipped without one): an
+// owner-data list of 1,000 rows with three columns asks only for the rows
+// it shows; a row's type image carries its overlay and its state image,
+// and the sorted column's header its image 1 (a screenshot shows them);
+// state bits come back through the display information; a text longer
+// than the buffer is cut and terminated; a list sized to width 0 and then
+// 300 posts 0x9001 once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/listctrl.h>
+
+#include "classlib/services/sfcwin.h"
+#include "classlib/ui/sfccomlist.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uiwndmap.h"
+
+namespace {
+
+bool g_ready = false;
+constexpr UINT kListId = 0xE902;
+constexpr int kRows = 1000;
+constexpr int kLongRow = 3;
+
+class ClTestList : public ClSfcComList {
+public:
+    void OnGetDispInfo(NMHDR* header, LRESULT* result)
+    {
+        LVITEM& item = reinterpret_cast<NMLVDISPINFO*>(header)->item;
+        if (item.mask & LVIF_TEXT) {
+            if (item.iItem == kLongRow && item.iSubItem == 0) {
+                item.pszText = m_long.data();  // the handler's own text, longer than the buffer
+            } else {
+                const std::string text = item.iSubItem == 0   ? "Документ " + std::to_string(item.iItem)
+                                         : item.iSubItem == 1 ? std::to_string(item.iItem * 7)
+                                                              : "14.12.2026";
+                UiCopyText(item.pszText, item.cchTextMax, text.c_str());
+            }
+        }
+        if (item.mask & LVIF_IMAGE)
+            item.iImage = item.iItem % 3;
+        if (item.mask & LVIF_STATE)
+            item.state = item.iItem % 2 == 0 ? INDEXTOOVERLAYMASK(1) | INDEXTOSTATEIMAGEMASK(2) : 0;
+        *result = 0;
+    }
+    long PostInitialUpdate() override
+    {
+        ++m_posts;
+        return 0;
+    }
+    std::string m_long = std::string(600, 'x');
+    int m_posts = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClTestList, ClSfcComList)
+ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+END_MESSAGE_MAP()
+
+class SfcComListWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    void SetUp() override
+    {
+        if (!g_ready)
+            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Список", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 640, 480,
+                                     nullptr, 0));
+        // The frame sizes its only child; the list lives in that child.
+        ASSERT_TRUE(m_host.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 620, 460}, &m_frame, 1));
+    }
+
+    CWnd m_frame;
+    CWnd m_host;
+};
+
+TEST_F(SfcComListWindowTest, AnOwnerDataListAsksOnlyForTheRowsItShows)
+{
+    ClTestList list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 600, 400}, &m_host, kListId));
+    list.SetExtendedViewStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    HIMAGELIST types = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    HIMAGELIST states = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    ASSERT_TRUE(types && states);
+    ASSERT_TRUE(SrvImageList_SetOverlayImage(types, 1, 1));
+    list.SetImageList(types, LVSIL_SMALL);
+    list.SetImageList(states, LVSIL_STATE);
+    list.SetCallbackMask(LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK);
+    list.InsertColumn(0, "Название", LVCFMT_LEFT, 260);
+    LVCOLUMN sorted{LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_IMAGE, LVCFMT_RIGHT | LVCFMT_IMAGE | LVCFMT_BITMAP_ON_RIGHT,
+                    120, const_cast<char*>("Номер"), 0, 1, 1};
+    ASSERT_EQ(list.InsertColumn(1, &sorted), 1);
+    list.InsertColumn(2, "Дата", LVCFMT_LEFT, 120);
+    list.InitialUpdate(nullptr, 0);
+    list.SetItemCount(kRows);
+    ASSERT_EQ(list.GetItemCount(), kRows);
+    UiTestRunFor(300);
+
+    EXPECT_GT(list.GetAskedRows(), 0);
+    EXPECT_LE(list.GetAskedRows(), list.GetCountPerPage() + 2) << "only the rows shown are asked for";
+    EXPECT_EQ(list.GetItemState(0, LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK),
+              INDEXTOOVERLAYMASK(1) | INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(list.GetItemState(1, LVIS_OVERLAYMASK), 0u);
+    EXPECT_EQ(list.RowText(kLongRow, 0).length(), 511u) << "cut to the 512-byte buffer";
+    EXPECT_EQ(list.RowImage(0), list.ComposedImage(0, 1, 2)) << "image, overlay and state image in one picture";
+    EXPECT_NE(list.RowImage(0), list.RowImage(1));
+
+    ASSERT_TRUE(list.SetItemState(5, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+    EXPECT_EQ(list.GetSelectionMark(), 5);
+    EXPECT_EQ(list.GetItemState(5, LVIS_SELECTED), LVIS_SELECTED);
+    UiTestRunFor(200);
+    UiTestScreenshot("sfccomlist.png");
+    list.DestroyWindow();
+    SrvImageList_Release(&types);
+    SrvImageList_Release(&states);
+}
+
+TEST_F(SfcComListWindowTest, AListSizedToWidthZeroThenThreeHundredPostsOnce)
+{
+    ClTestList list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 0, 200}, &m_host, kListId));
+    list.InitialUpdate(nullptr, 0);
+    list.MoveWindow(0, 0, 0, 200);
+    UiTestRunFor(150);
+    EXPECT_EQ(list.m_posts, 0);
+    list.MoveWindow(0, 0, 300, 200);
+    UiTestRunUntil([&list] { return list.m_posts != 0; }, 2000);
+    list.MoveWindow(0, 0, 320, 220);
+    UiTestRunFor(150);
+    EXPECT_EQ(list.m_posts, 1);
+}
+
+}  // namespace

@@ -1,0 +1,463 @@
+#include "platform/ui/uilistctrl.h"
+
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uiimages.h"
+#include "platform/ui/uikeys.h"
+
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CListCtrl, CWnd)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kTextSize = 512;
+
+// The toolkit's virtual list asks its owner through these.
+class ClUiListWindow : public wxListCtrl, public ClUiControlId {
+public:
+    CListCtrl* Owner() const
+    {
+        return dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(UiHandle(const_cast<ClUiListWindow*>(this))));
+    }
+    wxString OnGetItemText(long item, long column) const override
+    {
+        CListCtrl* owner = Owner();
+        return owner != nullptr ? owner->RowText(item, column) : wxString();
+    }
+    int OnGetItemImage(long item) const override
+    {
+        CListCtrl* owner = Owner();
+        return owner != nullptr ? owner->RowImage(item) : -1;
+    }
+};
+
+long ListStyle(DWORD style, long toolkitStyle)
+{
+    long flags = (toolkitStyle & (wxBORDER_MASK | wxWANTS_CHARS)) | wxLC_REPORT | wxLC_VIRTUAL;
+    if (style & LVS_SINGLESEL)
+        flags |= wxLC_SINGLE_SEL;
+    if (style & LVS_EDITLABELS)
+        flags |= wxLC_EDIT_LABELS;
+    if (style & LVS_NOCOLUMNHEADER)
+        flags |= wxLC_NO_HEADER;
+    return flags;
+}
+
+}  // namespace
+
+CListCtrl::CListCtrl() = default;
+
+CListCtrl::~CListCtrl()
+{
+    if (wxListCtrl* list = GetListWindow())
+        list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+}
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    m_dwListStyle = style | LVS_REPORT | LVS_OWNERDATA;
+    return CWnd::Create(nullptr, nullptr, style | WS_CHILD, rect, parent, id);
+}
+
+wxWindow* CListCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
+                                    long toolkitStyle)
+{
+    auto* list = new ClUiListWindow();
+    list->Hide();
+    list->Create(parent, toolkitId, at, size, ListStyle(m_dwListStyle, toolkitStyle));
+    const wxEventTypeTag<wxListEvent> events[] = {
+        wxEVT_LIST_ITEM_SELECTED,    wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED,
+        wxEVT_LIST_KEY_DOWN,         wxEVT_LIST_COL_CLICK,       wxEVT_LIST_BEGIN_DRAG,
+        wxEVT_LIST_ITEM_ACTIVATED,   wxEVT_LIST_ITEM_RIGHT_CLICK, wxEVT_LIST_BEGIN_LABEL_EDIT,
+        wxEVT_LIST_END_LABEL_EDIT};
+    for (const auto& type : events) {
+        list->Bind(type, [list](wxListEvent& event) {
+            if (auto* self = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(UiHandle(list))))
+                self->OnToolkitEvent(event);
+            else
+                event.Skip();
+        });
+    }
+    return list;
+}
+
+wxListCtrl* CListCtrl::GetListWindow() const
+{
+    return dynamic_cast<wxListCtrl*>(GetWxWindow());
+}
+
+LRESULT CListCtrl::Notify(NMHDR* header, UINT code)
+{
+    header->code = code;
+    header->hwndFrom = m_hWnd;
+    header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    if (CWnd* parent = GetParent())
+        return parent->SendMessage(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+    LRESULT result = 0;
+    OnChildNotify(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header), &result);
+    return result;
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
+{
+    const DWORD previous = m_dwExStyle;
+    m_dwExStyle = exStyle;
+    if (wxListCtrl* list = GetListWindow()) {
+        const long rules = wxLC_HRULES | wxLC_VRULES;
+        const long flags = list->GetWindowStyleFlag() & ~rules;
+        list->SetWindowStyleFlag(flags | ((exStyle & LVS_EX_GRIDLINES) ? rules : 0));
+    }
+    return previous;
+}
+
+BOOL CListCtrl::SetCallbackMask(UINT mask)
+{
+    m_callbackMask = mask;
+    return TRUE;
+}
+
+int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || info == nullptr)
+        return -1;
+    wxListItem header;
+    header.SetText((info->mask & LVCF_TEXT) && info->pszText != nullptr ? UiText(info->pszText) : wxString());
+    const int fmt = (info->mask & LVCF_FMT) ? info->fmt : LVCFMT_LEFT;
+    header.SetAlign((fmt & 3) == LVCFMT_RIGHT    ? wxLIST_FORMAT_RIGHT
+                    : (fmt & 3) == LVCFMT_CENTER ? wxLIST_FORMAT_CENTRE
+                                                 : wxLIST_FORMAT_LEFT);
+    if (info->mask & LVCF_WIDTH)
+        header.SetWidth(info->cx);
+    header.SetImage((info->mask & LVCF_IMAGE) && (fmt & LVCFMT_IMAGE) ? ComposedImage(info->iImage, 0, 0) : -1);
+    return static_cast<int>(list->InsertColumn(column, header));
+}
+
+int CListCtrl::InsertColumn(int column, LPCSTR heading, int format, int width)
+{
+    LVCOLUMN info{LVCF_TEXT | LVCF_FMT | (width >= 0 ? LVCF_WIDTH : 0u), format, width, const_cast<LPSTR>(heading),
+                  0, column, 0};
+    return InsertColumn(column, &info);
+}
+
+BOOL CListCtrl::SetColumn(int column, const LVCOLUMN* info)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || info == nullptr || column < 0 || column >= list->GetColumnCount())
+        return FALSE;
+    wxListItem header;
+    list->GetColumn(column, header);
+    if ((info->mask & LVCF_TEXT) && info->pszText != nullptr)
+        header.SetText(UiText(info->pszText));
+    if (info->mask & LVCF_WIDTH)
+        header.SetWidth(info->cx);
+    if (info->mask & (LVCF_IMAGE | LVCF_FMT)) {
+        const bool image = (info->mask & LVCF_FMT) && (info->fmt & LVCFMT_IMAGE);
+        header.SetImage(image ? ComposedImage(info->iImage, 0, 0) : -1);
+    }
+    return list->SetColumn(column, header) ? TRUE : FALSE;
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    wxListCtrl* list = GetListWindow();
+    return list != nullptr ? list->GetColumnWidth(column) : 0;
+}
+
+BOOL CListCtrl::SetItemCountEx(int count, DWORD)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || count < 0)
+        return FALSE;
+    list->SetItemCount(count);
+    list->Refresh();
+    return TRUE;
+}
+
+int CListCtrl::GetItemCount() const
+{
+    wxListCtrl* list = GetListWindow();
+    return list != nullptr ? list->GetItemCount() : 0;
+}
+
+BOOL CListCtrl::RedrawItems(int first, int last)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || first < 0 || last < first)
+        return FALSE;
+    list->RefreshItems(first, std::min(last, list->GetItemCount() - 1));
+    return TRUE;
+}
+
+void CListCtrl::AskRow(int row, int column, UINT mask, LVITEM* item, char* text, int size)
+{
+    NMLVDISPINFO info{};
+    info.item.mask = mask;
+    info.item.iItem = row;
+    info.item.iSubItem = column;
+    info.item.stateMask = m_callbackMask;
+    info.item.pszText = text;
+    info.item.cchTextMax = size;
+    UiCopyText(text, size, "");
+    Notify(&info.hdr, LVN_GETDISPINFO);
+    // A handler may point at its own text: it is copied, cut to the buffer.
+    if (info.item.pszText != text)
+        UiCopyText(text, size, info.item.pszText);
+    else if (size > 0)
+        text[size - 1] = 0;
+    *item = info.item;
+    item->pszText = text;
+    if (m_askedSet.insert(row).second)
+        ++m_askedRows;
+}
+
+wxString CListCtrl::RowText(long row, long column)
+{
+    char text[kTextSize];
+    LVITEM item{};
+    AskRow(static_cast<int>(row), static_cast<int>(column), LVIF_TEXT, &item, text, kTextSize);
+    return UiText(text);
+}
+
+int CListCtrl::RowImage(long row)
+{
+    if (m_smallList == nullptr)
+        return -1;
+    char text[1];
+    LVITEM item{};
+    const UINT mask = LVIF_IMAGE | (m_callbackMask != 0 ? LVIF_STATE : 0u);
+    AskRow(static_cast<int>(row), 0, mask, &item, text, sizeof text);
+    const UINT state = (item.mask & LVIF_STATE) ? item.state & m_callbackMask : 0;
+    return ComposedImage(item.iImage, OVERLAYINDEX(state), STATEIMAGEINDEX(state));
+}
+
+int CListCtrl::ComposedImage(int image, UINT overlay, UINT stateImage)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || image < 0 || UiImageListOf(m_smallList) == nullptr)
+        return -1;
+    const auto key = std::make_tuple(image, overlay, stateImage);
+    auto found = m_composedIndex.find(key);
+    if (found != m_composedIndex.end())
+        return found->second;
+    const wxBitmap picture =
+        UiImageListCompose(m_smallList, image, static_cast<int>(overlay), m_stateList, static_cast<int>(stateImage));
+    if (!picture.IsOk())
+        return -1;
+    if (m_composed == nullptr) {
+        m_composed = std::make_unique<wxImageList>(picture.GetWidth(), picture.GetHeight(), true);
+        list->SetImageList(m_composed.get(), wxIMAGE_LIST_SMALL);
+    }
+    const int index = m_composed->Add(picture);
+    m_composedIndex[key] = index;
+    return index;
+}
+
+void CListCtrl::ClearComposed()
+{
+    m_composedIndex.clear();
+    if (wxListCtrl* list = GetListWindow())
+        list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    m_composed.reset();
+}
+
+HIMAGELIST CListCtrl::SetImageList(HIMAGELIST list, int which)
+{
+    HIMAGELIST& kept = which == LVSIL_STATE ? m_stateList : m_smallList;
+    const HIMAGELIST previous = kept;
+    kept = list;
+    ClearComposed();
+    if (wxListCtrl* window = GetListWindow())
+        window->Refresh();
+    return previous;
+}
+
+HIMAGELIST CListCtrl::GetImageList(int which) const
+{
+    return which == LVSIL_STATE ? m_stateList : m_smallList;
+}
+
+UINT CListCtrl::GetItemState(int item, UINT mask)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || item < 0 || item >= list->GetItemCount())
+        return 0;
+    UINT state = 0;
+    if (list->GetItemState(item, wxLIST_STATE_SELECTED) != 0)
+        state |= LVIS_SELECTED;
+    if (list->GetItemState(item, wxLIST_STATE_FOCUSED) != 0)
+        state |= LVIS_FOCUSED;
+    if (mask & m_callbackMask) {
+        char text[1];
+        LVITEM asked{};
+        AskRow(item, 0, LVIF_STATE, &asked, text, sizeof text);
+        state |= asked.state & m_callbackMask;
+    }
+    return state & mask;
+}
+
+BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || item < -1 || item >= list->GetItemCount())
+        return FALSE;
+    long wxMask = 0, wxState = 0;
+    if (mask & LVIS_SELECTED) {
+        wxMask |= wxLIST_STATE_SELECTED;
+        wxState |= (state & LVIS_SELECTED) ? wxLIST_STATE_SELECTED : 0;
+    }
+    if (mask & LVIS_FOCUSED) {
+        wxMask |= wxLIST_STATE_FOCUSED;
+        wxState |= (state & LVIS_FOCUSED) ? wxLIST_STATE_FOCUSED : 0;
+    }
+    if (wxMask == 0)
+        return RedrawItems(std::max(item, 0), item < 0 ? list->GetItemCount() - 1 : item);
+    if (item == -1) {
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemState(i, wxState, wxMask);
+        return TRUE;
+    }
+    return list->SetItemState(item, wxState, wxMask) ? TRUE : FALSE;
+}
+
+int CListCtrl::GetNextItem(int item, UINT flags) const
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr)
+        return -1;
+    long wxFlags = wxLIST_STATE_DONTCARE;
+    if (flags & LVNI_SELECTED)
+        wxFlags = wxLIST_STATE_SELECTED;
+    else if (flags & LVNI_FOCUSED)
+        wxFlags = wxLIST_STATE_FOCUSED;
+    return static_cast<int>(list->GetNextItem(item, wxLIST_NEXT_ALL, wxFlags));
+}
+
+int CListCtrl::GetSelectedCount() const
+{
+    wxListCtrl* list = GetListWindow();
+    return list != nullptr ? list->GetSelectedItemCount() : 0;
+}
+
+int CListCtrl::SetSelectionMark(int mark)
+{
+    const int previous = m_selectionMark;
+    m_selectionMark = mark;
+    return previous;
+}
+
+BOOL CListCtrl::EnsureVisible(int item, BOOL)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || item < 0 || item >= list->GetItemCount())
+        return FALSE;
+    return list->EnsureVisible(item) ? TRUE : FALSE;
+}
+
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || info == nullptr)
+        return -1;
+    int flags = 0;
+    long column = -1;
+    const long row = list->HitTest(wxPoint(info->pt.x, info->pt.y), flags, &column);
+    info->iItem = static_cast<int>(row);
+    info->iSubItem = row >= 0 ? static_cast<int>(std::max(column, 0L)) : -1;
+    info->flags = row < 0 ? LVHT_NOWHERE
+                  : (flags & wxLIST_HITTEST_ONITEMICON) ? LVHT_ONITEMICON
+                                                        : LVHT_ONITEMLABEL;
+    return info->iItem;
+}
+
+int CListCtrl::GetTopIndex() const
+{
+    wxListCtrl* list = GetListWindow();
+    return list != nullptr ? static_cast<int>(list->GetTopItem()) : 0;
+}
+
+int CListCtrl::GetCountPerPage() const
+{
+    wxListCtrl* list = GetListWindow();
+    return list != nullptr ? list->GetCountPerPage() : 0;
+}
+
+BOOL CListCtrl::EditLabel(int item)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || item < 0 || item >= list->GetItemCount())
+        return FALSE;
+    return list->EditLabel(item) != nullptr ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::EndEditLabelNow(BOOL cancel)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || list->GetEditControl() == nullptr)
+        return FALSE;
+    return list->EndEditLabel(cancel != FALSE) ? TRUE : FALSE;
+}
+
+void CListCtrl::OnToolkitEvent(wxListEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const int row = static_cast<int>(event.GetIndex());
+    if (type == wxEVT_LIST_ITEM_SELECTED || type == wxEVT_LIST_ITEM_DESELECTED || type == wxEVT_LIST_ITEM_FOCUSED) {
+        NMLISTVIEW record{};
+        record.iItem = row;
+        record.uChanged = LVIF_STATE;
+        if (type == wxEVT_LIST_ITEM_SELECTED) {
+            record.uNewState = LVIS_SELECTED;
+            m_selectionMark = row;
+        } else if (type == wxEVT_LIST_ITEM_DESELECTED) {
+            record.uOldState = LVIS_SELECTED;
+        } else {
+            record.uNewState = LVIS_FOCUSED;
+        }
+        Notify(&record.hdr, LVN_ITEMCHANGED);
+        return;
+    }
+    if (type == wxEVT_LIST_KEY_DOWN) {
+        NMLVKEYDOWN record{};
+        record.wVKey = static_cast<WORD>(UiVirtualKey(event.GetKeyCode()));
+        Notify(&record.hdr, LVN_KEYDOWN);
+        event.Skip();
+        return;
+    }
+    if (type == wxEVT_LIST_COL_CLICK || type == wxEVT_LIST_BEGIN_DRAG) {
+        NMLISTVIEW record{};
+        record.iItem = type == wxEVT_LIST_COL_CLICK ? -1 : row;
+        record.iSubItem = type == wxEVT_LIST_COL_CLICK ? event.GetColumn() : 0;
+        record.ptAction = POINT{event.GetPoint().x, event.GetPoint().y};
+        Notify(&record.hdr, type == wxEVT_LIST_COL_CLICK ? LVN_COLUMNCLICK : LVN_BEGINDRAG);
+        return;
+    }
+    if (type == wxEVT_LIST_ITEM_ACTIVATED || type == wxEVT_LIST_ITEM_RIGHT_CLICK) {
+        NMITEMACTIVATE record{};
+        record.iItem = row;
+        record.ptAction = POINT{event.GetPoint().x, event.GetPoint().y};
+        Notify(&record.hdr, type == wxEVT_LIST_ITEM_ACTIVATED ? NM_DBLCLK : NM_RCLICK);
+        return;
+    }
+    if (type == wxEVT_LIST_BEGIN_LABEL_EDIT || type == wxEVT_LIST_END_LABEL_EDIT) {
+        const bool begin = type == wxEVT_LIST_BEGIN_LABEL_EDIT;
+        std::string text = UiAnsiText(begin ? RowText(row, 0) : event.GetLabel());
+        NMLVDISPINFO info{};
+        info.item.mask = LVIF_TEXT;
+        info.item.iItem = row;
+        info.item.pszText = (!begin && event.IsEditCancelled()) ? nullptr : text.data();
+        info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+        const LRESULT answer = Notify(&info.hdr, begin ? LVN_BEGINLABELEDIT : LVN_ENDLABELEDIT);
+        if (begin ? answer != 0 : answer == 0)
+            event.Veto();
+        return;
+    }
+    event.Skip();
+}

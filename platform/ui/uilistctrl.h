@@ -1,0 +1,120 @@
+// CListCtrl: the framework's list control in report view with owner data
+// (LVS_OWNERDATA), over the toolkit's virtual list.
+//
+// Rows are the owner's: the list holds only their count, and asks for a
+// row's texts, image and states with LVN_GETDISPINFO when it shows it, so
+// only visible rows are asked for. Selection and focus are the list's own;
+// the other state bits (cut, overlay, state image) come through the
+// callback mask. The toolkit's list has no overlays and no state images,
+// so each row's picture is composed from the small image list's image with
+// its overlay and the state list's image to its left
+// ("platform/ui/uiimages.h"), kept in a list of composed pictures that the
+// column headers use too (a header image is drawn before its text).
+//
+// Notifications go to the parent as WM_NOTIFY and are reflected back to
+// this object first: LVN_GETDISPINFO, LVN_ITEMCHANGED, LVN_KEYDOWN,
+// LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT (non-zero vetoes the start,
+// accepts the end), LVN_COLUMNCLICK, LVN_BEGINDRAG, NM_CLICK, NM_DBLCLK
+// and NM_RCLICK. A text copied into a display-information buffer is cut to
+// its size and always terminated.
+#pragma once
+
+#include <map>
+#include <set>
+#include <memory>
+#include <tuple>
+
+#include "platform/framework/cstring.h"
+#include "platform/ui/uicommctrl.h"
+#include "platform/ui/uiwnd.h"
+
+class wxListCtrl;
+class wxString;
+class wxListEvent;
+class wxImageList;
+struct _IMAGELIST;
+typedef _IMAGELIST* HIMAGELIST;
+
+class CListCtrl : public CWnd {
+    DECLARE_DYNAMIC(CListCtrl)
+
+public:
+    CListCtrl();
+    ~CListCtrl() override;
+
+    // A child list of parent with the LVS_ styles in style.
+    virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+    DWORD GetExtendedStyle() const { return m_dwExStyle; }
+    DWORD SetExtendedStyle(DWORD exStyle);
+    UINT GetCallbackMask() const { return m_callbackMask; }
+    BOOL SetCallbackMask(UINT mask);
+
+    int InsertColumn(int column, const LVCOLUMN* info);
+    int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1);
+    BOOL SetColumn(int column, const LVCOLUMN* info);
+    int GetColumnWidth(int column) const;
+
+    // The owner's rows.
+    BOOL SetItemCountEx(int count, DWORD flags = 0);
+    void SetItemCount(int count) { SetItemCountEx(count); }
+    int GetItemCount() const;
+    BOOL RedrawItems(int first, int last);
+
+    // LVIS_SELECTED and LVIS_FOCUSED are the list's; the bits of the
+    // callback mask are asked for.
+    UINT GetItemState(int item, UINT mask);
+    BOOL SetItemState(int item, UINT state, UINT mask);
+    int GetNextItem(int item, UINT flags) const;
+    int GetSelectedCount() const;
+    int GetSelectionMark() const { return m_selectionMark; }
+    int SetSelectionMark(int mark);
+    BOOL EnsureVisible(int item, BOOL partialOK);
+    // The row and column at the point (client coordinates), or -1.
+    int SubItemHitTest(LVHITTESTINFO* info) const;
+    int GetTopIndex() const;
+    int GetCountPerPage() const;
+
+    // The list is the caller's (LVSIL_SMALL or LVSIL_STATE); the previous one.
+    HIMAGELIST SetImageList(HIMAGELIST list, int which);
+    HIMAGELIST GetImageList(int which) const;
+
+    // Starts editing the row's label (LVN_BEGINLABELEDIT may refuse).
+    BOOL EditLabel(int item);
+    // Ends the edit: cancel drops the text, else LVN_ENDLABELEDIT decides.
+    BOOL EndEditLabelNow(BOOL cancel);
+
+    wxListCtrl* GetListWindow() const;
+    // The rows asked for so far (LVN_GETDISPINFO), for tests and tracing.
+    int GetAskedRows() const { return m_askedRows; }
+
+    // The composed picture index of a row's image, overlay and state image.
+    int ComposedImage(int image, UINT overlay, UINT stateImage);
+    // Answers the toolkit's questions about a row (owner data).
+    wxString RowText(long row, long column);
+    int RowImage(long row);
+
+protected:
+    wxWindow* NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
+                             long toolkitStyle) override;
+    LRESULT Notify(NMHDR* header, UINT code);
+    void OnToolkitEvent(wxListEvent& event);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // LVN_GETDISPINFO for row and column with mask.
+    void AskRow(int row, int column, UINT mask, LVITEM* item, char* text, int size);
+    void ClearComposed();
+
+    DWORD m_dwListStyle = 0;
+    DWORD m_dwExStyle = 0;
+    UINT m_callbackMask = 0;
+    int m_selectionMark = -1;
+    int m_askedRows = 0;
+    std::set<int> m_askedSet;
+    HIMAGELIST m_smallList = nullptr;
+    HIMAGELIST m_stateList = nullptr;
+    std::unique_ptr<wxImageList> m_composed;
+    std::map<std::tuple<int, UINT, UINT>, int> m_composedIndex;
+};
