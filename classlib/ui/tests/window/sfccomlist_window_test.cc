@@ -96,9 +96,9 @@ TEST_F(SfcComListWindowTest, AnOwnerDataListAsksOnlyForTheRowsItShows)
     list.InitialUpdate(nullptr, 0);
     list.SetItemCount(kRows);
     ASSERT_EQ(list.GetItemCount(), kRows);
-    UiTestRunFor(300);
+    ASSERT_TRUE(UiTestRunUntil([&list] { return list.GetAskedRows() > 0; }, 5000)) << "the rows shown are asked for";
+    UiTestRunFor(100);
 
-    EXPECT_GT(list.GetAskedRows(), 0);
     EXPECT_LE(list.GetAskedRows(), list.GetCountPerPage() + 2) << "only the rows shown are asked for";
     EXPECT_EQ(list.GetItemState(0, LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK),
               INDEXTOOVERLAYMASK(1) | INDEXTOSTATEIMAGEMASK(2));

@@ -49,12 +49,16 @@ protected:
     // Sizes the tree so that its client area is width wide.
     void SizeClient(ClSfcComTree* tree, int width, int height)
     {
+        auto clientWidth = [tree] {
+            RECT client{};
+            tree->GetClientRect(&client);
+            return static_cast<int>(client.right);
+        };
         tree->MoveWindow(0, 0, width, height);
-        UiTestRunFor(100);
-        RECT client{};
-        tree->GetClientRect(&client);
-        tree->MoveWindow(0, 0, width + (width - client.right), height);
-        UiTestRunFor(100);
+        UiTestRunUntil([&] { return clientWidth() > 0 && clientWidth() <= width; }, 3000);
+        const int outer = width + (width - clientWidth());
+        tree->MoveWindow(0, 0, outer, height);
+        ASSERT_TRUE(UiTestRunUntil([&] { return clientWidth() == width; }, 3000)) << clientWidth();
     }
 
     CWnd m_frame;
