@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uictrlnotify.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uikeys.h"
 
@@ -77,14 +78,7 @@ wxWindow* CListCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
         wxEVT_LIST_KEY_DOWN,         wxEVT_LIST_COL_CLICK,       wxEVT_LIST_BEGIN_DRAG,
         wxEVT_LIST_ITEM_ACTIVATED,   wxEVT_LIST_ITEM_RIGHT_CLICK, wxEVT_LIST_BEGIN_LABEL_EDIT,
         wxEVT_LIST_END_LABEL_EDIT};
-    for (const auto& type : events) {
-        list->Bind(type, [list](wxListEvent& event) {
-            if (auto* self = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(UiHandle(list))))
-                self->OnToolkitEvent(event);
-            else
-                event.Skip();
-        });
-    }
+    UiBindControlEvents(list, events, &CListCtrl::OnToolkitEvent);
     return list;
 }
 
@@ -95,14 +89,7 @@ wxListCtrl* CListCtrl::GetListWindow() const
 
 LRESULT CListCtrl::Notify(NMHDR* header, UINT code)
 {
-    header->code = code;
-    header->hwndFrom = m_hWnd;
-    header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    if (CWnd* parent = GetParent())
-        return parent->SendMessage(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
-    LRESULT result = 0;
-    OnChildNotify(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header), &result);
-    return result;
+    return UiNotifyParent(this, header, code);
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uictrlnotify.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uikeys.h"
 
@@ -71,15 +72,7 @@ wxWindow* CTreeCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
                                   wxEVT_TREE_END_LABEL_EDIT,    wxEVT_TREE_BEGIN_DRAG,
                                   wxEVT_TREE_SEL_CHANGED,       wxEVT_TREE_ITEM_EXPANDED,
                                   wxEVT_TREE_ITEM_COLLAPSED};
-    for (const auto& type : events) {
-        // The object is looked up at each event: it may have let go of the window.
-        tree->Bind(type, [tree](wxTreeEvent& event) {
-            if (auto* self = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(UiHandle(tree))))
-                self->OnToolkitEvent(event);
-            else
-                event.Skip();
-        });
-    }
+    UiBindControlEvents(tree, events, &CTreeCtrl::OnToolkitEvent);
     return tree;
 }
 
@@ -96,13 +89,7 @@ LRESULT CTreeCtrl::SendNotify(NMHDR* header, UINT code)
 
 LRESULT CTreeCtrl::Notify(NMHDR* header)
 {
-    header->hwndFrom = m_hWnd;
-    header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    if (CWnd* parent = GetParent())
-        return parent->SendMessage(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
-    LRESULT result = 0;
-    OnChildNotify(WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header), &result);
-    return result;
+    return UiNotifyParent(this, header, header->code);
 }
 
 void* CTreeCtrl::ViewId(HTREEITEM item) const
