@@ -1,20 +1,29 @@
 #include "engine/attrfield.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win/lebytes.h"
 
-int AttrFieldCount(const uint8_t* bytes, size_t length)
+int AttrFieldCount(const uint8_t* bytes, size_t length, size_t fixed)
 {
     if (!bytes || length < kAttrFieldHeader)
         return 0;
-    const auto count = static_cast<int16_t>(LeLoad16(bytes));
-    return count < 0 ? 0 : count;
+    const auto stored = static_cast<int16_t>(LeLoad16(bytes));
+    if (stored <= 0)
+        return 0;
+    size_t held = 0;
+    if (fixed)
+        held = (length - kAttrFieldHeader) / fixed;
+    else
+        for (size_t k = kAttrFieldHeader; k < length; ++k)
+            held += bytes[k] == 0;
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(stored), held));
 }
 
 const uint8_t* AttrFieldValue(const uint8_t* bytes, size_t length, size_t fixed, int i)
 {
-    if (i < 0 || i >= AttrFieldCount(bytes, length))
+    if (i < 0 || !bytes || length < kAttrFieldHeader || i >= static_cast<int16_t>(LeLoad16(bytes)))
         return nullptr;
     const uint8_t* end = bytes + length;
     const uint8_t* pos = bytes + kAttrFieldHeader;
@@ -37,14 +46,13 @@ void ClAttrFieldValues::Load(const uint8_t* bytes, size_t length, size_t fixed)
 {
     m_fixed = fixed;
     m_values.clear();
-    const int count = AttrFieldCount(bytes, length);
+    // Values one after another, so texts are walked once.
+    const int count = AttrFieldCount(bytes, length, fixed);
+    const uint8_t* pos = count > 0 ? bytes + kAttrFieldHeader : nullptr;
     for (int i = 0; i < count; ++i) {
-        const uint8_t* value = AttrFieldValue(bytes, length, fixed, i);
-        if (fixed)
-            m_values.emplace_back(value ? std::string(reinterpret_cast<const char*>(value), fixed)
-                                        : std::string(fixed, '\0'));
-        else
-            m_values.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
+        const char* value = reinterpret_cast<const char*>(pos);
+        m_values.emplace_back(fixed ? std::string(value, fixed) : std::string(value));
+        pos += fixed ? fixed : m_values.back().size() + 1;
     }
 }
 

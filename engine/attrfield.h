@@ -10,7 +10,7 @@
 //
 // Stored bytes come with bases from discs and downloads: every read takes
 // the length present and never goes past it. A value the bytes do not hold
-// whole reads as absent; a negative count as no values.
+// whole reads as absent; a count is never more than the bytes hold.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,10 @@
 
 constexpr size_t kAttrFieldHeader = 2;
 
-// The stored count; 0 for fewer than 2 bytes or a negative count.
-int AttrFieldCount(const uint8_t* bytes, size_t length);
+// The stored count, cut to the values the bytes hold whole with a fixed
+// length (0: texts, each ended by its zero); 0 for fewer than 2 bytes or
+// a negative count.
+int AttrFieldCount(const uint8_t* bytes, size_t length, size_t fixed);
 // Value i: a pointer into bytes (texts: to a text whose zero lies inside
 // bytes), or null when the bytes do not hold it.
 const uint8_t* AttrFieldValue(const uint8_t* bytes, size_t length, size_t fixed, int i);
@@ -31,7 +33,7 @@ struct ClAttrFieldValues {
     size_t m_fixed = 0;                   // L, 0 for texts
     std::vector<std::string> m_values;    // each value's bytes (texts without their zero)
 
-    // Reads count values from the stored bytes (missing ones empty or zero).
+    // Reads the values the stored bytes hold (AttrFieldCount of them).
     void Load(const uint8_t* bytes, size_t length, size_t fixed);
     // Sets value i, first extending with empty texts or zero values.
     void Set(int i, const void* value);

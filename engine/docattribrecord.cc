@@ -136,9 +136,10 @@ int DOC_ATTRIB_RECORD::GetRecValueNum(ClAttribBase* attrib)
     if (found == 0)
         return attrib->GetTypeId() == ATTR_ID_PATH ? 1 : 0;
     const auto* bytes = static_cast<const uint8_t*>(m_attr->m_attrField.GetField());
-    if (!bytes)
+    const int fixed = attrib->GetDirStg() == DIR_STG_FOLDERS ? 0 : attrib->GetAttribFixLen();
+    if (!bytes || fixed < 0)
         return -1;
-    return AttrFieldCount(bytes, m_attr->m_attrField.GetLength());
+    return AttrFieldCount(bytes, m_attr->m_attrField.GetLength(), static_cast<size_t>(fixed));
 }
 
 const void* DOC_ATTRIB_RECORD::GetRecValue(ClAttribBase* attrib, int i)

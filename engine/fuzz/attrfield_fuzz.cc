@@ -1,5 +1,6 @@
-// Fuzz target: "AttrField" bytes as stored in a base. Every value of every
-// fixed length (texts, 2, 4) is read inside the bytes; taking the values
+// Fuzz target: "AttrField" bytes as stored in a base. The count is never
+// more than the bytes hold, and every value of every fixed length (texts,
+// 2, 4) is read inside the bytes; taking the values
 // apart and storing them again gives a field that is sound and reads the
 // same values back; the soundness check never reads outside the bytes.
 #include <cstdint>
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* field = bytes.empty() ? nullptr : bytes.data();
     (void)AttrFieldIsSound(field, size);
     for (size_t fixed : {size_t{0}, size_t{2}, size_t{4}}) {
-        const int count = AttrFieldCount(field, size);
+        const int count = AttrFieldCount(field, size, fixed);
+        if (count < 0 || (count > 0 && kAttrFieldHeader + static_cast<size_t>(count) * (fixed ? fixed : 1) > size))
+            std::abort();
         for (int i = -1; i <= count; ++i) {
             const uint8_t* value = AttrFieldValue(field, size, fixed, i);
             if (!value)

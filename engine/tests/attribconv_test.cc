@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfcdate.h"
+#include "engine/attrfield.h"
 #include "engine/attriblist.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
@@ -140,6 +142,36 @@ TEST_F(ConvTest, FixedLengths)
     CleareError();
     EXPECT_EQ(Attrib(1, 3)->GetAttribFixLen(), -1);
     EXPECT_EQ(enginetest::ChainCodes(), (std::vector<uint16_t>{8561}));
+}
+
+// Stored bytes come from outside: a count is cut to the values the bytes
+// hold, so a hostile count neither reads past them nor makes readers walk
+// thousands of absent values.
+TEST(AttrFieldBytes, CountsNeverPassTheBytes)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        size_t fixed;
+        int count;
+    } cases[] = {
+        {{3, 0, 'a', 0, 0, 'b', 0}, 0, 3},
+        {{5, 0, 'x', 0}, 0, 1},
+        {{5, 0, 'x'}, 0, 0},
+        {{0x30, 0x75, 1, 0, 2, 0}, 2, 2},
+        {{2, 0, 1, 0, 0}, 4, 0},
+        {{0xFE, 0xFF, 0, 0}, 2, 0},
+        {{7}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AttrFieldCount(c.bytes.data(), c.bytes.size(), c.fixed), c.count)
+            << ::testing::PrintToString(c.bytes);
+        ClAttrFieldValues values;
+        values.Load(c.bytes.data(), c.bytes.size(), c.fixed);
+        EXPECT_EQ(values.m_values.size(), static_cast<size_t>(c.count));
+    }
+    const uint8_t texts[] = {2, 0, 'a', 0, 'b'};
+    EXPECT_STREQ(reinterpret_cast<const char*>(AttrFieldValue(texts, sizeof texts, 0, 0)), "a");
+    EXPECT_EQ(AttrFieldValue(texts, sizeof texts, 0, 1), nullptr);
 }
 
 TEST(AttribList, HoldsOneReferencePerElement)
