@@ -28,9 +28,13 @@ std::vector<uint8_t> IDX_NODE::Encode() const
     return bytes;
 }
 
-uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint16_t* offsets, uint32_t* count)
+namespace {
+
+// The header's checks: the entry count, the entry area's size and the
+// length table, all inside the record. 0 or the code IdxIndexNode owes.
+uint16_t CheckHeader(const uint8_t* bytes, uint32_t length, uint8_t level, uint32_t* entries, uint32_t* entryBytes,
+                     const uint8_t** table)
 {
-    *count = 0;
     if (length < kIdxNodeHeader)
         return 417;
     if (IdxNodeLevel(bytes) != level)
@@ -38,11 +42,23 @@ uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint
     const int32_t last = IdxNodeLastIndex(bytes);
     if (last < 0 || last + 1 > static_cast<int32_t>(kIdxMaxEntries))
         return 421;
-    const uint32_t entries = static_cast<uint32_t>(last) + 1;
-    const uint32_t entryBytes = IdxNodeEntryBytes(bytes);
-    if (kIdxNodeHeader + entryBytes + entries > length)
+    *entries = static_cast<uint32_t>(last) + 1;
+    *entryBytes = IdxNodeEntryBytes(bytes);
+    if (kIdxNodeHeader + *entryBytes + *entries > length)
         return 417;
-    const uint8_t* table = bytes + kIdxNodeHeader + entryBytes;
+    *table = bytes + kIdxNodeHeader + *entryBytes;
+    return 0;
+}
+
+}  // namespace
+
+uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint16_t* offsets, uint32_t* count)
+{
+    *count = 0;
+    uint32_t entries = 0, entryBytes = 0;
+    const uint8_t* table = nullptr;
+    if (const uint16_t code = CheckHeader(bytes, length, level, &entries, &entryBytes, &table))
+        return code;
     uint32_t at = kIdxNodeHeader;
     for (uint32_t i = 0; i < entries; ++i) {
         if (table[i] < 4)
@@ -59,16 +75,10 @@ uint16_t IdxIndexNode(const uint8_t* bytes, uint32_t length, uint8_t level, uint
 
 uint32_t IdxUniformEntryLength(const uint8_t* bytes, uint32_t length, uint8_t level)
 {
-    if (length < kIdxNodeHeader || IdxNodeLevel(bytes) != level)
+    uint32_t entries = 0, entryBytes = 0;
+    const uint8_t* table = nullptr;
+    if (CheckHeader(bytes, length, level, &entries, &entryBytes, &table) != 0)
         return 0;
-    const int32_t last = IdxNodeLastIndex(bytes);
-    if (last < 0 || last + 1 > static_cast<int32_t>(kIdxMaxEntries))
-        return 0;
-    const uint32_t entries = static_cast<uint32_t>(last) + 1;
-    const uint32_t entryBytes = IdxNodeEntryBytes(bytes);
-    if (kIdxNodeHeader + entryBytes + entries > length)
-        return 0;
-    const uint8_t* table = bytes + kIdxNodeHeader + entryBytes;
     const uint8_t first = table[0];
     uint8_t differ = 0;
     for (uint32_t i = 1; i < entries; ++i)
