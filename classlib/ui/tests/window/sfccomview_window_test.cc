@@ -5,7 +5,8 @@
 // which the object's search for its parent frame finds, through which a
 // posted 0x9002 reaches the host document, and which goes with the view
 // while the parent lives on (also when the parent goes first); 0x9000 and
-// a key in the view reach the document as routed notifications; a
+// a key in the view reach the document as routed notifications, focus the
+// object; a
 // reflected notification is the object's, an unhandled one the parent
 // frame's; the object is released once whichever of WM_DESTROY,
 // DestroyGui and the destructor comes first; the frame passes unhandled
@@ -198,6 +199,10 @@ TEST_F(ClHostWindowTest, ChannelReachesObjectViewAndDocument)
     EXPECT_EQ(view->SendMessage(WM_SFC_USERNOTIFY, 0x12345, reinterpret_cast<LPARAM>(&header)), 7);
     EXPECT_EQ(static_cast<uint32_t>(m_object.m_lastCode), 0x90002345u);
     EXPECT_EQ(doc.m_notifyId, kViewId);
+
+    // Focus on the view goes to the object, with its window.
+    view->SendMessage(WM_SETFOCUS);
+    EXPECT_EQ(m_object.m_focusHandle, view->GetGuiObjHandle());
 
     EXPECT_EQ(view->SendMessage(WM_SFC_USERCOMMAND, SFC_UCMD_SET_TITLE, 99), 31);
     EXPECT_EQ(doc.m_commands, std::vector<UINT>{static_cast<UINT>(SFC_UCMD_SET_TITLE)});
