@@ -3,7 +3,8 @@
 // a ClSfcDialog runs PostInitialUpdate once, after it is shown; data
 // exchange carries a Russian text and a check both ways; Enter ends it
 // with IDOK through the default button and Escape with IDCANCEL, and
-// DM_SETDEFID moves the default; a dialog ended in OnInitDialog or
+// DM_SETDEFID moves the default; without the test seam DoModal runs its
+// own nested loop until the dialog ends; a dialog ended in OnInitDialog or
 // destroyed before its 0x9001 arrives gets no PostInitialUpdate; a modal
 // dialog whose owner goes while it runs ends with IDCANCEL; an idle modal
 // dialog hears WM_KICKIDLE with a growing count. A ClSfcFormView in a
@@ -20,6 +21,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/ui/sfcdialog.h"
@@ -219,6 +221,21 @@ TEST_F(SfcDialogWindowTest, EnterPressesTheDefaultButtonAndEscapeCancels)
         });
         EXPECT_EQ(dialog.DoModal(), c.m_result) << c.m_key;
     }
+}
+
+TEST_F(SfcDialogWindowTest, TheNestedLoopRunsUntilTheDialogEnds)
+{
+    ClTestDialog dialog;
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (dialog.m_posts > 0 && dialog.m_hWnd != nullptr)
+            PressKey(dialog, WXK_ESCAPE);
+    });
+    timer->Start(50);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_posts, 1);
+    timer->Stop();
+    delete timer;
 }
 
 TEST_F(SfcDialogWindowTest, EndedInInitOrDestroyedEarlyGetsNoPostInitialUpdate)
