@@ -279,3 +279,4 @@ constexpr UINT NM_KEYDOWN = NM_FIRST - 15;
 // Control notifications carried by WM_COMMAND (high word of wParam).
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT EN_CHANGE = 0x0300;
+constexpr UINT CBN_SELCHANGE = 1;

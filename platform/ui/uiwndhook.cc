@@ -240,8 +240,12 @@ bool ClUiWndHook::Translate(wxEvent& event)
             return false;
         return !Dispatch(WM_COMMAND, MAKEWPARAM(event.GetId(), 0), 0);
     }
-    if ((type == wxEVT_BUTTON || type == wxEVT_TEXT) && !fromSelf) {
-        const int code = type == wxEVT_BUTTON ? static_cast<int>(BN_CLICKED) : static_cast<int>(EN_CHANGE);
+    if ((type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_TEXT ||
+         type == wxEVT_COMBOBOX) &&
+        !fromSelf) {
+        const int code = type == wxEVT_TEXT       ? static_cast<int>(EN_CHANGE)
+                         : type == wxEVT_COMBOBOX ? static_cast<int>(CBN_SELCHANGE)
+                                                  : static_cast<int>(BN_CLICKED);
         auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
         const bool toDefault = Dispatch(WM_COMMAND, MAKEWPARAM(UiGetControlId(control), code),
                                         reinterpret_cast<LPARAM>(event.GetEventObject()));

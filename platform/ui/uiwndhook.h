@@ -20,6 +20,8 @@
 //                                 or -1 from the keyboard); the default goes to the parent
 //   scroll (own bar / a control)  WM_HSCROLL, WM_VSCROLL: code | position << 16, the bar
 //   menu item, button, text edit  WM_COMMAND: id | code << 16 (BN_CLICKED, EN_CHANGE), control
+//   check box, radio button       WM_COMMAND with BN_CLICKED
+//   combo box selection           WM_COMMAND with CBN_SELCHANGE
 //   paint                         WM_PAINT
 //   close                         WM_CLOSE, whose default destroys the window
 //   destroy                       WM_DESTROY; then the object is detached (PostNcDestroy)

@@ -1,7 +1,8 @@
 // The dialog and form view bases on a display (run under xvfb-run; skipped
 // without one), over the test program's own dialog resources (tests/res):
 // a ClSfcDialog runs PostInitialUpdate once, after it is shown; data
-// exchange carries a Russian text and a check both ways; Enter ends it
+// exchange carries a Russian text and a check both ways; a check box and
+// a combo box report as WM_COMMAND with BN_CLICKED and CBN_SELCHANGE; Enter ends it
 // with IDOK through the default button and Escape with IDCANCEL, and
 // DM_SETDEFID moves the default; without the test seam DoModal runs its
 // own nested loop until the dialog ends; a dialog ended in OnInitDialog or
@@ -70,13 +71,23 @@ public:
         DDX_Check(&dx, kCheck, m_check);
     }
 
+    void OnCheckClicked() { m_controls.push_back("check clicked"); }
+    void OnKindChanged() { m_controls.push_back("combo changed"); }
+
     bool m_endInInit;
+    std::vector<std::string> m_controls;
     const char* m_text = "";
     CString m_value;
     int m_check = 0;
     int m_posts = 0;
     bool m_shownAtPost = false;
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(ClTestDialog, ClSfcDialog)
+ON_CONTROL(BN_CLICKED, kCheck, OnCheckClicked)
+ON_CONTROL(CBN_SELCHANGE, kCombo, OnKindChanged)
+END_MESSAGE_MAP()
 
 // A dialog that counts its idle calls and wants three more each time.
 class ClIdleDialog : public ClSfcDialog {
@@ -185,6 +196,16 @@ TEST_F(SfcDialogWindowTest, RunsPostInitialUpdateOnceAfterItIsShown)
         ASSERT_NE(combo, nullptr);
         combo->Append(UiText("Список"));
         combo->SetSelection(0);
+
+        // Check boxes and combo boxes report to the dialog as the platform's controls do.
+        wxCommandEvent picked(wxEVT_COMBOBOX, combo->GetId());
+        picked.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(picked);
+        wxWindow* check = UiFindControl(d.GetWxWindow(), kCheck);
+        wxCommandEvent clicked(wxEVT_CHECKBOX, check->GetId());
+        clicked.SetEventObject(check);
+        check->GetEventHandler()->ProcessEvent(clicked);
+        EXPECT_EQ(d.m_controls, std::vector<std::string>({"combo changed", "check clicked"}));
         UiTestWaitForSize(d.GetWxWindow(), wxSize(100, 50), 5000);
         UiTestRunFor(200);
         UiTestScreenshot("sfcdialog.png");
