@@ -144,8 +144,7 @@ TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
 
     // Closing a child closes its document; the other child becomes active.
     firstChild->SendMessage(WM_CLOSE);
-    UiTestRunFor(20);
-    EXPECT_EQ(g_docsAlive, 1);
+    EXPECT_TRUE(UiTestRunUntil([] { return g_docsAlive == 1; }, 5000));
     EXPECT_EQ(main->GetMDIChildCount(), 1);
     EXPECT_EQ(main->MDIGetActive(), secondChild);
     POSITION pos = docTemplate->GetFirstDocPosition();
@@ -157,8 +156,7 @@ TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
 
     main->DestroyWindow();
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "the application forgets its main window";
-    UiTestRunFor(20);
-    EXPECT_EQ(g_docsAlive, 0);
+    EXPECT_TRUE(UiTestRunUntil([] { return g_docsAlive == 0; }, 5000));
 }
 
 }  // namespace
