@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "classlib/services/errchain.h"
 #include "engine/refbookinfo.h"
+#include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"
 
 namespace attribtest {
@@ -27,7 +29,49 @@ int ClFakeRefBook::CloseDb()
 {
     s_closed.push_back(GetRefBookInfo() ? GetRefBookInfo()->pGetKeySection() : "");
     m_open = false;
-    return true;
+    return ACCESS_DOC_BASE::CloseDb();
+}
+
+int ClFakeRefBook::OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param)
+{
+    ACCESS_DOC_BASE::CloseDb();
+    SetDbPath(path);
+    auto* db = new DOC_BASE(GetFullDBName(nullptr), AccToDbOpenFlag(mode), param);
+    if (IsError() || db->OpenBase(0) != 0) {
+        db->Destroy();
+        return false;
+    }
+    SetDb(db);
+    return m_open = true;
+}
+
+bool ClFakeRefBook::OpenRecords(const std::string& folder)
+{
+    return enginetest::MakeStore("refbook", folder, "RefBook").empty() && _OpenDb(folder.c_str(), ACC_OPEN_EDIT, 0);
+}
+
+void ClFakeRefBook::FireAttach(int count, const uint32_t* folders, uint32_t doc)
+{
+    if (m_attachCallback)
+        m_attachCallback(this, count, folders, doc, m_attachUser);
+}
+
+void ClFakeRefBook::FireDetach(int count, const uint32_t* folders, uint32_t doc)
+{
+    if (m_detachCallback)
+        m_detachCallback(this, count, folders, doc, m_detachUser);
+}
+
+REF_BOOK_ID ClFakeRefBook::GetFolderId(uint32_t folder)
+{
+    auto found = m_folders.find(folder);
+    return found == m_folders.end() ? REF_BOOK_ID() : found->second.first;
+}
+
+const char* ClFakeRefBook::GetFldrText(uint32_t folder, int32_t)
+{
+    auto found = m_folders.find(folder);
+    return found == m_folders.end() ? nullptr : found->second.second.c_str();
 }
 
 int ClFakeRefBook::DeleteDoc(ClDocId)

@@ -37,6 +37,19 @@ public:
     int m_flush = 1;
     int m_undo = 1;
     std::map<uint32_t, std::string> m_names;
+    // Folders by address: their ids and names.
+    std::map<uint32_t, std::pair<REF_BOOK_ID, std::string>> m_folders;
+
+    // Opens a record database of the "refbook" schema in folder, so that
+    // documents have records and ids.
+    bool OpenRecords(const std::string& folder);
+    // Calls the registered callbacks as the store does after attaching or
+    // detaching a document.
+    void FireAttach(int count, const uint32_t* folders, uint32_t doc);
+    void FireDetach(int count, const uint32_t* folders, uint32_t doc);
+    bool HasCallbacks() const { return m_attachCallback || m_detachCallback; }
+    REF_BOOK_ID GetFolderId(uint32_t folder) override;
+    const char* GetFldrText(uint32_t folder, int32_t kind) override;
 
     int IsDbOpen(const char*, ACC_OPEN_FLAG) const override { return m_open; }
     int IsAvailable(DB_PROPERTY) override { return m_open; }
@@ -79,7 +92,6 @@ public:
     int DeleteRBDoc(uint32_t, uint32_t) override { return 0; }
     DBA_ARRAY* GetAllParents(uint32_t, DBA_ARRAY*, int) override { return nullptr; }
     uint32_t FindFolderById(const REF_BOOK_ID&) override { return 0; }
-    REF_BOOK_ID GetFolderId(uint32_t) override { return REF_BOOK_ID(); }
     int IsFolderIssue(uint32_t) override { return 0; }
     int IsFolderPresent(uint32_t) override { return 0; }
     int IsDocumentPresent(uint32_t) override { return 0; }
@@ -99,7 +111,7 @@ public:
     }
 
 protected:
-    int OpenDb(const char*, ACC_OPEN_FLAG, int32_t) override { return m_open = true; }
+    int OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param) override;
     int GetNumberFilesDB() override { return 8; }
     const char* GetDefaultTitle() override { return "RefBook"; }
     uint32_t CreateRootFolder() override { return 0; }

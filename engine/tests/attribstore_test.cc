@@ -421,6 +421,66 @@ TEST_F(AttribStoreTest, UndoAndFlushFailWhenAnyPartFails)
     EXPECT_TRUE(checktest::BaseIsSound(other.Path() + "ATTRIB.DBS"));
 }
 
+// Documents attached to folders of an attribute's reference book gain the
+// folders' values after the ones they have; detached, they lose them. An
+// attribute whose values are the folders themselves registers nothing.
+TEST_F(AttribStoreTest, AttachAndDetachKeepValuesInStepWithFolders)
+{
+    m_def = attribtest::WriteFile(m_folder, "Books.def",
+                                  "[Global]\nOpenMode=2\n"
+                                  "[Global\\RefBooks\\Rub]\nRefBook=RubPath\nTypeRefBook=1\n"
+                                  "[Global\\RefBooks\\Tx]\nRefBook=TxPath\nTypeRefBook=2\n"
+                                  "[Global\\RefBooks\\F]\nRefBook=FPath\nTypeRefBook=4\n"
+                                  "[Global\\Attributes\\Rubric]\nTypeId=13\nType=1\nValueStg=2\nRefBook=Rub\n"
+                                  "[Global\\Attributes\\Text]\nTypeId=10\nType=1\nValueStg=1\nRefBook=Tx\n"
+                                  "[Global\\Attributes\\Folders]\nTypeId=15\nType=1\nValueStg=3\nRefBook=F\n");
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(ClFakeRefBook::s_made.size(), 3u);
+    ClFakeRefBook* rubrics = ClFakeRefBook::s_made[0];
+    ClFakeRefBook* texts = ClFakeRefBook::s_made[1];
+    EXPECT_FALSE(ClFakeRefBook::s_made[2]->HasCallbacks());
+    containertest::TempFolder books;
+    ASSERT_TRUE(rubrics->OpenRecords(books.Path()));
+    const uint32_t doc = rubrics->CreateDoc(ClDocId(1, 0));
+    ASSERT_NE(doc, 0u);
+    rubrics->m_folders = {{100, {REF_BOOK_ID(5), "Пять"}}, {101, {ROOT_BOOK_ID, "Корень"}}};
+    texts->m_folders = rubrics->m_folders;
+    ASSERT_NE(m_store->CreateDoc(ClDocId(1, 0)), 0u);
+    Number(13, 0, 9);
+
+    const uint32_t both[] = {100, 101};
+    rubrics->FireAttach(2, both, doc);
+    ClDocId id(1, 0);
+    ASSERT_EQ(m_store->_GetDocAttribNum(id, A(13), 1), 3);
+    EXPECT_EQ(LeLoad32(static_cast<const uint8_t*>(m_store->_GetDocAttribId(id, A(13), 1, 1))), 5u);
+    EXPECT_EQ(LeLoad32(static_cast<const uint8_t*>(m_store->_GetDocAttribId(id, A(13), 2, 1))), 0xFFFFFFFFu);
+    // Only the attribute's own book reaches it.
+    texts->FireAttach(1, both, doc);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 10, ';'), "");
+    rubrics->FireDetach(1, both, doc);
+    EXPECT_EQ(AttrListCount(m_store->GetAttribValue(ClDocId(1, 0), 13)), 2u);
+
+    // A text attribute gains the folders' names; with attaching off, nothing.
+    containertest::TempFolder textBooks;
+    ASSERT_TRUE(texts->OpenRecords(textBooks.Path()));
+    const uint32_t textDoc = texts->CreateDoc(ClDocId(1, 0));
+    ASSERT_NE(textDoc, 0u);
+    const uint32_t five[] = {100};
+    EXPECT_EQ(A(10)->EnableOnAttachDoc(0), 1);
+    texts->FireAttach(1, five, textDoc);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 10, ';'), "");
+    EXPECT_EQ(A(10)->EnableOnAttachDoc(1), 0);
+    texts->FireAttach(1, five, textDoc);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 10, ';'), "Пять");
+    texts->FireDetach(1, five, textDoc);
+    EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 10, ';'), "");
+    EXPECT_TRUE(ChainCodes().empty()) << ::testing::PrintToString(ChainCodes());
+    texts->CloseDb();
+    EXPECT_TRUE(checktest::BaseIsSound(textBooks.Path() + "REFBOOK.DBS"));
+    rubrics->CloseDb();
+    EXPECT_TRUE(checktest::BaseIsSound(books.Path() + "REFBOOK.DBS"));
+}
+
 TEST_F(AttribStoreTest, SearchConnectionWalksEveryRecord)
 {
     ASSERT_TRUE(Open());
