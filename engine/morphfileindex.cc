@@ -107,37 +107,38 @@ bool MORPH_FILE_INDEX::MapLists()
     return true;
 }
 
+// Runs inside a guarded read.
+bool MORPH_FILE_INDEX::SearchWord(const REF_BOOK_ID& id, ClWordList* list, bool checkList) const
+{
+    const uint16_t high = id.GetHightId();
+    const uint32_t low = id.GetLowId();
+    size_t lo = 0;
+    size_t hi = m_wordCount;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const uint8_t* entry = WrdEntry(m_wrd, mid);
+        const uint16_t h = WrdEntryHigh(entry);
+        const uint32_t l = WrdEntryLow(entry);
+        if (h == high && l == low) {
+            list->m_offset = WrdEntryList(entry);
+            list->m_count = WrdEntryCount(entry);
+            return !checkList || (m_dls && uint64_t{list->m_offset} + 4 * uint64_t{list->m_count} <= m_dlsSize);
+        }
+        if (h < high || (h == high && l < low))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
 bool MORPH_FILE_INDEX::FindWordList(const REF_BOOK_ID& id, ClWordList* list, bool checkList)
 {
     if (!m_wrd)
         return false;
-    const uint16_t high = id.GetHightId();
-    const uint32_t low = id.GetLowId();
     bool found = false;
-    auto search = [&] {
-        found = false;
-        size_t lo = 0;
-        size_t hi = m_wordCount;
-        while (lo < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
-            const uint8_t* entry = WrdEntry(m_wrd, mid);
-            const uint16_t h = WrdEntryHigh(entry);
-            const uint32_t l = WrdEntryLow(entry);
-            if (h == high && l == low) {
-                list->m_offset = WrdEntryList(entry);
-                list->m_count = WrdEntryCount(entry);
-                found = true;
-                return;
-            }
-            if (h < high || (h == high && l < low))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-    };
-    if (!GuardedRead(search) || !found)
-        return false;
-    return !checkList || (m_dls && uint64_t{list->m_offset} + 4 * uint64_t{list->m_count} <= m_dlsSize);
+    auto search = [&] { found = SearchWord(id, list, checkList); };
+    return GuardedRead(search) && found;
 }
 
 bool MORPH_FILE_INDEX::IsWordIndexed(const REF_BOOK_ID& id)
@@ -146,30 +147,23 @@ bool MORPH_FILE_INDEX::IsWordIndexed(const REF_BOOK_ID& id)
     return FindWordList(id, &list, false);
 }
 
-int64_t MORPH_FILE_INDEX::FindDocument(uint32_t document, uint32_t field)
+// Runs inside a guarded read.
+int64_t MORPH_FILE_INDEX::SearchDocument(uint32_t document, uint32_t field) const
 {
-    if (!m_di1)
-        return -1;
-    int64_t found = -1;
-    auto search = [&] {
-        found = -1;
-        size_t lo = 0;
-        size_t hi = m_di1Count;
-        while (lo < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
-            const uint32_t d = Di1Document(m_di1, mid);
-            const uint32_t f = Di1Field(m_di1, mid);
-            if (d == document && f == field) {
-                found = static_cast<int64_t>(mid);
-                return;
-            }
-            if (d < document || (d == document && f < field))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-    };
-    return GuardedRead(search) ? found : -1;
+    size_t lo = 0;
+    size_t hi = m_di1Count;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const uint32_t d = Di1Document(m_di1, mid);
+        const uint32_t f = Di1Field(m_di1, mid);
+        if (d == document && f == field)
+            return static_cast<int64_t>(mid);
+        if (d < document || (d == document && f < field))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
 }
 
 // Called inside guarded reads only.
@@ -236,22 +230,20 @@ DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffe
 void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end,
                                      std::vector<DWORD>* positions)
 {
-    std::vector<ClWordList> lists;
-    for (INT_PTR i = 0; i < forms.GetSize(); ++i) {
-        ClWordList list;
-        if (FindWordList(forms[i], &list, true))
-            lists.push_back(list);
-    }
-    std::sort(lists.begin(), lists.end(),
-              [](const ClWordList& a, const ClWordList& b) { return a.m_offset < b.m_offset; });
-    DWORD* buffer = nullptr;
-    DWORD capacity = 0;
-    for (const ClWordList& list : lists) {
-        // The first block of the list not before the document's blocks.
-        uint32_t block = 0;
-        bool inside = false;
-        auto seek = [&] {
-            inside = false;
+    // Each form's list and its first block not before the document's
+    // blocks, all found in one guarded read.
+    struct ClFormBlock {
+        uint32_t m_list;
+        uint32_t m_block;
+    };
+    std::vector<ClFormBlock> blocks(static_cast<size_t>(forms.GetSize()));
+    size_t found = 0;
+    auto seek = [&] {
+        found = 0;
+        for (INT_PTR i = 0; i < forms.GetSize(); ++i) {
+            ClWordList list;
+            if (!SearchWord(forms[i], &list, true))
+                continue;
             uint32_t lo = 0;
             uint32_t hi = list.m_count;
             while (lo < hi) {
@@ -261,14 +253,22 @@ void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t
                 else
                     hi = mid;
             }
-            if (lo < list.m_count) {
-                block = DlsOffset(m_dls, list.m_offset, lo);
-                inside = block >= start && block < end;
-            }
-        };
-        if (!GuardedRead(seek) || !inside)
-            continue;
-        const DWORD count = DecodeBlock(block, end, &buffer, &capacity);
+            if (lo == list.m_count)
+                continue;
+            const uint32_t block = DlsOffset(m_dls, list.m_offset, lo);
+            if (block >= start && block < end)
+                blocks[found++] = {list.m_offset, block};
+        }
+    };
+    if (!GuardedRead(seek))
+        return;
+    blocks.resize(found);
+    std::sort(blocks.begin(), blocks.end(),
+              [](const ClFormBlock& a, const ClFormBlock& b) { return a.m_list < b.m_list; });
+    DWORD* buffer = nullptr;
+    DWORD capacity = 0;
+    for (const ClFormBlock& form : blocks) {
+        const DWORD count = DecodeBlock(form.m_block, end, &buffer, &capacity);
         positions->insert(positions->end(), buffer, buffer + count);
     }
     std::free(buffer);
@@ -287,9 +287,11 @@ A_COORD* MORPH_FILE_INDEX::GetCoord(uint32_t document, uint32_t field, const FUL
     uint32_t start = 0;
     uint32_t end = 0;
     bool found = false;
-    if (MapLists()) {
-        const int64_t i = FindDocument(document, field);
-        auto blocks = [&] { found = i >= 0 && DocumentBlocks(static_cast<size_t>(i), &start, &end); };
+    if (MapLists() && m_di1) {
+        auto blocks = [&] {
+            const int64_t i = SearchDocument(document, field);
+            found = i >= 0 && DocumentBlocks(static_cast<size_t>(i), &start, &end);
+        };
         if (!GuardedRead(blocks))
             found = false;
     }

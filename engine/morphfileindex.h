@@ -87,8 +87,11 @@ private:
     // up, and with checkList also when the list does not lie inside the
     // mapped "Morph.dls".
     bool FindWordList(const REF_BOOK_ID& id, ClWordList* list, bool checkList);
+    // The searches below read the views unguarded: callers run them inside
+    // a guarded read.
+    bool SearchWord(const REF_BOOK_ID& id, ClWordList* list, bool checkList) const;
     // The di1 index of (document, field), or -1.
-    int64_t FindDocument(uint32_t document, uint32_t field);
+    int64_t SearchDocument(uint32_t document, uint32_t field) const;
     // The blocks of di1 entry i: [start, end) inside "Morph.crd"; false
     // when they are not.
     bool DocumentBlocks(size_t i, uint32_t* start, uint32_t* end);
