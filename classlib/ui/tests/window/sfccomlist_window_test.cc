@@ -121,9 +121,13 @@ TEST_F(SfcComListWindowTest, AnOwnerDataListAsksOnlyForTheRowsItShows)
 TEST_F(SfcComListWindowTest, AListSizedToWidthZeroThenThreeHundredPostsOnce)
 {
     ClTestList list;
-    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 0, 200}, &m_host, kListId));
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 100, 200}, &m_host, kListId));
+    // The sizes of the creation settle first; then the flag is armed.
+    UiTestRunUntil([&list] { return list.m_posts != 0; }, 2000);
+    list.m_posts = 0;
     list.InitialUpdate(nullptr, 0);
     list.MoveWindow(0, 0, 0, 200);
+    UiTestRunUntil([&list] { return list.GetWxWindow()->GetSize().x == 0; }, 2000);
     UiTestRunFor(150);
     EXPECT_EQ(list.m_posts, 0);
     list.MoveWindow(0, 0, 300, 200);

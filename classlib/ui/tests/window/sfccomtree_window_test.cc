@@ -1,12 +1,16 @@
 // The multi-line tree base on a display (run under xvfb-run; skipped
 // without one): a tree of long Russian HTML-encoded texts laid out at two
 // widths reads back integral heights of 3 and then 1 after the next idle,
-// with a screenshot at each width; a tree sized 300 x 0 and then 300 x 200
+// with a screenshot at each width; a relayout of an expanded item selects
+// the caret again while the redraw state reads 0, and without the
+// multi-line flag nothing is laid out; a tree sized 300 x 0 and then 300 x 200
 // posts 0x9001 once; the last COM release deletes the tree and its window
 // at once (the sanitizer build checks nothing outlives it).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/treectrl.h>
@@ -29,8 +33,18 @@ public:
         ++m_posts;
         return 0;
     }
+    void OnSelChanged(NMHDR* header, LRESULT*)
+    {
+        m_selections.push_back({reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem, GetRedrawState()});
+    }
     int m_posts = 0;
+    std::vector<std::pair<HTREEITEM, BOOL>> m_selections;
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(ClTestTree, ClSfcComTree)
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+END_MESSAGE_MAP()
 
 class SfcComTreeWindowTest : public ::testing::Test {
 protected:
@@ -108,12 +122,46 @@ TEST_F(SfcComTreeWindowTest, LongHtmlTextsTakeThreeLinesThenOneAtTwoWidths)
     EXPECT_EQ(std::string(tree.GetItemText(root)), text) << "the item keeps its own text";
 }
 
+TEST_F(SfcComTreeWindowTest, ARelayoutReselectsTheCaretWhileTheRedrawStateReadsZero)
+{
+    ClTestTree tree;
+    ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_HASBUTTONS, RECT{0, 0, 300, 300}, &m_host, kTreeId));
+    HTREEITEM root = tree.InsertItem("Корень с длинным текстом из нескольких слов");
+    HTREEITEM child = tree.InsertItem("Лист с длинным текстом из нескольких слов", root);
+    tree.Expand(root, TVE_EXPAND);
+    tree.SelectItem(child);
+    tree.m_selections.clear();
+    tree.InitialUpdate(nullptr, 0);
+    SizeClient(&tree, 240, 300);
+    tree.OnIdle(0);
+    ASSERT_FALSE(tree.m_selections.empty());
+    EXPECT_EQ(tree.m_selections.back(), std::make_pair(child, BOOL(FALSE))) << "the derived tree can tell";
+    EXPECT_EQ(tree.GetRedrawState(), TRUE);
+    EXPECT_EQ(tree.GetSelectedItem(), child);
+    EXPECT_GT(tree.Items().GetIntegral(child), 1);
+
+    // With the multi-line flag cleared the tree is the plain control.
+    ClTestTree plain;
+    plain.SetTreeStyle(0);
+    ASSERT_TRUE(plain.Create(WS_VISIBLE, RECT{300, 0, 400, 300}, &m_host, kTreeId + 1));
+    HTREEITEM item = plain.InsertItem("Длинный текст из нескольких слов без переносов");
+    plain.InitialUpdate(nullptr, 0);
+    plain.LinesUpdate(TVI_ROOT, TRUE);
+    plain.OnIdle(0);
+    EXPECT_EQ(plain.Items().GetIntegral(item), 1);
+    EXPECT_EQ(plain.Lines().Widest(), 0);
+}
+
 TEST_F(SfcComTreeWindowTest, ASizeWithoutHeightDoesNotPostTheInitialUpdate)
 {
     ClTestTree tree;
-    ASSERT_TRUE(tree.Create(WS_VISIBLE, RECT{0, 0, 0, 0}, &m_host, kTreeId));
+    ASSERT_TRUE(tree.Create(WS_VISIBLE, RECT{0, 0, 100, 100}, &m_host, kTreeId));
+    // The sizes of the creation settle first; then the flag is armed.
+    UiTestRunUntil([&tree] { return tree.m_posts != 0; }, 2000);
+    tree.m_posts = 0;
     tree.InitialUpdate(nullptr, 0);
     tree.MoveWindow(0, 0, 300, 0);
+    UiTestRunUntil([&tree] { return tree.GetWxWindow()->GetSize() == wxSize(300, 0); }, 2000);
     UiTestRunFor(150);
     EXPECT_EQ(tree.m_posts, 0);
     EXPECT_TRUE(tree.IsPostInitArmed());
