@@ -64,6 +64,10 @@ const std::string& UiTestFolder()
 
 void UiTestRunFor(int milliseconds)
 {
+    // Without a started toolkit there is no loop to run; a skipped test's
+    // tear-down still calls this.
+    if (g_started != 1)
+        return;
     wxEventLoop loop;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });

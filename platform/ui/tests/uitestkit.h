@@ -19,7 +19,7 @@ class wxWindow;
 bool UiTestStart();
 const std::string& UiTestFolder();
 
-// Runs the event loop for milliseconds.
+// Runs the event loop for milliseconds; nothing before a successful start.
 void UiTestRunFor(int milliseconds);
 // Runs the event loop until done() holds or milliseconds have passed;
 // answers done().

@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         UiSetModalRunner(nullptr);
-        if (CWnd::FromHandlePermanent(m_frameWindow) == m_frame)
+        if (m_frame != nullptr && CWnd::FromHandlePermanent(m_frameWindow) == m_frame)
             m_frame->DestroyWindow();
         UiTestRunFor(20);
     }
