@@ -80,6 +80,12 @@ int DB_INDEX::ReadRealKey(uint32_t address)
 {
     if (address == 0)
         address = m_block.m_current;
+    // A key the caller built into the key record (a search) leaves it
+    // marked changed and, for a record last read at this address, still
+    // positioned there: it is never written back, only replaced by the
+    // stored values, so the read must not see it as pending.
+    if (m_keyRecord)
+        m_keyRecord->ResetRecord();
     if (!m_keyRecord || m_keyRecord->SetDba(address) != 0 || m_keyRecord->ReadRecord(1) != 0 || CreateKey() == 0) {
         Report(kDbxRealKey);
         return -1;

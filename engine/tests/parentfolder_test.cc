@@ -97,6 +97,38 @@ TEST_F(FolderStoreTest, CursorAttachesDetachesAndLists)
     ASSERT_EQ(Db()->DbFlush(), 1);
 }
 
+// A child attached again changes nothing, whatever lookup ran in between
+// (a search leaves its key in the sub-folder index's key record).
+TEST_F(FolderStoreTest, AttachingAChildAlreadyThereChangesNothing)
+{
+    Make();
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT));
+    const uint32_t root = Root();
+    const uint32_t a = Folder("a", root), b = Folder("b", root);
+    const struct {
+        const char* between;
+        const char* search;  // a name looked up in root, or none
+    } cases[] = {{"nothing", nullptr}, {"a search for another name", "b"}, {"a search for its name", "a"},
+                 {"a search for no name", "zz"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        ASSERT_TRUE(m_parent.Open(root));
+        if (c.search) {
+            m_parent.FindSubFolder(c.search);
+        }
+        EXPECT_TRUE(m_parent.AttachSubFolder(a));
+        EXPECT_TRUE(m_parent.AttachSubFolder(root, a));
+        EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+        std::unique_ptr<DBA_ARRAY> subs(m_parent.GetAllSubFolder(root, nullptr));
+        EXPECT_EQ(Of(subs.get()), (std::vector<uint32_t>{a, b}));
+        FOLDER_RECORD* record = Db()->GetFolderRecord();
+        ASSERT_EQ(record->SetDba(root), 0);
+        EXPECT_EQ(record->GetNumSubFolder(), 2u);
+        CleareError();
+    }
+    ASSERT_EQ(Db()->DbFlush(), 1);
+}
+
 TEST_F(FolderStoreTest, DocumentsDirectlyAndInTheClosure)
 {
     for (const char* schema : {"refbook", "folderbare"}) {

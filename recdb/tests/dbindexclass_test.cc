@@ -129,6 +129,13 @@ TEST_F(IndexTest, FindsARecordByItsAddress)
         EXPECT_EQ(by.index.GetCurrentDba(), address);
         EXPECT_EQ(by.target.GetDba(), address);
     }
+    // A search with another key in between leaves the key record on the
+    // last address read, holding the searched key.
+    ASSERT_EQ(by.Find(3), 0);
+    ASSERT_EQ(by.index.GetRecByDba(items[3]), 0);
+    ASSERT_EQ(by.Find(7), 0);
+    EXPECT_EQ(by.index.GetRecByDba(items[3]), 0) << "found after a search for another key";
+    EXPECT_EQ(by.index.GetCurrentDba(), items[3]);
     DB_RECORD loose(m_db, "ITEM");
     ASSERT_EQ(loose.CreateRecord(), 0);
     EXPECT_EQ(by.index.GetRecByDba(loose.GetDba()), 1) << "a record that is not in the index";
