@@ -37,6 +37,9 @@ using FLDR_ENUM_CALLBACK = int (*)(uint32_t folder, uint32_t parent, int level, 
 // Called for each folder of a name range with the user value.
 using FLDR_NAME_CALLBACK = int (*)(uint32_t folder, void* user);
 
+// The ids of folders, as GetAllParentIdByDocId hands them out.
+using REF_BOOK_ID_ARRAY = CArray<REF_BOOK_ID, const REF_BOOK_ID&>;
+
 // The attribute kinds of GetFldrText and SetAttrValue.
 enum : int32_t { FLDR_ATTR_NAME = 1, FLDR_ATTR_ORDER = 5 };
 // Flags of Paste: 2 no deeper levels, 8 no documents, 0x8000000 the source
@@ -105,8 +108,10 @@ public:
     // Without a progress counter, which nothing attaches: false.
     virtual int FindSubstrInName(uint32_t folder, const char* text, uint32_t flags);
     virtual const char* GetAllParentNamesByDocId(ClDocId id) = 0;
-    virtual DBA_ARRAY* GetAllParentIdByDocId(ClDocId id, DBA_ARRAY* addresses, CArray<REF_BOOK_ID, const REF_BOOK_ID&>* ids,
-                                             int mode) = 0;
+    // The ids of the folders (the root left out) that hold the document
+    // records matching id by mode (4, 5, 6); the id array.
+    virtual REF_BOOK_ID_ARRAY* GetAllParentIdByDocId(ClDocId id, DBA_ARRAY* addresses, REF_BOOK_ID_ARRAY* ids,
+                                                     int mode) = 0;
     // Kind 1: the folder's name. Kind 5: when the tree keeps order numbers,
     // the number in decimal in one buffer shared by all stores (overwritten
     // by the next such call); else null.

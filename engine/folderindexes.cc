@@ -91,8 +91,9 @@ int ClEngFolderFolder::GetRec(int16_t step, int mode)
             return -1;
         if (m_list.empty())
             return 1;
-        if (step == kFldrStepFirst || step == kFldrStepLast)
-            return Stand(step == kFldrStepFirst ? 0 : m_list.size() - 1);
+        // A cursor without a place yet starts as the index does: next at
+        // the first sub-folder, previous at the last.
+        return Stand(step == kFldrStepPrev || step == kFldrStepLast ? m_list.size() - 1 : 0);
     }
     if (m_list.empty())
         return 1;

@@ -65,7 +65,9 @@ public:
 
 // A FOLDER_FOLDER that steps through the sub-folders by order number
 // (ties in name order) when the tree keeps order numbers, and by name
-// otherwise. The order is taken when the walk starts (first or last).
+// otherwise. The order is read at the first step or lookup after an open
+// and at each step to the first or last; a first step of next or previous
+// starts at the first or the last sub-folder, as the index does.
 class ClEngFolderFolder : public FOLDER_FOLDER {
 public:
     // orders: the record the order numbers are read with (not owned).

@@ -25,14 +25,6 @@ constexpr uint16_t kFldrAllDocs = 7209;
 constexpr uint16_t kFldrAllSubs = 7210;
 constexpr uint16_t kDuplicateKey = 411;
 
-bool Holds(const DBA_ARRAY& array, uint32_t address)
-{
-    for (INT_PTR i = 0; i < array.GetSize(); ++i)
-        if (array[i] == address)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 PARENT_FOLDER::~PARENT_FOLDER()
@@ -209,7 +201,7 @@ DBA_ARRAY* PARENT_FOLDER::GetAllSubFolder(uint32_t folder, DBA_ARRAY* addresses)
             ok = found > 0;
             break;
         }
-        if (!Holds(*out, m_subs->GetCurrentDba()))
+        if (out->FindElement(m_subs->GetCurrentDba()) < 0)
             out->Add(m_subs->GetCurrentDba());
     }
     ok = Close() && ok && !IsError();
@@ -312,7 +304,7 @@ uint32_t PARENT_FOLDER::FindDoc(uint32_t folder, uint32_t document, uint32_t fie
 
 void PARENT_FOLDER::FreezSubFolders()
 {
-    if (m_subs)
+    if (m_subs && m_subs->IsOpen())
         m_subs->Freez();
 }
 

@@ -16,35 +16,6 @@ namespace {
 constexpr int16_t kStepNext = 1;
 constexpr int16_t kStepLast = 4;
 
-// Takes the error chain off while a failed change is undone: with an error
-// on it the database refuses every write. What the undoing reports goes
-// back on top of the chain that was put aside.
-class ChainAside {
-public:
-    ChainAside() : m_saved(ERRORS::GetLastErrors()) { ERRORS::SetLastErrors(nullptr); }
-    ~ChainAside()
-    {
-        struct Entry {
-            WORD code;
-            WORD module;
-            ERROR_LEVEL level;
-            std::string text;
-        };
-        std::vector<Entry> entries;
-        for (ERRORS* e = ERRORS::GetLastErrors(); e; e = e->get_prev_error())
-            entries.push_back({e->m_code, e->m_module, e->m_level, e->get_mess() ? e->get_mess() : ""});
-        CleareError();
-        ERRORS::SetLastErrors(m_saved);
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            SetError(it->code, it->module, it->level, it->text.empty() ? nullptr : it->text.c_str());
-    }
-    ChainAside(const ChainAside&) = delete;
-    ChainAside& operator=(const ChainAside&) = delete;
-
-private:
-    ERRORS* m_saved;
-};
-
 }  // namespace
 
 DB_LONG_FIELD::DB_LONG_FIELD(const char* name)
@@ -123,7 +94,9 @@ bool DB_LONG_FIELD::StoreChunks(const uint8_t* value, uint32_t length, std::vect
 
 void DB_LONG_FIELD::DeleteChunks(const std::vector<uint32_t>& created)
 {
-    ChainAside aside;
+    // With an error on the chain the database refuses every write: the
+    // chain is put aside while the failed change is undone.
+    ERRORS_ASIDE aside;
     for (const uint32_t address : created) {
         // Deleting a chunk disconnects it, which takes it out of the owner's index.
         m_chunkRecord.ResetRecord();

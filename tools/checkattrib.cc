@@ -27,14 +27,6 @@
 
 namespace {
 
-int TypeNumber(const ClCheckState& state, const std::string& name)
-{
-    for (size_t k = 0; k < state.m_typeNames.size(); ++k)
-        if (state.m_typeNames[k] == name)
-            return static_cast<int>(k);
-    return -1;
-}
-
 int Field(const ClCheckState& state, int type, const char* name)
 {
     if (type < 0 || static_cast<size_t>(type) >= state.m_fieldNames.size())
@@ -103,11 +95,12 @@ std::vector<std::string> SortFiles(const std::string& definition)
 
 void ClCheckAttributes(ClCheckState& state, const std::string& path)
 {
-    const int attrType = TypeNumber(state, "RecAttrField");
+    const int attrType = ClCheckTypeNumber(state, "RecAttrField");
     const int attrField = Field(state, attrType, "AttrField");
     if (attrField >= 0)
         CheckValues(state, static_cast<uint16_t>(attrType), static_cast<uint16_t>(attrField));
-    if (Field(state, TypeNumber(state, "Field"), "DocSourcePath") < 0 || ClCheckKeyNumber(state, "SysFieldPath") < 0)
+    if (Field(state, ClCheckTypeNumber(state, "Field"), "DocSourcePath") < 0 ||
+        ClCheckKeyNumber(state, "SysFieldPath") < 0)
         return;
     const size_t slash = path.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -55,6 +55,7 @@ bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems
     ClCheckIndexes(state);
     ClCheckLongFields(state);
     ClCheckAttributes(state, path);
+    ClCheckFolders(state);
     ClCheckUnreached(state);
     DbCloseDatabase();
     Restore(previous);

@@ -15,6 +15,10 @@
 //  - long fields: chunks that add up to the owner's length, in order;
 //  - attributes stores: value counts that agree with their bytes, and
 //    "Docid.dat" and the sort files beside the store in order;
+//  - folder stores (known by their record, field and key names): no
+//    folder below itself, sub-folder counts, closures exactly the
+//    documents attached at or below each folder, unique ids within
+//    "Reserved" (tools/checkfolders.cc);
 //  - records that nothing reaches, or that two things reach.
 // It reads the files, not another open database's page cache: check a
 // base after its changes are flushed or it is closed. The current

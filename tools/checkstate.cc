@@ -87,6 +87,14 @@ bool ClCheckState::LinkValue(const ClCheckRecord& record, uint16_t field, uint32
     return true;
 }
 
+int ClCheckTypeNumber(const ClCheckState& state, const std::string& name)
+{
+    for (size_t k = 0; k < state.m_typeNames.size(); ++k)
+        if (state.m_typeNames[k] == name)
+            return static_cast<int>(k);
+    return -1;
+}
+
 int ClCheckFieldNumber(const ClCheckState& state, uint16_t type, const std::string& name)
 {
     const std::vector<std::string>& fields = state.m_fieldNames[type];

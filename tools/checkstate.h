@@ -100,6 +100,8 @@ void ClCheckLongFields(ClCheckState& state);
 // The attributes store's own files and values (checkattrib.cc); path is
 // the store's NAME.DBS.
 void ClCheckAttributes(ClCheckState& state, const std::string& path);
+// Folder stores found by their names (checkfolders.cc).
+void ClCheckFolders(ClCheckState& state);
 void ClCheckUnreached(ClCheckState& state);
 
 // Walks the set tree whose root pointer is `root` in data file `file`:
@@ -110,6 +112,8 @@ void ClCheckUnreached(ClCheckState& state);
 void ClWalkSetTree(ClCheckState& state, uint16_t file, const ClSetTreeKind& kind, dba root, const std::string& by,
                    std::vector<DBT_ENTRY>* entries);
 
+// The number of the record type of that name; -1 when there is none.
+int ClCheckTypeNumber(const ClCheckState& state, const std::string& name);
 // The number of the data field of that name in record type `type`; -1
 // when there is none (the name file may name fields the dictionary does
 // not have).

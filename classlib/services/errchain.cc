@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 ERRORS* ERRORS::Error_Head = nullptr;
 int32_t ERRORS::CountError = 0;
@@ -127,4 +129,27 @@ void PrintErrorChain(char* buffer, unsigned length) {
         position += lineLength;
         remaining -= lineLength;
     }
+}
+
+ERRORS_ASIDE::ERRORS_ASIDE() : m_saved(ERRORS::GetLastErrors())
+{
+    ERRORS::SetLastErrors(nullptr);
+}
+
+ERRORS_ASIDE::~ERRORS_ASIDE()
+{
+    struct Entry {
+        WORD code;
+        WORD module;
+        ERROR_LEVEL level;
+        std::string text;
+        bool hasText;
+    };
+    std::vector<Entry> entries;
+    for (ERRORS* e = ERRORS::GetLastErrors(); e; e = e->get_prev_error())
+        entries.push_back({e->m_code, e->m_module, e->m_level, e->get_mess() ? e->get_mess() : "", e->get_mess() != nullptr});
+    CleareError();
+    ERRORS::SetLastErrors(m_saved);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        SetError(it->code, it->module, it->level, it->hasText ? it->text.c_str() : nullptr);
 }

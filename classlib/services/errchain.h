@@ -85,6 +85,21 @@ void SetIgnoreError(bool ignore);
 WORD ComSetErrorCode(WORD code, const char* text);
 // The message of a code: none is known, so always null.
 const char* ComGetErrorMess(WORD code);
+// Puts the error chain aside for the length of a scope: code that counts
+// any error on the chain as its own failure can then run while an error
+// is pending. What the scope records goes back on top of the chain put
+// aside, in its order.
+class ERRORS_ASIDE {
+public:
+    ERRORS_ASIDE();
+    ~ERRORS_ASIDE();
+    ERRORS_ASIDE(const ERRORS_ASIDE&) = delete;
+    ERRORS_ASIDE& operator=(const ERRORS_ASIDE&) = delete;
+
+private:
+    ERRORS* m_saved;
+};
+
 // Writes the chain, newest first, into buffer (length bytes with the
 // terminator): a line feed, then per record
 // "NUM: n  SUBSYSTEM: module  ERROR_CODE: code  text\n"; when a line does not

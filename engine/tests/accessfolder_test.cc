@@ -1,6 +1,6 @@
 // The folder-tree store's shared behaviours (title, folder texts, callbacks,
-// bookmarks, copying folder data, pasting from another store), over a small
-// store whose folders live in a real folder-store base.
+// bookmarks, copying folder data, pasting from another store), over the
+// folder-tree store on a real folder-store base.
 #include "engine/accessfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "engine/fldrbyname.h"
 #include "engine/fldrerror.h"
 #include "engine/fldrsort.h"
+#include "engine/dbfolder.h"
 #include "engine/folderdb.h"
 #include "engine/parentfolder.h"
 #include "engine/refbookinfo.h"
@@ -26,103 +27,23 @@ namespace {
 
 using enginetest::ChainCodes;
 
-// A folder store whose folders are FOLDER_DATA_BASE records reached
-// through a PARENT_FOLDER; dates and user data are kept here. Operations
-// the shared behaviours do not use answer 0.
-class ClTreeTestStore : public ACCESS_FOLDER {
+// The folder-tree store over a real folder-store base, with dates and
+// user data kept here, opened without making a root (the shared
+// behaviours work on folders of their own).
+class ClTreeTestStore : public DB_FOLDER {
 public:
     explicit ClTreeTestStore(const char* title, bool dates = false) : m_title(title), m_dates(dates) {}
 
-    FOLDER_DATA_BASE* Folders() const { return static_cast<FOLDER_DATA_BASE*>(GetDb()); }
     const char* GetDbName() override { return "RefBook"; }
-    int CloseDb() override
+    int _OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param) override
     {
-        m_parent.Free();
-        return ACCESS_FOLDER::CloseDb();
+        const int opened = OpenDb(path, mode, param);
+        if (_GetError() == 7042)
+            CleareError();
+        return opened && !IsError();
     }
-
-    uint32_t GetRootFolder() override
-    {
-        const uint32_t root = Folders()->FindFolderById(ROOT_BOOK_ID);
-        if (!root && Folders()->IsStoreEmpty())
-            FldrSetErrorCode(7042, nullptr);
-        return root;
-    }
-    uint32_t FindSubFolder(uint32_t folder, const char* name) override
-    {
-        return m_parent.Open(folder) ? m_parent.FindSubFolder(name) : 0;
-    }
-    uint32_t FindSubFolder(const char*) override { return 0; }
-    uint32_t GetSubFolder(uint32_t, ACC_MODE_FLAG) override { return 0; }
-    uint32_t GetSubFolder(ACC_MODE_FLAG) override { return 0; }
-    DBA_ARRAY* GetAllSubFolder(uint32_t folder, DBA_ARRAY* addresses) override
-    {
-        return m_parent.GetAllSubFolder(folder, addresses);
-    }
-    int SetCurrentSubFolder(uint32_t, uint32_t) override { return 0; }
-    int FindSubFolderRecursive(uint32_t, uint32_t) override { return 0; }
-    uint32_t CreateFolder(const char* name, const REF_BOOK_ID& id) override
-    {
-        return Folders()->CreateFolderRecord(name, id.IsEmpty() ? Folders()->NewFolderId() : id);
-    }
-    int AttachSubFolder(uint32_t) override { return 0; }
-    int AttachSubFolder(uint32_t parent, uint32_t sub) override { return m_parent.AttachSubFolder(parent, sub); }
-    int DettachSubFolder(uint32_t) override { return 0; }
-    int DettachSubFolder(uint32_t, uint32_t) override { return 0; }
-    int DeleteFolder(uint32_t, uint32_t) override { return 0; }
-    int UnConditionalDeleteFolder(uint32_t) override { return 0; }
-    uint32_t FindFolderByName(const char* name, int exact) override
-    {
-        return Folders()->FindFolderByName(name, exact != 0);
-    }
-    const char* GetFolderName(uint32_t folder) override { return Folders()->GetFolderRecord()->GetName(folder); }
-    int IsOrderActual() override { return Folders()->IsOrderActual(); }
-    uint32_t GetFolderOrder(uint32_t folder) override { return Folders()->GetFolderRecord()->GetOrder(folder); }
-    uint32_t SetFolderOrder(uint32_t folder, uint32_t order) override
-    {
-        return Folders()->GetFolderRecord()->SetOrder(folder, order);
-    }
-    int CompareFolders(uint32_t a, uint32_t b) override { return FldrCompareFolders(this, a, b); }
-    int SortFolders(DBA_ARRAY* folders, int type) override { return FldrSortFolders(this, folders, type); }
     uint32_t GetFolderDate(uint32_t folder) override { return m_dates ? m_dateOf[folder] : 0; }
     int IsDateActual() override { return m_dates; }
-    int32_t GetNumberSubDocument(uint32_t) override { return 0; }
-    int RenameFolder(uint32_t folder, const char* name) override { return Folders()->RenameFolder(folder, name); }
-    uint32_t GetSubDoc(uint32_t, ACC_MODE_FLAG) override { return 0; }
-    uint32_t GetSubDoc(ACC_MODE_FLAG) override { return 0; }
-    DBA_ARRAY* GetAllSubDoc(uint32_t folder, DBA_ARRAY* addresses, ClDocIdArr* ids) override
-    {
-        return m_parent.GetAllSubDoc(folder, addresses, ids);
-    }
-    int AttachDoc(uint32_t folder, uint32_t document) override { return m_parent.AttachDoc(folder, document); }
-    int DettachDoc(uint32_t, uint32_t) override { return 0; }
-    int DeleteRBDoc(uint32_t, uint32_t) override { return 0; }
-    DBA_ARRAY* GetAllParents(uint32_t, DBA_ARRAY*, int) override { return nullptr; }
-    uint32_t FindFolderById(const REF_BOOK_ID& id) override { return Folders()->FindFolderById(id); }
-    const char* GetRefItemName(const REF_BOOK_ID&) override { return nullptr; }
-    REF_BOOK_ID GetFolderId(uint32_t folder) override { return Folders()->GetFolderId(folder); }
-    int IsFolderIssue(uint32_t) override { return 0; }
-    int IsFolderPresent(uint32_t) override { return 0; }
-    int IsDocumentPresent(uint32_t) override { return 0; }
-    int IsFolderEmpty(uint32_t) override { return 0; }
-    uint32_t FindDocInFolder(uint32_t folder, uint32_t document, uint32_t field) override
-    {
-        return m_parent.FindDoc(folder, document, field);
-    }
-    uint32_t EnumerateFolderTree(DBA_ARRAY*, FLDR_ENUM_CALLBACK, void*, uint32_t, FLDR_ENUM_CALLBACK, void*) override
-    {
-        return 0;
-    }
-    uint32_t GetFolderBySubstr(DBA_ARRAY*, const char*, uint32_t) override { return 0; }
-    int EnumerateFoldrerByName(const char* lower, const char* upper, FLDR_NAME_CALLBACK callback, void* user) override
-    {
-        return FldrEnumerateByName(Folders(), lower, upper, callback, user);
-    }
-    const char* GetAllParentNamesByDocId(ClDocId) override { return nullptr; }
-    DBA_ARRAY* GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, CArray<REF_BOOK_ID, const REF_BOOK_ID&>*, int) override
-    {
-        return nullptr;
-    }
     int SetUserData(uint32_t folder, const void* data, uint32_t length) override
     {
         const auto* bytes = static_cast<const char*>(data);
@@ -138,7 +59,6 @@ public:
 
     using ACCESS_FOLDER::OnAttachDoc;
     using ACCESS_FOLDER::OnDetachDoc;
-    using ACCESS_FOLDER::SetFolderDate;
     int SetFolderDate(uint32_t folder, uint32_t date) override
     {
         m_dateOf[folder] = date;
@@ -146,26 +66,11 @@ public:
     }
 
 protected:
-    int OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param) override
-    {
-        CloseDb();
-        SetDbPath(path);
-        auto* db = new FOLDER_DATA_BASE(GetFullDBName(nullptr), AccToDbOpenFlag(mode), param);
-        if (IsError() || db->OpenBase(0) != 0) {
-            db->Destroy();
-            return false;
-        }
-        SetDb(db);
-        return m_parent.Init(db);
-    }
-    int GetNumberFilesDB() override { return 8; }
     const char* GetDefaultTitle() override { return m_title; }
-    uint32_t CreateRootFolder() override { return 0; }
 
 private:
     const char* m_title;
     bool m_dates;
-    PARENT_FOLDER m_parent;
     std::map<uint32_t, uint32_t> m_dateOf;
     std::map<uint32_t, std::string> m_userData;
 };
@@ -265,7 +170,9 @@ TEST_F(AccessFolderTest, SetTitleRenamesTheRootAndAcceptsAnEmptyStore)
     ClTreeTestStore* store = Store();
     EXPECT_TRUE(store->SetTitle("Пусто")) << testing::PrintToString(ChainCodes());
     EXPECT_FALSE(IsError());
-    const uint32_t root = store->CreateFolder("Root", ROOT_BOOK_ID);
+    // The root is the folder named with the title.
+    const uint32_t root = store->CreateFolder("Пусто", ROOT_BOOK_ID);
+    ASSERT_EQ(store->GetRootFolder(), root);
     EXPECT_TRUE(store->SetTitle("Корень"));
     EXPECT_STREQ(store->GetFolderName(root), "Корень");
 }

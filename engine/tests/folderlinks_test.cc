@@ -38,6 +38,12 @@ protected:
         ASSERT_EQ(index.OpenIndex(owner), 0);
         ASSERT_EQ(index.InsertRecord(member, 0), 0);
     }
+    void Remove(const char* key, const char* memberType, uint32_t owner, uint32_t member)
+    {
+        DB_INDEX index(Db(), key, "Folder", memberType);
+        ASSERT_EQ(index.OpenIndex(owner), 0);
+        ASSERT_EQ(index.DeleteRecord(member), 0);
+    }
     // The owners the link walks to from source, sorted.
     std::vector<uint32_t> Owners(const char* link, const char* sourceType, uint32_t source)
     {
@@ -78,6 +84,13 @@ TEST_F(FolderLinks, ParentsOfAFolderAndFoldersOfADocument)
     EXPECT_EQ(Owners("FolderFolder", "Folder", a), std::vector<uint32_t>{});
     EXPECT_EQ(Owners("FolderField", "Field", doc), bc);
     EXPECT_EQ(ERRORS::GetLastErrors(), nullptr);
+    // Undone, so that the checker judges a store whose sub-folder counts
+    // and closures agree with its links.
+    Remove("FolderFolder", "Folder", a, b);
+    Remove("FolderFolder", "Folder", c, b);
+    Remove("FolderFolder", "Folder", a, c);
+    Remove("FolderField", "Field", b, doc);
+    Remove("FolderField", "Field", c, doc);
     EXPECT_EQ(m_store->DbFlush(), 1);
 }
 

@@ -197,6 +197,9 @@ TEST_F(FolderStoreTest, DocumentsDirectlyAndInTheClosure)
         EXPECT_EQ(closure.Delete(d2), 0);
         EXPECT_EQ(closure.Close(), 0);
         closure_owner.reset();
+        // Nor may a folder hold a document directly that its closure lacks.
+        EXPECT_TRUE(m_parent.DettachDoc(a, d2));
+        EXPECT_TRUE(m_parent.DettachDoc(root, d1));
         EXPECT_EQ(Db()->DbFlush(), 1);
         Close();
     }

@@ -206,3 +206,22 @@ TEST_F(ErrChainTest, TooLongTextIsCutToTheWorkLine) {
     EXPECT_EQ(printed.back(), '\n');
     EXPECT_EQ(printed.compare(1, 35, "NUM: 1  SUBSYSTEM: 9  ERROR_CODE: 9"), 0);
 }
+
+TEST_F(ErrChainTest, AChainPutAsideComesBackBeneathWhatTheScopeRecorded) {
+    SetError(1, 7000, ERROR_LEVEL_ERROR, "pending");
+    {
+        ERRORS_ASIDE aside;
+        EXPECT_FALSE(IsError()) << "the scope starts from an empty chain";
+        SetError(2, 2000, ERROR_LEVEL_WARNING, nullptr);
+        SetError(3, 7000, ERROR_LEVEL_ERROR, "newest");
+    }
+    EXPECT_EQ(Codes(), (std::vector<WORD>{3, 2, 1}));
+    EXPECT_STREQ(ERRORS::Error_Head->get_mess(), "newest");
+    EXPECT_EQ(ERRORS::Error_Head->get_prev_error()->get_mess(), nullptr);
+    EXPECT_EQ(ERRORS::Error_Head->get_prev_error()->m_level, ERROR_LEVEL_WARNING);
+    EXPECT_EQ(ERRORS::CountError, 3);
+    {
+        ERRORS_ASIDE aside;
+    }
+    EXPECT_EQ(Codes(), (std::vector<WORD>{3, 2, 1})) << "a quiet scope changes nothing";
+}
