@@ -117,9 +117,9 @@ const uint8_t* ACCESS_DOC_ATTRIBUTES::GetDocAttribIDValue(ClDocId id, ClAttribBa
             AttrSetErrorCode(kAttrRefBookClosed, nullptr);
             return list.Clear();
         }
-        CArray<REF_BOOK_ID, const REF_BOOK_ID&> ids;
-        DBA_ARRAY* folders = attrib->GetAccRefBook()->GetAllParentIdByDocId(id, nullptr, &ids, 4);
-        delete folders;
+        // The answer is the array given.
+        REF_BOOK_ID_ARRAY ids;
+        attrib->GetAccRefBook()->GetAllParentIdByDocId(id, nullptr, &ids, 4);
         const int count = CheckSizeBuf(static_cast<int>(ids.GetSize()));
         for (int i = 0; i < count; ++i) {
             uint8_t key[6];

@@ -105,7 +105,7 @@ public:
     uint32_t GetFolderBySubstr(DBA_ARRAY*, const char*, uint32_t) override { return 0; }
     int EnumerateFoldrerByName(const char*, const char*, FLDR_NAME_CALLBACK, void*) override { return 0; }
     const char* GetAllParentNamesByDocId(ClDocId) override { return nullptr; }
-    DBA_ARRAY* GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, CArray<REF_BOOK_ID, const REF_BOOK_ID&>*, int) override
+    REF_BOOK_ID_ARRAY* GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, REF_BOOK_ID_ARRAY*, int) override
     {
         return nullptr;
     }
