@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "classlib/services/errchain.h"
 #include "engine/tests/dbfolderkit.h"
@@ -261,6 +262,108 @@ TEST_F(DbFolderTest, ACycleOnDiskIsWalkedListedAndDeleted)
     EXPECT_EQ(m_store->FindFolderByName("C", true), 0u);
     EXPECT_EQ(Closure(m_root), Numbers{});
     EXPECT_EQ(ChainCodes(), Codes{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DbFolderTest, TheFoldersOfADocument)
+{
+    MakeAndOpen();
+    const uint32_t a = Folder("A", m_root);
+    const uint32_t b = Folder("B", m_root);
+    const uint32_t c = Folder("C", a);
+    const uint32_t doc = Doc(1, a);
+    ASSERT_TRUE(m_store->AttachDoc(c, doc));
+    ASSERT_TRUE(m_store->AttachDoc(m_root, doc));
+    const uint32_t part = m_store->CreateDoc(ClDocId(1, 0x20000));
+    ASSERT_TRUE(m_store->AttachDoc(b, part));
+    Doc(2, m_root);
+
+    const std::string names = m_store->GetAllParentNamesByDocId(ClDocId(1, 0x10000));
+    EXPECT_TRUE(names == "A\nC" || names == "C\nA") << names;
+    EXPECT_STREQ(m_store->GetAllParentNamesByDocId(ClDocId(2, 0x10000)), "") << "the root is left out";
+    EXPECT_STREQ(m_store->GetAllParentNamesByDocId(ClDocId(9, 0)), "") << "an unknown document";
+
+    const struct {
+        int mode;
+        size_t count;  // folder ids found (the root left out)
+    } cases[] = {{4, 3}, {5, 2}, {6, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DBA_ARRAY documents;
+        std::unique_ptr<REF_BOOK_ID_ARRAY> ids(m_store->GetAllParentIdByDocId(ClDocId(1, 0x10000), &documents, nullptr, c.mode));
+        ASSERT_NE(ids, nullptr);
+        EXPECT_EQ(static_cast<size_t>(ids->GetSize()), c.count);
+        EXPECT_EQ(documents.GetSize(), ids->GetSize()) << "the two arrays run parallel";
+        for (INT_PTR i = 0; i < ids->GetSize(); ++i)
+            EXPECT_NE((*ids)[i], ROOT_BOOK_ID);
+    }
+    EXPECT_EQ(m_store->GetAllParentIdByDocId(ClDocId(1, 0x10000), nullptr, nullptr, 7), nullptr);
+    EXPECT_EQ(ChainCodes(), Codes{7073});
+    CleareError();
+}
+
+// The checker's folder pass names each kind of damage.
+TEST_F(DbFolderTest, TheCheckerNamesEachDamage)
+{
+    const struct {
+        const char* what;
+        std::function<void(uint32_t a, uint32_t b, uint32_t held, uint32_t loose)> damage;
+        const char* problem;
+    } cases[] = {
+        {"a stale count",
+         [this](uint32_t a, uint32_t, uint32_t, uint32_t) {
+             FOLDER_RECORD* record = m_store->GetFolderDb()->GetFolderRecord();
+             ASSERT_EQ(record->SetDba(a), 0);
+             record->SetNumSubFolder(5);
+             ASSERT_EQ(record->Flush(), 0);
+         },
+         "NumSubFolder 5 but 1 sub-folders"},
+        {"a closure too large",
+         [this](uint32_t, uint32_t b, uint32_t, uint32_t loose) {
+             GRAND_PARENT_FOLDER_FIELD closure;
+             ASSERT_EQ(closure.Create(m_store->GetFolderDb()), 0);
+             ASSERT_EQ(closure.Open(b), 0);
+             ASSERT_EQ(closure.Insert(loose), 0);
+             ASSERT_EQ(closure.Close(), 0);
+         },
+         "documents attached neither to it nor below it"},
+        {"a closure too small",
+         [this](uint32_t a, uint32_t, uint32_t held, uint32_t) {
+             GRAND_PARENT_FOLDER_FIELD closure;
+             ASSERT_EQ(closure.Create(m_store->GetFolderDb()), 0);
+             ASSERT_EQ(closure.Open(a), 0);
+             ASSERT_EQ(closure.Delete(held), 0);
+             ASSERT_EQ(closure.Close(), 0);
+         },
+         "its closure lacks 1 documents"},
+        {"an id above Reserved",
+         [this](uint32_t, uint32_t, uint32_t, uint32_t) {
+             ASSERT_EQ(m_store->GetFolderDb()->GetFolderSystemRecord()->SetReservedId(REF_BOOK_ID(sBOOK_ID{0, 1})), 0);
+         },
+         "its id lies above Reserved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeAndOpen();
+        const uint32_t a = Folder("A", m_root);
+        const uint32_t b = Folder("B", a);
+        const uint32_t held = Doc(1, b);
+        const uint32_t loose = Doc(2, 0);
+        c.damage(a, b, held, loose);
+        ASSERT_EQ(m_store->DbFlush(), 1);
+        m_check = false;
+        Close();
+        m_check = true;
+        std::vector<std::string> problems;
+        EXPECT_FALSE(ClCheckDatabase(Dbs(), &problems));
+        EXPECT_NE(std::find_if(problems.begin(), problems.end(),
+                               [&](const std::string& p) { return p.find(c.problem) != std::string::npos; }),
+                  problems.end())
+            << testing::PrintToString(problems);
+    }
 }
 
 }  // namespace
