@@ -113,8 +113,8 @@ public:
                                  FLDR_ENUM_CALLBACK loop, void* loopUser) override;
     uint32_t GetFolderBySubstr(DBA_ARRAY* path, const char* text, uint32_t flags) override;
     const char* GetAllParentNamesByDocId(ClDocId id) override;
-    DBA_ARRAY* GetAllParentIdByDocId(ClDocId id, DBA_ARRAY* addresses, CArray<REF_BOOK_ID, const REF_BOOK_ID&>* ids,
-                                     int mode) override;
+    REF_BOOK_ID_ARRAY* GetAllParentIdByDocId(ClDocId id, DBA_ARRAY* addresses, REF_BOOK_ID_ARRAY* ids,
+                                             int mode) override;
 
 protected:
     // _OpenDb in the read mode when the default is asked.

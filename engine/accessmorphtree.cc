@@ -46,7 +46,7 @@ uint32_t ACCESS_MORPH::EnumerateFolderTree(DBA_ARRAY*, FLDR_ENUM_CALLBACK, void*
 }
 uint32_t ACCESS_MORPH::GetFolderBySubstr(DBA_ARRAY*, const char*, uint32_t) { return 0; }
 const char* ACCESS_MORPH::GetAllParentNamesByDocId(ClDocId) { return nullptr; }
-DBA_ARRAY* ACCESS_MORPH::GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, CArray<REF_BOOK_ID, const REF_BOOK_ID&>*, int)
+REF_BOOK_ID_ARRAY* ACCESS_MORPH::GetAllParentIdByDocId(ClDocId, DBA_ARRAY*, REF_BOOK_ID_ARRAY*, int)
 {
     return nullptr;
 }
