@@ -30,12 +30,16 @@ endif()
 
 # Sanitizer builds are optimised lightly, as the sanitizers advise: at -O0
 # the containers' every step is a call, and checked runs take many times
-# longer for no extra finding.
+# longer for no extra finding. They keep line tables only (-g1): the
+# sanitizers' stack traces, inlined frames included, need no more, and full
+# debug information makes the test programs slower to compile and link.
 if(ORV_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/OrvPrecompiled.cmake)
 
 # orv_add_library(NAME <target> [OUTPUT <file stem>] [MODULE] SOURCES ... LIBS ...)
 #   A shared library (or a dlopen-only module) of the system.
@@ -53,6 +57,7 @@ function(orv_add_library)
   target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS})
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
+  _orv_pch_enrol(${A_NAME} library)
 endfunction()
 
 # orv_add_gtest(NAME <target> [DISPLAY] SOURCES ... LIBS ... [LABELS ...])
@@ -84,6 +89,7 @@ function(orv_add_gtest)
   if(A_LABELS)
     set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
   endif()
+  _orv_pch_enrol(${A_NAME} test)
 endfunction()
 
 # orv_add_fuzzer(NAME <target> SOURCE <file> CORPUS <folder> LIBS ...)
