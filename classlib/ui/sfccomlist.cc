@@ -15,35 +15,6 @@ ClSfcComList::~ClSfcComList()
     m_dropTarget.Revoke();
 }
 
-DROPEFFECT ClSfcComList::OnDragEnter(COleDataObject*, DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
-DROPEFFECT ClSfcComList::OnDragOver(COleDataObject*, DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
-BOOL ClSfcComList::OnDrop(COleDataObject*, DROPEFFECT, CPoint)
-{
-    return FALSE;
-}
-
-DROPEFFECT ClSfcComList::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint)
-{
-    return kDropUseOnDrop;
-}
-
-void ClSfcComList::OnDragLeave()
-{
-}
-
-DROPEFFECT ClSfcComList::OnDragScroll(DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
 BOOL ClSfcComList::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     if (!CListCtrl::Create(style, rect, parent, id))

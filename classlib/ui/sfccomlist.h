@@ -9,8 +9,8 @@
 // InitialUpdate arms it again.
 //
 // Drops: the embedded drop target hands the drags over the list's own
-// window to the six drag operations below, whose defaults refuse them
-// (DROPEFFECT_NONE, FALSE, -1 meaning "use OnDrop", nothing). A reflected
+// window to its six drag operations (ClUiDropSite), whose defaults refuse
+// them. A reflected
 // LVN_BEGINDRAG runs BeginDrag.
 //
 // Lifetime: as a COM object the list is deleted by its last release; a
@@ -23,7 +23,7 @@
 #include "platform/ui/uidroptarget.h"
 #include "platform/ui/uilistctrl.h"
 
-class ClSfcComList : public CListCtrl {
+class ClSfcComList : public CListCtrl, public ClUiDropSite {
     DECLARE_DYNCREATE(ClSfcComList)
 
 public:
@@ -31,12 +31,6 @@ public:
     ~ClSfcComList() override;
 
     virtual void BeginDrag(NMHDR* header, LRESULT* result) {}
-    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
-    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
-    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
-    virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT effect, DROPEFFECT list, CPoint point);
-    virtual void OnDragLeave();
-    virtual DROPEFFECT OnDragScroll(DWORD keyState, CPoint point);
     // Makes the list and registers its drop target.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
     // Arms the post-initial-update flag; 0.

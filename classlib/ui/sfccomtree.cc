@@ -73,35 +73,6 @@ ClSfcComTree::~ClSfcComTree()
     UiIconDestroy(m_hExpanded);
 }
 
-DROPEFFECT ClSfcComTree::OnDragEnter(COleDataObject*, DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
-DROPEFFECT ClSfcComTree::OnDragOver(COleDataObject*, DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
-BOOL ClSfcComTree::OnDrop(COleDataObject*, DROPEFFECT, CPoint)
-{
-    return FALSE;
-}
-
-DROPEFFECT ClSfcComTree::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint)
-{
-    return kDropUseOnDrop;
-}
-
-void ClSfcComTree::OnDragLeave()
-{
-}
-
-DROPEFFECT ClSfcComTree::OnDragScroll(DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
 const wxFont& ClSfcComTree::GetUnicodeFont()
 {
     // Made on first use and kept for the life of the process.

@@ -48,7 +48,7 @@ class wxImageList;
 class wxClientDC;
 class CDC;
 
-class ClSfcComTree : public CTreeCtrl {
+class ClSfcComTree : public CTreeCtrl, public ClUiDropSite {
     DECLARE_DYNCREATE(ClSfcComTree)
 
 public:
@@ -59,12 +59,6 @@ public:
     ~ClSfcComTree() override;
 
     virtual void BeginDrag(NMHDR* header, LRESULT* result) {}
-    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
-    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
-    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
-    virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT effect, DROPEFFECT list, CPoint point);
-    virtual void OnDragLeave();
-    virtual DROPEFFECT OnDragScroll(DWORD keyState, CPoint point);
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
     // Runs a pending lines update; 0.
     virtual BOOL OnIdle(long count);

@@ -24,35 +24,6 @@ ClSfcFormView::~ClSfcFormView()
     m_dropTarget.Revoke();
 }
 
-DROPEFFECT ClSfcFormView::OnDragEnter(COleDataObject*, DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
-DROPEFFECT ClSfcFormView::OnDragOver(COleDataObject*, DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
-void ClSfcFormView::OnDragLeave()
-{
-}
-
-BOOL ClSfcFormView::OnDrop(COleDataObject*, DROPEFFECT, CPoint)
-{
-    return FALSE;
-}
-
-DROPEFFECT ClSfcFormView::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint)
-{
-    return kDropUseOnDrop;
-}
-
-DROPEFFECT ClSfcFormView::OnDragScroll(DWORD, CPoint)
-{
-    return DROPEFFECT_NONE;
-}
-
 BOOL ClSfcFormView::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, CCreateContext* context)
 {
     if (!CFormView::Create(nullptr, nullptr, style, rect, parent, id, context))

@@ -9,8 +9,8 @@
 // InitialUpdate arms it again.
 //
 // Drops: the embedded drop target hands the drags over the view's own
-// window to the six drag operations below, whose defaults refuse them
-// (DROPEFFECT_NONE, FALSE, -1 meaning "use OnDrop", nothing). A reflected
+// window to its six drag operations (ClUiDropSite), whose defaults refuse
+// them. A reflected
 // LVN_BEGINDRAG runs BeginDrag.
 //
 // Lifetime: as a COM object the view is deleted by its last release; a
@@ -23,7 +23,7 @@
 #include "platform/ui/uidroptarget.h"
 #include "platform/ui/uiformview.h"
 
-class ClSfcFormView : public CFormView {
+class ClSfcFormView : public CFormView, public ClUiDropSite {
     DECLARE_DYNAMIC(ClSfcFormView)
 
 public:
@@ -31,12 +31,6 @@ public:
     explicit ClSfcFormView(UINT templateId);
     ~ClSfcFormView() override;
 
-    virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
-    virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
-    virtual void OnDragLeave();
-    virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
-    virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT effect, DROPEFFECT list, CPoint point);
-    virtual DROPEFFECT OnDragScroll(DWORD keyState, CPoint point);
 
     virtual void BeginDrag(NMHDR* header, LRESULT* result) {}
     // Makes the form view and registers its drop target.

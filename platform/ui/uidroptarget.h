@@ -51,12 +51,28 @@ private:
     HWND m_hWnd = nullptr;
 };
 
+// The six drag operations of a control that takes drops, without the
+// window argument; by default they refuse the drag: DROPEFFECT_NONE,
+// FALSE, -1 meaning "use OnDrop", and nothing. Controls derive from it
+// beside their window class and override what they accept.
+class ClUiDropSite {
+public:
+    virtual ~ClUiDropSite() = default;
+
+    virtual DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+    virtual DROPEFFECT OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+    virtual BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+    virtual DROPEFFECT OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) { return kDropUseOnDrop; }
+    virtual void OnDragLeave() {}
+    virtual DROPEFFECT OnDragScroll(DWORD, CPoint) { return DROPEFFECT_NONE; }
+};
+
 // The drop target a list, tree or form embeds: each callback checks that
 // it is called for its owner's window and then calls the owner's virtual
 // operation of the same name with the same arguments; for any other window
 // it answers DROPEFFECT_NONE, FALSE, -1 (drop-extended) or nothing, and
-// calls nobody. Owner is the control class (it has the six operations
-// without the window argument).
+// calls nobody. Owner is the control class (a window that is also a
+// ClUiDropSite, or any class with the same six operations).
 template <class Owner>
 class ClUiDropForwarder : public COleDropTarget {
 public:
