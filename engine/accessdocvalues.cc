@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/services/sfcdate.h"
@@ -35,6 +36,30 @@ std::vector<uint8_t> CopyList(const void* list)
         return {};
     const auto* bytes = static_cast<const uint8_t*>(list);
     return std::vector<uint8_t>(bytes, bytes + 4 + AttrListLength(bytes));
+}
+
+// The values of old, each with its position in old, that no value of
+// removed equals; both lists hold values of fixed length (0: counted texts).
+template <class Equal>
+std::vector<std::pair<const uint8_t*, int>> KeptValues(const std::vector<uint8_t>& old,
+                                                       const std::vector<uint8_t>& removed, size_t fixed,
+                                                       Equal equal)
+{
+    std::vector<std::pair<const uint8_t*, int>> kept;
+    ClAttrValueListReader values(old.empty() ? nullptr : old.data(), fixed);
+    const uint8_t* value;
+    size_t length;
+    for (int j = 0; values.Next(&value, &length); ++j) {
+        bool found = false;
+        ClAttrValueListReader gone(removed.empty() ? nullptr : removed.data(), fixed);
+        const uint8_t* other;
+        size_t otherLength;
+        while (!found && gone.Next(&other, &otherLength))
+            found = equal(other, otherLength, value, length);
+        if (!found)
+            kept.emplace_back(value, j);
+    }
+    return kept;
 }
 
 }  // namespace
@@ -266,23 +291,13 @@ int ACCESS_DOC_ATTRIBUTES::DeleteDocAttribVALValues(ClDocId id, int typeId, cons
     if (old.empty() || (type != ATTR_TYPE_TEXT && type != ATTR_TYPE_DATE))
         return true;
     const size_t fixed = type == ATTR_TYPE_TEXT ? 0 : 4;
-    ClAttrValueListReader values(old.data(), fixed);
-    const uint8_t* value;
-    size_t length;
-    for (int j = 0; values.Next(&value, &length); ++j) {
-        bool found = false;
-        ClAttrValueListReader gone(removed.empty() ? nullptr : removed.data(), fixed);
-        const uint8_t* other;
-        size_t otherLength;
-        while (!found && gone.Next(&other, &otherLength)) {
-            if (type == ATTR_TYPE_TEXT)
-                found = otherLength == length && std::memcmp(other, value, length) == 0;
-            else
-                found = clDATE(Load32(other)).CompareDate(clDATE(Load32(value))) == 0;
-        }
-        if (!found)
-            SetDocAttrib(value, attrib, j);
-    }
+    const auto equal = [type](const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLength) {
+        if (type == ATTR_TYPE_TEXT)
+            return aLength == bLength && std::memcmp(a, b, aLength) == 0;
+        return clDATE(Load32(a)).CompareDate(clDATE(Load32(b))) == 0;
+    };
+    for (const auto& [value, j] : KeptValues(old, removed, fixed, equal))
+        SetDocAttrib(value, attrib, j);
     return true;
 }
 
@@ -295,18 +310,8 @@ int ACCESS_DOC_ATTRIBUTES::DeleteDocAttribIDValues(ClDocId id, int typeId, const
     const std::vector<uint8_t> old = CopyList(GetDocAttribIDValue(id, attrib));
     if (!CleareDocAttrib(id, attrib, -1))
         return false;
-    ClAttrValueListReader values(old.empty() ? nullptr : old.data(), 4);
-    const uint8_t* value;
-    size_t length;
-    for (int j = 0; values.Next(&value, &length); ++j) {
-        bool found = false;
-        ClAttrValueListReader gone(removed.empty() ? nullptr : removed.data(), 4);
-        const uint8_t* other;
-        size_t otherLength;
-        while (!found && gone.Next(&other, &otherLength))
-            found = Load32(other) == Load32(value);
-        if (!found)
-            SetDocAttrib(value, attrib, j);
-    }
+    const auto equal = [](const uint8_t* a, size_t, const uint8_t* b, size_t) { return Load32(a) == Load32(b); };
+    for (const auto& [value, j] : KeptValues(old, removed, 4, equal))
+        SetDocAttrib(value, attrib, j);
     return true;
 }
