@@ -1,5 +1,6 @@
 // The reference-book kinds of the stores with dated folders make those
-// stores: a base definition's kind 3 is the query history, 4 the binders.
+// stores: a base definition's kind 3 is the query history, 4 the binders,
+// 6 the bookmarks.
 #include <gtest/gtest.h>
 
 #include "classlib/services/errchain.h"
@@ -13,7 +14,7 @@ TEST(DatedStoreKinds, EachKindMakesItsStore)
     const struct {
         int kind;
         const char* name;
-    } cases[] = {{3, "Search"}, {4, "Portfol"}};
+    } cases[] = {{3, "Search"}, {4, "Portfol"}, {6, "BookMrk"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         CleareError();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "classlib/services/errchain.h"
+#include "classlib/services/sfcfilestg.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"
 
@@ -107,6 +108,30 @@ bool DatedStoreTest::RenamedOnto(const std::string& name) const
         if (entry.m_kind == ClTestLogEntry::kRename && entry.m_to == kFolder + name)
             return true;
     return false;
+}
+
+// A compound file bloated with a large stream that is then destroyed:
+// long, and mostly unused.
+void Bloat(const std::string& path)
+{
+    IStorage* storage = SrvStgOpen(path.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+    ASSERT_NE(storage, nullptr);
+    IStream* stream = nullptr;
+    ASSERT_EQ(storage->CreateStream(u"waste", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
+              S_OK);
+    const std::string waste(3000000, 'w');
+    ULONG written = 0;
+    ASSERT_EQ(stream->Write(waste.data(), static_cast<ULONG>(waste.size()), &written), S_OK);
+    stream->Release();
+    // A stream after the waste keeps the file from ending where it did.
+    ASSERT_EQ(storage->CreateStream(u"tail", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
+              S_OK);
+    ASSERT_EQ(stream->Write(waste.data(), 8192, &written), S_OK);
+    stream->Release();
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    ASSERT_EQ(storage->DestroyElement(u"waste"), S_OK);
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    storage->Release();
 }
 
 std::string FormName(const ::testing::TestParamInfo<ClBaseForm>& info)

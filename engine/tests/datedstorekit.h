@@ -69,6 +69,10 @@ protected:
     uint32_t m_root = 0;
 };
 
+// Makes the compound file at path long (more than 2000000 bytes) and
+// mostly unused: a large stream written and destroyed again.
+void Bloat(const std::string& path);
+
 // The forms a writable store can take.
 std::string FormName(const ::testing::TestParamInfo<ClBaseForm>& info);
 

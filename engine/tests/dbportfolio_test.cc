@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "classlib/services/errchain.h"
-#include "classlib/services/sfcfilestg.h"
 #include "engine/fldrerror.h"
 #include "engine/tests/datedstorekit.h"
 #include "engine/tests/storekit.h"
@@ -174,30 +173,6 @@ TEST_P(PortfolioTest, CopyFolderParmCarriesTheDateAndLeavesTheSourceAlone)
     EXPECT_TRUE(checktest::BaseIsSound("/other/PORTFOL.DBS"));
 }
 
-// A compound file bloated with a large stream that is then destroyed:
-// long, and mostly unused.
-void Bloat(const std::string& path)
-{
-    IStorage* storage = SrvStgOpen(path.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
-    ASSERT_NE(storage, nullptr);
-    IStream* stream = nullptr;
-    ASSERT_EQ(storage->CreateStream(u"waste", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
-              S_OK);
-    const std::string waste(3000000, 'w');
-    ULONG written = 0;
-    ASSERT_EQ(stream->Write(waste.data(), static_cast<ULONG>(waste.size()), &written), S_OK);
-    stream->Release();
-    // A stream after the waste keeps the file from ending where it did.
-    ASSERT_EQ(storage->CreateStream(u"tail", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
-              S_OK);
-    ASSERT_EQ(stream->Write(waste.data(), 8192, &written), S_OK);
-    stream->Release();
-    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
-    ASSERT_EQ(storage->DestroyElement(u"waste"), S_OK);
-    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
-    storage->Release();
-}
-
 TEST_P(PortfolioTest, WritableLargeMostlyEmptyCompoundFileIsCompactedOnClose)
 {
     const struct {
@@ -214,7 +189,7 @@ TEST_P(PortfolioTest, WritableLargeMostlyEmptyCompoundFileIsCompactedOnClose)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (GetParam() == ClBaseForm::kCompoundFile && c.bloated)
-            Bloat(std::string(datedtest::kFolder) + stg);
+            datedtest::Bloat(std::string(datedtest::kFolder) + stg);
         ASSERT_TRUE(Open(new DB_PORTFOLIO, c.mode));
         const size_t before = FileBytes(stg).size();
         m_env.ClearLog();
