@@ -1,0 +1,85 @@
+// SEARCH_CONECTION: one reference-book id of a store (a word of the word
+// index, a folder, the documents of a store) bound to the store's document
+// stream (SEARCH_CON), walked forward document by document, rewound, and
+// for word streams asked for the positions of the word in the current
+// document.
+//
+// Positions compare exactly: document number, then the whole field id,
+// both unsigned. A filter field other than 0 lets only positions whose
+// field id holds it in its low 16 bits count.
+//
+// Ownership: the connection owns its stream and deletes it before binding
+// another one and when it is destroyed; the stream must go before its
+// store closes. Connections are not copied. The word iterator and the
+// proximity chains of a parsed query hold pointers to one connection, so
+// stepping by one moves the other. GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "common/model/docid.h"
+#include "platform/framework/cstring.h"
+
+class ACCESS_DOC_BASE;
+class REF_BOOK_ID;
+class SEARCH_CON;
+
+class SEARCH_CONECTION {
+public:
+    // The stream modes FindArticle takes: the first position not below
+    // the given one, and the first position after it.
+    static constexpr uint16_t kNextOrEqual = 8;
+    static constexpr uint16_t kNext = 9;
+
+    SEARCH_CONECTION() = default;
+    SEARCH_CONECTION(const SEARCH_CONECTION&) = delete;
+    SEARCH_CONECTION& operator=(const SEARCH_CONECTION&) = delete;
+    ~SEARCH_CONECTION();
+
+    // Deletes a previous stream and asks store for the stream of id: 1,
+    // keeping filterField; 0 when the store has none (the store recorded
+    // why). The current position stays where it was.
+    int CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, uint32_t filterField, void* context);
+
+    // FindArticleField on a copy of pos (pos may be this connection's own
+    // current position).
+    int FindArticle(const ClDocId* pos, uint16_t mode);
+    // 0: the connection stands on a qualifying position (GetCurrentId);
+    // above 0: none is left; -1: a failure, or a mode other than 8 or 9 on
+    // the current position, or no stream.
+    int FindArticleField(const ClDocId* pos, uint16_t mode);
+    // Current (0, 0) and the stream rewound: the stream's answer, 0
+    // without a stream.
+    int SearchReset();
+
+    // The stream's coordinate operations; without a stream they do nothing
+    // and answer "none".
+    void LoadCoords();
+    void FreeCoords();
+    int WithCoords();
+    uint32_t GetNextCoord(uint32_t x);
+    // Remembers the stream's handle of its current entry.
+    void LoadCoordHandle();
+    uint32_t GetCoordHandle() const { return m_coordHandle; }
+
+    void MarkAsEmpty() { m_empty = 1; }
+    void UnMarkAsEmpty() { m_empty = 0; }
+    int IsEmpty() const { return m_empty; }
+    const ClDocId& GetCurrentId() const { return m_current; }
+    uint32_t GetFilterField() const { return m_filterField; }
+    bool HasStream() const { return m_stream != nullptr; }
+
+    // The word's text for diagnostics.
+    void SetText(const char* text) { m_text = text; }
+    const CString& GetText() const { return m_text; }
+
+private:
+    void DeleteCon();
+
+    CString m_text;
+    SEARCH_CON* m_stream = nullptr;  // owned
+    int m_empty = 0;
+    ClDocId m_current;
+    uint32_t m_filterField = 0;
+    uint32_t m_coordHandle = 0xFFFFFFFF;
+};
