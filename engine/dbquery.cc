@@ -1,0 +1,180 @@
+#include "engine/dbquery.h"
+
+#include <algorithm>
+
+#include "engine/fndwordobj.h"
+#include "engine/srchinptchain.h"
+
+namespace {
+
+constexpr uint32_t kNoCoord = 0xFFFFFFFF;
+
+}  // namespace
+
+CHAIN_CONJ_LIST::CHAIN_CONJ_LIST() = default;
+
+CHAIN_CONJ_LIST::~CHAIN_CONJ_LIST() = default;
+
+int CHAIN_CONJ_LIST::Add(const CHAIN_CONJUNCTION& chain)
+{
+    m_chains.push_back(chain);
+    m_total += static_cast<int>(chain.GetSize());
+    if (chain.WithCoords())
+        ++m_withCoords;
+    return static_cast<int>(chain.GetSize());
+}
+
+int CHAIN_CONJ_LIST::Add(const SRCH_INPT_CHAIN& input)
+{
+    const size_t kept = m_pool.size();
+    CHAIN_CONJUNCTION chain;
+    if (!chain.CreateChain(input.pGetChain(), &m_pool)) {
+        m_pool.resize(kept);
+        return 0;
+    }
+    return Add(chain);
+}
+
+void CHAIN_CONJ_LIST::RemoveAll()
+{
+    m_chains.clear();
+    m_work.clear();
+    m_pool.clear();
+    m_total = 0;
+    m_withCoords = 0;
+    m_current.SetUndef();
+}
+
+int CHAIN_CONJ_LIST::Check(const ClDocId& pos)
+{
+    m_current = pos;
+    for (CHAIN_CONJUNCTION& chain : m_chains) {
+        chain.ResetAllMarkEmpty();
+        const int r = chain.GetNextRecord(&m_current);
+        chain.ResetAllMarkEmpty();
+        if (r != 0)
+            return r == -1 ? -1 : 1;
+    }
+    return m_chains.empty() ? 1 : 0;
+}
+
+int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
+{
+    // The forms standing on the current document, their positions read in
+    // the order of their handles (the order the index reads best in).
+    m_work.clear();
+    for (CHAIN_CONJUNCTION& chain : m_chains) {
+        for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
+            SEARCH_CONECTION* con = chain.GetAt(i);
+            if (!CHAIN_CONJUNCTION::Stands(*con, m_current))
+                continue;
+            con->LoadCoordHandle();
+            m_work.push_back(con);
+        }
+    }
+    std::stable_sort(m_work.begin(), m_work.end(), [](const SEARCH_CONECTION* a, const SEARCH_CONECTION* b) {
+        return a->GetCoordHandle() < b->GetCoordHandle();
+    });
+    for (SEARCH_CONECTION* con : m_work)
+        con->LoadCoords();
+
+    // Slide the window: each chain gives its first position not before the
+    // window's start; the window's end c is the largest of them. Every
+    // value here is unsigned, and c never drops below the window.
+    const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
+    uint32_t c = window;
+    int result = 0;
+    for (;;) {
+        uint32_t least = 0x7FFFFFFF;
+        bool exhausted = false;
+        for (CHAIN_CONJUNCTION& chain : m_chains) {
+            const uint32_t x = chain.GetNextCoord(c - window);
+            if (x == kNoCoord) {
+                exhausted = true;
+                break;
+            }
+            least = std::min(least, x);
+            c = std::max(c, x);
+        }
+        if (exhausted)
+            break;
+        if (c - least <= window) {
+            result = 1;
+            break;
+        }
+    }
+    for (SEARCH_CONECTION* con : m_work)
+        con->FreeCoords();
+    return result;
+}
+
+DB_QUERY::DB_QUERY(ACCESS_DOC_ATTRIBUTES* filterStore)
+    : m_first(new CHAIN_CONJ_LIST), m_second(new CHAIN_CONJ_LIST), m_filterStore(filterStore)
+{
+    ClearFilter();
+}
+
+DB_QUERY::~DB_QUERY()
+{
+    delete m_first;
+    delete m_second;
+}
+
+int DB_QUERY::AddChainConjunction(const CHAIN_CONJUNCTION* chain, int second)
+{
+    return List(second)->Add(*chain);
+}
+
+int DB_QUERY::AddChainConjunction(const SRCH_INPT_CHAIN* input, int second)
+{
+    return List(second)->Add(*input);
+}
+
+void DB_QUERY::ClearQuery()
+{
+    ClearFilter();
+    m_first->RemoveAll();
+    m_second->RemoveAll();
+}
+
+uint32_t DB_QUERY::Window(uint32_t n, uint32_t distance)
+{
+    const uint32_t d = std::min(distance, kMaxDistance);
+    return n * (d / 6 + 1) + d - 1;
+}
+
+int DB_QUERY::CheckDistance(const ClDocId* pos, uint32_t distance)
+{
+    int a = m_first->Check(*pos);
+    // A word indexed for the whole document stands for each of its fields.
+    if (a != 0 && pos->GetFieldId() != 0)
+        a = m_first->Check(ClDocId(pos->GetArtId(), 0));
+    if (a != 0)
+        return 0;
+    if (m_first->GetSize() <= 1)
+        return 1;
+    return m_first->CheckCoords(distance);
+}
+
+void DB_QUERY::ClearFilter()
+{
+    m_statusMask = 0;
+    m_filterEmpty = 1;
+    m_noDateRange = 1;
+}
+
+void DB_QUERY::SetFilterStatus(uint32_t mask)
+{
+    m_statusMask = mask;
+    m_filterEmpty = 0;
+}
+
+void DB_QUERY::SetFilterDateRange(const clDATE& from, const clDATE& to)
+{
+    m_from = from;
+    m_to = to;
+    m_filterEmpty = 0;
+    m_noDateRange = 0;
+}
+
+int DB_QUERY::GetNumberChain(int second) const { return static_cast<int>(List(second)->GetSize()); }
