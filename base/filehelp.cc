@@ -164,14 +164,22 @@ int SrvCreateTmpDir(char* folder, const char* prefix)
     DWORD length = GetTempPathA(sizeof temp, temp);
     if (length == 0 || length >= sizeof temp || !CheckAndCreateDirectory(temp))
         return 0;
-    std::string hostTemp;
-    if (WinResolvePath(temp, &hostTemp) != 0)
+    return SrvCreateTmpDirIn(folder, temp, std::string(prefix ? prefix : "Srv").substr(0, 3).c_str());
+}
+
+int SrvCreateTmpDirIn(char* folder, const char* parent, const char* prefix)
+{
+    if (!folder)
         return 0;
-    std::string start = std::string(prefix ? prefix : "Srv").substr(0, 3);
+    folder[0] = 0;
+    std::string hostParent;
+    if (!parent || !prefix || WinResolvePath(parent, &hostParent) != 0)
+        return 0;
+    const std::string start = prefix;
     if (start.find_first_of("\\/") != std::string::npos)
         return 0;
     std::string made;
-    if (int err = ClOsEnv::Current().MakeTempDir(hostTemp, AnsiToUtf8(start), &made)) {
+    if (int err = ClOsEnv::Current().MakeTempDir(hostParent, AnsiToUtf8(start), &made)) {
         SetLastErrorFromErrno(err);
         return 0;
     }

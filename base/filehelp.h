@@ -48,6 +48,11 @@ HRESULT SrvCopyFile(const char* source, const char* target, int failIfExists);
 // missing); its path into folder (MAX_PATH bytes) and 1, else an empty
 // folder and 0 (0 also for a null folder). A null prefix means "Srv".
 int SrvCreateTmpDir(char* folder, const char* prefix);
+// A new private folder (mode 0700) in the existing folder parent, named
+// prefix followed by an unpredictable part; its path into folder (MAX_PATH
+// bytes) and 1, else an empty folder and 0 with the cause as the last
+// error. A prefix holding a separator is refused.
+int SrvCreateTmpDirIn(char* folder, const char* parent, const char* prefix);
 // 1 when the file is gone afterwards (a missing file or path counts as
 // deleted); a read-only file is made writable and deleted. With
 // removeEmptyFolders the folders of its path are then removed from the

@@ -15,16 +15,12 @@ namespace dbtest {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 fs::path SourceRoot()
 {
     if (const char* root = std::getenv("ORV_TEST_SRCDIR"))
         return root;
     return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
-
-}  // namespace
 
 std::string SchemaText(const std::string& name)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace dbtest {
 
 using containertest::Kind;
 
+// The source tree's root, where testdata/ lies (ORV_TEST_SRCDIR when set).
+std::filesystem::path SourceRoot();
 // The text of testdata/schemas/NAME.schema.
 std::string SchemaText(const std::string& name);
 // The compiled NAME.DBS and NAME.DBV of a schema, for byte-level tests.
