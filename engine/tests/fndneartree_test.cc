@@ -237,4 +237,15 @@ TEST(FndNearTreeTest, SynonymTreesBecomeWordLeavesAndBack)
         delete leaves[i];
 }
 
+TEST(FndDocObjTest, EqualByDocumentId)
+{
+    const ClFndDocObj a(ClDocId(3, 0x10000));
+    ClFndDocObj b;
+    EXPECT_EQ(b.m_id, ClDocId(0, 0));
+    EXPECT_FALSE(a.IsEqual(b));
+    b = a;
+    EXPECT_TRUE(a.IsEqual(b));
+    EXPECT_FALSE(a.IsEqual(Leaf("a")));
+}
+
 }  // namespace

@@ -1,0 +1,151 @@
+// The near filter over word leaves of a scripted store whose streams log
+// every call: the distance tests run only as far as the logic above them
+// needs ((a near b) | c, (a near b) & (c near d)), single words and and
+// without near, an exclude tree, an empty tree passing, near members that
+// are ors of ors, and builds that fail (not, the node cap, a word failing
+// with an error) keeping no filter.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "classlib/services/errchain.h"
+#include "engine/fndnearfilter.h"
+#include "engine/fndwordobj.h"
+#include "engine/tests/searchkit.h"
+#include "engine/tests/storekit.h"
+
+namespace {
+
+using searchtest::ClSpyLog;
+using searchtest::ClSpyStore;
+using searchtest::Entry;
+
+class FndNearFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Document 3: a 10, b 11, c 20, d 21. Document 4: a 10, b 40, c 5, d 6.
+        m_logs['a'] = m_store->AddWord(1, {Entry(3, 0, {10}), Entry(4, 0, {10})});
+        m_logs['b'] = m_store->AddWord(2, {Entry(3, 0, {11}), Entry(4, 0, {40})});
+        m_logs['c'] = m_store->AddWord(3, {Entry(3, 0, {20}), Entry(4, 0, {5})});
+        m_logs['d'] = m_store->AddWord(4, {Entry(3, 0, {21}), Entry(4, 0, {6}), Entry(5, 0, {1})});
+        for (char w = 'a'; w <= 'd'; ++w)
+            m_words[w] = std::make_unique<ClFndWordObj>(REF_BOOK_ID(sBOOK_ID{0, uint32_t(w - 'a' + 1)}), m_store, 0,
+                                                        false);
+    }
+    void TearDown() override
+    {
+        m_filter.reset();
+        m_words.clear();
+        EXPECT_EQ(m_store->Streams(), 0);
+        m_store->Release();
+        CleareError();
+    }
+    ClFndLogicNode W(char w) { return ClFndLogicNode(*m_words[w]); }
+    // Forgets what the streams were asked so far.
+    void ClearLogs()
+    {
+        for (auto& [w, log] : m_logs)
+            log->m_finds.clear();
+    }
+    bool Asked(char w) { return !m_logs[w]->m_finds.empty(); }
+    int Check(uint32_t document, uint32_t distance)
+    {
+        const ClDocId id(document, 0);
+        return m_filter->Check(&id, distance);
+    }
+
+    ClSpyStore* m_store = new ClSpyStore;
+    std::map<char, std::shared_ptr<ClSpyLog>> m_logs;
+    std::map<char, std::unique_ptr<ClFndWordObj>> m_words;
+    std::unique_ptr<ClFndNearFilter> m_filter = std::make_unique<ClFndNearFilter>();
+};
+
+TEST_F(FndNearFilterTest, AnOrStopsAtTheFirstGroupThatPasses)
+{
+    ASSERT_EQ(m_filter->Build((W('a') + W('b')) | W('c'), ClFndLogicNode()), 1);
+    ASSERT_EQ(m_filter->GetTree().GetFilters().size(), 2u);
+    ClearLogs();
+    EXPECT_EQ(Check(3, 0), 1);
+    EXPECT_TRUE(Asked('a'));
+    EXPECT_FALSE(Asked('c')) << "the group passed: c is not tested";
+    ClearLogs();
+    EXPECT_EQ(Check(4, 0), 1) << "a and b too far apart, c there";
+    EXPECT_TRUE(Asked('c'));
+    EXPECT_EQ(Check(5, 12), 0);
+}
+
+TEST_F(FndNearFilterTest, AnAndStopsAtTheFirstGroupThatFails)
+{
+    ASSERT_EQ(m_filter->Build((W('a') + W('b')) & (W('c') + W('d')), ClFndLogicNode()), 1);
+    ClearLogs();
+    EXPECT_EQ(Check(4, 0), 0);
+    EXPECT_FALSE(Asked('c'));
+    EXPECT_FALSE(Asked('d'));
+    EXPECT_EQ(Check(3, 0), 1);
+    EXPECT_EQ(Check(4, 40), 0) << "the distance stops at 12: a window of 17 does not reach from 10 to 40";
+}
+
+// Without near every leaf is its own group: only whether the word is there.
+TEST_F(FndNearFilterTest, SingleWordsAndExcludedWords)
+{
+    ASSERT_EQ(m_filter->Build(W('a') & W('d'), ClFndLogicNode()), 1);
+    EXPECT_EQ(Check(3, 0), 1);
+    EXPECT_EQ(Check(5, 0), 0);
+
+    ASSERT_EQ(m_filter->Build(W('d'), W('a')), 1) << "rebuilt: the old filters are deleted";
+    EXPECT_EQ(Check(5, 0), 1);
+    EXPECT_EQ(Check(3, 0), 0);
+}
+
+TEST_F(FndNearFilterTest, AnEmptyTreePasses)
+{
+    ASSERT_EQ(m_filter->Build(ClFndLogicNode(), ClFndLogicNode()), 1);
+    EXPECT_TRUE(m_filter->GetTree().IsEmpty());
+    EXPECT_TRUE(m_filter->GetTree().GetFilters().empty());
+    EXPECT_EQ(Check(9, 0), 1);
+}
+
+// A member that is an or of an or of words is one chain of all of them.
+TEST_F(FndNearFilterTest, OrsOfOrsAreOneMember)
+{
+    ASSERT_EQ(m_filter->Build(((W('a') | W('b')) | W('c')) + W('d'), ClFndLogicNode()), 1);
+    ASSERT_EQ(m_filter->GetTree().GetFilters().size(), 1u);
+    const DB_QUERY& query = m_filter->GetTree().GetFilters()[0]->GetQuery();
+    EXPECT_EQ(query.GetNumberChain(0), 2);
+    EXPECT_EQ(Check(3, 0), 1) << "c 20, d 21";
+    EXPECT_EQ(Check(4, 0), 1) << "c 5, d 6";
+}
+
+TEST_F(FndNearFilterTest, FailedBuildsKeepNoFilter)
+{
+    // A not cannot be brought into shape.
+    EXPECT_EQ(m_filter->Build(W('a') + !W('b'), ClFndLogicNode()), 0);
+    EXPECT_TRUE(m_filter->GetTree().GetFilters().empty());
+    // An exclude tree that fails lets go of the include tree's filters.
+    EXPECT_EQ(m_filter->Build(W('a') + W('b'), !W('c')), 0);
+    EXPECT_TRUE(m_filter->GetTree().GetFilters().empty());
+
+    // A word whose stream fails with an error recorded fails the second group.
+    m_store->FailWord(9);
+    ClFndWordObj failing(REF_BOOK_ID(sBOOK_ID{0, 9}), m_store, 0, false);
+    EXPECT_EQ(m_filter->Build((W('a') + W('b')) | (W('c') + ClFndLogicNode(failing)), ClFndLogicNode()), 0);
+    EXPECT_TRUE(m_filter->GetTree().GetFilters().empty());
+    CleareError();
+
+    // Twenty and-pairs side by side would grow past the node cap.
+    std::vector<std::unique_ptr<ClFndWordObj>> pairs;
+    ClFndLogicNode tree;
+    for (uint32_t i = 0; i < 20; ++i) {
+        pairs.push_back(std::make_unique<ClFndWordObj>(REF_BOOK_ID(sBOOK_ID{0, 100 + 2 * i}), m_store, 0, false));
+        pairs.push_back(std::make_unique<ClFndWordObj>(REF_BOOK_ID(sBOOK_ID{0, 101 + 2 * i}), m_store, 0, false));
+        const ClFndLogicNode pair = ClFndLogicNode(*pairs[pairs.size() - 2]) & ClFndLogicNode(*pairs.back());
+        tree = i == 0 ? pair : tree + pair;
+    }
+    EXPECT_EQ(m_filter->Build(tree, ClFndLogicNode()), 0);
+    EXPECT_TRUE(m_filter->GetTree().GetFilters().empty());
+}
+
+}  // namespace
