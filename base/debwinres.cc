@@ -66,3 +66,8 @@ int SrvLoadKitString(UINT id, char* buffer, int size)
     static const std::string folder = SrvResourceFolder(ModuleFromAddress(reinterpret_cast<const void*>(&SrvLoadKitString)));
     return SrvLoadResString(folder, id, buffer, size);
 }
+
+int SrvLoadModuleString(HMODULE module, UINT id, char* buffer, int size)
+{
+    return SrvLoadResString(SrvResourceFolder(module != nullptr ? module : GetModuleHandleA(nullptr)), id, buffer, size);
+}

@@ -22,3 +22,7 @@ std::string SrvResourceFolder(HMODULE module);
 int SrvLoadResString(const std::string& folder, UINT id, char* buffer, int size);
 // The same for KitCom's own resources.
 int SrvLoadKitString(UINT id, char* buffer, int size);
+// The same for the resources of a loaded module (null: the program): how
+// libraries without windows read the strings of the current resource
+// module.
+int SrvLoadModuleString(HMODULE module, UINT id, char* buffer, int size);
