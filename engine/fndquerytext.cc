@@ -1,0 +1,119 @@
+#include "engine/fndquerytext.h"
+
+#include "classlib/services/sfccreate.h"
+#include "engine/accessmorph.h"
+#include "engine/fndqueryparser.h"
+#include "engine/fndwordobj.h"
+#include "engine/morphdict.h"
+#include "engine/schiword.h"
+
+bool ClFndQueryText::m_bShowTree = false;
+
+ClFndQueryText::ClFndQueryText() = default;
+
+ClFndQueryText::~ClFndQueryText()
+{
+    Reset();
+    SetDB(nullptr, nullptr);
+}
+
+void ClFndQueryText::SetDB(MORPH_DICT* dict, ACCESS_MORPH* wordIndex)
+{
+    // The new references first, so that passing the ones held keeps them.
+    if (dict != nullptr)
+        dict->AddRef();
+    if (wordIndex != nullptr)
+        wordIndex->AddRef();
+    if (m_pWordIndex != nullptr)
+        m_pWordIndex->Release();
+    if (m_pMorphDict != nullptr)
+        m_pMorphDict->Release();
+    m_pMorphDict = dict;
+    m_pWordIndex = wordIndex;
+}
+
+void ClFndQueryText::Reset()
+{
+    m_strErrMsg.Empty();
+    // The query's iterators and the tree point at the leaves: they go first.
+    m_Query.Empty();
+    delete m_pTree;
+    m_pTree = nullptr;
+    DeleteLeaves();
+    m_arrNotFound.RemoveAll();
+    m_arrUnresolved.RemoveAll();
+    m_bNear = false;
+}
+
+void ClFndQueryText::Empty()
+{
+    m_strQuery.Empty();
+    m_dwRefine = 0;
+    Reset();
+}
+
+void ClFndQueryText::DeleteLeaves()
+{
+    for (INT_PTR i = 0; i < m_arrLeaves.GetSize(); ++i)
+        delete m_arrLeaves[i];
+    m_arrLeaves.RemoveAll();
+}
+
+EnFndParseRC ClFndQueryText::Parse(bool strict)
+{
+    Reset();
+    m_bStrict = strict;
+    ClFndQueryParser parser(this, FndRewriteHyphens(m_strQuery.GetString()));
+    if (!parser.Parse()) {
+        if (!parser.IsError())
+            return FND_PARSE_INTERNAL;
+        m_strErrMsg = parser.GetMessage().c_str();
+        return static_cast<EnFndParseRC>(parser.GetCode());
+    }
+    m_pTree = new ClFndLogicNode(parser.GetTree());
+    m_pTree->Update(1, nullptr);
+    m_pTree->Simplify();
+
+    m_bNear = false;
+    m_Query = ConvertQuery(*m_pTree);
+
+    if (m_strQuery.IsEmpty() && m_dwRefine == 0)
+        return FND_PARSE_EMPTY;
+    if (m_arrNotFound.GetSize() > 0)
+        return !m_Query.IsEmpty() && m_Query.GetType() != FND_OP_FALSE ? FND_PARSE_NOT_FOUND : FND_PARSE_MEANINGLESS;
+    m_strErrMsg = parser.GetMessage().c_str();
+    return static_cast<EnFndParseRC>(parser.GetCode());
+}
+
+ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
+{
+    if (node.IsLeaf()) {
+        IUnknown* iterator = nullptr;
+        // Every leaf of a parsed tree is one of this text's word leaves.
+        auto* word = static_cast<ClFndWordObj*>(node.GetObj());
+        const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown,
+                                          reinterpret_cast<void**>(&iterator), reinterpret_cast<LPBYTE>(word), 0);
+        if (FAILED(hr) || iterator == nullptr)
+            return ClQuery(false);
+        ClQuery leaf(iterator);
+        iterator->Release();
+        return leaf;
+    }
+    const BYTE op = node.GetOp();
+    if (op == ClFndLogicNode::OP_NONE)
+        return node.GetState() > 0 ? ClQuery(true) : node.GetState() < 0 ? ClQuery(false) : ClQuery();
+    if (op != ClFndLogicNode::OP_AND && op != ClFndLogicNode::OP_OR && op != ClFndLogicNode::OP_PLUS)
+        return ClQuery();
+    if (op == ClFndLogicNode::OP_PLUS)
+        m_bNear = true;
+    ClQuery query = node.GetOp1() != nullptr ? ConvertQuery(*node.GetOp1()) : ClQuery();
+    const ClQuery second = node.GetOp2() != nullptr ? ConvertQuery(*node.GetOp2()) : ClQuery();
+    // The assignment forms move the first operand into the new node and
+    // copy only the second: the same query as the value forms, without
+    // copying a long left-hand run again at every step.
+    if (op == ClFndLogicNode::OP_OR)
+        query |= second;
+    else
+        query &= second;
+    return query;
+}
