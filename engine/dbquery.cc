@@ -80,12 +80,16 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 
     // Slide the window: each chain gives its first position not before the
     // window's start; the window's end c is the largest of them. Every
-    // value here is unsigned, and c never drops below the window.
+    // value here is unsigned, and c never drops below the window. least is
+    // the true least of the round (it starts above every position, not at
+    // 2^31 - 1): a round that does not pass starts the next one beyond it,
+    // so least grows every round and the walk ends, whatever positions a
+    // damaged index gives.
     const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
     uint32_t c = window;
     int result = 0;
     for (;;) {
-        uint32_t least = 0x7FFFFFFF;
+        uint32_t least = kNoCoord;
         bool exhausted = false;
         for (CHAIN_CONJUNCTION& chain : m_chains) {
             const uint32_t x = chain.GetNextCoord(c - window);

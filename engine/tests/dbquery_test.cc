@@ -176,6 +176,23 @@ TEST_F(DbQueryTest, AFieldFallsBackToTheWholeDocument)
     EXPECT_EQ(query.CheckDistance(&elsewhere, 12), 0);
 }
 
+// Positions at or above 2^31 (a damaged index may give any): a round that
+// fails moves on, so the check ends, and with the answer of the model.
+TEST_F(DbQueryTest, PositionsAboveTwoToTheThirtyFirstEndTheCheck)
+{
+    m_store->AddWord(1, {Entry(3, 0, {0x90000000, 0x90000100}), Entry(4, 0, {0x90000000})});
+    m_store->AddWord(2, {Entry(3, 0, {0x90000100}), Entry(4, 0, {0x90000100})});
+    DB_QUERY query(nullptr);
+    CHAIN_CONJUNCTION a = Chain({1});
+    CHAIN_CONJUNCTION b = Chain({2});
+    query.AddChainConjunction(&a, 0);
+    query.AddChainConjunction(&b, 0);
+    const ClDocId both(3, 0);
+    EXPECT_EQ(query.CheckDistance(&both, 0), 1);
+    const ClDocId apart(4, 0);
+    EXPECT_EQ(query.CheckDistance(&apart, 12), 0);
+}
+
 // Positions are loaded in the order of the streams' handles, whatever the
 // order of the words and forms, and freed again.
 TEST_F(DbQueryTest, PositionsAreReadInTheOrderOfTheirHandles)

@@ -102,6 +102,11 @@ TEST_F(FndNearFilterTest, SingleWordsAndExcludedWords)
 
 TEST_F(FndNearFilterTest, AnEmptyTreePasses)
 {
+    ClFndDistFilter group;
+    ClFndLogicNode empty;
+    EXPECT_EQ(group.Build(&empty), 1);
+    EXPECT_EQ(group.GetQuery().GetNumberChain(0), 0);
+
     ASSERT_EQ(m_filter->Build(ClFndLogicNode(), ClFndLogicNode()), 1);
     EXPECT_TRUE(m_filter->GetTree().IsEmpty());
     EXPECT_TRUE(m_filter->GetTree().GetFilters().empty());

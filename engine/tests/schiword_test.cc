@@ -125,6 +125,8 @@ TEST_F(SchIWordTest, ARefinementDeliversOnlyItsFields)
 
 TEST_F(SchIWordTest, InitFailsWithoutAWordOrItsDocuments)
 {
+    EXPECT_EQ(CRuntimeClass::FromName("ClSchIWord"), RUNTIME_CLASS(ClSchIWord));
+
     Iterator none(nullptr);
     EXPECT_EQ(none.result, E_FAIL);
     EXPECT_EQ(none.unknown, nullptr);
