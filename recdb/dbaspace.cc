@@ -50,10 +50,8 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
     if (map == nullptr)
         return Scan::kFailed;
     const bool wholePage = size == kDbWholePageRequest;
-    uint16_t* bounds = DbpMapBounds(map);
-    for (uint32_t run = 0; run < kDbMapRuns; ++run) {
-        if (bounds[run] < needed)
-            continue;
+    DB_MAP_BOUNDS* bounds = DbpMapBounds(map);
+    for (uint32_t run = bounds->NextRun(0, needed); run < kDbMapRuns; run = bounds->NextRun(run + 1, needed)) {
         for (uint32_t e = run * kDbMapRun; e < (run + 1) * kDbMapRun; ++e) {
             const uint16_t entry = DbMapWord(map, e);
             if (entry & kDbMapNeverChoose)
@@ -103,13 +101,13 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
             *pageNumber = number;
             return Scan::kFound;
         }
-        bounds[run] = DbpMapRunLargest(map, run);
+        bounds->SetRead(run, DbpMapRunLargest(map, run));
     }
     // Every run read anew, so the header gets the largest value there is.
     uint16_t largest = 0;
     for (uint32_t run = 0; run < kDbMapRuns; ++run) {
-        bounds[run] = DbpMapRunLargest(map, run);
-        largest = std::max(largest, bounds[run]);
+        bounds->SetRead(run, DbpMapRunLargest(map, run));
+        largest = std::max(largest, bounds->m_run[run]);
     }
     // Nothing fits: lower the summary to what was seen.
     DbSetMapWord(header, m, DbMapWithFree(DbMapWord(header, m), largest));

@@ -134,6 +134,7 @@ uint16_t ClSlotDirectory::Remove(uint32_t s)
     const uint32_t n = Count();
     const uint16_t offset = Offset(s);
     const uint16_t length = static_cast<uint16_t>(Offset(s + 1) - offset);
+    const bool othersDeleted = HasDeleted();
     SetEntry(s, Entry(s) | kSlotDeleted);
     if (s < n) {
         const uint16_t end = End();
@@ -142,15 +143,16 @@ uint16_t ClSlotDirectory::Remove(uint32_t s)
         SetHeader(Header() | kPageHasDeleted);
         return length;
     }
-    // The last slot: drop it together with the deleted slots below it.
-    uint32_t k = s;
-    while (k > 0 && IsDeleted(k))
+    // The last slot: drop it together with the deleted slots below it. A
+    // header that said no slot was deleted spares both walks.
+    uint32_t k = s - 1;
+    while (othersDeleted && k > 0 && IsDeleted(k))
         --k;
     if (k == 0)
         return 4095;
     const uint16_t newEnd = Offset(k + 1);  // the end of record k
     SetEntry(k + 1, static_cast<uint16_t>(kSlotTerminatorBits | newEnd));
-    const uint16_t keepDeleted = AnyDeleted(1, k) ? kPageHasDeleted : 0;
+    const uint16_t keepDeleted = othersDeleted && AnyDeleted(1, k) ? kPageHasDeleted : 0;
     SetHeader(static_cast<uint16_t>(keepDeleted | k));
     return static_cast<uint16_t>(length + 2 * (n - k));
 }

@@ -1,14 +1,14 @@
 #include "recdb/spacebounds.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <unordered_map>
 
 #include "recdb/pagecache.h"
 
 namespace {
 
-using Bounds = std::array<uint16_t, kDbMapRuns>;
+using Bounds = DB_MAP_BOUNDS;
 
 struct PageKey {
     const DB_DATA_FILE* m_file;
@@ -56,29 +56,54 @@ Bounds* Find(const uint8_t* map)
 
 }  // namespace
 
+uint32_t DB_MAP_BOUNDS::NextRun(uint32_t from, uint16_t needed) const
+{
+    uint32_t r = from;
+    while (r < kDbMapRuns) {
+        const uint32_t group = r / kDbMapGroup;
+        if (m_group[group] < needed)
+            r = (group + 1) * kDbMapGroup;
+        else if (m_run[r] >= needed)
+            return r;
+        else
+            ++r;
+    }
+    return kDbMapRuns;
+}
+
+void DB_MAP_BOUNDS::SetRead(uint32_t r, uint16_t largest)
+{
+    m_run[r] = largest;
+    const uint32_t first = r / kDbMapGroup * kDbMapGroup;
+    m_group[r / kDbMapGroup] = *std::max_element(m_run + first, m_run + first + kDbMapGroup);
+}
+
 void DbpSetMapEntry(uint8_t* map, uint32_t e, uint16_t word)
 {
     DbSetMapWord(map, e, word);
     if (Bounds* bounds = Find(map)) {
-        uint16_t& bound = (*bounds)[e / kDbMapRun];
-        bound = std::max(bound, Choosable(word));
+        const uint32_t run = e / kDbMapRun;
+        bounds->m_run[run] = std::max(bounds->m_run[run], Choosable(word));
+        uint16_t& group = bounds->m_group[run / kDbMapGroup];
+        group = std::max(group, bounds->m_run[run]);
     }
 }
 
-uint16_t* DbpMapBounds(uint8_t* map)
+DB_MAP_BOUNDS* DbpMapBounds(uint8_t* map)
 {
     if (Bounds* bounds = Find(map))
-        return bounds->data();
+        return bounds;
     DB_DATA_FILE* file = nullptr;
     uint32_t page = 0;
     MmGetPageOwner(map, &file, &page);
     const PageKey key{file, page};
     Bounds& bounds = g_bounds[key];
-    bounds.fill(kDbFreeUnallocated);
+    std::fill(std::begin(bounds.m_run), std::end(bounds.m_run), kDbFreeUnallocated);
+    std::fill(std::begin(bounds.m_group), std::end(bounds.m_group), kDbFreeUnallocated);
     g_lastKey = key;
     g_last = &bounds;
     MmNoteChecked(map);
-    return bounds.data();
+    return &bounds;
 }
 
 uint16_t DbpMapRunLargest(const uint8_t* map, uint32_t run)

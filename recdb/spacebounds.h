@@ -25,12 +25,28 @@
 
 constexpr uint32_t kDbMapRun = 16;
 constexpr uint32_t kDbMapRuns = kDbMapEntries / kDbMapRun;
+// Runs are summed up again in groups, so a scan passes a full stretch of
+// 256 entries with one comparison.
+constexpr uint32_t kDbMapGroup = 16;
+constexpr uint32_t kDbMapGroups = kDbMapRuns / kDbMapGroup;
+
+// The bounds of one space map page: a bound per run, and per group of runs
+// the largest of its runs' bounds.
+struct DB_MAP_BOUNDS {
+    uint16_t m_run[kDbMapRuns];
+    uint16_t m_group[kDbMapGroups];
+
+    // The first run from `from` on whose bound reaches needed; kDbMapRuns when none.
+    uint32_t NextRun(uint32_t from, uint16_t needed) const;
+    // Run r was read whole: its bound becomes the largest value read (rule 2).
+    void SetRead(uint32_t r, uint16_t largest);
+};
 
 // Writes entry e of a space map page the caller holds fixed.
 void DbpSetMapEntry(uint8_t* map, uint32_t e, uint16_t word);
-// The kDbMapRuns bounds of a space map page the caller holds fixed; the
-// scan may lower them (rule 2). Valid while the page stays fixed.
-uint16_t* DbpMapBounds(uint8_t* map);
+// The bounds of a space map page the caller holds fixed; the scan may
+// lower them (rule 2). Valid while the page stays fixed.
+DB_MAP_BOUNDS* DbpMapBounds(uint8_t* map);
 // The largest choosable free value of run r of a space map page.
 uint16_t DbpMapRunLargest(const uint8_t* map, uint32_t run);
 // Forgets every page's bounds (a database closes or undoes its changes).
