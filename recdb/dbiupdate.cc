@@ -6,7 +6,6 @@
 // kDbiIndexOnly the record is also linked to the owner; a link made before
 // a later step fails is taken back, so a failed insertion leaves the index
 // and the links as they were.
-#include <memory>
 
 #include "platform/win/lebytes.h"
 #include "recdb/dbiinternal.h"
@@ -26,12 +25,12 @@ uint16_t CurrentImage(const DBI_ICB& block, const DbiKey& key, IdxEntry* image)
             return 409;
         image->assign(block.m_key, block.m_key + length);
     } else {
-        uint8_t* built = nullptr;
-        const uint16_t length = DbiCrtKey(block.m_current, block.m_memberType, block.m_keyNumber, &built, 0,
-                                          kDbiKeyAllocate);
+        uint8_t built[kIdxMaxKeyImage];
+        uint8_t* into = built;
+        const uint16_t length = DbiCrtKey(block.m_current, block.m_memberType, block.m_keyNumber, &into,
+                                          sizeof built, kDbiKeyInto);
         if (length == 0)
             return _db_error;
-        std::unique_ptr<uint8_t[]> owned(built);
         image->assign(built, built + length);
     }
     LeStore32(image->data(), block.m_current);

@@ -2,7 +2,6 @@
 #include "recdb/dblset.h"
 
 #include <cstring>
-#include <memory>
 
 #include "platform/win/lebytes.h"
 #include "recdb/dbl.h"
@@ -137,10 +136,10 @@ bool DblReadLinkField(const CLBL& block, uint32_t* value, uint8_t* typeIndex)
     DBL_SIDE side;
     if (!DblLookupSet(block.m_sourceType, block.m_setNumber, block.m_flags, &side))
         return false;
-    auto request = std::make_unique<DBR_LRB>();
-    BuildRequest(block, side.m_field, request.get());
+    DBR_LRB request;
+    BuildRequest(block, side.m_field, &request);
     uint8_t bytes[8] = {};
-    DbrReadFields(request.get(), 0, sizeof bytes, bytes);
+    DbrReadFields(&request, 0, sizeof bytes, bytes);
     if (_db_error != kDbOk)
         return false;
     *value = LeLoad32(bytes);
@@ -153,11 +152,11 @@ bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex)
     DBL_SIDE side;
     if (!DblLookupSet(block.m_sourceType, block.m_setNumber, block.m_flags, &side))
         return false;
-    auto request = std::make_unique<DBR_LRB>();
-    BuildRequest(block, side.m_field, request.get());
+    DBR_LRB request;
+    BuildRequest(block, side.m_field, &request);
     uint8_t bytes[5] = {};
     LeStore32(bytes, value);
     bytes[4] = value == 0 ? 0 : typeIndex;
-    DbrWriteFields(request.get(), 0, bytes);
+    DbrWriteFields(&request, 0, bytes);
     return _db_error == kDbOk;
 }
