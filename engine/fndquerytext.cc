@@ -35,8 +35,10 @@ void ClFndQueryText::SetDB(MORPH_DICT* dict, ACCESS_MORPH* wordIndex)
 void ClFndQueryText::Reset()
 {
     m_strErrMsg.Empty();
-    // The query's iterators and the tree point at the leaves: they go first.
+    // The query's iterators, the distance tests and the tree point at the
+    // leaves: they go first.
     m_Query.Empty();
+    m_NearFilter.ClearLeaves();
     delete m_pTree;
     m_pTree = nullptr;
     DeleteLeaves();
@@ -76,6 +78,8 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
 
     m_bNear = false;
     m_Query = ConvertQuery(*m_pTree);
+    if (!m_NearFilter.Build(*m_pTree, ClFndLogicNode()))
+        return FND_PARSE_INTERNAL;
 
     if (m_strQuery.IsEmpty() && m_dwRefine == 0)
         return FND_PARSE_EMPTY;

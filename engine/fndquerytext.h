@@ -25,6 +25,7 @@
 #include "common/model/docid.h"
 #include "common/model/fndlogicnode.h"
 #include "common/model/query.h"
+#include "engine/fndnearfilter.h"
 #include "engine/fndneartree.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/collections.h"
@@ -103,6 +104,8 @@ public:
     CStringArray m_arrUnresolved;
     CString m_strErrMsg;
     ClQuery m_Query;
+    // The distance tests of the parsed query, for the documents it finds.
+    ClFndNearFilter m_NearFilter;
 
 protected:
     ClQuery ConvertQuery(const ClFndLogicNode& node);

@@ -2,10 +2,11 @@
 // word index of engine/tests/querykit.h. The first byte chooses: bit 0 the
 // rest is an archive holding the query (else the rest is the text itself),
 // bit 1 strict parsing, bit 2 positions re-parsed (else taken from the
-// parse), bit 3 document 10 (else 1) for the positions. The answer must be
-// one the parser gives, an error must carry its message, and the tree, the
-// query, the near groups and the positions must be made and freed without
-// a crash or a read outside the text, however deep or long the text.
+// parse), bit 3 document 10 (else 1) for the distance test and the
+// positions. The answer must be one the parser gives, an error must carry
+// its message, and the tree, the query, the distance tests, the near groups
+// and the positions must be made and freed without a crash or a read
+// outside the text, however deep or long the text.
 #include <cstdint>
 #include <cstdlib>
 
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool needsMessage = rc == FND_PARSE_SYNTAX || rc == FND_PARSE_BRACKET || rc == FND_PARSE_TOO_MANY;
     if (needsMessage == query.m_strErrMsg.IsEmpty())
         std::abort();
+    const ClDocId id((mode & 8) ? 10 : 1, 0);
+    query.m_NearFilter.Check(&id, query.m_dwDistance);
     A_COORD coords;
-    query.GetCoordinates(ClDocId((mode & 8) ? 10 : 1, 0), &coords, (mode & 4) != 0);
+    query.GetCoordinates(id, &coords, (mode & 4) != 0);
     for (INT_PTR i = 1; i < coords.GetSize(); ++i)
         if (coords[i] < coords[i - 1])
             std::abort();

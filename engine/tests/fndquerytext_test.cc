@@ -225,6 +225,29 @@ TEST_F(FndQueryTextTest, ALeafWithoutAnIteratorIsFalse)
     CleareError();
 }
 
+TEST_F(FndQueryTextTest, TheNearFilterTestsTheDistanceOfTheParsedQuery)
+{
+    struct Case {
+        const char* text;
+        uint32_t document;
+        uint32_t distance;
+        int passes;
+    };
+    const Case cases[] = {
+        {"стол книга", 10, 6, 1},
+        {"стол книга", 10, 0, 0},
+        {"стол & книга", 10, 0, 1},
+        {"(стол книга) | a", 10, 0, 0},
+        {"стол книга", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(Parse(c.text), FND_PARSE_OK);
+        const ClDocId id(c.document, 0);
+        EXPECT_EQ(m_query.m_NearFilter.Check(&id, c.distance) != 0, c.passes != 0);
+    }
+}
+
 TEST_F(FndQueryTextTest, ResetAndEmptyForgetTheParse)
 {
     m_query.m_dwRefine = 1;
@@ -262,6 +285,14 @@ TEST_F(FndQueryTextTest, NestingAndOperandsAreCapped)
             text += glue + std::string(i % 2 ? "b" : "a");
         return text;
     };
+    // Near groups of and-pairs multiply out when the distance tests are
+    // built: twenty of them would give 2^20 groups.
+    const auto pairs = [](int count) {
+        std::string text;
+        for (int i = 0; i < 2 * count; i += 2)
+            text += "(tpl0" + std::to_string(10 + i) + " & tpl0" + std::to_string(11 + i) + ") ";
+        return text;
+    };
     struct Case {
         std::string text;
         EnFndParseRC rc;
@@ -277,6 +308,7 @@ TEST_F(FndQueryTextTest, NestingAndOperandsAreCapped)
         {flat(100000, " "), FND_PARSE_INTERNAL},
         {flat(100000, " & "), FND_PARSE_INTERNAL},
         {flat(100000, " | "), FND_PARSE_INTERNAL},
+        {pairs(20), FND_PARSE_INTERNAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20) + "... (" + std::to_string(c.text.size()) + " characters)");
