@@ -1,19 +1,22 @@
 // ACCESS_MORPH: the word dictionary store of a base (reference book type
-// 5, "Morph"): its folders are the words of the base's documents. This is
-// its compiled form: the word list "Morph.voc" mapped read-only, words found
-// by text through its block table (engine/morphvoc.h), and the word index
-// files beside it (MORPH_FILE_INDEX) for the documents and positions of a
-// word. A word's handle is its entry's offset in the word data. The store
-// makes the word-form dictionary (MORPH_DICT) that resolves query words
-// against it.
+// 5, "Morph"): its folders are the words of the base's documents. It opens
+// in one of two forms and hides which:
+// - the record form, a DB_MORPH (engine/dbmorph.h) in the folder, to which
+//   the word operations go;
+// - else the compiled form: the word list "Morph.voc" mapped read-only,
+//   words found by text through its block table (engine/morphvoc.h), and
+//   the word index files beside it (MORPH_FILE_INDEX) for the documents and
+//   positions of a word. A word's handle is its entry's offset in the word
+//   data. The store makes the word-form dictionary (MORPH_DICT) that
+//   resolves query words against it.
 //
-// The store is read-only: every operation that walks or edits the folder
-// tree answers 0 or none.
+// Every operation that walks or edits the folder tree answers 0 or none in
+// both forms; the compiled form is read-only.
 //
 // Lifetime: reference counted as every store; CloseDb (also run by the
-// destructor) unmaps the word list, releases the dictionary and deletes the
-// index. Streams made by CreateSearchCon must be deleted before CloseDb.
-// GUI thread only.
+// destructor) releases the record form, unmaps the word list, releases the
+// dictionary and deletes the index. Streams made by CreateSearchCon must be
+// deleted before CloseDb. GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,7 @@
 #include "engine/refbookidgroups.h"
 #include "platform/win/hresult.h"
 
+class DB_MORPH;
 class MORPH_DICT;
 class MORPH_FILE_INDEX;
 
@@ -37,15 +41,18 @@ public:
     // Copies the kit kind and the three paths used when the store opens.
     virtual void SetInitDictsParm(const tagINIT_DICTS_PARM* parm);
 
-    // Maps "Morph.voc" from the folder, makes and opens the dictionary and
-    // opens the index files: 1, or 0 (what was opened stays until CloseDb).
+    // Opens the record form in the folder; failing that, maps "Morph.voc",
+    // makes and opens the dictionary and opens the index files: 1, or 0
+    // (what the compiled form opened stays until CloseDb).
     int _OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param) override;
     // Always 1.
     int CloseDb() override;
-    // Open with an index; a given path must equal the folder exactly; true
-    // for the default and read modes only.
+    // The record form's answer. Else: open with an index; a given path
+    // must equal the folder exactly; true for the default and read modes
+    // only.
     int IsDbOpen(const char* path, ACC_OPEN_FLAG mode) const override;
-    // False for writing, true for every other property.
+    // The record form's answer; else false for writing, true for every
+    // other property.
     int IsAvailable(DB_PROPERTY property) override;
     const char* GetDbName() override { return "Morph"; }
 
@@ -57,23 +64,25 @@ public:
     A_COORD* GetCoord(uint32_t document, uint32_t field, const FULL_REF_BOOK_ID_ARR3* groups, A_COORD* out,
                       uint32_t distance);
 
-    // Words of up to 255 bytes; a longer one is not found.
+    // Compiled form: words of up to 255 bytes; a longer one is not found.
     uint32_t FindFolderByName(const char* name, int exact) override;
     int EnumerateFoldrerByName(const char* prefix, const char* text, FLDR_NAME_CALLBACK callback,
                                void* user) override;
     REF_BOOK_ID GetFolderId(uint32_t folder) override;
-    // Whether the index holds the word.
+    // Whether the compiled form's index holds the word.
     int CheckFolderId(const REF_BOOK_ID& id) override;
 
-    // The fixed answers of a read-only word list.
-    int CheckId(const REF_BOOK_ID& id) override;
-    int DbFlush() override { return 1; }
-    int DbUndo() override { return 1; }
+    // The record form's answers; the compiled form's are fixed.
     uint32_t FindFolderById(const REF_BOOK_ID& id) override;
     const char* GetFolderName(uint32_t folder) override;
     uint32_t CreateFolder(const char* name, const REF_BOOK_ID& id) override;
     int DeleteDoc(ClDocId id) override;
     uint32_t GetRootFolder() override;
+
+    // The fixed answers of both forms.
+    int CheckId(const REF_BOOK_ID& id) override;
+    int DbFlush() override { return 1; }
+    int DbUndo() override { return 1; }
     int IsOrderActual() override { return 0; }
     int IsDateActual() override { return 0; }
     int IsFolderEmpty(uint32_t folder) override;
@@ -128,6 +137,10 @@ protected:
     uint32_t FindWord(char* text, size_t capacity, int exact);
 
 private:
+    // The compiled form: "Morph.voc", the dictionary and the index files.
+    int OpenCompiled();
+
+    DB_MORPH* m_morph = nullptr;
     const uint8_t* m_vocView = nullptr;
     ClMorphVoc m_voc;
     tagINIT_DICTS_PARM m_initDictsParm;

@@ -1,13 +1,8 @@
-// The word list has no folder tree: every tree operation of the word
-// dictionary store answers 0 or none.
+// The word dictionary store shows no folder tree in either form: every
+// tree operation answers 0 or none.
 #include "engine/accessmorph.h"
 
 int ACCESS_MORPH::CheckId(const REF_BOOK_ID&) { return 0; }
-uint32_t ACCESS_MORPH::FindFolderById(const REF_BOOK_ID&) { return 0; }
-const char* ACCESS_MORPH::GetFolderName(uint32_t) { return nullptr; }
-uint32_t ACCESS_MORPH::CreateFolder(const char*, const REF_BOOK_ID&) { return 0; }
-int ACCESS_MORPH::DeleteDoc(ClDocId) { return 0; }
-uint32_t ACCESS_MORPH::GetRootFolder() { return 0xFFFFFFFF; }
 int ACCESS_MORPH::IsFolderEmpty(uint32_t) { return 1; }
 uint32_t ACCESS_MORPH::FindSubFolder(uint32_t, const char*) { return 0; }
 uint32_t ACCESS_MORPH::FindSubFolder(const char*) { return 0; }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/texthelp.h"
+#include "classlib/services/errchain.h"
+#include "engine/dbmorph.h"
 
 MORPH_INFO::MORPH_INFO(const MORPH_INFO& other) : m_notActual(other.m_notActual)
 {
@@ -107,4 +109,38 @@ INT_PTR ART_GLOSS::CompressArray(COMPRESS_TYPE type, int)
     m_array.RemoveAll();
     m_array.Copy(kept);
     return m_array.GetSize();
+}
+
+int ART_GLOSS::StoreGlossary(DB_MORPH* store)
+{
+    if (!store || !store->OpenGlossary(1))
+        return 0;
+    for (INT_PTR i = 0; i < m_array.GetSize(); ++i)
+        if (!store->AddElementGlossary(m_array[i]))
+            return 0;
+    return store->CloseGlossary();
+}
+
+int ART_GLOSS::ReStoreGlossary(DB_MORPH* store)
+{
+    if (!store || !store->OpenGlossary(0) || IsError())
+        return 0;
+    m_array.RemoveAll();
+    const int32_t count = store->GetNumElemenGloss();
+    if (IsError())
+        return 0;
+    // The stored count is outside data: entries are added as they are
+    // read, so a count beyond the blob reserves nothing.
+    for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
+        MORPH_INFO word;
+        if (!store->GetNextElementGlossary(&word))
+            break;
+        m_array.Add(word);
+    }
+    if (IsError())
+        return 0;
+    m_array.FreeExtra();
+    (void)store->CloseGlossary();
+    CleareError();
+    return 1;
 }

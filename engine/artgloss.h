@@ -13,6 +13,8 @@
 #include "platform/framework/cstring.h"
 #include "platform/wordforms/wfkit.h"
 
+class DB_MORPH;
+
 // A word id as the word-form side names it: the parts of a REF_BOOK_ID.
 using IDLEX = sBOOK_ID;
 
@@ -54,6 +56,7 @@ public:
     INT_PTR GetSizeCoordArr() const { return m_coord.GetSize(); }
     void AllocCoordArr(INT_PTR count) { m_coord.AllocCoordArr(count); }
     A_COORD& rGetArrayCoord() { return m_coord; }
+    const A_COORD& rGetArrayCoord() const { return m_coord; }
     A_COORD* pGetArrayCoord() { return &m_coord; }
 
     void SetFlgNotActual() { m_notActual = 1; }
@@ -96,6 +99,17 @@ public:
     // marked not actual. The size afterwards, or -1 for an unknown type.
     // The last argument is not used.
     INT_PTR CompressArray(COMPRESS_TYPE type, int unused = 0);
+
+    // Writes the entries, in order, as the glossary of the store's current
+    // document record: true when every entry was added and the glossary
+    // closed.
+    int StoreGlossary(DB_MORPH* store);
+    // Replaces the entries with the glossary of the store's current
+    // document record. 0 when it cannot be opened or its count read (the
+    // glossary is then empty), or when an error is left after reading;
+    // else 1 with the entries read up to the count or to the first that
+    // cannot be read. The error chain is cleared on success.
+    int ReStoreGlossary(DB_MORPH* store);
 
 private:
     CArray<MORPH_INFO, const MORPH_INFO&> m_array;

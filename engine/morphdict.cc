@@ -36,6 +36,28 @@ int32_t MORPH_DICT::Release()
     return count;
 }
 
+MORPH_DICT* MorphDictOpen(ACCESS_FOLDER* index, const tagINIT_DICTS_PARM* parm)
+{
+    MORPH_DICT* dict = new MORPH_DICT;
+    dict->SetWordIndex(index);
+    if (!dict->InitDicts(parm)) {
+        dict->Release();
+        return nullptr;
+    }
+    return dict;
+}
+
+HRESULT MorphDictHandOut(MORPH_DICT* dict, MORPH_DICT** out)
+{
+    if (!out)
+        return E_FAIL;
+    *out = dict;
+    if (!dict)
+        return E_FAIL;
+    dict->AddRef();
+    return S_OK;
+}
+
 int MORPH_DICT::InitDicts(const tagINIT_DICTS_PARM* parm)
 {
     delete m_zezo;

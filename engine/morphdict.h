@@ -22,6 +22,7 @@
 #include "engine/artgloss.h"
 #include "engine/fndsyn.h"
 #include "engine/refbookid.h"
+#include "platform/win/hresult.h"
 
 class MORPH_DICT : public ACC_DICT {
 public:
@@ -74,3 +75,9 @@ private:
     ClFndSynDB m_syn;
     int32_t m_refCount = 1;
 };
+
+// A new dictionary (count 1) resolving words against index and initialised
+// with parm; null, nothing kept, when the initialisation fails.
+MORPH_DICT* MorphDictOpen(ACCESS_FOLDER* index, const tagINIT_DICTS_PARM* parm);
+// Hands out dict with one more reference: S_OK; none and E_FAIL without it.
+HRESULT MorphDictHandOut(MORPH_DICT* dict, MORPH_DICT** out);

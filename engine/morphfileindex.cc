@@ -80,6 +80,17 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
     return 0;
 }
 
+MORPH_FILE_INDEX* MorphFileIndexOpen(ACCESS_DOC_BASE* store)
+{
+    MORPH_FILE_INDEX* index = new MORPH_FILE_INDEX;
+    if (index->OpenFiles(store) != 0) {
+        delete index;
+        return nullptr;
+    }
+    index->SetPackForm(MORPH_PACK_FORM_2);
+    return index;
+}
+
 void MORPH_FILE_INDEX::CloseFiles()
 {
     Unmap(m_crd);

@@ -118,3 +118,7 @@ private:
     bool m_listsFailed = false;  // mapping "Morph.dls" or "Morph.crd" failed
     int m_packForm = MORPH_PACK_FORM_1;
 };
+
+// A new index opened on the store's folder and set to the second packed
+// form, as the word dictionary store reads it; null when OpenFiles fails.
+MORPH_FILE_INDEX* MorphFileIndexOpen(ACCESS_DOC_BASE* store);

@@ -149,8 +149,9 @@ TEST_F(AccessMorphTest, FindsWordsExactlyAndByPrefix)
         std::strcpy(buffer, c.text.c_str());
         const uint32_t handle = m_store->FindWord(buffer, sizeof buffer, c.exact);
         EXPECT_EQ(IdOf(handle), c.id) << c.text << " exact " << c.exact;
-        if (handle != 0)
+        if (handle != 0) {
             EXPECT_EQ(std::string(buffer), c.match) << c.text;
+        }
         EXPECT_EQ(m_store->FindFolderByName(c.text.c_str(), c.exact), handle) << c.text;
     }
     // A query word longer than the word buffer is not found, never copied.
