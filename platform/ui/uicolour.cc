@@ -6,6 +6,18 @@ COLORREF GetSysColor(int index)
 {
     wxColour colour;
     switch (index) {
+    case COLOR_WINDOW:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+        break;
+    case COLOR_BTNSHADOW:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+        break;
+    case COLOR_BTNHIGHLIGHT:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+        break;
+    case COLOR_3DDKSHADOW:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+        break;
     case COLOR_BTNFACE:
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
         break;

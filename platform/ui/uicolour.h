@@ -18,9 +18,13 @@ constexpr int GetRValue(COLORREF colour) { return static_cast<int>(colour & 0xFF
 constexpr int GetGValue(COLORREF colour) { return static_cast<int>((colour >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF colour) { return static_cast<int>((colour >> 16) & 0xFF); }
 
+constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
 constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
 
-// The theme's colour of a COLOR_ index (button face and text; black for others).
+// The theme's colour of a COLOR_ index (those above; black for others).
 COLORREF GetSysColor(int index);
 wxColour UiColour(COLORREF colour);
