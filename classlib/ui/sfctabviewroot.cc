@@ -1,0 +1,3 @@
+#include "classlib/ui/sfctabviewroot.h"
+
+IMPLEMENT_DYNAMIC(ClSfcTabViewRoot, CView)
