@@ -108,6 +108,26 @@ void UiTestScreenshot(const char* name)
         ::waitpid(child, nullptr, 0);
 }
 
+wxImage UiTestShot(const char* name)
+{
+    UiTestRunFor(300);
+    ::setenv("ORV_SCREENSHOT_DIR", (UiTestFolder() + "/screenshots").c_str(), 0);
+    UiTestScreenshot(name);
+    wxImage image;
+    image.LoadFile(wxString::FromUTF8(std::string(std::getenv("ORV_SCREENSHOT_DIR")) + "/" + name));
+    return image;
+}
+
+bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::function<bool(int, int, int)>& pred)
+{
+    const wxRect inside = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = inside.y; y < inside.y + inside.height; ++y)
+        for (int x = inside.x; x < inside.x + inside.width; ++x)
+            if (pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
+                return true;
+    return false;
+}
+
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down)
 {
     wxKeyEvent key(down ? wxEVT_KEY_DOWN : wxEVT_KEY_UP);

@@ -10,6 +10,7 @@
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 class wxWindow;
 
@@ -28,6 +29,13 @@ bool UiTestRunUntil(const std::function<bool()>& done, int milliseconds);
 bool UiTestWaitForSize(wxWindow* window, wxSize atLeast, int milliseconds);
 // The whole screen into $ORV_SCREENSHOT_DIR/name (nothing without it).
 void UiTestScreenshot(const char* name);
+// After 300 ms of the event loop, the whole screen kept as name (in
+// $ORV_SCREENSHOT_DIR, which defaults to the test folder's "screenshots")
+// and read back; an empty image when it cannot be taken.
+wxImage UiTestShot(const char* name);
+// Whether a pixel of image inside rect (screen coordinates, clipped to
+// the image) has a colour that pred accepts.
+bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::function<bool(int, int, int)>& pred);
 // A key press (down) or release, with wxMOD_ flags, to window.
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down = true);
 // A mouse event (wxEVT_LEFT_DOWN and the like) at a client point.

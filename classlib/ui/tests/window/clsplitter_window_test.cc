@@ -9,11 +9,9 @@
 // the room. Other shapes are refused.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <wx/image.h>
 #include <wx/panel.h>
 
 #include "classlib/ui/clsplitter.h"
@@ -55,12 +53,7 @@ END_MESSAGE_MAP()
 
 class SplitterWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ready = UiTestStart();
-        if (s_ready)
-            ::setenv("ORV_SCREENSHOT_DIR", (UiTestFolder() + "/screenshots").c_str(), 0);
-    }
+    static void SetUpTestSuite() { s_ready = UiTestStart(); }
     void SetUp() override
     {
         if (!s_ready)
@@ -130,10 +123,7 @@ TEST_F(SplitterWindowTest, KeepsAThirdAndMovesTheFocusWithTab)
     EXPECT_EQ(PaneWidth(splitter, 1), 600 - 4 - 7 - 201);
     EXPECT_EQ(m_frame->m_notices.size(), 1u) << "resizing tells nobody";
 
-    UiTestRunFor(300);
-    UiTestScreenshot("splitter.png");
-    wxImage shot;
-    shot.LoadFile(wxString::FromUTF8(std::string(std::getenv("ORV_SCREENSHOT_DIR")) + "/splitter.png"));
+    const wxImage shot = UiTestShot("splitter.png");
     ASSERT_TRUE(shot.IsOk());
     const wxPoint at = splitter.GetWxWindow()->GetScreenPosition();
     auto colourAt = [&](int x, int y) { return wxColour(shot.GetRed(at.x + x, at.y + y), shot.GetGreen(at.x + x, at.y + y), shot.GetBlue(at.x + x, at.y + y)); };

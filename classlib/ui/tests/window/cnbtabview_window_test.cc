@@ -9,7 +9,6 @@
 // shows which one is current.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <wx/image.h>
@@ -28,12 +27,7 @@ const wxColour kPanelColours[] = {wxColour(40, 160, 60), wxColour(200, 120, 30),
 
 class TabViewWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ready = UiTestStart();
-        if (s_ready)
-            ::setenv("ORV_SCREENSHOT_DIR", (UiTestFolder() + "/screenshots").c_str(), 0);
-    }
+    static void SetUpTestSuite() { s_ready = UiTestStart(); }
     void SetUp() override
     {
         if (!s_ready)
@@ -70,23 +64,12 @@ protected:
         view->SetCurBookMark(0, FALSE);
         return view;
     }
-    static wxImage Shot(const char* name)
+    // Whether the view's rectangle rect, the view being at at on the screen,
+    // has a pixel that pred accepts.
+    static bool Any(const wxImage& image, const RECT& rect, wxPoint at, const std::function<bool(int, int, int)>& pred)
     {
-        UiTestRunFor(300);
-        UiTestScreenshot(name);
-        wxImage image;
-        image.LoadFile(wxString::FromUTF8(std::string(std::getenv("ORV_SCREENSHOT_DIR")) + "/" + name));
-        return image;
-    }
-    template <typename Pred>
-    static bool Any(const wxImage& image, const RECT& rect, wxPoint at, Pred pred)
-    {
-        for (int y = at.y + rect.top; y < at.y + rect.bottom; ++y)
-            for (int x = at.x + rect.left; x < at.x + rect.right; ++x)
-                if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
-                    pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
-                    return true;
-        return false;
+        return UiTestAnyPixel(image, wxRect(at.x + rect.left, at.y + rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                              pred);
     }
     static bool IsColour(const wxImage& image, wxPoint at, const wxColour& colour)
     {
@@ -128,7 +111,7 @@ TEST_F(TabViewWindowTest, BottomTabsWithStatusAndProgressSwitchOnClick)
     EXPECT_TRUE(view->GetTab(0)->m_pWnd->IsWindowVisible());
     EXPECT_FALSE(view->GetTab(1)->m_pWnd->IsWindowVisible());
 
-    const wxImage shot = Shot("tabview-bottom.png");
+    const wxImage shot = UiTestShot("tabview-bottom.png");
     ASSERT_TRUE(shot.IsOk());
     const wxPoint at = view->GetWxWindow()->GetScreenPosition();
     EXPECT_TRUE(IsColour(shot, at + Centre(view->GetLayout().m_rcContent), kPanelColours[0]));
@@ -143,7 +126,7 @@ TEST_F(TabViewWindowTest, BottomTabsWithStatusAndProgressSwitchOnClick)
     EXPECT_EQ(view->GetCurTabNum(), 1);
     ASSERT_TRUE(UiTestRunUntil([&] { return view->GetTab(1)->m_pWnd->IsWindowVisible(); }, 5000));
     EXPECT_FALSE(view->GetTab(0)->m_pWnd->IsWindowVisible());
-    const wxImage clicked = Shot("tabview-bottom-clicked.png");
+    const wxImage clicked = UiTestShot("tabview-bottom-clicked.png");
     EXPECT_TRUE(IsColour(clicked, at + Centre(view->GetLayout().m_rcContent), kPanelColours[1]));
     EXPECT_TRUE(Any(clicked, TabRect(view, 1), at, Blue));
 
@@ -173,7 +156,7 @@ TEST_F(TabViewWindowTest, VerticalTabsOnEitherSide)
             EXPECT_EQ(strip.right, client.right) << c.shot;
         else
             EXPECT_EQ(strip.left, client.left) << c.shot;
-        const wxImage shot = Shot(c.shot);
+        const wxImage shot = UiTestShot(c.shot);
         ASSERT_TRUE(shot.IsOk());
         const wxPoint at = view->GetWxWindow()->GetScreenPosition();
         EXPECT_TRUE(IsColour(shot, at + Centre(view->GetLayout().m_rcContent), kPanelColours[1])) << c.shot;
@@ -213,7 +196,7 @@ TEST_F(TabViewWindowTest, ScrolledStripWithBothButtons)
     EXPECT_EQ(placed.x, client.right - 24);
     EXPECT_EQ(placed.width, 20);
 
-    const wxImage shot = Shot("tabview-scrolled.png");
+    const wxImage shot = UiTestShot("tabview-scrolled.png");
     ASSERT_TRUE(shot.IsOk());
     // The first visible tab is the second, 10 pixels into the strip.
     EXPECT_EQ(TabRect(view, 1).left, view->GetLayout().m_rcStrip.left + kTabFirstOffset);

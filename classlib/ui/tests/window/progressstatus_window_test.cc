@@ -24,12 +24,7 @@ namespace {
 
 class KitBarsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ready = UiTestStart();
-        if (s_ready)
-            ::setenv("ORV_SCREENSHOT_DIR", (UiTestFolder() + "/screenshots").c_str(), 0);
-    }
+    static void SetUpTestSuite() { s_ready = UiTestStart(); }
     void SetUp() override
     {
         if (!s_ready)
@@ -49,25 +44,11 @@ protected:
         UiTestRunFor(20);
         delete m_pane;
     }
-    // A screenshot, kept under name, read back.
-    static wxImage Shot(const char* name)
-    {
-        UiTestRunFor(300);
-        UiTestScreenshot(name);
-        wxImage image;
-        image.LoadFile(wxString::FromUTF8(std::string(std::getenv("ORV_SCREENSHOT_DIR")) + "/" + name));
-        return image;
-    }
     // Whether the screen rectangle (x0..x1, y0..y1) has a pixel that pred accepts.
-    template <typename Pred>
-    static bool Any(const wxImage& image, int x0, int y0, int x1, int y1, Pred pred)
+    static bool Any(const wxImage& image, int x0, int y0, int x1, int y1,
+                    const std::function<bool(int, int, int)>& pred)
     {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
-                    pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
-                    return true;
-        return false;
+        return UiTestAnyPixel(image, wxRect(x0, y0, x1 - x0, y1 - y0), pred);
     }
     static bool Dark(int r, int g, int b) { return r + g + b < 200; }
 
@@ -91,7 +72,7 @@ TEST_F(KitBarsTest, ProgressTextChangesColourAtTheEdge)
     ASSERT_TRUE(UiTestWaitForSize(bar.GetWxWindow(), wxSize(400, 40), 5000));
     ASSERT_TRUE(UiTestRunUntil([&] { return bar.GetLastEdge() == 200; }, 5000));
 
-    const wxImage shot = Shot("progressctrl.png");
+    const wxImage shot = UiTestShot("progressctrl.png");
     ASSERT_TRUE(shot.IsOk());
     const wxPoint at = bar.GetWxWindow()->GetScreenPosition();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -137,7 +118,7 @@ TEST_F(KitBarsTest, PaneTextInThreeParts)
     ASSERT_TRUE(bar.SetOwnerDrawPane(1, &info));
     ASSERT_TRUE(UiTestWaitForSize(bar.GetWxWindow(), wxSize(400, 10), 5000));
 
-    const wxImage shot = Shot("statuspane.png");
+    const wxImage shot = UiTestShot("statuspane.png");
     ASSERT_TRUE(shot.IsOk());
     RECT pane;
     bar.GetItemRect(1, &pane);
@@ -157,7 +138,7 @@ TEST_F(KitBarsTest, PaneTextInThreeParts)
     info.m_dwTag = 2;
     info.m_clrText = kPaneNotDrawn;
     ASSERT_TRUE(bar.SetOwnerDrawPane(1, &info));
-    const wxImage undrawn = Shot("statuspane-undrawn.png");
+    const wxImage undrawn = UiTestShot("statuspane-undrawn.png");
     EXPECT_FALSE(Any(undrawn, left, top, right, bottom, red));
 }
 
@@ -190,7 +171,7 @@ TEST_F(KitBarsTest, StatusBarWaitsThenShowsProgress)
     EXPECT_FALSE(bar.GetProgressBar().IsWindowVisible());
     EXPECT_STREQ(bar.GetPaneText(1), "Открытие базы документов");
     UiTestRunFor(250);
-    Shot("nbstatusbar-wait.png");
+    UiTestShot("nbstatusbar-wait.png");
 
     char progressText[] = "Поиск: 40 из 100";
     bar.ProgressStart(0, 100, progressText);
@@ -204,7 +185,7 @@ TEST_F(KitBarsTest, StatusBarWaitsThenShowsProgress)
     bar.SetWindowText("Другое");
     EXPECT_STREQ(bar.GetPaneText(1), "Другое");
     EXPECT_STREQ(bar.GetPaneText(0), "");
-    Shot("nbstatusbar-progress.png");
+    UiTestShot("nbstatusbar-progress.png");
 
     bar.ProgressClose();
     EXPECT_FALSE(bar.GetProgressBar().IsWindowVisible());
