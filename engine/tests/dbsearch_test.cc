@@ -61,6 +61,8 @@ TEST_P(SearchTest, NamesItsFilesAndTitlesItsRootAndOpensForEditing)
 TEST_P(SearchTest, ParametersUpToTheFieldsLengthAreKeptAndLongerOnesRefused)
 {
     const uint32_t folder = Folder("Запрос", m_root);
+    EXPECT_EQ(Params(folder), "");
+    EXPECT_TRUE(ChainCodes().empty()) << testing::PrintToString(ChainCodes());
     const std::string first(100, '\x01');
     ASSERT_TRUE(m_store->SetUserData(folder, first.data(), static_cast<uint32_t>(first.size())));
     EXPECT_EQ(Params(folder), first);
