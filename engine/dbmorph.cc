@@ -12,6 +12,7 @@
 
 namespace {
 
+constexpr uint16_t kFldrNotOpenDb = 7026;
 constexpr uint16_t kFldrEmptyWord = 7058;
 constexpr uint16_t kFldrCreateWord = 7059;
 constexpr uint16_t kFldrGlossOpen = 7461;
@@ -94,7 +95,9 @@ uint32_t DB_MORPH::CreateFolder(const char* word, const REF_BOOK_ID& id)
         FldrSetErrorCode(kFldrCreateWord, nullptr);
         return 0;
     }
-    const uint32_t found = id.IsEmpty() ? FindFolderByName(word, 1) : FindFolderById(id);
+    if (!GetFolderDb())
+        FldrSetErrorCode(kFldrNotOpenDb, nullptr);
+    const uint32_t found = IsError() ? 0 : id.IsEmpty() ? FindFolderByName(word, 1) : FindFolderById(id);
     if (IsError()) {
         FldrSetErrorCode(kFldrCreateWord, nullptr);
         return 0;

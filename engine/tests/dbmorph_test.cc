@@ -347,4 +347,29 @@ TEST(DbMorphGlossTest, GlossariesThatCannotBeStoredAreRefused)
     EXPECT_TRUE(checktest::BaseIsSound(folder.Path() + "MORPH.DBS"));
 }
 
+// A store that is not open makes no words (7026, 7059) and has no
+// glossary to open (7461).
+TEST(DbMorphGlossTest, AClosedStoreRefusesWordsAndGlossaries)
+{
+    CleareError();
+    DB_MORPH* store = new DB_MORPH;
+    EXPECT_EQ(store->CreateFolder("дом", {}), 0u);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7026, 7059}));
+    CleareError();
+    ART_GLOSS gloss;
+    Fill(&gloss, {{Id(1, 1), {5}}});
+    EXPECT_EQ(gloss.StoreGlossary(store), 0);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7461}));
+    CleareError();
+    EXPECT_EQ(gloss.ReStoreGlossary(store), 0);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7461}));
+    EXPECT_EQ(gloss.GetSize(), 1);  // left as it was
+    CleareError();
+    FULL_REF_BOOK_ID_ARR ids;
+    EXPECT_EQ(store->GetCoord_DB(1, &ids, nullptr, 0), nullptr);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7060}));
+    CleareError();
+    store->Release();
+}
+
 }  // namespace
