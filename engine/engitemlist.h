@@ -29,6 +29,7 @@
 class ACCESS_DOC_ATTRIBUTES;
 class ACCESS_FOLDER;
 class ClAttribBase;
+class DB_DOC_MARK;
 
 enum EngItemValueType : int32_t { ENG_VALUE_NONE = 0, ENG_VALUE_NUMBER = 1, ENG_VALUE_TEXT = 2 };
 
@@ -115,11 +116,14 @@ private:
     // Sorts the folders by type; false when they fell back to another order.
     bool SortFolders(int type);
     void SortFoldersByOrderOrName();
-    HRESULT SortDocuments(int typeId);
+    // Sorts the documents; a bookmark-name order makes *result S_OK.
+    HRESULT SortDocuments(int typeId, HRESULT* result);
     HRESULT SortMixed(int typeId);
     // The first value of the order attribute; 0x0FFFFFFF for none.
     int32_t OrderValue(ClDocId id, ClAttribBase* order);
     HRESULT SortByValues(ClAttribBase* attrib);
+    // Bookmark names, or the document's title where a bookmark has none.
+    void SortByBookmarkNames(DB_DOC_MARK* marks);
     template <typename Callback, typename Store>
     HRESULT SortByCallback(Callback callback, long user, Store store, bool text);
     void SetTextValue(IndexRecord& record, const char* text);

@@ -17,7 +17,9 @@
 #include "engine/accessfolder.h"
 #include "engine/attribbase.h"
 #include "engine/attrvaluelist.h"
+#include "engine/dbdocmark.h"
 #include "engine/engitemlist.h"
+#include "engine/refbookinfo.h"
 #include "platform/win/lebytes.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int kDatabaseOrderAttrib = 8;
 constexpr int32_t kNoOrderValue = 0x0FFFFFFF;
 constexpr int32_t kNoNumber = 0x70000000;
 constexpr int32_t kDocumentsAfterFolders = 0x70000000;
+constexpr REF_BOOK_TYPE kBookmarksBook = 6;
 
 int ThreeWay(int32_t a, int32_t b)
 {
@@ -152,7 +155,7 @@ HRESULT ClEngItemList::SetIndex(int typeId, int mixed)
     if (m_folders && !SortFolders(typeId))
         result = S_FALSE;
     if (m_documents) {
-        const HRESULT documents = SortDocuments(typeId);
+        const HRESULT documents = SortDocuments(typeId, &result);
         if (FAILED(documents)) {
             Renumber();
             return documents;
@@ -188,7 +191,7 @@ int32_t ClEngItemList::OrderValue(ClDocId id, ClAttribBase* order)
     return value ? Signed(LeLoad32(static_cast<const uint8_t*>(value))) : kNoOrderValue;
 }
 
-HRESULT ClEngItemList::SortDocuments(int typeId)
+HRESULT ClEngItemList::SortDocuments(int typeId, HRESULT* result)
 {
     ClAttribBase* attrib = m_attrib->FindAttrib(typeId);
     if (!attrib)
@@ -228,7 +231,28 @@ HRESULT ClEngItemList::SortDocuments(int typeId)
         Sort(first, last, Compare::kDatabase);
         return S_OK;
     }
+    if (attrib->pGetRefBookInfo() && attrib->pGetRefBookInfo()->GetTypeRefBook() == kBookmarksBook) {
+        auto* marks = dynamic_cast<DB_DOC_MARK*>(attrib->GetAccRefBook());
+        if (!marks)
+            return E_FAIL;
+        SortByBookmarkNames(marks);
+        *result = S_OK;
+        return S_OK;
+    }
     return SortByValues(attrib);
+}
+
+void ClEngItemList::SortByBookmarkNames(DB_DOC_MARK* marks)
+{
+    m_valueType = ENG_VALUE_TEXT;
+    for (int p = m_folders; p < GetSize(); ++p) {
+        IndexRecord& record = m_order[static_cast<size_t>(p)];
+        const char* name = marks->GetBookMarkName(GetHandle(p));
+        if (!name || !*name)
+            name = m_attrib->GetAttribByDocId(ClDocId(GetDocId(p)->GetArtId(), 0), ATTR_ID_TITLE, 0);
+        SetTextValue(record, name);
+    }
+    Sort(m_folders, GetSize(), Compare::kText);
 }
 
 HRESULT ClEngItemList::SortByValues(ClAttribBase* attrib)

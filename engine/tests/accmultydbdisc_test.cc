@@ -29,13 +29,14 @@ protected:
     {
         SfcGetDeviceMonitor()->TestReset();
         ASSERT_TRUE(SetDriveMapping("D:", m_base.Dir().substr(0, m_base.Dir().size() - 1), DRIVE_CDROM));
-        for (const char* key : {"DBPATH", "DEFPATH", "RubPath", "PortfPath"}) {
-            const std::string folder = key == std::string("DEFPATH") ? "Base.def"
-                                       : key == std::string("DBPATH") ? "Attrib"
-                                       : key == std::string("RubPath") ? "Rub"
-                                                                        : "Portf";
-            m_base.Set(key, "D:\\" + folder);
-        }
+        // Every path of the base on the disc.
+        for (const auto& [key, path] : std::vector<std::pair<std::string, std::string>>{{"DBPATH", "Attrib"},
+                                                                                         {"DEFPATH", "Base.def"},
+                                                                                         {"RubPath", "Rub"},
+                                                                                         {"PortfPath", "Portf"},
+                                                                                         {"MarksPath", "Marks"},
+                                                                                         {"HistPath", "Hist"}})
+            m_base.Set(key, "D:\\" + path);
         m_base.Set("CDRomLabel", "BASE01");
         m_base.Set("CDRomTitle", "Диск базы");
         // The disc in the drive at each read of its label, from the first.

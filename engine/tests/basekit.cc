@@ -35,22 +35,18 @@ ACCESS_FOLDER* MakeClassifier()
     return new ClFallbackBook("RefBook", "Рубрикатор");
 }
 
-ACCESS_FOLDER* MakeBinders()
-{
-    return new ClFallbackBook("Portfol", "Папки");
-}
-
 const struct {
     REF_BOOK_TYPE m_kind;
     REF_BOOK_MAKER m_maker;
-} kFallbacks[] = {{1, MakeClassifier}, {4, MakeBinders}};
+} kFallbacks[] = {{1, MakeClassifier}};
 
 // The folders of the fixture's stores: schema and store name.
 const struct {
     const char* m_folder;
     const char* m_schema;
     const char* m_name;
-} kStores[] = {{"Attrib", "attrib", "Attrib"}, {"Rub", "refbook", "RefBook"}, {"Portf", "portfol", "Portfol"}};
+} kStores[] = {{"Attrib", "attrib", "Attrib"},   {"Rub", "refbook", "RefBook"}, {"Portf", "portfol", "Portfol"},
+               {"Marks", "bookmrk", "BookMrk"}, {"Hist", "search", "Search"}};
 
 std::string ReadFixture(const char* name)
 {

@@ -14,6 +14,7 @@
 #include "engine/accessdocattrib.h"
 #include "engine/accessfolder.h"
 #include "engine/accmultydb.h"
+#include "engine/dbdocmark.h"
 #include "engine/engitemlist.h"
 #include "engine/refbookid.h"
 #include "engine/tests/basekit.h"
@@ -265,6 +266,40 @@ TEST_F(EngItemListTest, OrdersByTheCallersValues)
     ASSERT_EQ(documents.Create(m_attrib, &ids, nullptr, nullptr, nullptr, 0), S_OK);
     EXPECT_EQ(documents.SetIndex(MinusPosition, 0), S_OK);
     EXPECT_EQ(documents.GetDocId(0)->GetArtId(), 2u);
+}
+
+TEST_F(EngItemListTest, BookmarksByNameOrElseTheirDocumentsTitle)
+{
+    ACCESS_FOLDER* store = nullptr;
+    ASSERT_EQ(m_db->hGetAccFldr(15, &store), S_OK);
+    auto* marks = dynamic_cast<DB_DOC_MARK*>(store);
+    ASSERT_NE(marks, nullptr);
+    const uint32_t root = marks->GetRootFolder();
+    const uint32_t sub = marks->CreateFolder("Папка", EMPTY_BOOK_ID);
+    ASSERT_TRUE(marks->AttachSubFolder(root, sub));
+    // Names: one given, one empty, one never set, one given.
+    const struct {
+        uint32_t m_doc;
+        const char* m_name;
+    } bookmarks[] = {{1, "Закладка"}, {2, ""}, {3, nullptr}, {4, "альфа"}};
+    for (const auto& b : bookmarks) {
+        const ClDocId target(b.m_doc, 0);
+        const uint32_t mark = marks->CreateBookMark(root, &target, "p", 1);
+        ASSERT_NE(mark, 0u) << ::testing::PrintToString(enginetest::ChainCodes());
+        if (b.m_name)
+            ASSERT_TRUE(marks->SetBookMarkName(mark, b.m_name));
+    }
+    ClEngItemList list;
+    ASSERT_EQ(list.Create(m_attrib, marks, root, 0), S_OK);
+    ASSERT_EQ(list.GetDocsNum(), 4);
+    // S_OK although the folders have no order of this attribute.
+    EXPECT_EQ(list.SetIndex(15, 0), S_OK);
+    std::vector<uint32_t> shown;
+    for (int p = 1; p < list.GetSize(); ++p)
+        shown.push_back(list.GetDocId(p)->GetArtId());
+    // "альфа", "второй" (title), "Закладка", "Третий" (title).
+    EXPECT_EQ(shown, (std::vector<uint32_t>{4, 2, 1, 3}));
+    store->Release();
 }
 
 TEST_F(EngItemListTest, AFolderThatCannotBeListedRecords4400)
