@@ -16,6 +16,8 @@
 
 #include "classlib/ui/cnbtabview.h"
 #include "classlib/ui/cnbvtab.h"
+#include "classlib/ui/kitresources.h"
+#include "platform/ui/uiimages.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uicolour.h"
 #include "platform/ui/uiframe.h"
@@ -226,6 +228,51 @@ TEST_F(TabViewWindowTest, TruncatedTabsHaveTheirTitleAsTooltip)
     UiTestMouse(view->GetWxWindow(), wxEVT_MOTION, Centre(TabRect(view, 0)));
     EXPECT_EQ(view->GetToolTip().GetCurrentId(), 0u);
     EXPECT_EQ(view->GetWxWindow()->GetToolTip(), nullptr);
+}
+
+TEST_F(TabViewWindowTest, PicturesIconsAndFontsSizeTheTabs)
+{
+    CNBTabView* view = MakeView(kTabStyleNarrow | kTabStyleOneTab, {"Первая", "Вторая"});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->SetStyle(kTabStyleNarrow | kTabStyleOneTab | kTabStyleStatusBar), kTabStyleNarrow | kTabStyleOneTab);
+    const int plainHeight = view->GetLayout().m_nTabHeight;
+    const int plainWidth = view->GetTab(0)->m_nTabWidth;
+
+    // A picture from the kit's resources (20 x 25): a private copy, and the tab grows.
+    SFC_MANAGE_RESOURCE kit(SfcKitResourceModule());
+    EXPECT_EQ(view->AddTab("С картинкой", 29190, nullptr, nullptr), 3);
+    CNBVTab* pictured = view->GetTab(2);
+    EXPECT_EQ(pictured->m_nPictureWidth, 20);
+    EXPECT_EQ(pictured->m_nPictureHeight, 25);
+    EXPECT_EQ(view->GetLayout().m_nTabHeight, std::max(plainHeight, 27));
+    const int withPicture = pictured->m_nTabWidth;
+    // A bitmap that cannot be read: FALSE and no picture.
+    CBitmap empty;
+    EXPECT_FALSE(pictured->SetPicture(&empty, nullptr));
+    EXPECT_EQ(pictured->m_nTabWidth, withPicture - 20);
+    EXPECT_EQ(pictured->m_nPictureWidth, 0);
+    EXPECT_EQ(pictured->m_nPictureHeight, 0);
+    EXPECT_EQ(view->GetLayout().m_nTabHeight, plainHeight);
+
+    // An icon: a copy of its own, its size in the tab's width.
+    HICON icon = UiModuleIcon(SfcKitResourceModule(), "29463");
+    ASSERT_NE(icon, nullptr);
+    view->GetTab(0)->SetIcon(icon);
+    UiIconDestroy(icon);
+    EXPECT_NE(view->GetTab(0)->m_hIcon, nullptr);
+    EXPECT_EQ(view->GetTab(0)->m_nIconWidth, 16);
+    EXPECT_EQ(view->GetTab(0)->m_nIconHeight, 16);
+    EXPECT_EQ(view->GetTab(0)->m_nTabWidth, plainWidth + 16);
+
+    // A larger tab font lays out taller tabs; an empty one is refused.
+    CFont big;
+    ASSERT_TRUE(big.CreateFrom(wxFont(wxFontInfo(24))));
+    EXPECT_TRUE(view->SetTabFont(&big));
+    EXPECT_GT(view->GetLayout().m_nTabHeight, plainHeight);
+    CFont none;
+    EXPECT_FALSE(view->SetTabFont(&none));
+    EXPECT_GT(view->GetLayout().m_nTabHeight, plainHeight);
+    UiTestShot("tabview-pictures.png");
 }
 
 TEST_F(TabViewWindowTest, DragOverTheTabs)
