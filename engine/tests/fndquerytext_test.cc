@@ -6,12 +6,16 @@
 // missing words, built from the test program's own string resources.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "classlib/services/errchain.h"
+#include "classlib/services/sfccreate.h"
 #include "engine/fndquerytext.h"
 #include "engine/fndwordobj.h"
+#include "engine/schiword.h"
+#include "search/find.h"
 #include "engine/tests/querykit.h"
 #include "platform/framework/memfile.h"
 
@@ -375,6 +379,57 @@ TEST_F(FndQueryTextTest, CoordinatesRefusedWithoutADocumentOrAnArray)
     EXPECT_EQ(Positions(coords), std::vector<uint32_t>{});
     // The same re-parsed: a query that cannot find anything answers 0.
     EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), &coords, 1), 0);
+}
+
+// End to end: the query finds its documents through the search
+// evaluation (over the word "all" as the base), the near filter keeps those
+// whose words stand close enough, and the positions to highlight follow.
+TEST_F(FndQueryTextTest, ATypedQueryFindsDocumentsAndThePositionsToShow)
+{
+    ClFndWordObj all(REF_BOOK_ID(sBOOK_ID{0, 9}), Base().m_store, 0, false);
+    IUnknown* base = nullptr;
+    ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown, reinterpret_cast<void**>(&base),
+                             reinterpret_cast<LPBYTE>(&all), 0),
+              S_OK);
+    using Docs = std::vector<uint32_t>;
+    using P = std::vector<uint32_t>;
+    struct Case {
+        const char* text;
+        Docs found;
+        Docs passed;  // by the near filter at distance 6
+        int shown;    // the answer for positions in document 10
+        P positions;
+    };
+    const Case cases[] = {
+        {"стол книга", {1, 10}, {1, 10}, 1, {1, 3}},
+        {"a | книга", {1, 10}, {1, 10}, 1, {3, 100}},
+        {"a & книга", {1}, {1}, 1, {3, 100}},
+        {"стол a", {1}, {1}, 1, {}},
+        // Strict, the missing word made the whole query false.
+        {"zz стол", {}, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Parse(c.text);
+        ClFind find(base, m_query.m_Query);
+        std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+        ASSERT_NE(found, nullptr);
+        Docs documents;
+        Docs passed;
+        for (INT_PTR i = 0; i < found->GetSize(); ++i) {
+            const ClDocId id = (*found)[i];
+            documents.push_back(id.GetArtId());
+            if (m_query.m_NearFilter.Check(&id, m_query.m_dwDistance))
+                passed.push_back(id.GetArtId());
+        }
+        EXPECT_EQ(documents, c.found);
+        EXPECT_EQ(passed, c.passed);
+        A_COORD coords;
+        EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), &coords, 0), c.shown);
+        coords.Compress();
+        EXPECT_EQ(Positions(coords), c.positions);
+    }
+    base->Release();
 }
 
 TEST_F(FndQueryTextTest, TheArchiveHoldsTheTextAndTheRefinement)

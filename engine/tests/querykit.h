@@ -4,7 +4,8 @@
 // (lower-cased). Header only: the query tests, the parser's fuzz target and
 // its benchmark share it.
 //
-// Words (id (0, n)): a 1, b 2, c 3, d 4, e 5, стол 6, книга 7, или 8, and
+// Words (id (0, n)): a 1, b 2, c 3, d 4, e 5, стол 6, книга 7, или 8, all 9
+// (in every document, a stand-in for a base's all-documents object), and
 // the hundred template words tpl000 .. tpl099 (100 .. 199), so "tpl*"
 // matches exactly as many words as a word may stand for. The synonym
 // dictionary gives e the expression "c d" (c near d). Document 1 holds
@@ -37,7 +38,7 @@ public:
         m_folder = folder;
         ClWordIndexSource source;
         uint32_t low = 1;
-        for (const char* word : {"a", "b", "c", "d", "e", "стол", "книга", "или"})
+        for (const char* word : {"a", "b", "c", "d", "e", "стол", "книга", "или", "all"})
             Add(&source, word, low++);
         for (int i = 0; i < 100; ++i) {
             char word[8];
@@ -49,7 +50,7 @@ public:
         for (const ClWordIndexWord& word : source.m_words)
             all.m_words.push_back({word.m_id, {position++}});
         source.m_documents.push_back(all);
-        source.m_documents.push_back({10, 0, {{{0, 6}, {1, 50}}, {{0, 7}, {3, 100}}}});
+        source.m_documents.push_back({10, 0, {{{0, 6}, {1, 50}}, {{0, 7}, {3, 100}}, {{0, 9}, {200}}}});
         ClWordIndexFiles files;
         std::string why;
         if (WordIndexBuild(source, &files, &why) != 0 || WordIndexWriteFiles(files, m_folder, &why) != 0)
