@@ -48,6 +48,7 @@ TEST(ClSplitterRule, FirstPaneSizeAfterAResize)
         {"collapsed second pane", 300, 600, 0, 0, 1, 298, 600},
         {"second pane's minimum not left", 300, 10, 0, 0, 1, 290, 10},
         {"second pane's minimum counts", 300, 600, 0, 200, 1, 99, 600},
+        {"hidden second pane at an empty total", 0, 600, 0, -20, 1, 3, 600},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitterFirstSize(c.oldTotal, c.newTotal, c.bar, c.secondMin, c.border, c.reference), c.expected)
