@@ -106,7 +106,7 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
     bool ok = true;
     if (delta > 0) {
         // Header summaries are raised at once; only DbpFindSpace lowers them.
-        uint8_t* header = MmGetHeaderPage(file, MM_FIX);
+        uint8_t* header = DbpGetHeaderPage(file, MM_FIX);
         if (header == nullptr) {
             ok = false;
         } else {
@@ -116,7 +116,7 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
                 DbSetMapWord(header, m, DbMapWithFree(summary, newFree));
                 release |= MM_CHANGED;
             }
-            ok = MmReleasePage(header, release) != nullptr;
+            ok = DbpReleaseHeaderPage(header, release);
         }
     }
     ok = DbpReleaseMapPage(map, MM_RELEASE_KEEP) && ok;

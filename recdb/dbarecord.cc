@@ -186,9 +186,9 @@ bool DbpMarkRoot(uint16_t file, dba address)
     DbpSetMapEntry(map, e, static_cast<uint16_t>(DbMapWord(map, e) | kDbMapRootMark));
     if (!DbpReleaseMapPage(map, MM_RELEASE_KEEP))
         return false;
-    uint8_t* header = MmGetHeaderPage(file, MM_FIX | MM_CHANGED);
+    uint8_t* header = DbpGetHeaderPage(file, MM_FIX | MM_CHANGED);
     if (header == nullptr)
         return false;
     DbSetMapWord(header, m, static_cast<uint16_t>(DbMapWord(header, m) | kDbMapRootMark));
-    return MmReleasePage(header, MM_RELEASE_KEEP) != nullptr;
+    return DbpReleaseHeaderPage(header, MM_RELEASE_KEEP);
 }

@@ -33,7 +33,7 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
     for (uint32_t e = 0; e < kDbMapEntries; ++e)
         DbpSetMapEntry(map, e, kDbFreeUnallocated);
     DbSetMapWord(header, m, static_cast<uint16_t>(summary & ~kDbMapMissing));
-    if (MmReleasePage(header, MM_CHANGED) == nullptr) {
+    if (!DbpReleaseHeaderPage(header, MM_CHANGED)) {
         DbpReleaseMapPage(map, MM_RELEASE_KEEP);
         return nullptr;
     }
@@ -111,7 +111,7 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
     }
     // Nothing fits: lower the summary to what was seen.
     DbSetMapWord(header, m, DbMapWithFree(DbMapWord(header, m), largest));
-    MmReleasePage(header, MM_CHANGED);
+    DbpReleaseHeaderPage(header, MM_CHANGED);
     DbpReleaseMapPage(map, MM_RELEASE_KEEP);
     DbpNoteMark(kDbpMarkMapExhausted);
     return Scan::kNoRoom;
@@ -130,7 +130,7 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
     const uint32_t hintPage = DbaPage(hint) == 0 ? 1 : DbaPage(hint);
     int lower = static_cast<int>(DbDataPageMap(hintPage));
     int upper = lower;
-    uint8_t* header = MmGetHeaderPage(file, MM_FIX);
+    uint8_t* header = DbpGetHeaderPage(file, MM_FIX);
     if (header == nullptr)
         return nullptr;
     for (;;) {
@@ -145,7 +145,7 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
             if (upper < static_cast<int>(kDbMapPages))
                 ++upper;
             if (lower < 0 && upper >= static_cast<int>(kDbMapPages)) {
-                MmReleasePage(header, MM_RELEASE_KEEP);
+                DbpReleaseHeaderPage(header, MM_RELEASE_KEEP);
                 _db_error = kDbErrNoRoom;
                 return nullptr;
             }
@@ -155,12 +155,12 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
         const Scan scan = ScanMap(file, header, static_cast<uint32_t>(chosen), size, needed, &page, pageNumber,
                                   overhead);
         if (scan == Scan::kFound) {
-            MmReleasePage(header, MM_RELEASE_KEEP);
+            DbpReleaseHeaderPage(header, MM_RELEASE_KEEP);
             _db_error = 0;
             return page;
         }
         if (scan == Scan::kFailed) {
-            MmReleasePage(header, MM_RELEASE_KEEP);
+            DbpReleaseHeaderPage(header, MM_RELEASE_KEEP);
             _db_error = kDbErrPageAccess;
             return nullptr;
         }

@@ -8,7 +8,6 @@
 namespace {
 
 struct MapCacheEntry {
-    bool m_on = false;
     DB_DATA_FILE* m_file = nullptr;
     uint32_t m_physical = 0;
     uint8_t* m_page = nullptr;  // null: the entry is empty
@@ -16,87 +15,79 @@ struct MapCacheEntry {
     int m_changes = 0;
 };
 
-MapCacheEntry g_map;
+bool g_on = false;
+MapCacheEntry g_map;     // the last space map page
+MapCacheEntry g_header;  // the last file header page
 
-void Forget()
+void Forget(MapCacheEntry* cached)
 {
-    g_map.m_file = nullptr;
-    g_map.m_page = nullptr;
-    g_map.m_uses = 0;
-    g_map.m_changes = 0;
+    cached->m_file = nullptr;
+    cached->m_page = nullptr;
+    cached->m_uses = 0;
+    cached->m_changes = 0;
 }
 
 // Applies the counting bits of a request to the cached page (rule 2). False
 // when the page cache refused a changed mark.
-bool CountPrivately(uint16_t bits)
+bool CountPrivately(MapCacheEntry* cached, uint16_t bits)
 {
     if (bits & MM_FIX)
-        ++g_map.m_uses;
-    if ((bits & (MM_RELEASE_KEEP | MM_RELEASE)) && g_map.m_uses > 0)
-        --g_map.m_uses;
+        ++cached->m_uses;
+    if ((bits & (MM_RELEASE_KEEP | MM_RELEASE)) && cached->m_uses > 0)
+        --cached->m_uses;
     if (bits & MM_RESET)
-        g_map.m_uses = 0;
+        cached->m_uses = 0;
     if (bits & MM_CHANGED) {
-        if (g_map.m_changes++ == 0 && MmHeldPage(g_map.m_page, 1, MM_CHANGED) == nullptr)
+        if (cached->m_changes++ == 0 && MmHeldPage(cached->m_page, 1, MM_CHANGED) == nullptr)
             return false;
     }
-    if ((bits & MM_UNCHANGED) && g_map.m_changes > 0)
-        --g_map.m_changes;
+    if ((bits & MM_UNCHANGED) && cached->m_changes > 0)
+        --cached->m_changes;
     return true;
 }
 
-}  // namespace
-
-uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits)
+// Page `physical` of dataFile through the entry (rules 2 and 3); null with
+// the page cache's error.
+uint8_t* GetCached(MapCacheEntry* cached, DB_DATA_FILE* dataFile, uint32_t physical, uint16_t bits)
 {
-    if (map >= kDbMapPages) {
-        _db_error = kDbErrBadPage;
-        return nullptr;
-    }
-    DB_DATA_FILE* dataFile = _db_current ? _db_current->File(file) : nullptr;
-    if (dataFile == nullptr) {
-        _db_error = kDbErrPageAccess;
-        return nullptr;
-    }
-    const uint32_t physical = DbMapPagePhysical(map);
-    if (g_map.m_on && g_map.m_page && g_map.m_file == dataFile && g_map.m_physical == physical) {
-        if (!CountPrivately(bits)) {
+    if (g_on && cached->m_page && cached->m_file == dataFile && cached->m_physical == physical) {
+        if (!CountPrivately(cached, bits)) {
             _db_error = kDbErrPageAccess;
             return nullptr;
         }
-        return g_map.m_page;
+        return cached->m_page;
     }
-    if (g_map.m_on && g_map.m_page && g_map.m_uses == 0) {
-        MmHeldPage(g_map.m_page, 1, MM_RELEASE_KEEP);
-        Forget();
+    if (g_on && cached->m_page && cached->m_uses == 0) {
+        MmHeldPage(cached->m_page, 1, MM_RELEASE_KEEP);
+        Forget(cached);
     }
     uint8_t* page = MmGetPage(dataFile, physical, 1, bits);
     if (page == nullptr) {
         _db_error = kDbErrPageAccess;
         return nullptr;
     }
-    if (g_map.m_on && g_map.m_page == nullptr && (bits & MM_FIX)) {
-        g_map.m_file = dataFile;
-        g_map.m_physical = physical;
-        g_map.m_page = page;
-        g_map.m_uses = 1;
-        g_map.m_changes = (bits & MM_CHANGED) ? 1 : 0;
+    if (g_on && cached->m_page == nullptr && (bits & MM_FIX)) {
+        cached->m_file = dataFile;
+        cached->m_physical = physical;
+        cached->m_page = page;
+        cached->m_uses = 1;
+        cached->m_changes = (bits & MM_CHANGED) ? 1 : 0;
     }
     return page;
 }
 
-bool DbpReleaseMapPage(uint8_t* page, uint16_t bits)
+bool ReleaseCached(MapCacheEntry* cached, uint8_t* page, uint16_t bits)
 {
-    if (g_map.m_on && g_map.m_page == page) {
+    if (g_on && cached->m_page == page) {
         if (bits & MM_DROP) {
             // The entry's own fix goes with the drop.
             const bool ok = MmHeldPage(page, 1, static_cast<uint16_t>(bits | MM_RELEASE_KEEP)) != nullptr;
-            Forget();
+            Forget(cached);
             if (!ok)
                 _db_error = kDbErrPageAccess;
             return ok;
         }
-        if (!CountPrivately(bits)) {
+        if (!CountPrivately(cached, bits)) {
             _db_error = kDbErrPageAccess;
             return false;
         }
@@ -109,10 +100,54 @@ bool DbpReleaseMapPage(uint8_t* page, uint16_t bits)
     return true;
 }
 
+// Gives back the entry's own fix when no caller holds the page (rule 4).
+void Drop(MapCacheEntry* cached)
+{
+    if (cached->m_page && cached->m_uses == 0)
+        MmHeldPage(cached->m_page, 1, MM_RELEASE_KEEP);
+    Forget(cached);
+}
+
+DB_DATA_FILE* CurrentFile(uint16_t file)
+{
+    DB_DATA_FILE* dataFile = _db_current ? _db_current->File(file) : nullptr;
+    if (dataFile == nullptr)
+        _db_error = kDbErrPageAccess;
+    return dataFile;
+}
+
+}  // namespace
+
+uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits)
+{
+    if (map >= kDbMapPages) {
+        _db_error = kDbErrBadPage;
+        return nullptr;
+    }
+    DB_DATA_FILE* dataFile = CurrentFile(file);
+    return dataFile ? GetCached(&g_map, dataFile, DbMapPagePhysical(map), bits) : nullptr;
+}
+
+bool DbpReleaseMapPage(uint8_t* page, uint16_t bits)
+{
+    return ReleaseCached(&g_map, page, bits);
+}
+
+uint8_t* DbpGetHeaderPage(uint16_t file, uint16_t bits)
+{
+    DB_DATA_FILE* dataFile = CurrentFile(file);
+    return dataFile ? GetCached(&g_header, dataFile, 0, bits) : nullptr;
+}
+
+bool DbpReleaseHeaderPage(uint8_t* page, uint16_t bits)
+{
+    return ReleaseCached(&g_header, page, bits);
+}
+
 bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
 {
     // A fix and a release of the cached page cancel out (rule 2).
-    if (g_map.m_on && g_map.m_page && map < kDbMapPages && _db_current &&
+    if (g_on && g_map.m_page && map < kDbMapPages && _db_current &&
         g_map.m_file == _db_current->File(file) && g_map.m_physical == DbMapPagePhysical(map)) {
         *entry = DbMapWord(g_map.m_page, e);
         return true;
@@ -127,14 +162,13 @@ bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
 void DbpDropMapCache()
 {
     DbpForgetMapBounds();
-    if (g_map.m_page && g_map.m_uses == 0)
-        MmHeldPage(g_map.m_page, 1, MM_RELEASE_KEEP);
-    Forget();
-    g_map.m_on = false;
+    Drop(&g_map);
+    Drop(&g_header);
+    g_on = false;
 }
 
-void DbpMapCacheOn() { g_map.m_on = true; }
+void DbpMapCacheOn() { g_on = true; }
 
-bool DbpTestMapCacheOn() { return g_map.m_on; }
+bool DbpTestMapCacheOn() { return g_on; }
 
 int DbpTestMapCacheUses() { return g_map.m_page ? g_map.m_uses : -1; }
