@@ -235,6 +235,24 @@ TEST_F(FileHelpTest, TempFoldersArePrivateUnpredictableAndKeepThePrefix)
         unsetenv("TMPDIR");
 }
 
+TEST_F(FileHelpTest, TempFoldersInAGivenFolderKeepTheWholePrefix)
+{
+    ASSERT_EQ(m_env.MakeDir("/work"), 0);
+    char first[MAX_PATH], second[MAX_PATH];
+    ASSERT_EQ(SrvCreateTmpDirIn(first, "C:\\work", "Attrib"), 1);
+    ASSERT_EQ(SrvCreateTmpDirIn(second, "C:\\work\\", "Attrib"), 1);
+    EXPECT_NE(std::string(first), std::string(second));
+    EXPECT_EQ(std::string(first).rfind("C:\\work\\Attrib", 0), 0u) << first;
+    EXPECT_EQ(std::string(second).rfind("C:\\work\\Attrib", 0), 0u) << second;
+    EXPECT_EQ(GetFileAttributesA(first), FILE_ATTRIBUTE_DIRECTORY);
+    char refused[MAX_PATH] = "junk";
+    EXPECT_EQ(SrvCreateTmpDirIn(refused, "C:\\work", "a/b"), 0);
+    EXPECT_STREQ(refused, "");
+    EXPECT_EQ(SrvCreateTmpDirIn(refused, "C:\\missing", "x"), 0);
+    EXPECT_EQ(SrvCreateTmpDirIn(refused, nullptr, "x"), 0);
+    EXPECT_EQ(SrvCreateTmpDirIn(nullptr, "C:\\work", "x"), 0);
+}
+
 // Over the host's own file system, in a fresh folder under its temporary folder.
 class FileHelpHostTest : public ::testing::Test {
 protected:

@@ -235,6 +235,23 @@ TEST_F(EngItemListTest, FoldersWithoutDatesFallBack)
     EXPECT_EQ(list.SetIndex(10, 1), E_FAIL);
 }
 
+TEST_F(EngItemListTest, FoldersComeBackInFrontAfterTheMixedOrder)
+{
+    const uint32_t folder = Filled(false);
+    // A document part at a sub-position: its group key in the mixed
+    // order is negative.
+    Doc(ClDocId(2, 5), folder);
+    Doc(ClDocId(1, 0), folder);
+    ClEngItemList list;
+    ASSERT_EQ(list.Create(m_attrib, m_classifier, folder, 1), S_OK);
+    if (!m_classifier->IsOrderActual())
+        GTEST_SKIP() << "the classifier keeps no order numbers";
+    ASSERT_EQ(list.SetIndex(5, 1), S_OK);
+    EXPECT_EQ(Shown(list)[0], "2");
+    EXPECT_EQ(list.SetIndex(10, 0), S_FALSE);
+    EXPECT_EQ(Shown(list), (std::vector<std::string>{"Вторая", "альфа", "Бета", "2", "1"}));
+}
+
 const char* NameOf(int position, long user)
 {
     static const char* const names[] = {"", "", "", "ж", "Б", nullptr, "а"};
