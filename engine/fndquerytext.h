@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/model/coord.h"
 #include "common/model/docid.h"
@@ -75,8 +76,9 @@ public:
 
     // 1 with the positions of the query's words in document id put into
     // coords (emptied first; none is a valid answer); 0 for document 0 (coords
-    // untouched), without coords, or when the query cannot be re-parsed or
-    // brought into near groups. reparse: Parse without strict first.
+    // untouched), without coords, when the query cannot be re-parsed or
+    // brought into near groups, or when nothing was parsed. reparse: Parse
+    // without strict first; else the tree of the last parse is used.
     int GetCoordinates(ClDocId id, A_COORD* coords, int reparse);
     // The text in the archive's string form, then m_dwRefine as u32.
     void SerializeObj(CArchive& ar);
@@ -84,6 +86,8 @@ public:
     // with words joined by ", ", to message (after a line break when the
     // message is not empty). 0 for no words or an empty formatted text.
     static int GetParseErrMsg(UINT id, CString& message, const CStringArray& words);
+    // Sets the class-wide flag for showing parsed trees, which nothing in
+    // the system reads.
     static void SetShowTree(bool show) { m_bShowTree = show; }
 
     // The parsed tree (null before a parse that built one).
