@@ -130,4 +130,25 @@ TEST_F(AccessMorphRecordTest, OpenedForEditingItTakesNewWords)
     EXPECT_EQ(ERRORS::GetLastErrors(), nullptr);
 }
 
+// A store as the base maker leaves it, without a root, opened for
+// reading: the root is made through a writable reopen, and the store, its
+// dictionary and its index are there once each.
+TEST(AccessMorphRecordEmptyTest, AnEmptyStoreOpensForReading)
+{
+    CleareError();
+    containertest::TempFolder folder;
+    ASSERT_EQ(enginetest::MakeStore("morph", folder.Path(), "Morph"), "");
+    ACCESS_MORPH* store = new ACCESS_MORPH;
+    ASSERT_EQ(store->_OpenDb(folder.Path().c_str(), ACC_OPEN_READ, 0), 1) << testing::PrintToString(ChainCodes());
+    EXPECT_FALSE(store->IsAvailable(DB_PROPERTY_WRITE));
+    EXPECT_NE(store->GetRootFolder(), 0u);
+    EXPECT_STREQ(store->GetFolderName(store->GetRootFolder()), "Все слова");
+    MORPH_DICT* dict = nullptr;
+    ASSERT_EQ(store->GetMorphDict(&dict), S_OK);
+    EXPECT_EQ(dict->Release(), 1);
+    EXPECT_EQ(store->Release(), 0);
+    CleareError();
+    EXPECT_TRUE(checktest::BaseIsSound(folder.Path() + "MORPH.DBS"));
+}
+
 }  // namespace
