@@ -89,10 +89,10 @@ FallbackBookMakers::~FallbackBookMakers()
 }
 
 const std::vector<TestDoc> kTestDocs = {
-    {1, "Первый", "Иванов", true, 30, true, 30},
-    {2, "второй", "антонов", true, -5, true, 10},
-    {3, "Третий", "", false, 0, false, 0},
-    {4, "четвёртый", "Борисов", true, 100, true, 20},
+    {1, "Первый", "Иванов", true, 30, true, 30, 2001, 3, 15},
+    {2, "второй", "антонов", true, -5, true, 10, 1999, 12, 31},
+    {3, "Третий", "", false, 0, false, 0, 0, 0, 0},
+    {4, "четвёртый", "Борисов", true, 100, true, 20, 2001, 2, 20},
 };
 
 const std::map<int, std::map<uint32_t, uint32_t>> ClTestBase::kRanks = {
@@ -154,6 +154,12 @@ void ClTestBase::FillDocuments(const std::string& folder)
         }
         if (doc.m_hasOrder) {
             ASSERT_TRUE(store->SetDocAttrib(Le32(static_cast<uint32_t>(doc.m_order)).data(), store->FindAttrib(5), 0));
+        }
+        if (doc.m_year) {
+            // Stored as year (high byte first), month, day.
+            const uint8_t date[4] = {static_cast<uint8_t>(doc.m_year >> 8), static_cast<uint8_t>(doc.m_year),
+                                     doc.m_month, doc.m_day};
+            ASSERT_TRUE(store->SetDocAttrib(date, store->FindAttrib(17), 0));
         }
         ASSERT_TRUE(store->FlashDocument());
     }

@@ -43,6 +43,9 @@ struct TestDoc {
     int32_t m_pages;            // attribute 11
     bool m_hasOrder;
     int32_t m_order;            // attribute 5
+    uint16_t m_year;            // attribute 17, a date; year 0: none
+    uint8_t m_month;
+    uint8_t m_day;
 };
 
 // The fixture's documents: 1 to 4, document 3 without any value.

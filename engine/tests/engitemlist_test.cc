@@ -194,6 +194,7 @@ TEST_F(EngItemListTest, OrdersByAttribute)
     } cases[] = {
         {10, S_FALSE, {"3", "2", "4", "1"}},  // no text first; "антонов" before "Борисов"
         {11, S_FALSE, {"2", "1", "4", "3"}},  // -5, 30, 100, none (0x70000000)
+        {17, S_FALSE, {"2", "4", "1", "3"}},  // 31.12.1999, 20.02.2001, 15.03.2001, none
         {5, S_OK, {"2", "4", "1", "3"}},      // 10, 20, 30, none (0x0FFFFFFF)
         {12, S_FALSE, {"3", "4", "1", "2"}},  // absent (all ones), 1, 3, 0x7FFFFFFF
         {8, S_FALSE, {"4", "3", "2", "1"}},   // rank 1, then rank 2 by the order file
