@@ -66,11 +66,12 @@ protected:
     // The base's path of a key as the configuration expands it.
     std::string Path(const std::string& rest) const { return m_base.WinDir() + "\\" + rest; }
     // The open stores of the current base, by attribute: the classifier
-    // (13), the word index (20) and the binders (14).
+    // (13), the word index (20), the binders (14), the bookmarks (15) and
+    // the query history (16).
     std::vector<int> OpenBooks()
     {
         std::vector<int> open;
-        for (int typeId : {13, 20, 14}) {
+        for (int typeId : {13, 20, 14, 15, 16}) {
             ACCESS_FOLDER* book = nullptr;
             if (m_db->hGetAccFldr(typeId, &book) == S_OK) {
                 open.push_back(typeId);
@@ -94,7 +95,7 @@ TEST_F(AccMultyDbOpenTest, FlagsChooseTheReferenceBooks)
         HRESULT m_result;
         std::vector<int> m_books;
     } cases[] = {
-        {ACC_MULTY_NO_MORPH, S_OK, {13, 14}},
+        {ACC_MULTY_NO_MORPH, S_OK, {13, 14, 15, 16}},
         {ACC_MULTY_NO_MORPH | ACC_MULTY_MORPH_ONLY, S_OK, {}},
         {ACC_MULTY_MORPH_ONLY, E_FAIL, {}},
         {0, E_FAIL, {}},
@@ -279,8 +280,9 @@ TEST_F(AccMultyDbOpenTest, ServerModeSkipsTheBooksOpenedForEditing)
     const int32_t before = OvcSetIsapiMode(1);
     EXPECT_EQ(m_db->Open(m_base.Ini(), ACC_MULTY_NO_MORPH), S_OK);
     OvcSetIsapiMode(before);
-    // The binders open for editing by their definition.
-    EXPECT_EQ(OpenBooks(), std::vector<int>{13});
+    // The binders open for editing by their definition; bookmarks and
+    // history by their stores' default, which is not looked at.
+    EXPECT_EQ(OpenBooks(), (std::vector<int>{13, 15, 16}));
 }
 
 }  // namespace
