@@ -4,12 +4,6 @@
 #include "engine/fndwordobj.h"
 #include "engine/srchinptchain.h"
 
-namespace {
-
-constexpr uint32_t kNoCoord = 0xFFFFFFFF;
-
-}  // namespace
-
 int CHAIN_CONJUNCTION::AddNewElement(const FULL_REF_BOOK_ID& id, SEARCH_CONECTION* con)
 {
     m_cons.push_back(con);
@@ -92,7 +86,7 @@ bool CHAIN_CONJUNCTION::Stands(const SEARCH_CONECTION& con, const ClDocId& at)
 
 uint32_t CHAIN_CONJUNCTION::GetNextCoord(uint32_t x)
 {
-    uint32_t least = kNoCoord;
+    uint32_t least = SEARCH_CONECTION::kNoCoord;
     for (SEARCH_CONECTION* con : m_cons) {
         if (con->IsEmpty() || !Stands(*con, m_current))
             continue;

@@ -5,12 +5,6 @@
 #include "engine/fndwordobj.h"
 #include "engine/srchinptchain.h"
 
-namespace {
-
-constexpr uint32_t kNoCoord = 0xFFFFFFFF;
-
-}  // namespace
-
 CHAIN_CONJ_LIST::CHAIN_CONJ_LIST() = default;
 
 CHAIN_CONJ_LIST::~CHAIN_CONJ_LIST() = default;
@@ -89,11 +83,11 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
     uint32_t c = window;
     int result = 0;
     for (;;) {
-        uint32_t least = kNoCoord;
+        uint32_t least = SEARCH_CONECTION::kNoCoord;
         bool exhausted = false;
         for (CHAIN_CONJUNCTION& chain : m_chains) {
             const uint32_t x = chain.GetNextCoord(c - window);
-            if (x == kNoCoord) {
+            if (x == SEARCH_CONECTION::kNoCoord) {
                 exhausted = true;
                 break;
             }

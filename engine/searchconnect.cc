@@ -3,12 +3,6 @@
 #include "engine/accessdocbase.h"
 #include "engine/searchcon.h"
 
-namespace {
-
-constexpr uint32_t kNoCoord = 0xFFFFFFFF;
-
-}  // namespace
-
 SEARCH_CONECTION::~SEARCH_CONECTION() { DeleteCon(); }
 
 void SEARCH_CONECTION::DeleteCon()

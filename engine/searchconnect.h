@@ -30,6 +30,8 @@ public:
     // the given one, and the first position after it.
     static constexpr uint16_t kNextOrEqual = 8;
     static constexpr uint16_t kNext = 9;
+    // The coordinate and handle that mean "none".
+    static constexpr uint32_t kNoCoord = 0xFFFFFFFF;
 
     SEARCH_CONECTION() = default;
     SEARCH_CONECTION(const SEARCH_CONECTION&) = delete;
@@ -81,5 +83,5 @@ private:
     int m_empty = 0;
     ClDocId m_current;
     uint32_t m_filterField = 0;
-    uint32_t m_coordHandle = 0xFFFFFFFF;
+    uint32_t m_coordHandle = kNoCoord;
 };
