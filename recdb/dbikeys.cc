@@ -137,11 +137,15 @@ uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint
         return 0;
     if (desc.m_components.size() > kDbrMaxEntries)
         return DbiResult(kDbErrTooManyFields), 0;
-    DBR_LRB request;
+    // One request (2.7 KB) serves every key built from a stored record
+    // instead of one zeroed anew each time: the engine runs on one thread,
+    // and reading the fields builds no key.
+    static DBR_LRB request;
     request.SetCount(static_cast<uint16_t>(desc.m_components.size()));
     uint32_t room = 0;
     for (size_t i = 0; i < desc.m_components.size(); ++i) {
         DBR_LRB_ENTRY& entry = request.m_entries[i];
+        entry = DBR_LRB_ENTRY();
         entry.SetType(type);
         entry.SetDba(address);
         entry.SetField(desc.m_components[i].m_field);

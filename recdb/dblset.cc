@@ -60,14 +60,19 @@ bool MemberAt(const LIST& list, uint16_t i, DBW_MEMBER* member)
     return true;
 }
 
-bool BuildRequest(const CLBL& block, uint16_t field, DBR_LRB* request)
+// The request of one link field transfer. One request (2.7 KB) serves every
+// transfer instead of one zeroed anew each time: the engine runs on one
+// thread, and a link field transfer never starts another.
+DBR_LRB* LinkRequest(const CLBL& block, uint16_t field)
 {
-    request->SetCount(1);
-    DBR_LRB_ENTRY& entry = request->m_entries[0];
+    static DBR_LRB request;
+    request.SetCount(1);
+    DBR_LRB_ENTRY& entry = request.m_entries[0];
+    entry = DBR_LRB_ENTRY();
     entry.SetType(block.m_sourceType);
     entry.SetDba(block.m_sourceDba);
     entry.SetField(field);
-    return true;
+    return &request;
 }
 
 }  // namespace
@@ -136,10 +141,8 @@ bool DblReadLinkField(const CLBL& block, uint32_t* value, uint8_t* typeIndex)
     DBL_SIDE side;
     if (!DblLookupSet(block.m_sourceType, block.m_setNumber, block.m_flags, &side))
         return false;
-    DBR_LRB request;
-    BuildRequest(block, side.m_field, &request);
     uint8_t bytes[8] = {};
-    DbrReadFields(&request, 0, sizeof bytes, bytes);
+    DbrReadFields(LinkRequest(block, side.m_field), 0, sizeof bytes, bytes);
     if (_db_error != kDbOk)
         return false;
     *value = LeLoad32(bytes);
@@ -152,11 +155,9 @@ bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex)
     DBL_SIDE side;
     if (!DblLookupSet(block.m_sourceType, block.m_setNumber, block.m_flags, &side))
         return false;
-    DBR_LRB request;
-    BuildRequest(block, side.m_field, &request);
     uint8_t bytes[5] = {};
     LeStore32(bytes, value);
     bytes[4] = value == 0 ? 0 : typeIndex;
-    DbrWriteFields(&request, 0, bytes);
+    DbrWriteFields(LinkRequest(block, side.m_field), 0, bytes);
     return _db_error == kDbOk;
 }
