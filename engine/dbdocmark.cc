@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "classlib/services/errchain.h"
+#include "common/model/orvdocparam.h"
+#include "engine/accmultydb.h"
 #include "engine/fldrerror.h"
 #include "engine/refbookinfo.h"
 
@@ -16,6 +18,8 @@ constexpr uint16_t kFldrBookMark = 7050;
 constexpr uint16_t kFldrBadDocHandle = 7060;
 constexpr uint16_t kFldrConvertBookMark = 7470;
 constexpr uint32_t kNoField = 0xFFFFFFFFu;
+// The attribute that holds a document's title.
+constexpr int kTitleAttr = 1;
 
 ACCESS_FOLDER* MakeBookMarks() { return new DB_DOC_MARK; }
 
@@ -139,7 +143,8 @@ int DB_DOC_MARK::ConvertToBookmark(uint32_t document, uint32_t, ClDocId* id, con
     return true;
 }
 
-void DB_DOC_MARK::PasteDocument(uint32_t target, ACCESS_FOLDER* source, uint32_t document, uint32_t flags)
+void DB_DOC_MARK::PasteDocument(uint32_t target, ACCESS_FOLDER* source, uint32_t document, uint32_t flags,
+                                CAccMultyDB* base, CAccMultyDB* sourceBase)
 {
     ClDocId id;
     const char* name = nullptr;
@@ -147,15 +152,29 @@ void DB_DOC_MARK::PasteDocument(uint32_t target, ACCESS_FOLDER* source, uint32_t
     uint32_t length = 0;
     const int converted = source->ConvertToBookmark(document, flags, &id, &name, &data, &length);
     CleareError();
-    // A document of another base is reached here through a link document
-    // of this base, which the base's assembly makes.
-    if (!converted || (flags & FLDR_PASTE_OTHER_BASE))
+    if (!converted)
         return;
     // The source's texts live in its records, which the steps below may
     // move: this store may be the source.
-    const bool named = name != nullptr;
-    const std::string nameCopy = named ? name : "";
+    bool named = name != nullptr;
+    std::string nameCopy = named ? name : "";
     const std::string position = data ? std::string(static_cast<const char*>(data), length) : std::string();
+    if (flags & FLDR_PASTE_OTHER_BASE) {
+        // A document of another base is bookmarked through a link document
+        // of this base, named after the document's title when unnamed.
+        if (nameCopy.empty()) {
+            const char* title = sourceBase->GetAttribTextByDocId(kTitleAttr, id, 0);
+            named = title != nullptr;
+            nameCopy = named ? title : "";
+        }
+        id.SetFieldId(0);
+        CString address;
+        if (!ClOrvDocParam::BuildDocIdUrl(&address, source->GetDBID(), &id))
+            return;
+        id = base->CreateDoc(address);
+        if (id.IsEmpty())
+            return;
+    }
     const uint32_t bookmark = CreateBookMark(target, &id, data ? position.data() : nullptr, length);
     CleareError();
     if (bookmark && named)
@@ -172,7 +191,7 @@ int DB_DOC_MARK::Paste(uint32_t target, ACCESS_FOLDER* source, int folderCount, 
     if (!(flags & FLDR_PASTE_NO_DOCS))
         for (int i = 0; i < docCount; ++i)
             if (documents[i])
-                PasteDocument(target, source, documents[i], flags);
+                PasteDocument(target, source, documents[i], flags, base, sourceBase);
     for (int i = 0; i < folderCount; ++i)
         CopyFolderRecursive(target, source, folders[i], flags, base, sourceBase);
     return true;
@@ -197,7 +216,7 @@ int DB_DOC_MARK::CopyFolderRecursive(uint32_t parent, ACCESS_FOLDER* source, uin
         if (!documents)
             return false;
         for (INT_PTR i = 0; i < documents->GetSize(); ++i)
-            PasteDocument(copy, source, (*documents)[i], flags);
+            PasteDocument(copy, source, (*documents)[i], flags, base, sourceBase);
     }
     if (!(flags & FLDR_PASTE_NO_SUBFOLDERS)) {
         std::unique_ptr<DBA_ARRAY> subs(source->GetAllSubFolder(folder, nullptr));

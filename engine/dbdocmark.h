@@ -8,8 +8,11 @@
 //
 // Folders and documents of any folder store are pasted in as bookmarks
 // (Paste, CopyFolderRecursive). Flag 0x8000000 says the source belongs to
-// another base, whose documents are reached here through link documents;
-// both bases' assemblies are needed for that.
+// another base: each of its documents is bookmarked through a link
+// document that this base makes for its address
+// "Orvp://{source base id}::|0xNNNNNNNN", named after the document's
+// title (attribute 1) when the source gives no name; both bases are
+// needed for that.
 //
 // Lifetime: as every store (reference counted). Failures record the
 // folder group's codes (7050, 7060, 7102, 7360, 7470) and answer 0.
@@ -69,8 +72,11 @@ protected:
 private:
     // The target's record whose position has these bytes; 0.
     uint32_t FindBookMark(const ClDocId& target, const void* position, uint32_t length);
-    // Bookmarks one document of source in target; the chain is cleared
-    // after each step, so one failing document does not stop the rest.
-    void PasteDocument(uint32_t target, ACCESS_FOLDER* source, uint32_t document, uint32_t flags);
+    // Bookmarks one document of source in target, through a link document
+    // of base when source belongs to another base (flag 0x8000000); the
+    // chain is cleared after each step, so one failing document does not
+    // stop the rest.
+    void PasteDocument(uint32_t target, ACCESS_FOLDER* source, uint32_t document, uint32_t flags, CAccMultyDB* base,
+                       CAccMultyDB* sourceBase);
     BOK_MARK_RECORD* Record() const { return GetBookMarkDb() ? GetBookMarkDb()->GetBookMarkRecord() : nullptr; }
 };
