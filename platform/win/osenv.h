@@ -1,5 +1,6 @@
 // The one seam through which the system reaches the operating system for
-// files, mapping, listing, rename, sync, locks and time.
+// files, mapping, listing, rename and exchange, sync, locks, identities and
+// time.
 //
 // Paths here are host paths (UTF-8, "/" separated); the Windows-style path
 // layer ("platform/win/winpath.h") resolves the system's names to them first.
@@ -40,6 +41,15 @@ struct ClOsDirEntry {
     bool m_isLink = false;
 };
 
+// What makes a file itself rather than a name of it: equal for two names or
+// two opens of one file, different for a file that replaced another under
+// the same name (while the old one is still open).
+struct ClOsFileId {
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
+    bool operator==(const ClOsFileId&) const = default;
+};
+
 enum ClOsOpenFlags : unsigned {
     kOsOpenRead = 0x01,
     kOsOpenWrite = 0x02,
@@ -67,6 +77,8 @@ public:
     // Advisory whole-file lock, never waiting: EWOULDBLOCK when held elsewhere.
     [[nodiscard]] virtual int Lock(ClOsLockKind kind) = 0;
     [[nodiscard]] virtual int Unlock() = 0;
+    // The identity of the file this open refers to, even after its name was removed or reused.
+    [[nodiscard]] virtual int GetId(ClOsFileId* id) = 0;
 };
 
 // A view of a file's bytes: read-only from MapFile, writable from
@@ -104,6 +116,17 @@ public:
     [[nodiscard]] virtual int RemoveFile(const std::string& path) = 0;
     // Replaces an existing target atomically.
     [[nodiscard]] virtual int Rename(const std::string& from, const std::string& to) = 0;
+    // Swaps two existing entries (files or folders, alike or not) in one
+    // step: each name then names what the other named, and no moment shows
+    // either name missing. Durable as a rename is: once the parent folder is
+    // synced (SyncDir). Two names in one folder are exchanged as a whole
+    // across a crash, so keep both in one folder where a crash must never
+    // leave a mix (across two folders each one's entries may survive apart).
+    // ENOENT when either is missing, EINVAL when one is inside the other,
+    // EBUSY for the root.
+    [[nodiscard]] virtual int Exchange(const std::string& first, const std::string& second) = 0;
+    // The identity of the file a path names (following symbolic links).
+    [[nodiscard]] virtual int GetFileId(const std::string& path, ClOsFileId* id) = 0;
     // Makes the folder's entries (creations, renames, removals) durable.
     [[nodiscard]] virtual int SyncDir(const std::string& path) = 0;
     [[nodiscard]] virtual int SetReadOnly(const std::string& path, bool readOnly) = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -23,6 +24,11 @@ ClOsFileTimes TimesOf(const struct stat& st)
     times.m_created = Nanos(st.st_ctim);
     times.m_accessed = Nanos(st.st_atim);
     return times;
+}
+
+ClOsFileId IdOf(const struct stat& st)
+{
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 void FillInfo(const struct stat& st, ClOsFileInfo* info)
@@ -119,6 +125,15 @@ public:
     }
 
     int Unlock() override { return ::flock(m_fd, LOCK_UN) == 0 ? 0 : errno; }
+
+    int GetId(ClOsFileId* id) override
+    {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0)
+            return errno;
+        *id = IdOf(st);
+        return 0;
+    }
 
 private:
     int m_fd;
@@ -255,6 +270,20 @@ int ClPosixEnv::RemoveFile(const std::string& path) { return ::unlink(path.c_str
 int ClPosixEnv::Rename(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int ClPosixEnv::Exchange(const std::string& first, const std::string& second)
+{
+    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+int ClPosixEnv::GetFileId(const std::string& path, ClOsFileId* id)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    *id = IdOf(st);
+    return 0;
 }
 
 int ClPosixEnv::SyncDir(const std::string& path)

@@ -21,6 +21,9 @@ public:
     int RemoveDir(const std::string& path) override;
     int RemoveFile(const std::string& path) override;
     int Rename(const std::string& from, const std::string& to) override;
+    // renameat2 with RENAME_EXCHANGE: a file system without it answers EINVAL.
+    int Exchange(const std::string& first, const std::string& second) override;
+    int GetFileId(const std::string& path, ClOsFileId* id) override;
     int SyncDir(const std::string& path) override;
     int SetReadOnly(const std::string& path, bool readOnly) override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,

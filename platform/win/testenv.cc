@@ -19,7 +19,7 @@ ClTestEnv::~ClTestEnv() = default;
 
 void ClTestEnv::FailCall(unsigned ops, uint64_t nth, int err, bool forGood)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_faultOps = ops;
     m_faultCountdown = nth == 0 ? 1 : nth;
     m_faultErr = err;
@@ -29,14 +29,22 @@ void ClTestEnv::FailCall(unsigned ops, uint64_t nth, int err, bool forGood)
 
 void ClTestEnv::ClearFault()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_faultOps = 0;
     m_faultFiring = false;
 }
 
+void ClTestEnv::BeforeCall(unsigned ops, uint64_t nth, std::function<void(ClTestEnv&)> action)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_actionOps = ops;
+    m_actionCountdown = nth == 0 ? 1 : nth;
+    m_action = std::move(action);
+}
+
 uint64_t ClTestEnv::Calls(unsigned ops) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     uint64_t total = 0;
     for (unsigned i = 0; i < std::size(m_calls); ++i) {
         if (ops & (1u << i))
@@ -50,6 +58,13 @@ int ClTestEnv::Enter(ClTestOp op)
     unsigned index = static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(op)));
     if (index < std::size(m_calls))
         ++m_calls[index];
+    if ((m_actionOps & op) && --m_actionCountdown == 0) {
+        // Disarmed before it runs: its own calls must not run it again, and it may arm the next.
+        std::function<void(ClTestEnv&)> action = std::move(m_action);
+        m_actionOps = 0;
+        m_action = nullptr;
+        action(*this);
+    }
     if (!(m_faultOps & op))
         return 0;
     if (m_faultFiring)
@@ -65,13 +80,13 @@ int ClTestEnv::Enter(ClTestOp op)
 
 void ClTestEnv::SetSeed(uint64_t seed)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_rng.seed(seed);
 }
 
 void ClTestEnv::Crash(ClCrashMode mode)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNode::Survival survival = mode == ClCrashMode::kKeepUnsynced   ? ClTestNode::Survival::kAll
                                     : mode == ClCrashMode::kDropUnsynced ? ClTestNode::Survival::kNone
                                                                          : ClTestNode::Survival::kRandom;
@@ -113,13 +128,13 @@ void ClTestEnv::Crash(ClCrashMode mode)
 
 std::vector<ClTestLogEntry> ClTestEnv::Log() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_log;
 }
 
 void ClTestEnv::ClearLog()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_log.clear();
 }
 
@@ -127,7 +142,7 @@ void ClTestEnv::Record(ClTestLogEntry entry) { m_log.push_back(std::move(entry))
 
 bool ClTestEnv::PutFile(const std::string& path, const std::string& bytes)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::vector<std::string> parts;
     if (!SplitTestPath(path, &parts) || parts.empty())
         return false;
@@ -153,7 +168,7 @@ bool ClTestEnv::PutFile(const std::string& path, const std::string& bytes)
 
 bool ClTestEnv::GetFile(const std::string& path, std::string* bytes) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNodePtr node;
     if (Find(path, &node) != 0 || node->IsDir())
         return false;
@@ -163,7 +178,7 @@ bool ClTestEnv::GetFile(const std::string& path, std::string* bytes) const
 
 void ClTestEnv::AdvanceMillis(uint32_t ms)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_now += static_cast<int64_t>(ms) * 1000000;
     m_ticks += ms;
 }

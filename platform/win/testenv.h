@@ -10,9 +10,9 @@
 // Durability model (what Crash keeps):
 //  1. A file's bytes are durable up to its last Sync; later writes and size
 //     changes are "unsynced".
-//  2. A folder's entries (creations, removals, renames into or out of it)
-//     are durable up to the last SyncDir of that folder; a file's Sync does
-//     not make its name durable.
+//  2. A folder's entries (creations, removals, renames and exchanges into
+//     or out of it) are durable up to the last SyncDir of that folder; a
+//     file's Sync does not make its name durable.
 //  3. Crash(kKeepUnsynced) keeps everything; Crash(kDropUnsynced) keeps only
 //     what is durable; Crash(kTearUnsynced) keeps, drops or cuts each
 //     unsynced write to a prefix, and keeps or drops each folder's unsynced
@@ -23,9 +23,16 @@
 // Fault injection: FailCall(ops, n, err) makes the n-th call (counted from
 // now, 1 = the next) among the selected operations fail with err, once or
 // for good. The failing call changes nothing.
+//
+// Another process at work: BeforeCall(ops, n, action) runs action just
+// before the n-th selected call, as if another program had acted between
+// two calls (removed a file, took a lock). The action may use the
+// environment (its calls are counted like any other, and a crash must wait
+// until the call returns); it runs once, and may arm the next one.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -42,11 +49,11 @@ enum ClTestOp : unsigned {
     kTestOpSize = 0x0008,     // GetSize, SetSize
     kTestOpSync = 0x0010,     // ClOsFile::Sync
     kTestOpSyncDir = 0x0020,
-    kTestOpStat = 0x0040,     // Stat, LinkStat, GetTimes
+    kTestOpStat = 0x0040,     // Stat, LinkStat, GetTimes, GetFileId, GetId
     kTestOpList = 0x0080,
     kTestOpMakeDir = 0x0100,  // MakeDir, MakeTempDir
     kTestOpRemove = 0x0200,   // RemoveDir, RemoveFile
-    kTestOpRename = 0x0400,
+    kTestOpRename = 0x0400,   // Rename, Exchange
     kTestOpSetAttr = 0x0800,  // SetReadOnly
     kTestOpMap = 0x1000,
     kTestOpLock = 0x2000,     // Lock, Unlock
@@ -57,10 +64,10 @@ enum class ClCrashMode { kKeepUnsynced, kDropUnsynced, kTearUnsynced };
 
 // One entry of the log, in the order the calls succeeded.
 struct ClTestLogEntry {
-    enum Kind { kWrite, kSetSize, kSync, kSyncDir, kCreate, kMakeDir, kRemoveFile, kRemoveDir, kRename };
+    enum Kind { kWrite, kSetSize, kSync, kSyncDir, kCreate, kMakeDir, kRemoveFile, kRemoveDir, kRename, kExchange };
     Kind m_kind;
     std::string m_path;     // for a file operation: the path it was opened by
-    std::string m_to;       // kRename only
+    std::string m_to;       // kRename and kExchange only
     uint64_t m_offset = 0;  // kWrite
     uint64_t m_size = 0;    // kWrite: bytes written; kSetSize: the new size
 };
@@ -75,6 +82,9 @@ public:
     void ClearFault();
     // Calls among ops since the environment was made (failed ones included).
     uint64_t Calls(unsigned ops) const;
+
+    // --- Another process at work
+    void BeforeCall(unsigned ops, uint64_t nth, std::function<void(ClTestEnv&)> action);
 
     // --- Crash
     void Crash(ClCrashMode mode);
@@ -103,6 +113,8 @@ public:
     int RemoveDir(const std::string& path) override;
     int RemoveFile(const std::string& path) override;
     int Rename(const std::string& from, const std::string& to) override;
+    int Exchange(const std::string& first, const std::string& second) override;
+    int GetFileId(const std::string& path, ClOsFileId* id) override;
     int SyncDir(const std::string& path) override;
     int SetReadOnly(const std::string& path, bool readOnly) override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,
@@ -117,7 +129,8 @@ private:
     friend class ClTestFile;
 
     int OpenLocked(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file);
-    // Counts the call and answers the injected error, or 0. Lock held.
+    // Counts the call, runs the action armed for it, and answers the
+    // injected error, or 0. Lock held.
     int Enter(ClTestOp op);
     // Lock held for all below.
     int Find(const std::string& path, ClTestNodePtr* node) const;
@@ -129,7 +142,8 @@ private:
     int RemoveEntry(const std::string& path, bool folder);
     void Record(ClTestLogEntry entry);
 
-    mutable std::mutex m_mutex;
+    // Recursive, so that an action run from inside a call can make calls.
+    mutable std::recursive_mutex m_mutex;
     ClTestNodePtr m_root;
     uint64_t m_generation = 0;  // bumped by Crash; older files fail with EIO
     std::mt19937_64 m_rng;
@@ -143,6 +157,10 @@ private:
     int m_faultErr = 0;
     bool m_faultForGood = false;
     bool m_faultFiring = false;     // a for-good fault has fired
+
+    unsigned m_actionOps = 0;
+    uint64_t m_actionCountdown = 0;  // calls among m_actionOps left before the action runs
+    std::function<void(ClTestEnv&)> m_action;
 };
 
 // Installs a test environment as the current one for a scope.

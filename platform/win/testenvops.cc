@@ -82,7 +82,7 @@ int ClTestEnv::OpenFile(const std::string& path, unsigned flags, std::unique_ptr
 
 int ClTestEnv::OpenLocked(const std::string& path, unsigned flags, std::unique_ptr<ClOsFile>* file)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (int err = Enter(kTestOpOpen))
         return err;
     ClTestNodePtr parent;
@@ -118,7 +118,7 @@ int ClTestEnv::OpenLocked(const std::string& path, unsigned flags, std::unique_p
 
 int ClTestEnv::Stat(const std::string& path, ClOsFileInfo* info)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNodePtr node;
     if (int err = EnterFind(kTestOpStat, path, &node))
         return err;
@@ -131,7 +131,7 @@ int ClTestEnv::LinkStat(const std::string& path, ClOsFileInfo* info) { return St
 
 int ClTestEnv::ListDir(const std::string& path, std::vector<ClOsDirEntry>* entries)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     entries->clear();
     ClTestNodePtr node;
     if (int err = EnterFind(kTestOpList, path, &node))
@@ -149,7 +149,7 @@ int ClTestEnv::ListDir(const std::string& path, std::vector<ClOsDirEntry>* entri
 
 int ClTestEnv::MakeDir(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (int err = Enter(kTestOpMakeDir))
         return err;
     ClTestNodePtr parent;
@@ -167,7 +167,7 @@ int ClTestEnv::MakeDir(const std::string& path)
 
 int ClTestEnv::MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (int err = Enter(kTestOpMakeDir))
         return err;
     if (prefix.find('/') != std::string::npos)
@@ -198,7 +198,7 @@ int ClTestEnv::RemoveFile(const std::string& path) { return RemoveEntry(path, fa
 
 int ClTestEnv::RemoveEntry(const std::string& path, bool folder)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (int err = Enter(kTestOpRemove))
         return err;
     ClTestNodePtr parent;
@@ -224,7 +224,7 @@ int ClTestEnv::RemoveEntry(const std::string& path, bool folder)
 
 int ClTestEnv::Rename(const std::string& from, const std::string& to)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (int err = Enter(kTestOpRename))
         return err;
     ClTestNodePtr fromParent, toParent;
@@ -258,9 +258,45 @@ int ClTestEnv::Rename(const std::string& from, const std::string& to)
     return 0;
 }
 
+int ClTestEnv::Exchange(const std::string& first, const std::string& second)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (int err = Enter(kTestOpRename))
+        return err;
+    ClTestNodePtr firstParent, secondParent;
+    std::string firstName, secondName;
+    if (int err = FindParent(first, &firstParent, &firstName))
+        return err;  // EBUSY for the root, as on the host
+    if (int err = FindParent(second, &secondParent, &secondName))
+        return err;
+    auto a = firstParent->Children().find(firstName);
+    auto b = secondParent->Children().find(secondName);
+    if (a == firstParent->Children().end() || b == secondParent->Children().end())
+        return ENOENT;
+    if (a->second == b->second)
+        return 0;
+    if (IsWithin(first, second) || IsWithin(second, first))
+        return EINVAL;
+    if (firstParent->m_readOnly || secondParent->m_readOnly)
+        return EACCES;
+    std::swap(a->second, b->second);
+    Record({ClTestLogEntry::kExchange, first, second});
+    return 0;
+}
+
+int ClTestEnv::GetFileId(const std::string& path, ClOsFileId* id)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    ClTestNodePtr node;
+    if (int err = EnterFind(kTestOpStat, path, &node))
+        return err;
+    *id = {kTestDevice, node->Id()};
+    return 0;
+}
+
 int ClTestEnv::SyncDir(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNodePtr node;
     if (int err = EnterFind(kTestOpSyncDir, path, &node))
         return err;
@@ -273,7 +309,7 @@ int ClTestEnv::SyncDir(const std::string& path)
 
 int ClTestEnv::SetReadOnly(const std::string& path, bool readOnly)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNodePtr node;
     if (int err = EnterFind(kTestOpSetAttr, path, &node))
         return err;
@@ -284,7 +320,7 @@ int ClTestEnv::SetReadOnly(const std::string& path, bool readOnly)
 int ClTestEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
                        std::unique_ptr<ClOsMapping>* mapping)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNodePtr node;
     if (int err = EnterFind(kTestOpMap, path, &node))
         return err;
@@ -302,7 +338,7 @@ int ClTestEnv::MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapp
     std::unique_ptr<ClOsFile> file;
     if (int err = OpenFile(path, kOsOpenRead | kOsOpenWrite, &file))
         return err;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ClTestNodePtr node;
     if (int err = EnterFind(kTestOpMap, path, &node))
         return err;
@@ -312,13 +348,13 @@ int ClTestEnv::MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapp
 
 int64_t ClTestEnv::NowNanos()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_now;
 }
 
 uint32_t ClTestEnv::TickCount()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_ticks;
 }
 

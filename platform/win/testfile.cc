@@ -16,7 +16,7 @@ ClTestFile::ClTestFile(ClTestEnv* env, ClTestNodePtr node, std::string path, uns
 
 ClTestFile::~ClTestFile()
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     m_node->m_locks.erase(this);
 }
 
@@ -31,7 +31,7 @@ int ClTestFile::Begin(ClTestOp op, unsigned access)
 
 int ClTestFile::ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done)
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     *done = 0;
     if (int err = Begin(kTestOpRead, kOsOpenRead))
         return err;
@@ -46,7 +46,7 @@ int ClTestFile::ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done
 
 int ClTestFile::WriteAt(uint64_t offset, const void* data, size_t count)
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpWrite, kOsOpenWrite))
         return err;
     if (offset > kMaxTestFileSize || count > kMaxTestFileSize - offset)
@@ -58,7 +58,7 @@ int ClTestFile::WriteAt(uint64_t offset, const void* data, size_t count)
 
 int ClTestFile::GetSize(uint64_t* size)
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpSize, 0))
         return err;
     *size = m_node->Data().size();
@@ -67,7 +67,7 @@ int ClTestFile::GetSize(uint64_t* size)
 
 int ClTestFile::SetSize(uint64_t size)
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpSize, kOsOpenWrite))
         return err;
     if (size > kMaxTestFileSize)
@@ -79,7 +79,7 @@ int ClTestFile::SetSize(uint64_t size)
 
 int ClTestFile::Sync()
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpSync, 0))
         return err;
     m_node->Sync();
@@ -89,7 +89,7 @@ int ClTestFile::Sync()
 
 int ClTestFile::GetTimes(ClOsFileTimes* times)
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpStat, 0))
         return err;
     *times = m_node->m_times;
@@ -98,7 +98,7 @@ int ClTestFile::GetTimes(ClOsFileTimes* times)
 
 int ClTestFile::Lock(ClOsLockKind kind)
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpLock, 0))
         return err;
     bool exclusive = kind == ClOsLockKind::kExclusive;
@@ -112,9 +112,18 @@ int ClTestFile::Lock(ClOsLockKind kind)
 
 int ClTestFile::Unlock()
 {
-    std::lock_guard<std::mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
     if (int err = Begin(kTestOpLock, 0))
         return err;
     m_node->m_locks.erase(this);
+    return 0;
+}
+
+int ClTestFile::GetId(ClOsFileId* id)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    if (int err = Begin(kTestOpStat, 0))
+        return err;
+    *id = {kTestDevice, m_node->Id()};
     return 0;
 }

@@ -22,6 +22,7 @@ public:
     int GetTimes(ClOsFileTimes* times) override;
     int Lock(ClOsLockKind kind) override;
     int Unlock() override;
+    int GetId(ClOsFileId* id) override;
 
 private:
     // Lock held. Dead after a crash; counts the call; needs the access bits.

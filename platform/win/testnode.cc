@@ -1,8 +1,11 @@
 #include "platform/win/testnode.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<uint64_t> g_lastId{0};
 
 void ApplyWrite(std::string* data, uint64_t offset, const std::string& bytes, size_t count)
 {
@@ -13,7 +16,7 @@ void ApplyWrite(std::string* data, uint64_t offset, const std::string& bytes, si
 
 }  // namespace
 
-ClTestNode::ClTestNode(bool isDir, int64_t now) : m_isDir(isDir)
+ClTestNode::ClTestNode(bool isDir, int64_t now) : m_id(++g_lastId), m_isDir(isDir)
 {
     m_times.m_modified = m_times.m_created = m_times.m_accessed = now;
 }

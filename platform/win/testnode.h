@@ -26,6 +26,9 @@ struct ClTestPendingChange {
     uint64_t m_size = 0;
 };
 
+// The device number of every node: the test file system is one device.
+constexpr uint64_t kTestDevice = 1;
+
 class ClTestNode;
 typedef std::shared_ptr<ClTestNode> ClTestNodePtr;
 
@@ -34,6 +37,8 @@ public:
     explicit ClTestNode(bool isDir, int64_t now);
 
     bool IsDir() const { return m_isDir; }
+    // Unique among the nodes of the process, so identities never repeat.
+    uint64_t Id() const { return m_id; }
 
     // Files.
     void Write(uint64_t offset, const void* data, size_t count, int64_t now);
@@ -59,6 +64,7 @@ public:
     std::map<const void*, bool> m_locks;
 
 private:
+    uint64_t m_id;
     bool m_isDir;
     std::string m_data;
     std::string m_durableData;

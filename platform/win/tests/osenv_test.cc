@@ -1,7 +1,7 @@
 // The OS seam's contract, run against both implementations (POSIX in a
 // fresh temporary folder, the in-memory test environment): positional reads
 // and writes, open flags, listing, folder creation and removal, atomic
-// rename, read-only files, mappings and whole-file locks answer the same
+// rename, exchange, identities, read-only files, mappings and whole-file locks answer the same
 // errno values on both, so a test against the test environment says
 // something about the real one. Also the switch of the current environment.
 #include <gtest/gtest.h>
@@ -194,6 +194,80 @@ TEST_P(OsEnvContract, RenameReplacesAtomicallyAndKeepsOpenFiles)
     Put("d/inner", "i");
     ASSERT_EQ(m_env->Rename(P("d"), P("e")), 0);  // a folder takes its contents along
     EXPECT_EQ(Get("e/inner"), "i");
+}
+
+TEST_P(OsEnvContract, ExchangeSwapsTwoEntriesInOneStep)
+{
+    ASSERT_EQ(m_env->MakeDir(P("live")), 0);
+    ASSERT_EQ(m_env->MakeDir(P("fresh")), 0);
+    Put("live/a", "old a");
+    Put("live/b", "old b");
+    Put("fresh/a", "new a");
+    Put("fresh/c", "new c");
+    std::unique_ptr<ClOsFile> open;
+    ASSERT_EQ(m_env->OpenFile(P("live/a"), kOsOpenRead, &open), 0);
+    ASSERT_EQ(m_env->Exchange(P("fresh"), P("live")), 0);
+    EXPECT_EQ(Get("live/a"), "new a");
+    EXPECT_EQ(Get("live/c"), "new c");
+    EXPECT_EQ(Get("fresh/a"), "old a");
+    EXPECT_EQ(Get("fresh/b"), "old b");
+    char buffer[5];
+    size_t done = 0;
+    ASSERT_EQ(open->ReadAt(0, buffer, 5, &done), 0);  // an open file follows its folder
+    EXPECT_EQ(std::string(buffer, done), "old a");
+    ASSERT_EQ(m_env->SyncDir(m_root), 0);
+
+    Put("f", "file");  // a file and a folder trade places too
+    ASSERT_EQ(m_env->Exchange(P("f"), P("fresh")), 0);
+    EXPECT_EQ(Get("fresh"), "file");
+    EXPECT_EQ(Get("f/b"), "old b");
+
+    struct Case {
+        const char* m_first;
+        const char* m_second;
+        int m_err;
+    };
+    const Case errors[] = {
+        {"missing", "live", ENOENT}, {"live", "missing", ENOENT}, {"live", "live/a", EINVAL},
+        {"live/a", "live", EINVAL},  {"live", "live", 0},
+    };
+    for (const Case& c : errors) {
+        SCOPED_TRACE(std::string(c.m_first) + " <-> " + c.m_second);
+        EXPECT_EQ(m_env->Exchange(P(c.m_first), P(c.m_second)), c.m_err);
+        EXPECT_EQ(Get("live/a"), "new a");
+    }
+}
+
+TEST_P(OsEnvContract, IdentitiesFollowTheFileNotTheName)
+{
+    Put("f", "first");
+    Put("g", "second");
+    std::unique_ptr<ClOsFile> a, b, g;
+    ASSERT_EQ(m_env->OpenFile(P("f"), kOsOpenRead, &a), 0);
+    ASSERT_EQ(m_env->OpenFile(P("f"), kOsOpenRead | kOsOpenWrite, &b), 0);
+    ASSERT_EQ(m_env->OpenFile(P("g"), kOsOpenRead, &g), 0);
+    ClOsFileId ofA, ofB, ofG, named;
+    ASSERT_EQ(a->GetId(&ofA), 0);
+    ASSERT_EQ(b->GetId(&ofB), 0);
+    ASSERT_EQ(g->GetId(&ofG), 0);
+    ASSERT_EQ(m_env->GetFileId(P("f"), &named), 0);
+    EXPECT_EQ(ofA, named);
+    EXPECT_EQ(ofA, ofB);
+    EXPECT_NE(ofA, ofG);
+
+    // Another file takes the name: the name's identity changes, the open one's stays.
+    ASSERT_EQ(m_env->Rename(P("g"), P("f")), 0);
+    ASSERT_EQ(m_env->GetFileId(P("f"), &named), 0);
+    EXPECT_EQ(named, ofG);
+    ClOsFileId after;
+    ASSERT_EQ(a->GetId(&after), 0);
+    EXPECT_EQ(after, ofA);
+    EXPECT_NE(after, named);
+
+    ASSERT_EQ(m_env->RemoveFile(P("f")), 0);
+    EXPECT_EQ(m_env->GetFileId(P("f"), &named), ENOENT);
+    ASSERT_EQ(g->GetId(&after), 0);  // removed, still open
+    EXPECT_EQ(after, ofG);
 }
 
 TEST_P(OsEnvContract, TempFoldersKeepThePrefixAndDiffer)

@@ -197,6 +197,52 @@ TEST(TestEnvCrash, NamesNeedTheirFolderSynced)
     EXPECT_EQ(Contents(renamed, "/tmp.new"), "<missing>");
 }
 
+// A base swapped into place: each name holds the old folder or the new one
+// whole, never a mix of their files and never nothing, in every mode and
+// seed, before the parent is synced and after.
+TEST(TestEnvCrash, ExchangeLeavesEachNameOneWholeFolder)
+{
+    const std::string oldTree = "a=old a;b=old b;";
+    const std::string newTree = "a=new a;c=new c;";
+    auto tree = [](ClTestEnv& env, const std::string& folder) {
+        std::vector<ClOsDirEntry> entries;
+        if (env.ListDir(folder, &entries) != 0)
+            return std::string("<missing>");
+        std::string text;
+        for (const ClOsDirEntry& e : entries)
+            text += e.m_name + "=" + Contents(env, folder + "/" + e.m_name) + ";";
+        return text;
+    };
+    for (bool synced : {false, true}) {
+        for (ClCrashMode mode : {ClCrashMode::kKeepUnsynced, ClCrashMode::kDropUnsynced, ClCrashMode::kTearUnsynced}) {
+            for (uint64_t seed = 1; seed <= 16; ++seed) {
+                SCOPED_TRACE(testing::Message() << "synced " << synced << " mode " << static_cast<int>(mode)
+                                                << " seed " << seed);
+                ClTestEnv env(seed);
+                ASSERT_TRUE(env.PutFile("/bases/live/a", "old a"));
+                ASSERT_TRUE(env.PutFile("/bases/live/b", "old b"));
+                ASSERT_TRUE(env.PutFile("/bases/fresh/a", "new a"));
+                ASSERT_TRUE(env.PutFile("/bases/fresh/c", "new c"));
+                ASSERT_EQ(env.Exchange("/bases/fresh", "/bases/live"), 0);
+                if (synced) {
+                    ASSERT_EQ(env.SyncDir("/bases"), 0);
+                }
+                env.Crash(mode);
+                std::string live = tree(env, "/bases/live");
+                std::string fresh = tree(env, "/bases/fresh");
+                EXPECT_TRUE((live == oldTree && fresh == newTree) || (live == newTree && fresh == oldTree))
+                    << live << " | " << fresh;
+                if (synced || mode == ClCrashMode::kKeepUnsynced) {
+                    EXPECT_EQ(live, newTree);
+                }
+                if (!synced && mode == ClCrashMode::kDropUnsynced) {
+                    EXPECT_EQ(live, oldTree);
+                }
+            }
+        }
+    }
+}
+
 TEST(TestEnvCrash, FilesOpenedBeforeACrashAreDead)
 {
     ClTestEnv env;
@@ -211,6 +257,27 @@ TEST(TestEnvCrash, FilesOpenedBeforeACrashAreDead)
     auto reopened = OpenRW(env, "/f");
     EXPECT_EQ(reopened->Lock(ClOsLockKind::kExclusive), 0);  // the dead holder's lock is gone
     EXPECT_EQ(Contents(env, "/f"), "abc");
+}
+
+TEST(TestEnvActions, RunOnceJustBeforeTheChosenCall)
+{
+    ClTestEnv env;
+    ASSERT_TRUE(env.PutFile("/f", "x"));
+    std::vector<std::string> seen;
+    // The action uses the environment from inside a call, and arms the next one.
+    env.BeforeCall(kTestOpStat, 2, [&seen](ClTestEnv& e) {
+        seen.push_back("first");
+        EXPECT_EQ(e.RemoveFile("/f"), 0);
+        e.BeforeCall(kTestOpRemove, 1, [&seen](ClTestEnv&) { seen.push_back("second"); });
+    });
+    ClOsFileInfo info;
+    EXPECT_EQ(env.Stat("/f", &info), 0);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(env.Stat("/f", &info), ENOENT);  // the action ran before this call
+    EXPECT_EQ(env.Stat("/f", &info), ENOENT);
+    EXPECT_EQ(seen, std::vector<std::string>{"first"});
+    EXPECT_EQ(env.RemoveFile("/f"), ENOENT);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(TestEnvClock, MovesOnlyWhenTold)
