@@ -1,4 +1,6 @@
 // File-level operations of the page layer, run by flush, undo and close.
+#include <algorithm>
+
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/pagecache.h"
@@ -58,8 +60,18 @@ bool DbpTruncateFile(uint16_t file)
     // own code (503), as the write-back before it would.
     if (MmHeldPage(header, 1, static_cast<uint16_t>(release | MM_WRITE_BACK)) == nullptr)
         return false;
-    const uint64_t pages = static_cast<uint64_t>(m) * 2049 + static_cast<uint64_t>(highest + 3);
-    if (!dataFile->SetPageCount(pages)) {
+    // A cut, or a fresh file made up to its header and space map 0; never
+    // more: a damaged map that names pages past the end of the file must
+    // not grow it (to gigabytes, for a compound file held in memory).
+    const uint64_t present = dataFile->PageCount();
+    if (present == kDbBadPosition) {
+        _db_error = kDbErrPageAccess;
+        return false;
+    }
+    uint64_t pages = static_cast<uint64_t>(m) * 2049 + static_cast<uint64_t>(highest + 3);
+    if (pages > present)
+        pages = std::max<uint64_t>(present, 2);
+    if (pages != present && !dataFile->SetPageCount(pages)) {
         _db_error = kDbErrPageAccess;
         return false;
     }

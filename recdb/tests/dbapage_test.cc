@@ -355,6 +355,28 @@ TEST_P(DbPage, FlushCutsFilesAfterTheirLastUsedPage)
     EXPECT_EQ(FilePages(), 2u);
 }
 
+// A damaged header that names space map pages past the end of the file
+// (they read as zeros: every page full) must not make the flush's cut
+// lengthen the file to hold them.
+TEST_P(DbPage, FlushNeverLengthensAFileForADamagedHeader)
+{
+    Create(4090);
+    Reopen(kDbOpenWrite);
+    ASSERT_EQ(FilePages(), 1u + 2);
+    uint8_t* header = MmGetHeaderPage(kFile, MM_FIX | MM_CHANGED);
+    ASSERT_NE(header, nullptr);
+    for (uint32_t m = 1; m < 10; ++m)
+        DbSetMapWord(header, m, 0);
+    MmReleasePage(header, MM_RELEASE_KEEP | MM_CHANGED);
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(FilePages(), 1u + 2);
+    header = MmGetHeaderPage(kFile, MM_FIX | MM_CHANGED);
+    ASSERT_NE(header, nullptr);
+    for (uint32_t m = 1; m < 10; ++m)
+        DbSetMapWord(header, m, kDbHeaderEntryEmpty);
+    MmReleasePage(header, MM_RELEASE_KEEP | MM_CHANGED);
+}
+
 TEST_P(DbPage, DamagedPageIsAReadError)
 {
     const dba a = Create(10);
