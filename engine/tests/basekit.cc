@@ -6,7 +6,6 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/inidata.h"
-#include "engine/dbfolder.h"
 #include "engine/docattribdb.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"
@@ -15,30 +14,6 @@
 namespace basetest {
 
 namespace {
-
-// A folder-tree store under a kind's store name.
-class ClFallbackBook : public DB_FOLDER {
-public:
-    ClFallbackBook(const char* name, const char* title) : m_name(name), m_title(title) {}
-    const char* GetDbName() override { return m_name; }
-
-protected:
-    const char* GetDefaultTitle() override { return m_title; }
-
-private:
-    const char* m_name;
-    const char* m_title;
-};
-
-ACCESS_FOLDER* MakeClassifier()
-{
-    return new ClFallbackBook("RefBook", "Рубрикатор");
-}
-
-const struct {
-    REF_BOOK_TYPE m_kind;
-    REF_BOOK_MAKER m_maker;
-} kFallbacks[] = {{1, MakeClassifier}};
 
 // The folders of the fixture's stores: schema and store name.
 const struct {
@@ -71,22 +46,6 @@ std::string Le32(uint32_t value)
 }
 
 }  // namespace
-
-FallbackBookMakers::FallbackBookMakers()
-{
-    for (const auto& fallback : kFallbacks) {
-        if (REF_BOOK_MAKER before = ClRefBookInfo::SetRefBookMaker(fallback.m_kind, fallback.m_maker))
-            ClRefBookInfo::SetRefBookMaker(fallback.m_kind, before);
-        else
-            m_registered.push_back(fallback.m_kind);
-    }
-}
-
-FallbackBookMakers::~FallbackBookMakers()
-{
-    for (REF_BOOK_TYPE kind : m_registered)
-        ClRefBookInfo::SetRefBookMaker(kind, nullptr);
-}
 
 const std::vector<TestDoc> kTestDocs = {
     {1, "Первый", "Иванов", true, 30, true, 30, 2001, 3, 15},

@@ -3,8 +3,7 @@
 // the base maker from the schemas in a temporary folder, the empty
 // templates of the editable stores beside them, documents with values
 // and sort files, and configurations on its section with single keys
-// dropped or changed. Reference-book kinds that have no store maker of
-// their own yet get the folder-tree store under the kind's store name.
+// dropped or changed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,25 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/refbookinfo.h"
 #include "recdb/tests/containerkit.h"
 
 struct ISrvIniData;
 
 namespace basetest {
-
-// The folder-tree store as the maker of every kind without one, for the
-// object's lifetime.
-class FallbackBookMakers {
-public:
-    FallbackBookMakers();
-    ~FallbackBookMakers();
-    FallbackBookMakers(const FallbackBookMakers&) = delete;
-    FallbackBookMakers& operator=(const FallbackBookMakers&) = delete;
-
-private:
-    std::vector<REF_BOOK_TYPE> m_registered;
-};
 
 // One document of the fixture: its id and values (absent when unset).
 struct TestDoc {
@@ -88,7 +73,6 @@ private:
 
     containertest::TempFolder m_dir;
     containertest::TempFolder m_tmp;
-    FallbackBookMakers m_makers;
     std::string m_text;
     std::vector<ISrvIniData*> m_inis;
 };

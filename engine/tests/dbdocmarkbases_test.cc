@@ -14,6 +14,7 @@
 #include "engine/accessfolder.h"
 #include "engine/accmultydb.h"
 #include "engine/dbdocmark.h"
+#include "engine/refbookinfo.h"
 #include "engine/tests/basekit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"
