@@ -49,13 +49,14 @@ void DB_MORPH::DropIndexAndDict()
 
 int DB_MORPH::OpenMorphDb(const char* path, ACC_OPEN_FLAG mode, int32_t param)
 {
-    if (!DB_FOLDER::_OpenDb(path, mode, param))
+    if (!DB_REF_BOOK::_OpenDb(path, mode, param))
         return 0;
-    // An open that went through a reopen has made them once already.
+    // An open that reopened the store (to make its root) came through here
+    // once already.
     DropIndexAndDict();
     m_dict = MorphDictOpen(this, &m_initDictsParm);
     if (!m_dict) {
-        DB_FOLDER::CloseDb();
+        DB_REF_BOOK::CloseDb();
         return 0;
     }
     m_index = MorphFileIndexOpen(this);
@@ -66,17 +67,12 @@ int DB_MORPH::OpenMorphDb(const char* path, ACC_OPEN_FLAG mode, int32_t param)
 int DB_MORPH::CloseDb()
 {
     DropIndexAndDict();
-    return DB_FOLDER::CloseDb();
+    return DB_REF_BOOK::CloseDb();
 }
 
 int DB_MORPH::CreateDataBaseObject(ACC_OPEN_FLAG mode, int32_t param)
 {
-    SetDb(new MORPH_DATA_BASE(GetFullDBName(nullptr), AccToDbOpenFlag(mode), param));
-    if (IsError()) {
-        CloseDb();
-        return false;
-    }
-    return true;
+    return AdoptDataBase(new MORPH_DATA_BASE(GetFullDBName(nullptr), AccToDbOpenFlag(mode), param));
 }
 
 HRESULT DB_MORPH::GetMorphDict(MORPH_DICT** dict) { return MorphDictHandOut(m_dict, dict); }
@@ -85,7 +81,7 @@ SEARCH_CON* DB_MORPH::CreateSearchCon(const REF_BOOK_ID& id, void* context)
 {
     if (m_indexOpen)
         return m_index->CreateWordCon(id);
-    return DB_FOLDER::CreateSearchCon(id, context);
+    return DB_REF_BOOK::CreateSearchCon(id, context);
 }
 
 uint32_t DB_MORPH::CreateFolder(const char* word, const REF_BOOK_ID& id)
@@ -110,7 +106,7 @@ uint32_t DB_MORPH::CreateFolder(const char* word, const REF_BOOK_ID& id)
         if (made.GetHightId() == 0)
             made = FIRST_BOOK_ID;
     }
-    const uint32_t handle = IsError() ? 0 : DB_FOLDER::CreateFolder(word, made);
+    const uint32_t handle = IsError() ? 0 : DB_REF_BOOK::CreateFolder(word, made);
     if (IsError()) {
         FldrSetErrorCode(kFldrCreateWord, nullptr);
         return 0;

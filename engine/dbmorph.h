@@ -24,7 +24,7 @@
 #include <cstdint>
 
 #include "engine/accdict.h"
-#include "engine/dbfolder.h"
+#include "engine/dbrefbook.h"
 #include "engine/refbookidgroups.h"
 #include "platform/win/hresult.h"
 
@@ -33,7 +33,7 @@ class MORPH_FILE_INDEX;
 class MORPH_GLOSS_RECORD;
 class MORPH_INFO;
 
-class DB_MORPH : public DB_FOLDER {
+class DB_MORPH : public DB_REF_BOOK {
 public:
     DB_MORPH() = default;
     DB_MORPH(const DB_MORPH&) = delete;
@@ -89,6 +89,7 @@ public:
 protected:
     int GetNumberFilesDB() override { return 4; }
     const char* GetDefaultTitle() override { return "Все слова"; }
+    // A MORPH_DATA_BASE on the store's full name.
     int CreateDataBaseObject(ACC_OPEN_FLAG mode, int32_t param) override;
 
 private:

@@ -9,8 +9,8 @@
 // stores the blob only at the close, and the record reaches the file with
 // the store's next flush (or when the record moves on).
 //
-// MORPH_DATA_BASE, the folder database whose document record is the
-// glossary record.
+// MORPH_DATA_BASE, the reference-book database whose document record is
+// the glossary record.
 //
 // The record is owned by the database that made it. GUI thread only.
 #pragma once
@@ -19,7 +19,7 @@
 
 #include "engine/dbmorphgloss.h"
 #include "engine/docrecords.h"
-#include "engine/folderdb.h"
+#include "engine/dbrefbook.h"
 #include "recdb/dblongfield.h"
 
 class MORPH_INFO;
@@ -60,9 +60,9 @@ private:
     MORPH_GLOSS_BLOB m_blob;
 };
 
-class MORPH_DATA_BASE : public FOLDER_DATA_BASE {
+class MORPH_DATA_BASE : public REF_BOOK_DATA_BASE {
 public:
-    using FOLDER_DATA_BASE::FOLDER_DATA_BASE;
+    using REF_BOOK_DATA_BASE::REF_BOOK_DATA_BASE;
 
     DOC_RECORD* NewDocRecord() override;
     MORPH_GLOSS_RECORD* GetGlossRecord() const { return static_cast<MORPH_GLOSS_RECORD*>(GetDocRecord()); }

@@ -9,6 +9,7 @@
 // dictionary open. Every store ends with the checker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "classlib/services/errchain.h"
 #include "engine/artgloss.h"
 #include "engine/dbmorph.h"
+#include "engine/dbmorphrecord.h"
 #include "engine/morphdict.h"
 #include "engine/tests/morphkit.h"
 #include "engine/tests/storekit.h"
@@ -370,6 +372,40 @@ TEST(DbMorphGlossTest, AClosedStoreRefusesWordsAndGlossaries)
     EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7060}));
     CleareError();
     store->Release();
+}
+
+// The default mode reads; a store whose document records have no glossary
+// fields does not open (7104 under the reference-book database's 7350).
+TEST(DbMorphOpenTest, TheDefaultModeReadsAndTheGlossaryFieldsAreNeeded)
+{
+    CleareError();
+    containertest::TempFolder folder;
+    ASSERT_EQ(enginetest::MakeStore("morph", folder.Path(), "Morph"), "");
+    DB_MORPH* store = new DB_MORPH;
+    ASSERT_EQ(store->OpenDb(folder.Path().c_str(), ACC_OPEN_DEFAULT, 0), 1);
+    EXPECT_TRUE(store->IsDbOpen(nullptr, ACC_OPEN_READ));
+    EXPECT_FALSE(store->IsAvailable(DB_PROPERTY_WRITE));
+    store->Release();
+    CleareError();
+    EXPECT_TRUE(checktest::BaseIsSound(folder.Path() + "MORPH.DBS"));
+
+    // The store reports only that it could not open; the database says why.
+    containertest::TempFolder bare;
+    ASSERT_EQ(enginetest::MakeStore("folderbare", bare.Path(), "Morph"), "");
+    store = new DB_MORPH;
+    EXPECT_EQ(store->_OpenDb(bare.Path().c_str(), ACC_OPEN_EDIT, 0), 0);
+    EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{7029, 7040}));
+    store->Release();
+    CleareError();
+    MORPH_DATA_BASE* db = new MORPH_DATA_BASE((bare.Path() + "Morph").c_str(), DB_OPEN_READ, 0);
+    EXPECT_EQ(db->OpenBase(0), 1);
+    const std::vector<uint16_t> codes = ChainCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 7104), codes.end()) << testing::PrintToString(codes);
+    EXPECT_EQ(codes.back(), 7350);
+    CleareError();
+    db->Destroy();
+    CleareError();
 }
 
 }  // namespace
