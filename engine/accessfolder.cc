@@ -190,7 +190,11 @@ int ACCESS_FOLDER::SetAttrValue(uint32_t folder, int32_t kind, const void* value
 int ACCESS_FOLDER::ConvertToBookmark(uint32_t document, uint32_t, ClDocId* id, const char** name,
                                      const void** data, uint32_t* length)
 {
-    const ClDocId docId = GetDocId(document);
+    return BookmarkOf(GetDocId(document), id, name, data, length);
+}
+
+int ACCESS_FOLDER::BookmarkOf(ClDocId docId, ClDocId* id, const char** name, const void** data, uint32_t* length)
+{
     if (id)
         *id = docId;
     if (docId.GetArtId() == 0) {

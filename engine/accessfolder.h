@@ -140,6 +140,8 @@ protected:
     virtual void OnAttachDoc(int count, const uint32_t* folders, uint32_t document);
     virtual int SetFolderDate(uint32_t folder, uint32_t date);
     virtual int CacheComplete();
+    // ConvertToBookmark's answer for the document id.
+    int BookmarkOf(ClDocId docId, ClDocId* id, const char** name, const void** data, uint32_t* length);
 
 public:
     // The stored title when not empty, else the description's, else the

@@ -3,12 +3,14 @@
 // makes them (ClRefBookInfo::CreateRefBook).
 #include "engine/dbrefbook.h"
 #include "engine/dbrefdate.h"
+#include "engine/dbreference.h"
 #include "engine/refbookinfo.h"
 
 namespace {
 
 constexpr REF_BOOK_TYPE kClassifierKind = 1;
 constexpr REF_BOOK_TYPE kNumbersKind = 2;
+constexpr REF_BOOK_TYPE kReferencesKind = 7;
 constexpr REF_BOOK_TYPE kDatesKind = 8;
 
 template <class STORE>
@@ -19,6 +21,7 @@ ACCESS_FOLDER* MakeStore()
 
 const bool g_registered = (ClRefBookInfo::SetRefBookMaker(kClassifierKind, &MakeStore<DB_REF_BOOK>),
                            ClRefBookInfo::SetRefBookMaker(kNumbersKind, &MakeStore<DB_NUMBER>),
+                           ClRefBookInfo::SetRefBookMaker(kReferencesKind, &MakeStore<DB_REFERENCE>),
                            ClRefBookInfo::SetRefBookMaker(kDatesKind, &MakeStore<DB_REFDATE>), true);
 
 }  // namespace
