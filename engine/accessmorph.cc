@@ -9,19 +9,8 @@
 #include "engine/morphfilecon.h"
 #include "engine/morphfileindex.h"
 #include "engine/morphfiles.h"
-#include "engine/refbookinfo.h"
 #include "platform/win/fileapi.h"
 
-namespace {
-
-constexpr REF_BOOK_TYPE kMorphKind = 5;
-
-ACCESS_FOLDER* MakeMorph() { return new ACCESS_MORPH; }
-
-// Bases make their word index through the maker of its kind.
-const bool g_registered = (ClRefBookInfo::SetRefBookMaker(kMorphKind, &MakeMorph), true);
-
-}  // namespace
 
 ACCESS_MORPH::~ACCESS_MORPH() { CloseDb(); }
 

@@ -9,22 +9,15 @@
 #include "common/model/orvdocparam.h"
 #include "engine/accmultydb.h"
 #include "engine/fldrerror.h"
-#include "engine/refbookinfo.h"
 
 namespace {
 
-constexpr REF_BOOK_TYPE kBookMarkKind = 6;
 constexpr uint16_t kFldrBookMark = 7050;
 constexpr uint16_t kFldrBadDocHandle = 7060;
 constexpr uint16_t kFldrConvertBookMark = 7470;
 constexpr uint32_t kNoField = 0xFFFFFFFFu;
 // The attribute that holds a document's title.
 constexpr int kTitleAttr = 1;
-
-ACCESS_FOLDER* MakeBookMarks() { return new DB_DOC_MARK; }
-
-// Bases make their bookmarks through the maker of its kind.
-const bool g_registered = (ClRefBookInfo::SetRefBookMaker(kBookMarkKind, &MakeBookMarks), true);
 
 }  // namespace
 

@@ -9,11 +9,9 @@
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfcfilestg.h"
 #include "engine/fldrerror.h"
-#include "engine/refbookinfo.h"
 
 namespace {
 
-constexpr REF_BOOK_TYPE kPortfolioKind = 4;
 constexpr int32_t kFldrAttrDate = 2;
 constexpr uint16_t kFldrGetDate = 7422;
 constexpr uint16_t kFldrNotOpenDb = 7026;
@@ -21,11 +19,6 @@ constexpr uint16_t kFldrNotOpenDb = 7026;
 // this and its streams fill less than this share of it.
 constexpr ULONG kCompactMinimumLength = 2000000;
 constexpr ULONG kCompactPercentage = 50;
-
-ACCESS_FOLDER* MakePortfolio() { return new DB_PORTFOLIO; }
-
-// Bases make their binders through the maker of its kind.
-const bool g_registered = (ClRefBookInfo::SetRefBookMaker(kPortfolioKind, &MakePortfolio), true);
 
 char g_dateText[64];
 

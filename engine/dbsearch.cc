@@ -5,19 +5,12 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/fldrerror.h"
-#include "engine/refbookinfo.h"
 
 namespace {
 
-constexpr REF_BOOK_TYPE kSearchKind = 3;
 constexpr uint16_t kFldrParamTooLong = 7052;
 constexpr uint16_t kFldrQueryRead = 7442;
 constexpr int32_t kFldrAttrDate = 2;
-
-ACCESS_FOLDER* MakeSearch() { return new DB_SEARCH; }
-
-// Bases make their query history through the maker of its kind.
-const bool g_registered = (ClRefBookInfo::SetRefBookMaker(kSearchKind, &MakeSearch), true);
 
 // A name of the field's 128 characters, or "<" a date ">".
 char g_nameText[160];

@@ -4,6 +4,10 @@
 #include "engine/accessfolder.h"
 #include "engine/accessmorph.h"
 #include "engine/attrerror.h"
+#include "engine/dbdocmark.h"
+#include "engine/dbrefdate.h"
+#include "engine/dbreference.h"
+#include "engine/dbsearch.h"
 
 namespace {
 
@@ -12,14 +16,24 @@ constexpr uint16_t kAttrBadRefBookKind = 8059;
 constexpr REF_BOOK_TYPE kFirstKind = 1;
 constexpr REF_BOOK_TYPE kLastKind = 8;
 
-ACCESS_FOLDER* MakeMorph()
+template <class STORE>
+ACCESS_FOLDER* MakeStore()
 {
-    return new ACCESS_MORPH;
+    return new STORE;
 }
 
-// The stores of the kinds built so far; the others are registered by
-// whoever provides them (SetRefBookMaker).
-REF_BOOK_MAKER g_makers[kLastKind + 1] = {nullptr, nullptr, nullptr, nullptr, nullptr, MakeMorph};
+// The store of each kind (SetRefBookMaker replaces one).
+REF_BOOK_MAKER g_makers[kLastKind + 1] = {
+    nullptr,
+    MakeStore<DB_REF_BOOK>,   // 1 classifier
+    MakeStore<DB_NUMBER>,     // 2 numbers
+    MakeStore<DB_SEARCH>,     // 3 query history
+    MakeStore<DB_PORTFOLIO>,  // 4 binders
+    MakeStore<ACCESS_MORPH>,  // 5 word index
+    MakeStore<DB_DOC_MARK>,   // 6 bookmarks
+    MakeStore<DB_REFERENCE>,  // 7 references
+    MakeStore<DB_REFDATE>,    // 8 dates
+};
 
 }  // namespace
 
