@@ -7,8 +7,7 @@
 // its name and its saved parameters, and each of its documents for its
 // bookmark name, position and conversion. Whatever the files hold, it
 // must end without a crash, a hang or a read outside the data. (Writing
-// into hostile files is the record database's own target's matter: its
-// flush sizes a data file from the file's header.)
+// into hostile files is the record database's own targets' matter.)
 #include <cstdint>
 #include <memory>
 #include <string>
