@@ -113,7 +113,9 @@ int DB_FOLDER::_OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param)
         CleareError();
         const bool reopen = mode != ACC_OPEN_EDIT;
         if (reopen) {
-            ok = OpenDb(path, ACC_OPEN_EDIT, param) != 0;
+            // The inner open: a derived store's own OpenDb comes back here,
+            // and a root that damaged files never keep would loop for ever.
+            ok = DB_FOLDER::OpenDb(path, ACC_OPEN_EDIT, param) != 0;
             // The reopened store asked for its root again.
             if (ok && !m_rootFolder && (_GetError() == kFldrEmptyStore || _GetError() == kFldrNoRoot))
                 CleareError();
@@ -121,7 +123,7 @@ int DB_FOLDER::_OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param)
         ok = ok && CreateRootFolder() != 0 && DbFlush() == 1;
         if (ok && reopen) {
             CloseDb();
-            ok = OpenDb(path, mode, param) != 0;
+            ok = DB_FOLDER::OpenDb(path, mode, param) != 0;
         }
     }
     if (!ok || IsError()) {
