@@ -7,7 +7,8 @@
 //    4   100  project name, zero-terminated ("ProjectName")
 //  104     4  number of documents ("NumberArt")
 //  108     4  number of document records ("NumberFields")
-//  112     4  version ("Version")
+//  112     4  version ("Version"); its bytes are the base's date: day,
+//             month, 16-bit year
 //  116     4  private version ("VerPrivate")
 //  120     2  store type ("TypeDB")
 #pragma once
@@ -24,6 +25,10 @@ struct SBaseParam {
     uint32_t m_version;
     uint32_t m_verPrivate;
     uint16_t m_typeDb;
+
+    uint8_t GetDay() const { return static_cast<uint8_t>(m_version & 0xFF); }
+    uint8_t GetMonth() const { return static_cast<uint8_t>((m_version >> 8) & 0xFF); }
+    uint16_t GetYear() const { return static_cast<uint16_t>(m_version >> 16); }
 };
 #pragma pack(pop)
 

@@ -6,6 +6,7 @@
 // in place. Operations return HRESULTs unless their comment says otherwise.
 #pragma once
 
+#include "engine/baseparam.h"
 #include "platform/com/objidl.h"
 #include "platform/framework/cstring.h"
 
@@ -111,7 +112,7 @@ struct TavStorage : public IUnknown {
     // 18: the base's GUID.
     STDMETHOD(GetDbId)(GUID* out) = 0;
     // 19: the base parameters read at open.
-    STDMETHOD(GetBaseParam)(struct SBaseParam* out) = 0;
+    STDMETHOD(GetBaseParam)(SBaseParam* out) = 0;
     // 20: returns (not an HRESULT) the anchor text of object, or null.
     STDMETHOD_(const char*, GetAnchorText)(TavCurObj* object) = 0;
 };
@@ -338,33 +339,6 @@ struct IPrepLight : public IUnknown {
     STDMETHOD(Prepare)(TavCurObj* current, const ClHilightData* data) = 0;
 };
 
-#pragma pack(push, 1)
-// The base parameters of a store (packed):
-//   OFFSET SIZE MEANING
-//   0      2    first word, left untouched
-//   2      2    project id
-//   4      100  project name, zero-terminated
-//   104    4    number of documents
-//   108    4    number of records
-//   112    4    version; its bytes are the base's date: day, month, 16-bit year
-//   116    4    private version
-//   120    2    store type
-struct SBaseParam {
-    WORD wFirst;
-    WORD wProjectId;
-    char szProjectName[100];
-    DWORD dwNumberArt;
-    DWORD dwNumberFields;
-    DWORD dwVersion;
-    DWORD dwVerPrivate;
-    WORD wTypeDB;
-
-    BYTE GetDay() const { return static_cast<BYTE>(dwVersion & 0xFF); }
-    BYTE GetMonth() const { return static_cast<BYTE>((dwVersion >> 8) & 0xFF); }
-    WORD GetYear() const { return static_cast<WORD>(dwVersion >> 16); }
-};
-#pragma pack(pop)
-static_assert(sizeof(SBaseParam) == 122, "SBaseParam is a packed record");
 
 // The base parameters of a base that is not open.
 struct TavBaseParam : public IUnknown {

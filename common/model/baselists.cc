@@ -376,7 +376,7 @@ int ClNfStorageMaster::GetDbDates(SDbDate** out)
                 continue;
             // A fresh record for every base: one that cannot be read has no date.
             SBaseParam record{};
-            std::snprintf(record.szProjectName, sizeof record.szProjectName, "Undefined");
+            std::snprintf(record.m_projectName, sizeof record.m_projectName, "Undefined");
             LONG date = 0;
             // The master's own ini data: an opened base reads through its
             // storage's, whose current section is not the one handed over.

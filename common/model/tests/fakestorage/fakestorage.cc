@@ -181,7 +181,7 @@ public:
         if (!ini || !out || FAILED(ini->GetKeyValue("FakeDate", &date, "")) || !date ||
             std::sscanf(date, "%u.%u.%u", &day, &month, &year) != 3)
             return E_FAIL;
-        out->dwVersion = (day & 0xFF) | ((month & 0xFF) << 8) | ((year & 0xFFFF) << 16);
+        out->m_version = (day & 0xFF) | ((month & 0xFF) << 8) | ((year & 0xFFFF) << 16);
         return S_OK;
     }
 };
