@@ -1,7 +1,10 @@
 // WinSpawnProcess over posix_spawn.
 #include "platform/win/spawn.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 
 #include "platform/win/codepage.h"
 #include "platform/win/hresult.h"
@@ -26,9 +29,9 @@ std::string Utf8Of1251(const std::string& text)
     return out;
 }
 
-}  // namespace
-
-DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::string>& args, int* pid)
+// Starts the child with the given file actions (null: none).
+DWORD Spawn(const std::string& hostProgram, const std::vector<std::string>& args,
+            const posix_spawn_file_actions_t* actions, int* pid)
 {
     std::vector<std::string> texts;
     texts.reserve(args.size() + 1);
@@ -40,10 +43,46 @@ DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::str
         argv.push_back(text.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int err = posix_spawn(&child, hostProgram.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int err = posix_spawn(&child, hostProgram.c_str(), actions, nullptr, argv.data(), environ);
     if (err != 0)
         return Win32ErrorFromErrno(err);
     if (pid)
         *pid = child;
     return 0;
+}
+
+}  // namespace
+
+DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::string>& args, int* pid)
+{
+    return Spawn(hostProgram, args, nullptr, pid);
+}
+
+DWORD WinSpawnProcessPiped(const std::string& hostProgram, const std::vector<std::string>& args, int* pid,
+                           int* outputRead)
+{
+    *outputRead = -1;
+    // Both ends close on exec: the child's dup2 onto its output clears the
+    // flag on that copy only, so no other child inherits the pipe and the
+    // reader sees the end of the output when this child's copy closes.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return Win32ErrorFromErrno(errno);
+    posix_spawn_file_actions_t actions;
+    int err = posix_spawn_file_actions_init(&actions);
+    if (err == 0) {
+        err = posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        DWORD result = err == 0 ? Spawn(hostProgram, args, &actions, pid) : Win32ErrorFromErrno(err);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (result != 0) {
+            ::close(ends[0]);
+            return result;
+        }
+        *outputRead = ends[0];
+        return 0;
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return Win32ErrorFromErrno(err);
 }

@@ -12,3 +12,10 @@
 // caller's environment. 0 and the new process id in *pid (when given), or
 // a Win32 error code (ERROR_FILE_NOT_FOUND for a missing program).
 DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::string>& args, int* pid);
+
+// The same, with the child's standard output on a pipe: *outputRead gets
+// the reading end, which the caller reads and closes (it is not inherited
+// by later children). The child keeps the caller's standard input and
+// error. On failure no process is started and no descriptor is left open.
+DWORD WinSpawnProcessPiped(const std::string& hostProgram, const std::vector<std::string>& args, int* pid,
+                           int* outputRead);
