@@ -1,0 +1,27 @@
+# The sample base's sources as Debian 12's packages lay them out (see
+# scripts/run-packages.txt); sourced by scripts/run and
+# tools/bench/compile_vs_omindex.
+
+# GIMP: every page directly in ru/, its pictures in ru/images/: root and
+# page folder are ru/.
+sample_gimp=/usr/share/gimp/2.0/help/ru
+# LibreOffice: the pages under ru/ (ru/text/... and ru/noscript.html) link
+# the help folder's media/ through their <base href>, so the root is the
+# help folder and ru/ its page folder; help.html and index.html beside ru/
+# are not pages.
+sample_libreoffice=/usr/share/libreoffice/help
+sample_libreoffice_pages=ru
+sample_thesaurus=/usr/share/mythes/th_ru_RU_v2.dat
+
+# orvbasemake's roots, and the folders that hold the pages.
+sample_roots=("GIMP=$sample_gimp" "LibreOffice=$sample_libreoffice,$sample_libreoffice_pages")
+sample_page_folders=("$sample_gimp" "$sample_libreoffice/$sample_libreoffice_pages")
+
+# sample_pages FOLDER PACKAGE...: the number of .html files the packages
+# installed under FOLDER, counted from their file lists.
+sample_pages() {
+  local folder=$1
+  shift
+  dpkg -L "$@" | awk -v p="$folder/" 'index($0, p) == 1 && /\.html$/' | sort -u |
+    while read -r file; do [ -f "$file" ] && echo "$file"; done | wc -l
+}
