@@ -280,5 +280,9 @@ constexpr UINT NM_KEYDOWN = NM_FIRST - 15;
 
 // Control notifications carried by WM_COMMAND (high word of wParam).
 constexpr UINT BN_CLICKED = 0;
+constexpr UINT BN_DOUBLECLICKED = 5;
 constexpr UINT EN_CHANGE = 0x0300;
 constexpr UINT CBN_SELCHANGE = 1;
+constexpr UINT CBN_SETFOCUS = 3;
+constexpr UINT CBN_KILLFOCUS = 4;
+constexpr UINT CBN_EDITCHANGE = 5;
