@@ -79,11 +79,10 @@ uint32_t IdxUniformEntryLength(const uint8_t* bytes, uint32_t length, uint8_t le
     const uint8_t* table = nullptr;
     if (CheckHeader(bytes, length, level, &entries, &entryBytes, &table) != 0)
         return 0;
+    // Every length equals its neighbour exactly when the table equals
+    // itself shifted by one, which the library compares many bytes at a time.
     const uint8_t first = table[0];
-    uint8_t differ = 0;
-    for (uint32_t i = 1; i < entries; ++i)
-        differ |= static_cast<uint8_t>(table[i] ^ first);
-    if (differ != 0 || first < 4 || entries * first != entryBytes)
+    if (first < 4 || entries * first != entryBytes || std::memcmp(table, table + 1, entries - 1) != 0)
         return 0;
     return first;
 }
