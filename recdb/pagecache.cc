@@ -233,6 +233,28 @@ void ApplyCounts(MmDescriptor* d, uint16_t bits)
         d->m_changeCount = Bump(d->m_changeCount, -1);
 }
 
+// The bits that only count: fixes, releases and changed marks.
+constexpr uint16_t kCountingBits = MM_FIX | MM_RELEASE_KEEP | MM_RELEASE | MM_CHANGED | MM_UNCHANGED;
+
+// Whether a request on the cached page d only counts: no bit reads, writes,
+// drops or takes the page, and d is neither taken exclusively nor waiting
+// after a failed write. Most requests are such, and CountOnly serves them
+// with the outcome PageRequest would give.
+bool OnlyCounts(const MmDescriptor* d, uint16_t bits)
+{
+    return (bits & ~kCountingBits) == 0 && (d->m_state & (MM_STATE_EXCLUSIVE | MM_STATE_WRITE_FAILED)) == 0;
+}
+
+// d, a page OnlyCounts accepts, out of the LRU lists.
+uint8_t* CountOnly(MmDescriptor* d, uint16_t bits)
+{
+    ApplyCounts(d, bits);
+    if (d->m_fixCount == 0 && d->m_changeCount != 0)
+        d->m_changeCount = 1;
+    Rehome(d);
+    return d->m_buffer;
+}
+
 // The request of one page; the buffer, or null with the error in *error.
 uint8_t* PageRequest(MmDescriptor* d, uint16_t bits, DB_DATA_FILE* file, uint32_t page, uint16_t* error)
 {
@@ -404,6 +426,14 @@ uint8_t* MmGetPage(DB_DATA_FILE* file, uint32_t page, int count, uint16_t bits)
             d->m_state |= MM_STATE_EXCLUSIVE;
         return d->m_buffer;
     }
+    // A request that fixes a cached page and only counts needs no second look-up.
+    if (bits & MM_FIX) {
+        MmDescriptor* d = g_cache.m_index.Find(file, page);
+        if (d && OnlyCounts(d, bits)) {
+            LeaveLru(d);
+            return CountOnly(d, bits);
+        }
+    }
     uint16_t error = 0;
     uint8_t* buffer = PageRequest(nullptr, bits, file, page, &error);
     _db_error = error;
@@ -419,6 +449,8 @@ uint8_t* MmHeldPage(uint8_t* buffer, int count, uint16_t bits)
         _db_error = kDbErrSeek;
         return nullptr;
     }
+    if (OnlyCounts(d, bits))
+        return CountOnly(d, bits);
     uint16_t error = 0;
     uint8_t* result = PageRequest(d, bits, d->m_file, d->m_page, &error);
     _db_error = error;
