@@ -248,7 +248,16 @@ bool OnlyCounts(const MmDescriptor* d, uint16_t bits)
 // d, a page OnlyCounts accepts, out of the LRU lists.
 uint8_t* CountOnly(MmDescriptor* d, uint16_t bits)
 {
-    ApplyCounts(d, bits);
+    // A plain fix and a plain release are most requests: their one count
+    // changes without the other bits' tests.
+    if (bits == MM_FIX) {
+        d->m_fixCount = Bump(d->m_fixCount, 1);
+    } else if (bits == MM_RELEASE_KEEP) {
+        d->m_fixCount = Bump(d->m_fixCount, -1);
+        d->m_state |= MM_STATE_RELEASED_LIST;
+    } else {
+        ApplyCounts(d, bits);
+    }
     if (d->m_fixCount == 0 && d->m_changeCount != 0)
         d->m_changeCount = 1;
     Rehome(d);

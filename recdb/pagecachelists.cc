@@ -61,6 +61,7 @@ void MmPageIndex::Init(uint16_t pages)
     m_buckets = std::make_unique<MmDescriptor*[]>(buckets);
     m_mask = buckets - 1;
     m_first = nullptr;
+    m_last = nullptr;
 }
 
 void MmPageIndex::Clear()
@@ -68,6 +69,7 @@ void MmPageIndex::Clear()
     m_buckets.reset();
     m_mask = 0;
     m_first = nullptr;
+    m_last = nullptr;
 }
 
 MmDescriptor*& MmPageIndex::Bucket(const DB_DATA_FILE* file, uint32_t page) const
@@ -96,11 +98,15 @@ MmDescriptor* MmPageIndex::FileAfter(const DB_DATA_FILE* file) const
 
 MmDescriptor* MmPageIndex::Find(const DB_DATA_FILE* file, uint32_t page) const
 {
+    if (m_last && m_last->m_page == page && m_last->m_file == file)
+        return m_last;
     if (!m_buckets)
         return nullptr;
     for (MmDescriptor* d = Bucket(file, page); d; d = d->m_hashNext) {
-        if (d->m_page == page && d->m_file == file)
+        if (d->m_page == page && d->m_file == file) {
+            m_last = d;
             return d;
+        }
     }
     return nullptr;
 }
@@ -149,6 +155,8 @@ void MmPageIndex::Insert(MmDescriptor* d)
 
 void MmPageIndex::Remove(MmDescriptor* d)
 {
+    if (d == m_last)
+        m_last = nullptr;
     for (MmDescriptor** link = &Bucket(d->m_file, d->m_page); *link; link = &(*link)->m_hashNext) {
         if (*link == d) {
             *link = d->m_hashNext;

@@ -71,6 +71,9 @@ private:
     MmDescriptor*& Bucket(const DB_DATA_FILE* file, uint32_t page) const;
 
     MmDescriptor* m_first = nullptr;
+    // The page found last, always one in the index: a record operation asks
+    // for the same page many times in a row.
+    mutable MmDescriptor* m_last = nullptr;
     std::unique_ptr<MmDescriptor*[]> m_buckets;
     uint32_t m_mask = 0;
 };

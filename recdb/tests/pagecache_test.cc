@@ -299,3 +299,36 @@ TEST_F(PageCacheTest, FailedWriteBackOnReuseKeepsThePageAndItsBuffer)
 }
 
 }  // namespace
+
+// The page found last is remembered for the next look-up; once its buffer
+// serves another page, of the same file or of another, the old page is read
+// anew and the new one shows its own bytes.
+TEST_F(PageCacheTest, PageFoundLastIsLookedUpAfreshOnceItsBufferServesAnother)
+{
+    struct Case {
+        const char* m_name;
+        bool m_otherFile;
+        uint32_t m_page;
+    };
+    for (const Case& c : {Case{"same file", false, 2}, Case{"other file, same page number", true, 0}}) {
+        SCOPED_TRACE(c.m_name);
+        StartCache(2);
+        Touch(A(), 0);
+        Touch(A(), 0);  // found in the cache: remembered
+        Touch(A(), 1);
+        // Page 0 of A is the free list's tail: its buffer goes to the new page.
+        DB_DATA_FILE* file = c.m_otherFile ? B() : A();
+        uint8_t* taken = MmGetPage(file, c.m_page, 1, MM_FIX);
+        ASSERT_NE(taken, nullptr) << _db_error;
+        EXPECT_EQ(Bytes(taken, taken + kDbPageSize), PageBytes(c.m_otherFile ? 2 : 1, c.m_page));
+        ASSERT_EQ(MmGetPage(file, c.m_page, 1, MM_FIX), taken);
+        uint8_t* zero = MmGetPage(A(), 0, 1, MM_FIX);
+        ASSERT_NE(zero, nullptr) << _db_error;
+        EXPECT_NE(zero, taken);
+        EXPECT_EQ(Bytes(zero, zero + kDbPageSize), PageBytes(1, 0));
+        EXPECT_EQ(MmGetPage(file, c.m_page, 1, MM_FIX), taken);
+        MmHeldPage(zero, 1, MM_RESET);
+        MmHeldPage(taken, 1, MM_RESET);
+        MmStop();
+    }
+}
