@@ -24,6 +24,7 @@ bool TakeArgument(VARTYPE type, va_list& params, VARIANT* v)
     switch (type) {
     case VT_I2: v->iVal = static_cast<SHORT>(va_arg(params, int)); return true;
     case VT_I4: v->lVal = static_cast<LONG>(va_arg(params, int)); return true;
+    case VT_I8: v->llVal = static_cast<LONGLONG>(va_arg(params, long long)); return true;
     case VT_I1: v->cVal = static_cast<CHAR>(va_arg(params, int)); return true;
     case VT_UI1: v->bVal = static_cast<BYTE>(va_arg(params, int)); return true;
     case VT_BOOL: v->boolVal = va_arg(params, int) ? VARIANT_TRUE : VARIANT_FALSE; return true;

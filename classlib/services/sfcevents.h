@@ -8,7 +8,8 @@
 
 // Parameter type codes of SfcFireEvent: a text of VARTYPE bytes, one per
 // parameter, in order (for example VTS_I4 VTS_BSTR). The arguments are
-// passed as: VTS_I2, VTS_I4, VTS_BOOL, VTS_UI1, VTS_I1 an int; VTS_R4 and
+// passed as: VTS_I2, VTS_I4, VTS_BOOL, VTS_UI1, VTS_I1 an int; VTS_I8 a
+// long long (a pointer-sized number, such as an object's address); VTS_R4 and
 // VTS_R8 a double; VTS_BSTR a Windows-1251 text (const char*), converted to
 // a BSTR for the call; VTS_DISPATCH and VTS_UNKNOWN an interface pointer;
 // VTS_VARIANT a const VARIANT*; VTS_PI4, VTS_PBSTR, VTS_PVARIANT... (the
@@ -25,6 +26,7 @@
 #define VTS_VARIANT "\x0C"
 #define VTS_UNKNOWN "\x0D"
 #define VTS_I1 "\x10"
+#define VTS_I8 "\x14"
 #define VTS_UI1 "\x11"
 #define VTS_PI2 "\x42"
 #define VTS_PI4 "\x43"

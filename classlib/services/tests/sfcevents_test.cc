@@ -41,6 +41,8 @@ public:
         m_id = id;
         m_flags = flags;
         m_count = params->cArgs;
+        if (params->cArgs >= 1)
+            m_arg0 = params->rgvarg[0];
         if (params->cArgs == 4) {
             m_last = params->rgvarg[0];  // arguments arrive last-first
             m_text = std::u16string(params->rgvarg[2].bstrVal, SysStringLen(params->rgvarg[2].bstrVal));
@@ -56,7 +58,7 @@ public:
     DISPID m_id = 0;
     WORD m_flags = 0;
     UINT m_count = 0;
-    VARIANT m_first{}, m_last{};
+    VARIANT m_first{}, m_last{}, m_arg0{};
     std::u16string m_text;
 };
 
@@ -91,11 +93,17 @@ TEST(SfcFireEvent, ReachesEveryConnectedSink)
     EXPECT_EQ(byRef, 99);
     EXPECT_EQ(working.m_refs, 2u);  // only the connection's reference is left
 
+    // A 64-bit number arrives whole.
+    EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 2, VTS_I8, 0x123456789ABCDEF0LL), S_OK);
+    EXPECT_EQ(working.m_count, 1u);
+    EXPECT_EQ(working.m_arg0.vt, VT_I8);
+    EXPECT_EQ(working.m_arg0.llVal, 0x123456789ABCDEF0LL);
+
     EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 1, VTS_NONE), S_OK);
     EXPECT_EQ(working.m_count, 0u);
     EXPECT_EQ(SfcFireEvent(container, IID_IDispatch, 1, VTS_NONE), CONNECT_E_NOCONNECTION);
     EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 1, "\x7F", 1), DISP_E_BADVARTYPE);
-    EXPECT_EQ(working.m_calls, 2);
+    EXPECT_EQ(working.m_calls, 3);
     EXPECT_EQ(SfcFireEvent(nullptr, IID_ITestFired, 1, VTS_NONE), E_POINTER);
     container->Release();
     source.m_xFired.Unadvise(c1);
