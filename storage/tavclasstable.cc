@@ -1,8 +1,11 @@
 #include "storage/tavclasstable.h"
 
+#include "storage/tavcabstorage.h"
+
 // One line per served class (and its header above).
 std::vector<const CRuntimeClass*> TavServedClasses()
 {
     return {
+        RUNTIME_CLASS(ClTavCabFileStorage),
     };
 }

@@ -16,6 +16,7 @@ namespace {
 
 // The classes the server serves so far.
 const std::set<std::string> kServed = {
+    "ClTavCabFileStorage",
 };
 
 class TavModuleTest : public ::testing::Test {
@@ -73,6 +74,18 @@ TEST_F(TavModuleTest, CanUnloadOnlyWithoutLocks)
 {
     ASSERT_EQ(AfxOleGetLockCount(), 0);
     EXPECT_EQ(TavServerFile().m_canUnloadNow(), S_OK);
+    // A lock taken through a class factory.
+    const CLSID cabinets = {0x24488D82, 0x347C, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(TavServerFile().m_getClassObject(cabinets, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+              S_OK);
+    EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+    EXPECT_EQ(TavServerFile().m_canUnloadNow(), S_FALSE);
+    EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+    factory->Release();
+    EXPECT_EQ(TavServerFile().m_canUnloadNow(), S_OK);
+    // A lock an object of the server takes while it lives (the marks
+    // object does) counts the same.
     AfxOleLockApp();
     EXPECT_EQ(TavServerFile().m_canUnloadNow(), S_FALSE);
     AfxOleUnlockApp();
