@@ -76,6 +76,7 @@ typedef int (*TAV_IOERROR_CALLBACK)(const char* fileName, int param);
 
 struct TavFileStorage;
 struct TavCurObj;
+struct TavDList;
 
 // The storage of one or more bases.
 struct TavStorage : public IUnknown {
@@ -191,7 +192,7 @@ struct TavFolderView : public IUnknown {
     STDMETHOD(Reserved15)(void* a, void* b) = 0;                                          // 15
     STDMETHOD(Reserved16)(void* a, void* b) = 0;                                          // 16
     STDMETHOD(Reserved17)(void* a, void* b) = 0;                                          // 17
-    STDMETHOD(GetDocList)(ULONG folder, IUnknown** out) = 0;                              // 18
+    STDMETHOD(GetDocList)(ULONG folder, TavDList** out) = 0;                              // 18
     STDMETHOD(SetUserData)(ULONG folder, void* data, unsigned size) = 0;                  // 19
     STDMETHOD(GetUserData)(ULONG folder, void** data, unsigned* size) = 0;                // 20
     STDMETHOD_(int, IsSubFolder)(ULONG parent, ULONG folder, int recursive) = 0;          // 21

@@ -8,6 +8,7 @@
 
 #include "engine/accessdocbase.h"
 #include "engine/refbookid.h"
+#include "engine/tests/countingstore.h"
 #include "platform/framework/memfile.h"
 
 namespace {
@@ -133,31 +134,11 @@ bool Load(std::vector<uint8_t> bytes, FULL_REF_BOOK_ID_ARR& ids)
     return !ar.IsFailed();
 }
 
-// A store that counts its destruction; AddRef answers the count before it.
-class CountingStore : public ACCESS_DOC_BASE {
-public:
-    explicit CountingStore(int* destroyed) : m_destroyed(destroyed) {}
-    ~CountingStore() override { ++*m_destroyed; }
-    const char* GetDbName() override { return "Count"; }
-    int32_t References()
-    {
-        const int32_t count = AddRef();
-        Release();
-        return count;
-    }
-
-protected:
-    int OpenDb(const char*, ACC_OPEN_FLAG, int32_t) override { return false; }
-    int GetNumberFilesDB() override { return 1; }
-
-private:
-    int* m_destroyed;
-};
 
 TEST(RefBookIdArchive, ThreeIdsTake22BytesAndLoadWithoutAStore)
 {
     int destroyed = 0;
-    auto* store = new CountingStore(&destroyed);
+    auto* store = new ClCountingStore(&destroyed);
     {
         FULL_REF_BOOK_ID_ARR ids;
         ids.AddFullRefId(Id(0, 1), store);
@@ -206,7 +187,7 @@ TEST(RefBookIdArchive, ACountBeyondTheBytesStopsAtTheEnd)
 TEST(FullRefBookId, CopiesHoldOneReferenceEach)
 {
     int destroyed = 0;
-    auto* store = new CountingStore(&destroyed);
+    auto* store = new ClCountingStore(&destroyed);
     {
         FULL_REF_BOOK_ID a(Id(0, 3), store);
         a.SetField(9);
@@ -230,7 +211,7 @@ TEST(FullRefBookId, CopiesHoldOneReferenceEach)
 
     // The last reference may be a full id's: emptying it destroys the store.
     destroyed = 0;
-    FULL_REF_BOOK_ID last(Id(0, 1), new CountingStore(&destroyed));
+    FULL_REF_BOOK_ID last(Id(0, 1), new ClCountingStore(&destroyed));
     last.GetAccDocBase()->Release();
     EXPECT_EQ(destroyed, 0);
     last = last;
@@ -242,8 +223,8 @@ TEST(FullRefBookId, CopiesHoldOneReferenceEach)
 TEST(FullRefBookId, StoresTellEqualIdsApart)
 {
     int destroyed = 0;
-    auto* one = new CountingStore(&destroyed);
-    auto* two = new CountingStore(&destroyed);
+    auto* one = new ClCountingStore(&destroyed);
+    auto* two = new ClCountingStore(&destroyed);
     {
         FULL_REF_BOOK_ID_ARR ids;
         EXPECT_EQ(ids.AddFullRefId(Id(0, 4), one), 0);

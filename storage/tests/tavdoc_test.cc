@@ -8,7 +8,6 @@
 #include "storage/tavfile.h"
 #include "storage/tests/tavobjectkit.h"
 
-using tavtest::ClCountingStore;
 using tavtest::InitWith;
 using tavtest::NewObject;
 

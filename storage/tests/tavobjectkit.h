@@ -1,38 +1,13 @@
-// What the object tests share: a store that counts its references and its
-// destruction, standing for a base's attributes store or folder store, and
-// objects of the server made by run-time class as the server makes them.
+// What the object tests share: objects of the server made by run-time class
+// as the server makes them, and initialised through their ISrvInitInstance.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "classlib/services/sfccreate.h"
-#include "engine/accessdocbase.h"
+#include "engine/tests/countingstore.h"
 
 namespace tavtest {
-
-class ClCountingStore : public ACCESS_DOC_BASE {
-public:
-    explicit ClCountingStore(int* destroyed = nullptr) : m_destroyed(destroyed) {}
-    ~ClCountingStore() override
-    {
-        if (m_destroyed)
-            ++*m_destroyed;
-    }
-    const char* GetDbName() override { return "Count"; }
-    int32_t References()
-    {
-        const int32_t count = AddRef();
-        Release();
-        return count;
-    }
-
-protected:
-    int OpenDb(const char*, ACC_OPEN_FLAG, int32_t) override { return false; }
-    int GetNumberFilesDB() override { return 1; }
-
-private:
-    int* m_destroyed;
-};
 
 // A new object of the class, uninitialised, as iid; null on failure.
 template <class Interface>

@@ -133,7 +133,7 @@ public:
     STDMETHOD(Reserved15)(void*, void*) override { return E_NOTIMPL; }
     STDMETHOD(Reserved16)(void*, void*) override { return E_NOTIMPL; }
     STDMETHOD(Reserved17)(void*, void*) override { return E_NOTIMPL; }
-    STDMETHOD(GetDocList)(ULONG, IUnknown**) override { return E_NOTIMPL; }
+    STDMETHOD(GetDocList)(ULONG, TavDList**) override { return E_NOTIMPL; }
     STDMETHOD(SetUserData)(ULONG folder, void* data, unsigned size) override
     {
         if (!Has(folder))

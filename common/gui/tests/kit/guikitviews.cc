@@ -26,7 +26,7 @@ HRESULT ClGuiKitFolderView::QueryInterface(REFIID iid, void** out)
     return S_OK;
 }
 
-HRESULT ClGuiKitFolderView::GetDocList(ULONG, IUnknown** out)
+HRESULT ClGuiKitFolderView::GetDocList(ULONG, TavDList** out)
 {
     if (!out)
         return E_POINTER;

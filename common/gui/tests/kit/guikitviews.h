@@ -42,7 +42,7 @@ public:
     STDMETHOD(Reserved16)(void*, void*) override { return E_NOTIMPL; }
     STDMETHOD(Reserved17)(void*, void*) override { return E_NOTIMPL; }
     // The list set in m_pList, with a new reference; E_FAIL without one.
-    STDMETHOD(GetDocList)(ULONG folder, IUnknown** out) override;
+    STDMETHOD(GetDocList)(ULONG folder, TavDList** out) override;
     STDMETHOD(SetUserData)(ULONG, void*, unsigned) override { return E_NOTIMPL; }
     STDMETHOD(GetUserData)(ULONG, void**, unsigned*) override { return E_NOTIMPL; }
     STDMETHOD_(int, IsSubFolder)(ULONG, ULONG, int) override { return 0; }
