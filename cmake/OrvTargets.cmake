@@ -39,6 +39,17 @@ if(ORV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Thread-sanitizer builds check the few places where two threads meet (the
+# storages' change watchers, the device watch). The thread sanitizer cannot
+# share a program with the address sanitizer, hence a build of its own.
+if(ORV_TSAN)
+  if(ORV_SANITIZE)
+    message(FATAL_ERROR "ORV_TSAN and ORV_SANITIZE need separate builds")
+  endif()
+  add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/OrvPrecompiled.cmake)
 
 # orv_add_library(NAME <target> [OUTPUT <file stem>] [MODULE] SOURCES ... LIBS ...)

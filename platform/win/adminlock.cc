@@ -27,8 +27,10 @@ int StillNamed(ClOsEnv& env, const std::string& path, ClOsFile& file, bool* name
 // meanwhile (which is not this call's to remove).
 int RemoveUnheld(ClOsEnv& env, const std::string& path)
 {
+    // A link put in the file's place is never followed: the open fails and
+    // the caller removes the link itself, not what it points at.
     std::unique_ptr<ClOsFile> old;
-    int err = env.OpenFile(path, kOsOpenRead, &old);
+    int err = env.OpenFile(path, kOsOpenRead | kOsOpenNoFollow, &old);
     if (err == ENOENT)
         return 0;
     if (err != 0)

@@ -56,6 +56,7 @@ enum ClOsOpenFlags : unsigned {
     kOsOpenCreate = 0x04,     // create when missing
     kOsOpenTruncate = 0x08,   // cut to 0 bytes when opened
     kOsOpenExclusive = 0x10,  // with kOsOpenCreate: fail with EEXIST when present
+    kOsOpenNoFollow = 0x20,   // a final symbolic link is not followed: ELOOP
 };
 
 enum class ClOsLockKind { kShared, kExclusive };

@@ -179,6 +179,8 @@ int ClPosixEnv::OpenFile(const std::string& path, unsigned flags, std::unique_pt
         oflags |= O_TRUNC;
     if ((flags & kOsOpenCreate) && (flags & kOsOpenExclusive))
         oflags |= O_EXCL;
+    if (flags & kOsOpenNoFollow)
+        oflags |= O_NOFOLLOW;
     int fd;
     struct stat st;
     if (int err = OpenAndStat(path, oflags, &fd, &st))

@@ -3,7 +3,8 @@
 //
 // Install it for a test with ClOsEnv::SetCurrent(&env) and restore the
 // previous environment afterwards (ClTestEnvScope does both). Paths are
-// absolute host paths; "/" always exists. Names are case-sensitive, as on
+// absolute host paths; "/" always exists (there are no symbolic links, so
+// kOsOpenNoFollow changes nothing). Names are case-sensitive, as on
 // the host. The clock starts at a fixed time and moves only by SleepMillis
 // and AdvanceMillis, so tests are repeatable.
 //

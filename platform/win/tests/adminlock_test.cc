@@ -6,11 +6,13 @@
 // place): the holder retries after the race, gives up with EBUSY when the
 // file stays taken, and never leaves a file of its own locked on failure.
 // On the host: a watcher thread testing the file all the time while the
-// holder takes and lets go of the lock never sees it unlocked while held.
+// holder takes and lets go of the lock never sees it unlocked while held,
+// and a link at the lock's name is never followed.
 #include "platform/win/adminlock.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -233,6 +235,31 @@ TEST(AdminLock, HostWatcherNeverSeesItUnlockedWhileHeld)
     watcher.join();
     EXPECT_FALSE(seenUnlockedWhileHeld.load());
     EXPECT_FALSE(ClAdminLock::IsLocked(path));
+    EXPECT_EQ(ClOsEnv::Posix().RemoveDir(root), 0);
+}
+
+// A link named like the lock file, pointing at a file someone holds: the
+// test neither follows it (and so reports no lock) nor touches its target;
+// the link itself goes as a stale file would.
+TEST(AdminLock, LinkAtTheNameIsNeverFollowed)
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string root;
+    ASSERT_EQ(ClOsEnv::Posix().MakeTempDir(tmp && *tmp ? tmp : "/tmp", "lock", &root), 0);
+    const std::string path = root + "/~DbLock.flg";
+    const std::string target = root + "/target";
+    std::unique_ptr<ClOsFile> held;
+    ASSERT_EQ(ClOsEnv::Posix().OpenFile(target, kOsOpenRead | kOsOpenWrite | kOsOpenCreate, &held), 0);
+    ASSERT_EQ(held->Lock(ClOsLockKind::kExclusive), 0);
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+
+    EXPECT_FALSE(ClAdminLock::IsLocked(path));
+    ClOsFileInfo info;
+    EXPECT_EQ(ClOsEnv::Posix().LinkStat(path, &info), ENOENT);
+    EXPECT_EQ(ClOsEnv::Posix().Stat(target, &info), 0);
+
+    held.reset();
+    EXPECT_EQ(ClOsEnv::Posix().RemoveFile(target), 0);
     EXPECT_EQ(ClOsEnv::Posix().RemoveDir(root), 0);
 }
 
