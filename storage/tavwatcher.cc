@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "classlib/services/sfcdevices.h"
+#include "platform/framework/olelock.h"
 #include "platform/framework/winmsg.h"
 #include "platform/win/winpath.h"
 #include "storage/tavlock.h"
@@ -19,7 +20,6 @@ namespace {
 
 std::atomic<uint32_t> g_pollMillis{0};
 std::atomic<bool> g_refuseNotification{false};
-std::atomic<int> g_liveThreads{0};
 
 constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 // The root itself went away: nothing more will come from its watch.
@@ -135,7 +135,7 @@ void Run(std::shared_ptr<ClTavWatchState> state)
         state->m_ended.notify_all();
     }
     state.reset();
-    g_liveThreads.fetch_sub(1, std::memory_order_release);
+    AfxOleUnlockApp();
 }
 
 }  // namespace
@@ -164,11 +164,11 @@ bool ClTavStorageWatcher::Start(const char* rootDir, const char* lockPath)
     if (state->m_stopFd < 0)
         return false;
     state->m_watchFd = WatchRoot(state->m_rootHost);
-    g_liveThreads.fetch_add(1, std::memory_order_relaxed);
+    AfxOleLockApp();
     try {
         m_thread = std::thread(Run, state);
     } catch (const std::system_error&) {
-        g_liveThreads.fetch_sub(1, std::memory_order_relaxed);
+        AfxOleUnlockApp();
         return false;
     }
     m_state = std::move(state);
@@ -196,11 +196,6 @@ bool ClTavStorageWatcher::Stop(uint32_t waitMillis)
         m_thread.detach();
     m_state.reset();
     return ended;
-}
-
-int ClTavStorageWatcher::LiveThreads()
-{
-    return g_liveThreads.load(std::memory_order_acquire);
 }
 
 void ClTavStorageWatcher::TestSetPollMillis(uint32_t millis)

@@ -17,7 +17,8 @@
 // a dead network mount: Stop waits a bounded time, then lets the thread
 // finish on its own. The lock flag is the only value both threads write:
 // an atomic, set with release by the thread, read with acquire by the GUI
-// thread.
+// thread. Each thread holds an OLE application lock from its start to its
+// end, so the server file stays loaded while a detached one still runs.
 #pragma once
 
 #include <atomic>
@@ -75,10 +76,6 @@ public:
         if (m_state)
             m_state->m_nLocked.store(0, std::memory_order_release);
     }
-
-    // Watcher threads not yet ended, detached ones included: the server
-    // file must stay loaded while there are any.
-    static int LiveThreads();
 
     // Tests: the polling interval (0: the default) and a refused inotify.
     static void TestSetPollMillis(uint32_t millis);

@@ -17,6 +17,7 @@
 #include <future>
 #include <string>
 
+#include "platform/framework/olelock.h"
 #include "platform/win/adminlock.h"
 #include "platform/win/testenv.h"
 #include "platform/win/winpath.h"
@@ -35,12 +36,13 @@ protected:
         m_root = m_dir.Path().substr(0, m_dir.Path().size() - 1);
         ASSERT_TRUE(WinPathFromHost(m_root, &m_winRoot));
         m_winLock = TavLockFilePath(m_winRoot.c_str()).GetString();
+        m_locks = AfxOleGetLockCount();
     }
     void TearDown() override
     {
         ClTavStorageWatcher::TestSetPollMillis(0);
         ClTavStorageWatcher::TestRefuseNotification(false);
-        EXPECT_TRUE(WaitFor([] { return ClTavStorageWatcher::LiveThreads() == 0; }));
+        EXPECT_TRUE(WaitFor([this] { return AfxOleGetLockCount() == m_locks; }));
     }
     // The test environment with the root folder and, when held, a lock
     // file that another program holds.
@@ -58,6 +60,7 @@ protected:
 
     containertest::TempFolder m_dir;
     std::string m_root, m_winRoot, m_winLock;
+    LONG m_locks = 0;  // the OLE locks before the test: each live thread holds one more
     watchtest::WakeCounter m_wakes;
 };
 
@@ -186,10 +189,10 @@ TEST_F(TavWatcherTest, StopDuringAHungLockTestLetsTheThreadEndLater)
         ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
         EXPECT_FALSE(watcher.Stop(50));
         EXPECT_FALSE(watcher.IsRunning());
-        EXPECT_EQ(ClTavStorageWatcher::LiveThreads(), 1);
+        EXPECT_EQ(AfxOleGetLockCount(), m_locks + 1);
     }
     release.set_value();
-    EXPECT_TRUE(WaitFor([] { return ClTavStorageWatcher::LiveThreads() == 0; }));
+    EXPECT_TRUE(WaitFor([this] { return AfxOleGetLockCount() == m_locks; }));
 }
 
 TEST_F(TavWatcherTest, RestartReplacesTheThread)
@@ -197,7 +200,7 @@ TEST_F(TavWatcherTest, RestartReplacesTheThread)
     ClTavStorageWatcher watcher;
     ASSERT_TRUE(watcher.Start(m_winRoot.c_str(), m_winLock.c_str()));
     ASSERT_TRUE(watcher.Start(m_winRoot.c_str(), m_winLock.c_str()));
-    EXPECT_EQ(ClTavStorageWatcher::LiveThreads(), 1);
+    EXPECT_EQ(AfxOleGetLockCount(), m_locks + 1);
     ClAdminLock holder;
     ASSERT_EQ(holder.Acquire(m_root + "/~DbLock.flg"), 0);
     EXPECT_TRUE(WaitFor([&] { return watcher.IsLockSeen(); }));
