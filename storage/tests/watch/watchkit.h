@@ -1,6 +1,7 @@
-// Shared by the lock and watcher tests: a thread-safe record of the
-// messages posted to the GUI thread, a wait on a condition with a bound,
-// and a lock file held by another process.
+// Shared by the lock, watcher and storage tests: a host folder of the
+// test's own, a thread-safe count of the messages posted to the GUI
+// thread, a wait on a condition with a bound, and a lock file held by
+// another process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,15 +11,41 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "classlib/services/sfcdevices.h"
 #include "platform/framework/winmsg.h"
+#include "platform/win/osenv.h"
 
 namespace watchtest {
+
+// A new folder in the temporary folder, removed with everything in it.
+class HostFolder {
+public:
+    HostFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        EXPECT_EQ(ClOsEnv::Posix().MakeTempDir(tmp && *tmp ? tmp : "/tmp", "tavwatch", &m_path), 0);
+        m_path += "/";
+    }
+    ~HostFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    HostFolder(const HostFolder&) = delete;
+    HostFolder& operator=(const HostFolder&) = delete;
+    // The folder's path with a trailing '/'.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 // Counts WM_USER posted to the GUI thread (from any thread) while installed.
 class WakeCounter {

@@ -21,9 +21,8 @@
 #include "platform/win/adminlock.h"
 #include "platform/win/testenv.h"
 #include "platform/win/winpath.h"
-#include "recdb/tests/containerkit.h"
 #include "storage/tavlock.h"
-#include "storage/tests/watchkit.h"
+#include "storage/tests/watch/watchkit.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ protected:
     }
     void Touch(const std::string& name) { std::ofstream(m_root + "/" + name) << "x"; }
 
-    containertest::TempFolder m_dir;
+    watchtest::HostFolder m_dir;
     std::string m_root, m_winRoot, m_winLock;
     LONG m_locks = 0;  // the OLE locks before the test: each live thread holds one more
     watchtest::WakeCounter m_wakes;

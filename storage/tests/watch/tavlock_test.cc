@@ -18,8 +18,7 @@
 #include "platform/win/adminlock.h"
 #include "platform/win/testenv.h"
 #include "platform/win/winpath.h"
-#include "recdb/tests/containerkit.h"
-#include "storage/tests/watchkit.h"
+#include "storage/tests/watch/watchkit.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ protected:
         return win;
     }
     std::string LockFile() const { return m_dir.Path() + "~DbLock.flg"; }
-    containertest::TempFolder m_dir;
+    watchtest::HostFolder m_dir;
 };
 
 TEST_F(TavLockHost, HeldByAChildProcess)
