@@ -76,9 +76,16 @@ ClDocId ClSchStreamLeaf::Step(ClDocId from, int& state, bool orEqual)
     }
     m_current = from;
     m_pContext->ClearSubPosition(m_current);
-    const ClDocId asked = m_current;
+    ClDocId asked = m_current;
     m_bFresh = false;
     HRESULT hr = orEqual ? ObjectGetNextOrEqual(&m_current) : ObjectGetNext(&m_current);
+    // Asked without its sub-position, the stream may answer a part of the
+    // document at or before the one given (a word in two parts of a
+    // page): step on, each step strictly forward, until past it.
+    while (!orEqual && SUCCEEDED(hr) && !m_current.IsUndef() && asked < m_current && !(from < m_current)) {
+        asked = m_current;
+        hr = ObjectGetNext(&m_current);
+    }
     if (FAILED(hr)) {
         m_bExhausted = true;
         state = 0;

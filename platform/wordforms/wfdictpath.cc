@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/win/codepage.h"
+#include "platform/win/winpath.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ bool PairOfStem(const std::string& stem, ClWfDictPair* pair)
 
 std::string WfHostPath(const char* path)
 {
-    std::string host = AnsiToUtf8(path);
+    std::string host;
+    if (WinResolvePath(path, &host) == 0)
+        return host;
+    host = AnsiToUtf8(path);
     for (char& c : host) {
         if (c == '\\')
             c = '/';

@@ -14,7 +14,9 @@ struct ClWfDictPair {
     std::string m_dic;
 };
 
-// The host path of a Windows-1251 path: UTF-8, "/" separated.
+// The host path of a Windows-1251 path (winpath.h: a drive letter or share
+// through the drive map); a path that does not resolve is taken as a host
+// path with "\" as "/".
 std::string WfHostPath(const char* path);
 
 bool WfIsFile(const std::string& hostPath);

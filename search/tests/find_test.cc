@@ -1,5 +1,8 @@
 // The find object: enumeration, the positional calls, termination, counts,
 // collecting into arrays, the progress sink and its count texts.
+#include <memory>
+#include <vector>
+
 #include "search/find.h"
 #include "search/tests/fakesearch.h"
 
@@ -229,6 +232,25 @@ TEST_F(FindTest, PrecisionTellsFieldsApart)
         EXPECT_EQ(found->GetSize(), 3) << precise;
         delete found;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A word in two parts of one page (sub-positions 0 and 1 of its field id)
+// comes once per part, in order, and the walk ends: the step after the
+// second part, asked without its sub-position, would meet it again.
+TEST_F(FindTest, PartsOfOneDocumentComeOnceEach)
+{
+    ClFakeSearch* base = Make(kFakeDateFind, Docs({2, 3, 5}));
+    ClFakeSearch* x = Make(kFakeIterator, {ClDocId(2, 0), ClDocId(2, 1), ClDocId(3, 1), ClDocId(5, 0)});
+    ClFind find(base->Unknown(), ClQuery(x->Unknown()));
+    std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+    ASSERT_NE(found, nullptr);
+    std::vector<ClDocId> ids(found->GetData(), found->GetData() + found->GetSize());
+    EXPECT_EQ(ids, (std::vector<ClDocId>{ClDocId(2, 0), ClDocId(2, 1), ClDocId(3, 1), ClDocId(5, 0)}));
+    EXPECT_TRUE(find.IsFinished());
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ TEST_F(KitDictionaries, MainDictionaryPaths)
     } cases[] = {
         {"other file: configured pair", m_stem, m_otherFile, WF_OK, false},
         {"backslashes", m_stem, backslashed, WF_OK, false},
+        // As a base's configuration names it: a Windows path on drive C:.
+        {"drive letter", m_stem, "C:" + backslashed, WF_OK, false},
         {"configured with extension", m_stem + ".dic", m_otherFile, WF_OK, false},
         {"other file: default pair", "", m_otherFile, WF_OK, true},
         {"pair named by .dic", "", m_stem + ".dic", WF_OK, false},

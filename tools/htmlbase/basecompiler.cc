@@ -1,0 +1,356 @@
+#include "tools/htmlbase/basecompiler.h"
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "common/model/htmlpagesave.h"
+#include "platform/win/codepage.h"
+#include "platform/win/osenv.h"
+#include "platform/win/winpath.h"
+#include "tools/basemaker.h"
+#include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basefill.h"
+#include "tools/htmlbase/baseswap.h"
+#include "tools/htmlbase/basetexts.h"
+#include "tools/htmlbase/baseverify.h"
+#include "tools/htmlbase/pagecharset.h"
+#include "tools/htmlbase/pagewords.h"
+#include "tools/htmlbase/thesaurus.h"
+#include "tools/htmlbase/wordresolver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The stores of a base: folder, schema and store name.
+const struct {
+    const char* m_folder;
+    const char* m_schema;
+    const char* m_name;
+} kStores[] = {{"Attrib", "attrib", "Attrib"},   {"Rub", "refbook", "RefBook"}, {"Portf", "portfol", "Portfol"},
+               {"Marks", "bookmrk", "BookMrk"}, {"Hist", "search", "Search"}};
+
+// The sub-document of a page's heading words.
+constexpr uint32_t kHeadingField = 1;
+
+std::string WinPathOf(const std::string& host)
+{
+    std::string win;
+    return WinPathFromHost(host, &win) ? win : std::string();
+}
+
+bool WriteHostFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
+}
+
+bool ReadHostFile(const std::string& path, std::string* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    *bytes = text.str();
+    return !in.bad();
+}
+
+class ClBaseBuild {
+public:
+    ClBaseBuild(const ClHtmlBaseRequest& request, ClCompileSink* sink, ClCompileFigures* figures)
+        : m_request(request), m_sink(sink), m_figures(figures)
+    {
+    }
+    ~ClBaseBuild()
+    {
+        if (!m_fresh.empty()) {
+            std::error_code ignored;
+            fs::remove_all(m_fresh, ignored);
+        }
+    }
+    ClCompileResult Run();
+
+private:
+    bool Fail(const std::string& what)
+    {
+        m_sink->Log(kCompileError, what);
+        return false;
+    }
+    bool MakeFolder();
+    bool MakeStores();
+    bool WriteConfiguration(const std::string& rootWin, const std::string& iniName, bool forFilling);
+    // A file copied (a page converted) and a page's words and values added.
+    bool AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words);
+    bool WriteIndex(ClWordResolver* words);
+    bool WriteSourceList(const std::vector<ClSourceFile>& files);
+
+    const ClHtmlBaseRequest& m_request;
+    ClCompileSink* m_sink;
+    ClCompileFigures* m_figures;
+    std::string m_target;  // absolute host path
+    std::string m_name;    // Windows-1251
+    std::string m_fresh;   // host path, removed unless swapped in
+    std::string m_freshWin;
+    ClWordIndexSource m_index;
+    uint32_t m_nextPage = 1;
+};
+
+bool ClBaseBuild::MakeFolder()
+{
+    std::error_code error;
+    m_target = fs::absolute(m_request.m_target, error).lexically_normal().string();
+    while (m_target.size() > 1 && m_target.back() == '/')
+        m_target.pop_back();
+    const fs::path target(m_target);
+    bool lossless = true;
+    m_name = Utf8ToAnsi(target.filename().string(), &lossless);
+    if (m_name.empty() || !lossless)
+        return Fail("имя папки базы без формы в Windows-1251: " + Utf8ToAnsi(m_target));
+    if (WinPathOf(m_target).empty())
+        return Fail("папка базы вне дисков: " + Utf8ToAnsi(m_target));
+    std::string made;
+    const int err = ClOsEnv::Current().MakeTempDir(target.parent_path().string(),
+                                                   "." + target.filename().string() + ".new-", &made);
+    if (err != 0)
+        return Fail("не создана папка рядом с базой: " + Utf8ToAnsi(target.parent_path().string()));
+    m_fresh = made;
+    m_freshWin = WinPathOf(m_fresh);
+    return !m_freshWin.empty() || Fail("папка сборки вне дисков");
+}
+
+bool ClBaseBuild::MakeStores()
+{
+    for (const auto& store : kStores) {
+        std::error_code error;
+        fs::create_directories(m_fresh + "/" + store.m_folder, error);
+        ClBaseRequest base;
+        base.m_schemaText = ClBaseSchemaText(store.m_schema);
+        base.m_folder = m_freshWin + "\\" + store.m_folder;
+        base.m_name = store.m_name;
+        std::string why;
+        if (error || !ClMakeBase(base, &why))
+            return Fail(std::string("хранилище ") + store.m_folder + " не создано: " + why);
+    }
+    for (const char* folder : {"Morph", "Syn", "Dict", "Files"}) {
+        std::error_code error;
+        if (!fs::create_directories(m_fresh + "/" + folder, error) || error)
+            return Fail(std::string("папка не создана: ") + folder);
+    }
+    return WriteHostFile(m_fresh + "/Dict/ru", "") || Fail("не записан файл словаря");
+}
+
+bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, const std::string& iniName, bool forFilling)
+{
+    ClBaseConfigValues values;
+    values.m_name = m_name;
+    values.m_dbid = ClNewBaseId();
+    values.m_root = rootWin;
+    values.m_srcPath = m_request.m_roots.empty() ? std::string() : WinPathOf(m_request.m_roots.front().m_folder);
+    std::string text = ClBaseIniText(values);
+    if (forFilling) {
+        // Every store opened for writing.
+        const std::string header = "[" + ClBaseIniSection(m_name) + "]\r\n";
+        const size_t at = text.find(header);
+        if (at != std::string::npos)
+            text.insert(at + header.size(), "OrvDbEditMode = 1\r\n");
+    }
+    const fs::path host = fs::path(m_fresh) / iniName;
+    if (!WriteHostFile(host.string(), text))
+        return Fail("не записан файл настроек базы");
+    return true;
+}
+
+bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words)
+{
+    const std::string copy = m_fresh + "/Files/" + file.m_copy;
+    std::error_code error;
+    fs::create_directories(fs::path(copy).parent_path(), error);
+    if (error)
+        return Fail("папка не создана: " + Utf8ToAnsi(copy));
+    std::string bytes;
+    if (!ReadHostFile(file.m_source, &bytes)) {
+        m_sink->Log(kCompileWarning, "файл не читается: " + Utf8ToAnsi(file.m_source));
+        return true;
+    }
+    ++m_figures->m_files;
+    if (!file.m_page)
+        return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
+    std::string page;
+    std::string why;
+    if (!ClPageTo1251(bytes, &page, &why)) {
+        m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
+        return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
+    }
+    if (!WriteHostFile(copy, page))
+        return Fail("файл не записан: " + Utf8ToAnsi(copy));
+    std::vector<ClPageWord> pageWords;
+    if (!ClReadPageWords(page, &pageWords, &why)) {
+        m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
+        return true;
+    }
+    CString title;
+    OvcFindHtmlTitle(WinPathOf(copy).c_str(), title);
+    const uint32_t number = m_nextPage++;
+    ClBasePage values;
+    values.m_number = number;
+    values.m_title = title.GetString();
+    values.m_path = file.m_stored;
+    values.m_modified = file.m_modified;
+    values.m_root = file.m_root;
+    values.m_folders = file.m_folders;
+    if (!filler->AddPage(values))
+        return false;
+    ++m_figures->m_pages;
+
+    std::map<ClWordIndexId, std::vector<uint32_t>> body;
+    std::map<ClWordIndexId, std::vector<uint32_t>> heading;
+    for (const ClPageWord& word : pageWords) {
+        if (word.m_inTitle)
+            continue;
+        ++m_figures->m_words;
+        for (const ClWordIndexId& id : words->Resolve(word.m_text)) {
+            body[id].push_back(word.m_number);
+            if (word.m_inHeading)
+                heading[id].push_back(word.m_number);
+        }
+    }
+    for (const auto* field : {&body, &heading}) {
+        if (field->empty())
+            continue;
+        ClWordIndexDocument document;
+        document.m_document = number;
+        document.m_field = field == &body ? 0 : kHeadingField;
+        for (const auto& [id, positions] : *field)
+            document.m_words.push_back({id, positions});
+        m_index.m_documents.push_back(std::move(document));
+    }
+    return true;
+}
+
+bool ClBaseBuild::WriteIndex(ClWordResolver* words)
+{
+    m_index.m_words = words->Words();
+    m_figures->m_distinctWords = words->DistinctWords();
+    ClWordIndexFiles files;
+    std::string why;
+    int err = WordIndexBuild(m_index, &files, &why);
+    if (err != 0)
+        return Fail("словарь слов не построен: " + why);
+    err = WordIndexWriteFiles(files, m_fresh + "/Morph", &why);
+    if (err != 0)
+        return Fail("словарь слов не записан: " + why);
+    for (const auto* bytes : {&files.m_voc, &files.m_di1, &files.m_di2, &files.m_wrd, &files.m_dls, &files.m_crd})
+        m_figures->m_indexBytes += bytes->size();
+    return true;
+}
+
+bool ClBaseBuild::WriteSourceList(const std::vector<ClSourceFile>& files)
+{
+    std::string list;
+    for (const ClSourceFile& file : files) {
+        const std::string win = WinPathOf(file.m_source);
+        if (!win.empty())
+            list += win + "\r\n";
+    }
+    return WriteHostFile(m_fresh + "/Sources.lsp", list) || Fail("не записан список файлов");
+}
+
+ClCompileResult ClBaseBuild::Run()
+{
+    if (!MakeFolder() || !MakeStores())
+        return ClCompileResult::kFailed;
+    const std::string iniName = fs::path(m_target).filename().string() + ".ini";
+    // Filled through a configuration naming the fresh folder; the one kept
+    // names the target.
+    if (!WriteConfiguration(m_freshWin, iniName, true))
+        return ClCompileResult::kFailed;
+    if (!WriteHostFile(m_fresh + "/Attrib.def", ClBaseDefinitionText()) ||
+        !WriteHostFile(m_fresh + "/Attrib/SName.dat",
+                       std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile))) {
+        Fail("не записано описание базы");
+        return ClCompileResult::kFailed;
+    }
+
+    m_sink->SetText("Просмотр папок");
+    const std::vector<ClSourceFile> files = ClScanRoots(m_request.m_roots, m_sink);
+    const int pages = static_cast<int>(std::count_if(files.begin(), files.end(), [](const auto& f) { return f.m_page; }));
+    m_sink->SetRange(0, pages);
+    m_sink->SetPos(0);
+
+    ClWordResolver words;
+    if (const int kit = words.Init(m_freshWin + "\\Dict\\ru"); kit != 0)
+        m_sink->Log(kCompileWarning, "словоформы недоступны (код " + std::to_string(kit) +
+                                         "): слова индексируются как написаны");
+    {
+        ClBaseFiller filler(m_sink);
+        std::vector<std::string> titles;
+        for (const ClHtmlRoot& root : m_request.m_roots)
+            titles.push_back(root.m_title);
+        if (!filler.Open(m_fresh + "/" + iniName, ClBaseIniSection(m_name), titles))
+            return ClCompileResult::kFailed;
+        m_sink->SetText("Страницы");
+        int done = 0;
+        for (const ClSourceFile& file : files) {
+            if (m_sink->IsStopped())
+                return ClCompileResult::kStopped;
+            if (!AddFile(file, &filler, &words))
+                return ClCompileResult::kFailed;
+            if (file.m_page)
+                m_sink->SetPos(++done);
+        }
+        m_sink->SetText("Запись базы");
+        if (!filler.Finish())
+            return ClCompileResult::kFailed;
+    }
+    if (m_sink->IsStopped())
+        return ClCompileResult::kStopped;
+    if (!WriteIndex(&words))
+        return ClCompileResult::kFailed;
+    ClThesaurusFigures synonyms;
+    if (!ClWriteSynonyms(m_request.m_thesaurus, m_fresh + "/Syn", &words, m_sink, &synonyms))
+        return ClCompileResult::kFailed;
+    m_figures->m_synonyms = synonyms.m_added;
+    if (!WriteSourceList(files) || !WriteConfiguration(WinPathOf(m_target), iniName, false))
+        return ClCompileResult::kFailed;
+    if (m_sink->IsStopped())
+        return ClCompileResult::kStopped;
+
+    m_sink->SetText("Замена базы");
+    std::string why;
+    if (ClSwapBase(m_fresh, m_target, &why) != 0) {
+        Fail(why);
+        return ClCompileResult::kFailed;
+    }
+    if (!why.empty())
+        m_sink->Log(kCompileWarning, why);
+    m_fresh.clear();
+    m_sink->Log(kCompileInfo, "страниц: " + std::to_string(m_figures->m_pages) + ", файлов: " +
+                                  std::to_string(m_figures->m_files) + ", слов: " + std::to_string(m_figures->m_words) +
+                                  ", разных слов: " + std::to_string(m_figures->m_distinctWords) +
+                                  ", синонимов: " + std::to_string(m_figures->m_synonyms) +
+                                  ", байт индекса: " + std::to_string(m_figures->m_indexBytes));
+    if (m_request.m_verify > 0) {
+        m_sink->SetText("Проверка базы");
+        if (!ClVerifyBase(m_target + "/" + iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink))
+            return ClCompileResult::kFailed;
+    }
+    return ClCompileResult::kDone;
+}
+
+}  // namespace
+
+ClCompileResult ClCompileHtmlBase(const ClHtmlBaseRequest& request, ClCompileSink* sink, ClCompileFigures* figures)
+{
+    ClCompileFigures own;
+    ClBaseBuild build(request, sink, figures ? figures : &own);
+    return build.Run();
+}

@@ -1,0 +1,233 @@
+#include "tools/htmlbase/baseverify.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "classlib/services/errchain.h"
+#include "classlib/services/inidata.h"
+#include "engine/accessdocattrib.h"
+#include "engine/accessmorph.h"
+#include "engine/accmultydb.h"
+#include "engine/attribbase.h"
+#include "engine/fndquerytext.h"
+#include "engine/morphdict.h"
+#include "platform/win/codepage.h"
+#include "search/find.h"
+#include "search/schinterfaces.h"
+#include "tools/checker.h"
+#include "tools/checkwordindex.h"
+#include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/pagewords.h"
+#include "tools/htmlbase/wordresolver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The record databases of a base, by their folder and file.
+const char* const kDatabases[] = {"Attrib/ATTRIB.DBS", "Rub/REFBOOK.DBS", "Portf/PORTFOL.DBS", "Marks/BOOKMRK.DBS",
+                                  "Hist/SEARCH.DBS"};
+
+bool CheckFiles(const std::string& root, ClCompileSink* sink)
+{
+    std::vector<std::string> problems;
+    bool sound = true;
+    for (const char* database : kDatabases)
+        sound = ClCheckDatabase(root + "/" + database, &problems) && sound;
+    sound = ClCheckWordIndex(root + "/Morph", &problems) && sound;
+    for (const std::string& problem : problems)
+        sink->Log(kCompileError, problem);
+    return sound;
+}
+
+// The words of the title that the page's text also holds, in title order.
+std::vector<std::string> TitleWordsInText(const std::string& page)
+{
+    std::vector<ClPageWord> words;
+    std::string why;
+    if (!ClReadPageWords(page, &words, &why))
+        return {};
+    std::set<std::string> body;
+    for (const ClPageWord& word : words) {
+        if (!word.m_inTitle)
+            body.insert(ClLowerWord(word.m_text));
+    }
+    std::vector<std::string> found;
+    for (const ClPageWord& word : words) {
+        if (word.m_inTitle && body.count(ClLowerWord(word.m_text)))
+            found.push_back(word.m_text);
+    }
+    return found;
+}
+
+// Every document of the base at once, the base operand of each search.
+class ClAllDocuments final : public ISchDateFind {
+public:
+    explicit ClAllDocuments(const ClDocIdArr& ids)
+    {
+        m_ids.Copy(ids);
+    }
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_ISchObject) && !IsEqualIID(iid, IID_ISchDateFind))
+            return E_NOINTERFACE;
+        *object = static_cast<ISchDateFind*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    STDMETHODIMP Dump(LPSTR buffer, int size) override
+    {
+        if (buffer && size > 0)
+            buffer[0] = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetFind(ClFind** find) override
+    {
+        if (find)
+            *find = nullptr;
+        return S_OK;
+    }
+    STDMETHODIMP_(ClDocIdArr*) GetArray() override { return &m_ids; }
+    STDMETHODIMP CheckAt(LONG*, int*) override { return E_NOTIMPL; }
+    STDMETHODIMP Reset() override { return S_OK; }
+
+private:
+    ~ClAllDocuments() = default;
+    ULONG m_refs = 1;
+    ClDocIdArr m_ids;
+};
+
+// The open base and what the searches need of it.
+class ClOpenBase {
+public:
+    ~ClOpenBase()
+    {
+        if (m_all)
+            m_all->Release();
+        if (m_dict)
+            m_dict->Release();
+        if (m_morph)
+            m_morph->Release();
+        if (m_attrib)
+            m_attrib->Release();
+        if (m_db) {
+            m_db->Close(m_ini);
+            m_db->Release();
+        }
+        if (m_ini)
+            m_ini->Release();
+        CleareError();
+    }
+
+    bool Open(const std::string& iniPath, const std::string& section)
+    {
+        auto* data = new ClIniData;
+        const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
+        const HRESULT read = data->Init(init.c_str());
+        m_ini = data->GetIniData();
+        if (FAILED(read))
+            return false;
+        m_db = CAccMultyDB::CreateInstance();
+        ACCESS_FOLDER* morph = nullptr;
+        if (!m_db || FAILED(m_db->Open(m_ini, 0)) || FAILED(m_db->hGetAccAttr(&m_attrib)) ||
+            FAILED(m_db->hGetAccFldr(kBaseAttrWord, &morph)))
+            return false;
+        m_morph = dynamic_cast<ACCESS_MORPH*>(morph);
+        if (!m_morph) {
+            morph->Release();
+            return false;
+        }
+        if (FAILED(m_morph->GetMorphDict(&m_dict)))
+            return false;
+        ClDocIdArr* ids = m_attrib->GetAllDocsArray();
+        if (!ids)
+            return false;
+        m_all = new ClAllDocuments(*ids);
+        return true;
+    }
+
+    // Whether the query text finds the document.
+    bool Finds(const std::string& text, uint32_t document)
+    {
+        ClFndQueryText query;
+        query.SetDB(m_dict, m_morph);
+        query.m_strQuery = text.c_str();
+        if (query.Parse(false) != FND_PARSE_OK)
+            return false;
+        ClFind find(static_cast<ISchDateFind*>(m_all), query.m_Query);
+        std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+        if (!found)
+            return false;
+        for (INT_PTR i = 0; i < found->GetSize(); ++i) {
+            if ((*found)[i].GetArtId() == document)
+                return true;
+        }
+        return false;
+    }
+
+    ISrvIniData* m_ini = nullptr;
+    CAccMultyDB* m_db = nullptr;
+    ACCESS_DOC_ATTRIBUTES* m_attrib = nullptr;
+    ACCESS_MORPH* m_morph = nullptr;
+    MORPH_DICT* m_dict = nullptr;
+    ClAllDocuments* m_all = nullptr;
+};
+
+}  // namespace
+
+bool ClVerifyBase(const std::string& iniPath, const std::string& section, int samples, ClCompileSink* sink)
+{
+    const std::string root = fs::path(iniPath).parent_path().string();
+    if (!CheckFiles(root, sink))
+        return false;
+    ClOpenBase base;
+    if (!base.Open(iniPath, section)) {
+        sink->Log(kCompileError, "собранная база не открывается");
+        return false;
+    }
+    ClDocIdArr* all = base.m_attrib->GetAllDocsArray();
+    const INT_PTR count = all ? all->GetSize() : 0;
+    bool sound = true;
+    int checked = 0;
+    for (INT_PTR i = 0; i < count && checked < samples; ++i) {
+        // Spread over the base: every step-th document.
+        const INT_PTR step = std::max<INT_PTR>(1, count / samples);
+        if (i % step != 0)
+            continue;
+        ClDocId id = (*all)[i];
+        const std::string path = base.m_attrib->GetAttribByDocId(id, ATTR_ID_PATH, 0);
+        std::string host = root + "/Files/" + AnsiToUtf8(path);
+        std::replace(host.begin(), host.end(), '\\', '/');
+        std::ifstream in(fs::path(host), std::ios::binary);
+        std::ostringstream page;
+        page << in.rdbuf();
+        const std::vector<std::string> words = TitleWordsInText(page.str());
+        if (words.empty())
+            continue;
+        ++checked;
+        const bool found = std::any_of(words.begin(), words.end(),
+                                       [&](const std::string& word) { return base.Finds(word, id.GetArtId()); });
+        if (!found) {
+            sink->Log(kCompileError, "страница не находится по словам заголовка: " + path);
+            sound = false;
+        }
+    }
+    sink->Log(kCompileInfo, "проверено страниц поиском: " + std::to_string(checked));
+    return sound;
+}

@@ -1,0 +1,174 @@
+#include "tools/htmlbase/sourcetree.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "platform/win/codepage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsPageName(const std::string& name)
+{
+    if (name.size() < 6)
+        return false;
+    std::string ext = name.substr(name.size() - 5);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".html";
+}
+
+// Whether path lies in folder (both canonical).
+bool Inside(const fs::path& path, const fs::path& folder)
+{
+    auto f = folder.begin();
+    auto p = path.begin();
+    for (; f != folder.end(); ++f, ++p) {
+        if (p == path.end() || *p != *f)
+            return false;
+    }
+    return true;
+}
+
+class ClRootWalk {
+public:
+    ClRootWalk(const ClHtmlRoot& root, int index, const std::string& copyFolder, ClCompileSink* sink,
+               std::vector<ClSourceFile>* out)
+        : m_index(index), m_copyFolder(copyFolder), m_sink(sink), m_out(out)
+    {
+        std::error_code error;
+        m_root = fs::canonical(root.m_folder, error);
+        m_pages = fs::weakly_canonical(root.m_pages, error);
+    }
+
+    void Run()
+    {
+        Walk(m_root, "", "");
+    }
+
+private:
+    void Warn(const std::string& what, const fs::path& path)
+    {
+        m_sink->Log(kCompileWarning, what + ": " + Utf8ToAnsi(path.string()));
+    }
+
+    // host: the folder as reached; copy and stored: its relative forms.
+    void Walk(const fs::path& host, const std::string& copy, const std::string& stored)
+    {
+        struct stat info {};
+        if (::stat(host.c_str(), &info) != 0)
+            return Warn("не читается папка", host);
+        if (!m_seen.insert({info.st_dev, info.st_ino}).second)
+            return Warn("папка пройдена раньше (ссылка по кругу)", host);
+        std::error_code error;
+        std::vector<fs::path> names;
+        for (fs::directory_iterator it(host, error), end; !error && it != end; it.increment(error))
+            names.push_back(it->path().filename());
+        if (error)
+            return Warn("не читается папка", host);
+        std::sort(names.begin(), names.end());
+        for (const fs::path& name : names)
+            Visit(host / name, copy.empty() ? name.string() : copy + "/" + name.string(), stored, name);
+    }
+
+    void Visit(const fs::path& path, const std::string& copy, const std::string& parentStored, const fs::path& name)
+    {
+        bool lossless = true;
+        const std::string ansi = Utf8ToAnsi(name.string(), &lossless);
+        if (!lossless)
+            return Warn("имя без формы в Windows-1251", path);
+        const std::string stored = parentStored.empty() ? ansi : parentStored + "\\" + ansi;
+        std::error_code error;
+        const fs::file_status own = fs::symlink_status(path, error);
+        if (error)
+            return Warn("не читается", path);
+        fs::path real = path;
+        if (fs::is_symlink(own)) {
+            real = fs::canonical(path, error);
+            if (error || !Inside(real, m_root))
+                return Warn("ссылка ведёт за пределы корня", path);
+        }
+        const fs::file_status status = fs::status(real, error);
+        if (error)
+            return Warn("не читается", path);
+        if (fs::is_directory(status))
+            return Walk(real, copy, stored);
+        if (!fs::is_regular_file(status))
+            return;
+        ClSourceFile file;
+        file.m_source = real.string();
+        file.m_copy = m_copyFolder + "/" + copy;
+        file.m_stored = Utf8ToAnsi(m_copyFolder) + "\\" + stored;
+        file.m_root = m_index;
+        struct stat info {};
+        if (::stat(real.c_str(), &info) == 0)
+            file.m_modified = info.st_mtime;
+        const fs::path logical = fs::weakly_canonical(path.parent_path(), error);
+        if (IsPageName(name.string()) && Inside(logical, m_pages)) {
+            file.m_page = true;
+            for (auto it = std::next(logical.begin(), std::distance(m_pages.begin(), m_pages.end()));
+                 it != logical.end(); ++it)
+                file.m_folders.push_back(Utf8ToAnsi(it->string()));
+        }
+        m_out->push_back(std::move(file));
+    }
+
+    int m_index;
+    std::string m_copyFolder;
+    ClCompileSink* m_sink;
+    std::vector<ClSourceFile>* m_out;
+    fs::path m_root;
+    fs::path m_pages;
+    std::set<std::pair<dev_t, ino_t>> m_seen;
+};
+
+}  // namespace
+
+bool ClParseHtmlRoot(const std::string& text, ClHtmlRoot* root, std::string* why)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+        *why = "a root is TITLE=FOLDER[,PAGES]: " + text;
+        return false;
+    }
+    bool lossless = true;
+    root->m_title = Utf8ToAnsi(text.substr(0, equals), &lossless);
+    if (!lossless) {
+        *why = "the title has no Windows-1251 form: " + text;
+        return false;
+    }
+    const std::string rest = text.substr(equals + 1);
+    const size_t comma = rest.find(',');
+    root->m_folder = rest.substr(0, comma);
+    root->m_pages = comma == std::string::npos ? root->m_folder : (fs::path(root->m_folder) / rest.substr(comma + 1)).string();
+    return true;
+}
+
+std::vector<ClSourceFile> ClScanRoots(const std::vector<ClHtmlRoot>& roots, ClCompileSink* sink)
+{
+    std::vector<ClSourceFile> files;
+    std::set<std::string> folders;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        std::error_code error;
+        if (!fs::is_directory(roots[i].m_folder, error)) {
+            sink->Log(kCompileWarning, "нет папки корня: " + Utf8ToAnsi(roots[i].m_folder));
+            continue;
+        }
+        const fs::path canonical = fs::canonical(roots[i].m_folder, error);
+        std::string name = canonical.filename().string();
+        bool lossless = true;
+        (void)Utf8ToAnsi(name, &lossless);
+        if (name.empty() || !lossless)
+            name = "root";
+        std::string unique = name;
+        for (int n = 2; !folders.insert(unique).second; ++n)
+            unique = name + std::to_string(n);
+        ClRootWalk(roots[i], static_cast<int>(i), unique, sink, &files).Run();
+    }
+    return files;
+}
