@@ -113,10 +113,10 @@ private:
     ClDocIdArr m_ids;
 };
 
-// The open base and what the searches need of it.
-class ClOpenBase {
-public:
-    ~ClOpenBase()
+}  // namespace
+
+struct ClCompiledBase::Parts {
+    ~Parts()
     {
         if (m_all)
             m_all->Release();
@@ -134,51 +134,12 @@ public:
             m_ini->Release();
         CleareError();
     }
-
-    bool Open(const std::string& iniPath, const std::string& section)
+    bool Parse(ClFndQueryText* query, const std::string& text, uint32_t refine)
     {
-        auto* data = new ClIniData;
-        const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
-        const HRESULT read = data->Init(init.c_str());
-        m_ini = data->GetIniData();
-        if (FAILED(read))
-            return false;
-        m_db = CAccMultyDB::CreateInstance();
-        ACCESS_FOLDER* morph = nullptr;
-        if (!m_db || FAILED(m_db->Open(m_ini, 0)) || FAILED(m_db->hGetAccAttr(&m_attrib)) ||
-            FAILED(m_db->hGetAccFldr(kBaseAttrWord, &morph)))
-            return false;
-        m_morph = dynamic_cast<ACCESS_MORPH*>(morph);
-        if (!m_morph) {
-            morph->Release();
-            return false;
-        }
-        if (FAILED(m_morph->GetMorphDict(&m_dict)))
-            return false;
-        ClDocIdArr* ids = m_attrib->GetAllDocsArray();
-        if (!ids)
-            return false;
-        m_all = new ClAllDocuments(*ids);
-        return true;
-    }
-
-    // Whether the query text finds the document.
-    bool Finds(const std::string& text, uint32_t document)
-    {
-        ClFndQueryText query;
-        query.SetDB(m_dict, m_morph);
-        query.m_strQuery = text.c_str();
-        if (query.Parse(false) != FND_PARSE_OK)
-            return false;
-        ClFind find(static_cast<ISchDateFind*>(m_all), query.m_Query);
-        std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
-        if (!found)
-            return false;
-        for (INT_PTR i = 0; i < found->GetSize(); ++i) {
-            if ((*found)[i].GetArtId() == document)
-                return true;
-        }
-        return false;
+        query->SetDB(m_dict, m_morph);
+        query->m_strQuery = text.c_str();
+        query->m_dwRefine = refine;
+        return query->Parse(false) == FND_PARSE_OK;
     }
 
     ISrvIniData* m_ini = nullptr;
@@ -189,19 +150,82 @@ public:
     ClAllDocuments* m_all = nullptr;
 };
 
-}  // namespace
+ClCompiledBase::ClCompiledBase() : m_parts(std::make_unique<Parts>()) {}
+ClCompiledBase::~ClCompiledBase() = default;
+
+CAccMultyDB* ClCompiledBase::Db() const
+{
+    return m_parts->m_db;
+}
+
+ACCESS_DOC_ATTRIBUTES* ClCompiledBase::Attributes() const
+{
+    return m_parts->m_attrib;
+}
+
+bool ClCompiledBase::Open(const std::string& iniPath, const std::string& section)
+{
+    m_parts = std::make_unique<Parts>();
+    Parts& p = *m_parts;
+    auto* data = new ClIniData;
+    const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
+    const HRESULT read = data->Init(init.c_str());
+    p.m_ini = data->GetIniData();
+    if (FAILED(read))
+        return false;
+    p.m_db = CAccMultyDB::CreateInstance();
+    ACCESS_FOLDER* morph = nullptr;
+    if (!p.m_db || FAILED(p.m_db->Open(p.m_ini, 0)) || FAILED(p.m_db->hGetAccAttr(&p.m_attrib)) ||
+        FAILED(p.m_db->hGetAccFldr(kBaseAttrWord, &morph)))
+        return false;
+    p.m_morph = dynamic_cast<ACCESS_MORPH*>(morph);
+    if (!p.m_morph) {
+        morph->Release();
+        return false;
+    }
+    ClDocIdArr* ids = p.m_attrib->GetAllDocsArray();
+    if (FAILED(p.m_morph->GetMorphDict(&p.m_dict)) || !ids)
+        return false;
+    p.m_all = new ClAllDocuments(*ids);
+    return true;
+}
+
+std::vector<ClDocId> ClCompiledBase::Find(const std::string& text, uint32_t refine)
+{
+    ClFndQueryText query;
+    if (!m_parts->m_all || !m_parts->Parse(&query, text, refine))
+        return {};
+    ClFind find(static_cast<ISchDateFind*>(m_parts->m_all), query.m_Query);
+    std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+    if (!found)
+        return {};
+    return std::vector<ClDocId>(found->GetData(), found->GetData() + found->GetSize());
+}
+
+std::vector<uint32_t> ClCompiledBase::Positions(const std::string& text, const ClDocId& id, uint32_t refine)
+{
+    ClFndQueryText query;
+    A_COORD coords;
+    if (!m_parts->m_all || !m_parts->Parse(&query, text, refine) || query.GetCoordinates(id, &coords, 0) != 1)
+        return {};
+    coords.Compress();
+    std::vector<uint32_t> positions;
+    for (INT_PTR i = 0; i < coords.GetSize(); ++i)
+        positions.push_back(coords[i]);
+    return positions;
+}
 
 bool ClVerifyBase(const std::string& iniPath, const std::string& section, int samples, ClCompileSink* sink)
 {
     const std::string root = fs::path(iniPath).parent_path().string();
     if (!CheckFiles(root, sink))
         return false;
-    ClOpenBase base;
+    ClCompiledBase base;
     if (!base.Open(iniPath, section)) {
         sink->Log(kCompileError, "собранная база не открывается");
         return false;
     }
-    ClDocIdArr* all = base.m_attrib->GetAllDocsArray();
+    ClDocIdArr* all = base.Attributes()->GetAllDocsArray();
     const INT_PTR count = all ? all->GetSize() : 0;
     bool sound = true;
     int checked = 0;
@@ -211,7 +235,7 @@ bool ClVerifyBase(const std::string& iniPath, const std::string& section, int sa
         if (i % step != 0)
             continue;
         ClDocId id = (*all)[i];
-        const std::string path = base.m_attrib->GetAttribByDocId(id, ATTR_ID_PATH, 0);
+        const std::string path = base.Attributes()->GetAttribByDocId(id, ATTR_ID_PATH, 0);
         std::string host = root + "/Files/" + AnsiToUtf8(path);
         std::replace(host.begin(), host.end(), '\\', '/');
         std::ifstream in(fs::path(host), std::ios::binary);
@@ -222,7 +246,12 @@ bool ClVerifyBase(const std::string& iniPath, const std::string& section, int sa
             continue;
         ++checked;
         const bool found = std::any_of(words.begin(), words.end(),
-                                       [&](const std::string& word) { return base.Finds(word, id.GetArtId()); });
+                                       [&](const std::string& word) {
+                                           const std::vector<ClDocId> found = base.Find(word);
+                                           return std::any_of(found.begin(), found.end(), [&](const ClDocId& f) {
+                                               return f.GetArtId() == id.GetArtId();
+                                           });
+                                       });
         if (!found) {
             sink->Log(kCompileError, "страница не находится по словам заголовка: " + path);
             sound = false;

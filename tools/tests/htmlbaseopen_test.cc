@@ -1,0 +1,144 @@
+// A compiled base as the engine opens it: every key of the configuration
+// that the opening needs, removed in turn, fails the open at its stage; a
+// root without pages still gives a base that opens; a stop or a lock held
+// by another leaves the old base whole, with nothing left beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/tracehook.h"
+#include "classlib/services/errchain.h"
+#include "classlib/services/inidata.h"
+#include "engine/accmultydb.h"
+#include "platform/win/adminlock.h"
+#include "tools/htmlbase/baseswap.h"
+#include "tools/htmlbase/baseverify.h"
+#include "tools/tests/htmlbasekit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using htmlbasetest::ClTestCompile;
+
+std::vector<std::string> g_lines;
+
+void CatchLine(const char* line)
+{
+    g_lines.push_back(line);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The configuration without the line of key (the first one).
+std::string WithoutKey(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find("\r\n" + key + " =");
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find("\r\n", at + 2);
+    return text.substr(0, at) + text.substr(end);
+}
+
+// Everything in the folder beside the base but the base itself.
+std::vector<std::string> Leftovers(const ClTestCompile& compile)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(compile.Parent()))
+        if (entry.path().filename() != "base")
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(CompiledBaseOpen, EachRequiredKeyRemovedFailsAtItsStage)
+{
+    ClTestCompile compile;
+    ASSERT_EQ(compile.Run(), ClCompileResult::kDone);
+    const std::string text = ReadFile(compile.IniPath());
+    const struct {
+        const char* m_key;
+        int m_stage;
+    } cases[] = {
+        {"DBID", 0},           {"CDRomLabel", 20000},  {"CDRomTitle", 30000},  {"DBPATH", 40000},
+        {"DEFPATH", 60000},    {"RubPath", 120001},    {"MainDictKey", 120101}, {"SynDictKey", 120101},
+        {"MorphPath", 120101}, {"PortfPath", 120201},  {"MarksPath", 120301},   {"HistPath", 120401},
+    };
+    SRV_TRACE_HOOK previous = SrvSetTraceHook(CatchLine);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_key);
+        const std::string broken = WithoutKey(text, c.m_key);
+        ASSERT_NE(broken, text);
+        const std::string path = compile.Parent() + "broken.ini";
+        std::ofstream(path, std::ios::binary) << broken;
+        g_lines.clear();
+        ClCompiledBase base;
+        EXPECT_FALSE(base.Open(path, ClTestCompile::Section()));
+        const std::string stage = "stage " + std::to_string(c.m_stage) + ",";
+        EXPECT_TRUE(std::any_of(g_lines.begin(), g_lines.end(),
+                                [&](const std::string& line) { return line.find(stage) != std::string::npos; }))
+            << testing::PrintToString(g_lines);
+    }
+    SrvSetTraceHook(previous);
+    CleareError();
+    ClCompiledBase whole;
+    EXPECT_TRUE(whole.Open(compile.IniPath(), ClTestCompile::Section()));
+}
+
+TEST(CompiledBaseOpen, ARootWithoutPagesStillOpens)
+{
+    ClTestCompile compile;
+    const std::string images = htmlbasetest::FixtureFolder() + "/images";
+    ASSERT_EQ(compile.Run({{"Картинки", images, images}}, 5), ClCompileResult::kDone);
+    EXPECT_EQ(compile.m_figures.m_pages, 0);
+    EXPECT_TRUE(fs::exists(compile.Target() + "/Files/images/wave.png"));
+    ClCompiledBase base;
+    ASSERT_TRUE(base.Open(compile.IniPath(), ClTestCompile::Section()));
+    EXPECT_TRUE(base.Find("книга").empty());
+}
+
+TEST(CompiledBaseOpen, AStopLeavesTheOldBaseWhole)
+{
+    ClTestCompile compile;
+    ASSERT_EQ(compile.Run(), ClCompileResult::kDone);
+    const std::string before = ReadFile(compile.IniPath());
+    compile.m_sink = {};
+    compile.m_sink.m_stopAfter = 1;
+    EXPECT_EQ(compile.Run(), ClCompileResult::kStopped);
+    EXPECT_EQ(ReadFile(compile.IniPath()), before) << "the old base's own id stays";
+    EXPECT_EQ(Leftovers(compile), std::vector<std::string>{});
+    ClCompiledBase base;
+    ASSERT_TRUE(base.Open(compile.IniPath(), ClTestCompile::Section()));
+    EXPECT_FALSE(base.Find("книга").empty());
+}
+
+TEST(CompiledBaseOpen, ALockHeldByAnotherLeavesTheOldBaseWhole)
+{
+    ClTestCompile compile;
+    ASSERT_EQ(compile.Run(), ClCompileResult::kDone);
+    const std::string before = ReadFile(compile.IniPath());
+    ClAdminLock other;
+    ASSERT_EQ(other.Acquire(compile.Target() + "/" + kBaseLockName), 0);
+    compile.m_sink = {};
+    EXPECT_EQ(compile.Run(), ClCompileResult::kFailed);
+    EXPECT_EQ(compile.m_sink.Count(kCompileError, "база не заблокирована"), 1);
+    EXPECT_EQ(ReadFile(compile.IniPath()), before);
+    EXPECT_EQ(Leftovers(compile), std::vector<std::string>{});
+    ASSERT_EQ(other.Release(), 0);
+}
+
+TEST(CompiledBaseOpen, MissingRootsAreLogged)
+{
+    ClTestCompile compile;
+    EXPECT_EQ(compile.Run({{"Нет", compile.Parent() + "none", compile.Parent() + "none"}}), ClCompileResult::kDone);
+    EXPECT_EQ(compile.m_sink.Count(kCompileWarning, "нет папки корня"), 1);
+}
+
+}  // namespace
