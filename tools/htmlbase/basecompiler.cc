@@ -1,5 +1,7 @@
 #include "tools/htmlbase/basecompiler.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <ctime>
@@ -117,12 +119,22 @@ bool ClBaseBuild::MakeFolder()
         return Fail("имя папки базы без формы в Windows-1251: " + Utf8ToAnsi(m_target));
     if (WinPathOf(m_target).empty())
         return Fail("папка базы вне дисков: " + Utf8ToAnsi(m_target));
+    // The old base is removed once replaced: a folder that holds anything
+    // but a base of this name is never taken for one.
+    if (fs::exists(target, error) && (!fs::is_directory(target, error) ||
+                                      (!fs::is_empty(target, error) &&
+                                       !fs::exists(target / (target.filename().string() + ".ini"), error))))
+        return Fail("на месте базы лежит не база: " + Utf8ToAnsi(m_target));
     std::string made;
     const int err = ClOsEnv::Current().MakeTempDir(target.parent_path().string(),
                                                    "." + target.filename().string() + ".new-", &made);
     if (err != 0)
         return Fail("не создана папка рядом с базой: " + Utf8ToAnsi(target.parent_path().string()));
     m_fresh = made;
+    // Made private; the base gets the modes of any new folder.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::chmod(m_fresh.c_str(), 0777 & ~mask);
     m_freshWin = WinPathOf(m_fresh);
     return !m_freshWin.empty() || Fail("папка сборки вне дисков");
 }

@@ -134,6 +134,17 @@ TEST(CompiledBaseOpen, ALockHeldByAnotherLeavesTheOldBaseWhole)
     ASSERT_EQ(other.Release(), 0);
 }
 
+TEST(CompiledBaseOpen, AFolderThatIsNoBaseIsLeftAlone)
+{
+    ClTestCompile compile;
+    fs::create_directories(compile.Target());
+    std::ofstream(compile.Target() + "/notes.txt") << "mine";
+    EXPECT_EQ(compile.Run(), ClCompileResult::kFailed);
+    EXPECT_EQ(compile.m_sink.Count(kCompileError, "не база"), 1);
+    EXPECT_EQ(ReadFile(compile.Target() + "/notes.txt"), "mine");
+    EXPECT_EQ(Leftovers(compile), std::vector<std::string>{});
+}
+
 TEST(CompiledBaseOpen, MissingRootsAreLogged)
 {
     ClTestCompile compile;
