@@ -131,15 +131,18 @@ uint16_t DbiCrtFieldKey(uint16_t key, const uint8_t* image, uint16_t imageSize, 
 
 uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint16_t size, uint16_t mode)
 {
-    IDX_KEY_DESC desc;
+    // One request (2.7 KB), one description and one buffer each for the
+    // values and the image serve every key built from a stored record,
+    // instead of a request zeroed and three buffers allocated each time:
+    // the engine runs on one thread, and reading the fields builds no key.
+    static IDX_KEY_DESC desc;
+    static std::vector<uint8_t> values;
+    static IdxEntry image;
     _db_error = 0;
     if (!IdxDescribeKey(key, &desc))
         return 0;
     if (desc.m_components.size() > kDbrMaxEntries)
         return DbiResult(kDbErrTooManyFields), 0;
-    // One request (2.7 KB) serves every key built from a stored record
-    // instead of one zeroed anew each time: the engine runs on one thread,
-    // and reading the fields builds no key.
     static DBR_LRB request;
     request.SetCount(static_cast<uint16_t>(desc.m_components.size()));
     uint32_t room = 0;
@@ -151,11 +154,11 @@ uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint
         entry.SetField(desc.m_components[i].m_field);
         room += desc.m_components[i].m_length + 3u;
     }
-    std::vector<uint8_t> values(std::min<uint32_t>(room, kDbrMaxRequest));
+    values.assign(std::min<uint32_t>(room, kDbrMaxRequest), 0);
     DbrReadFields(&request, 0, static_cast<uint16_t>(values.size()), values.data());
     if (_db_error != 0)
         return DbiResult(_db_error == kDbErrWrongType ? 420 : _db_error), 0;
-    IdxEntry image(kIdxKeyDbaSize, 0);
+    image.assign(kIdxKeyDbaSize, 0);
     LeStore32(image.data(), address);
     for (size_t i = 0; i < desc.m_components.size(); ++i) {
         const uint32_t offset = request.m_entries[i].BufferOffset();

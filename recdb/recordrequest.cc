@@ -2,8 +2,8 @@
 #include "recdb/recordrequest.h"
 
 #include <cstring>
-#include <vector>
 
+#include "recdb/container.h"
 #include "recdb/dbopencorrupt.h"
 #include "recdb/dbopenerrors.h"
 
@@ -46,8 +46,11 @@ bool DbrReshapeData(DBR_LRB* request, uint16_t first, const DBW_RECORD& record, 
 {
     // The old bytes are kept aside, so every stretch between two values is
     // copied once to its new place and nothing is overwritten before it is
-    // moved.
-    const std::vector<uint8_t> old(data, data + oldLength);
+    // moved. A data part is one record: it fits a page.
+    uint8_t old[kDbPageSize];
+    if (oldLength > sizeof old)
+        return DB_CORRUPT(kDbErrStoredRecord);
+    std::memcpy(old, data, oldLength);
     int64_t sum = 0;
     uint32_t copiedUpTo = 0;  // old bytes before this are placed
     for (uint16_t i = first; i != kDbrChainEnd; i = request->m_entries[i].Next()) {
@@ -63,7 +66,7 @@ bool DbrReshapeData(DBR_LRB* request, uint16_t first, const DBW_RECORD& record, 
         if (to < 0 || to + (at - copiedUpTo) > room)
             return DB_CORRUPT(kDbErrStoredRecord);
         if (at > copiedUpTo)
-            std::memcpy(data + to, old.data() + copiedUpTo, at - copiedUpTo);
+            std::memcpy(data + to, old + copiedUpTo, at - copiedUpTo);
         entry.SetDataPos(static_cast<uint32_t>(at + sum));
         const int64_t newLength = static_cast<int64_t>(entry.OldLength()) + entry.Change();
         if (newLength < 0)
@@ -76,6 +79,6 @@ bool DbrReshapeData(DBR_LRB* request, uint16_t first, const DBW_RECORD& record, 
     if (to < 0 || to + (oldLength - copiedUpTo) > room)
         return DB_CORRUPT(kDbErrStoredRecord);
     if (oldLength > copiedUpTo)
-        std::memcpy(data + to, old.data() + copiedUpTo, oldLength - copiedUpTo);
+        std::memcpy(data + to, old + copiedUpTo, oldLength - copiedUpTo);
     return true;
 }
