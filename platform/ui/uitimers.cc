@@ -111,6 +111,11 @@ IUiClock* UiSetClock(IUiClock* clock)
     return previous;
 }
 
+uint64_t UiNowMs()
+{
+    return g_clock->NowMs();
+}
+
 UINT_PTR UiSetTimer(HWND window, UINT_PTR id, UINT elapse)
 {
     if (UiFindWindow(window) == nullptr)

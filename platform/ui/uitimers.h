@@ -54,6 +54,8 @@ private:
 
 // Replaces the clock (null: the steady clock); returns the previous one.
 IUiClock* UiSetClock(IUiClock* clock);
+// Milliseconds now on the window layer's clock (the replaced one in tests).
+uint64_t UiNowMs();
 // SetTimer: the id, or 0 for a handle that is not a live window here.
 UINT_PTR UiSetTimer(HWND window, UINT_PTR id, UINT elapse);
 BOOL UiKillTimer(HWND window, UINT_PTR id);

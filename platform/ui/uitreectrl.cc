@@ -125,11 +125,25 @@ void CTreeCtrl::ShowItem(HTREEITEM item)
     tree->SetItemImage(shown, m_imageList != nullptr ? image : -1, wxTreeItemIcon_Normal);
     tree->SetItemImage(shown, m_imageList != nullptr ? selected : -1, wxTreeItemIcon_Selected);
     tree->SetItemHasChildren(shown, m_items.HasChildren(item) != FALSE);
-    const UINT state = m_items.GetState(item, 0xFFFF);
-    tree->SetItemBold(shown, (state & TVIS_BOLD) != 0);
-    tree->SetItemDropHighlight(shown, (state & TVIS_DROPHILITED) != 0);
-    tree->SetItemTextColour(shown, (state & TVIS_CUT) ? wxColour(128, 128, 128) : wxNullColour);
+    ShowItemLook(item, m_items.GetState(item, 0xFFFF));
     --m_nDriving;
+}
+
+void CTreeCtrl::ShowItemLook(HTREEITEM item, UINT state)
+{
+    wxGenericTreeCtrl* tree = GetTreeWindow();
+    void* id = ViewId(item);
+    if (tree == nullptr || id == nullptr)
+        return;
+    const wxTreeItemId shown(id);
+    tree->SetItemFont(shown, wxNullFont);
+    tree->SetItemBold(shown, (state & TVIS_BOLD) != 0);
+    tree->SetItemTextColour(shown, (state & TVIS_CUT) ? wxColour(128, 128, 128) : wxNullColour);
+    // Last: the highlight sets the text colour as well.
+    if (state & TVIS_DROPHILITED)
+        tree->SetItemDropHighlight(shown, true);
+    else
+        tree->SetItemBackgroundColour(shown, wxNullColour);
 }
 
 void CTreeCtrl::ShowInserted(HTREEITEM item)

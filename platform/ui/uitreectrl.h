@@ -111,6 +111,10 @@ protected:
     virtual wxString GetShownText(HTREEITEM item);
     // Shows item as the items hold it now (text, images, children, states).
     void ShowItem(HTREEITEM item);
+    // The look ShowItem gives the item's text from its state (the TVIS_
+    // bits): bold, grey when cut, the control's font, and a drop
+    // highlight over all of it. Derived trees add their own looks.
+    virtual void ShowItemLook(HTREEITEM item, UINT state);
     // ShowItem for every item.
     void ShowAllItems();
 
