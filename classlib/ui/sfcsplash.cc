@@ -144,12 +144,15 @@ BOOL ClSfcSplash::Create()
         delete frame;
         return FALSE;
     }
-    frame->SetClientSize(size);
-    frame->Move(at);
+    frame->SetSizeHints(size, size);
     // The desktop may take the mouse back; nothing is owed then.
     frame->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     AttachOwned(UiHandle(frame), WS_VISIBLE);
     frame->Show();
+    // Showing a borderless window without children shrinks it: the size
+    // is given again once it is shown.
+    frame->SetClientSize(size);
+    frame->Move(at);
     frame->Raise();
     frame->Update();
     frame->SetFocus();

@@ -116,59 +116,46 @@ TEST_F(LB2TreeLevelsTest, FindItemWithDataDescendsOnlyWhereChildrenAreReported)
     EXPECT_EQ(m_tree.FindItemWithData(R1, 12, nullptr), B);
 }
 
-TEST_F(LB2TreeLevelsTest, SelectNextFindsTheNextItemAtTheLevelInDocumentOrder)
+// Next: the next item at the level in document order; previous: the
+// nearest one before.
+TEST_F(LB2TreeLevelsTest, SelectNextAndPrevMoveToTheNearestItemAtTheLevel)
 {
+    const bool next = true, prev = false;
     const struct {
         const char* m_what;
+        bool m_next;
         HTREEITEM m_from;
         int m_level;
         HTREEITEM m_to;  // null: no move
     } cases[] = {
-        {"a root with children gives its first child", R1, 2, A},
-        {"the last child of the last root", E, 2, nullptr},
-        {"deeper, below the caret", R1, 3, A1},
-        {"deeper, nothing below: after the subtree, inside a collapsed root", B, 3, C1},
-        {"equal: the next sibling", A, 2, B},
-        {"equal, no next sibling: under the next root", B, 2, C},
-        {"one up: from the parent", A1, 2, B},
-        {"two up: climbing to the next root", A1, 1, R2},
-        {"-1: into an expanded item", R1, -1, A},
-        {"-1: past a collapsed item's children", A, -1, B},
-        {"-1: past a collapsed root", R2, -1, R3},
-        {"-1: at the end", E, -1, nullptr},
+        {"a root with children gives its first child", next, R1, 2, A},
+        {"the last child of the last root", next, E, 2, nullptr},
+        {"deeper, below the caret", next, R1, 3, A1},
+        {"deeper, nothing below: after the subtree, inside a collapsed root", next, B, 3, C1},
+        {"equal: the next sibling", next, A, 2, B},
+        {"equal, no next sibling: under the next root", next, B, 2, C},
+        {"one up: from the parent", next, A1, 2, B},
+        {"two up: climbing to the next root", next, A1, 1, R2},
+        {"-1: into an expanded item", next, R1, -1, A},
+        {"-1: past a collapsed item's children", next, A, -1, B},
+        {"-1: past a collapsed root", next, R2, -1, R3},
+        {"-1: at the end", next, E, -1, nullptr},
+        {"a root gives the last level-2 item of the previous root", prev, R2, 2, B},
+        {"deeper: the last grandchild of the previous root", prev, R3, 3, C1},
+        {"deeper from a child: searched backwards through earlier roots", prev, D, 3, C1},
+        {"equal: the previous sibling", prev, B, 2, A},
+        {"equal, first child: the previous root's last child", prev, C, 2, B},
+        {"shallower: the parent", prev, C, 1, R2},
+        {"two up: the ancestor at that level", prev, C1, 1, R2},
+        {"nothing before", prev, A, 2, nullptr},
+        {"the first root", prev, R1, 1, nullptr},
+        {"-1: a collapsed item before", prev, B, -1, A},
+        {"-1: the parent", prev, A, -1, R1},
+        {"-1: the last visible of the previous root", prev, R2, -1, B},
     };
     for (const auto& c : cases) {
         BOOL moved = FALSE;
-        const HTREEITEM caret = Moved(c.m_from, c.m_level, true, &moved);
-        EXPECT_EQ(moved, c.m_to != nullptr) << c.m_what;
-        EXPECT_EQ(caret, c.m_to != nullptr ? c.m_to : c.m_from) << c.m_what;
-    }
-}
-
-TEST_F(LB2TreeLevelsTest, SelectPrevFindsTheNearestItemAtTheLevelBefore)
-{
-    const struct {
-        const char* m_what;
-        HTREEITEM m_from;
-        int m_level;
-        HTREEITEM m_to;
-    } cases[] = {
-        {"a root gives the last level-2 item of the previous root", R2, 2, B},
-        {"deeper: the last grandchild of the previous root", R3, 3, C1},
-        {"deeper from a child: searched backwards through earlier roots", D, 3, C1},
-        {"equal: the previous sibling", B, 2, A},
-        {"equal, first child: the previous root's last child", C, 2, B},
-        {"shallower: the parent", C, 1, R2},
-        {"two up: the ancestor at that level", C1, 1, R2},
-        {"nothing before", A, 2, nullptr},
-        {"the first root", R1, 1, nullptr},
-        {"-1: a collapsed item before", B, -1, A},
-        {"-1: the parent", A, -1, R1},
-        {"-1: the last visible of the previous root", R2, -1, B},
-    };
-    for (const auto& c : cases) {
-        BOOL moved = FALSE;
-        const HTREEITEM caret = Moved(c.m_from, c.m_level, false, &moved);
+        const HTREEITEM caret = Moved(c.m_from, c.m_level, c.m_next, &moved);
         EXPECT_EQ(moved, c.m_to != nullptr) << c.m_what;
         EXPECT_EQ(caret, c.m_to != nullptr ? c.m_to : c.m_from) << c.m_what;
     }

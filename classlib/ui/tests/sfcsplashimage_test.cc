@@ -20,52 +20,15 @@
 #include "classlib/ui/sfcsplash.h"
 #include "classlib/ui/sfcsplashbmp.h"
 #include "classlib/ui/sfcsplashcab.h"
+#include "classlib/ui/tests/splashtestkit.h"
 #include "platform/win/lebytes.h"
 
 namespace {
 
 using cabtest::Bytes;
 
-// A 24-bit bitmap file of width x height grey pixels.
-Bytes MakeBmp(int width, int height)
-{
-    const uint32_t row = static_cast<uint32_t>((width * 3 + 3) / 4 * 4);
-    Bytes bmp(54 + row * static_cast<uint32_t>(height), 0x80);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    LeStore32(&bmp[2], static_cast<uint32_t>(bmp.size()));
-    LeStore32(&bmp[6], 0);
-    LeStore32(&bmp[10], 54);
-    LeStore32(&bmp[14], 40);
-    LeStore32(&bmp[18], static_cast<uint32_t>(width));
-    LeStore32(&bmp[22], static_cast<uint32_t>(height));
-    LeStore16(&bmp[26], 1);
-    LeStore16(&bmp[28], 24);
-    LeStore32(&bmp[30], 0);
-    LeStore32(&bmp[34], row * static_cast<uint32_t>(height));
-    for (size_t at = 38; at < 54; ++at)
-        bmp[at] = 0;
-    return bmp;
-}
-
-// An 8-bit run-length bitmap that ends at once: a few bytes for any size.
-Bytes MakeRleBmp(int width, int height)
-{
-    Bytes bmp(54 + 1024 + 2, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    LeStore32(&bmp[2], static_cast<uint32_t>(bmp.size()));
-    LeStore32(&bmp[10], 54 + 1024);
-    LeStore32(&bmp[14], 40);
-    LeStore32(&bmp[18], static_cast<uint32_t>(width));
-    LeStore32(&bmp[22], static_cast<uint32_t>(height));
-    LeStore16(&bmp[26], 1);
-    LeStore16(&bmp[28], 8);
-    LeStore32(&bmp[30], 1);  // BI_RLE8
-    LeStore32(&bmp[46], 256);
-    bmp[54 + 1024 + 1] = 1;  // end of bitmap
-    return bmp;
-}
+using splashtest::MakeBmp;
+using splashtest::MakeRleBmp;
 
 struct Hostile {
     const char* m_name;
