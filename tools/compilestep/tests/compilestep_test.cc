@@ -185,7 +185,8 @@ protected:
         std::ofstream(m_dir / "base.ini", std::ios::binary)
             << "[Base]\nCompileDB = [CompileDB]\n"
                "[CompileDB]\nUtil1 = [Step]\nUtil2 = [Defaults]\nUtil3 = [NoTarget]\nUtil4 = [NoRoots]\n"
-               "Util5 = [BadRoot]\nUtil6 = [EmptyTitle]\nUtil7 = [BadVerify]\nUtil8 = [NegativeVerify]\n"
+               "Util5 = [BadRoot]\nUtil6 = [EmptyTitle]\nUtil7 = [BadVerify]\nUtil8 = [NegativeVerify]\n" +
+                   MoreKeys() +
                "[Step]\n" + step +
                    "Name = Компиляция справки\nTarget = <Dir>\\base\nVerify = 5\nThesaurus = <Dir>\\th_ru.dat\n"
                    "Root1 = GIMP=<Dir>\\СПРАВКА\nRoot2 = LibreOffice=<Dir>/help,ru\n"
@@ -195,7 +196,8 @@ protected:
                    "[BadRoot]\n" + step + "Target = <Dir>\\base\nRoot1 = <Dir>\n"
                    "[EmptyTitle]\n" + step + "Target = <Dir>\\base\nRoot1 = =<Dir>\n"
                    "[BadVerify]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nVerify = 5x\n"
-                   "[NegativeVerify]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nVerify = -1\n";
+                   "[NegativeVerify]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nVerify = -1\n" +
+                   MoreSections(step);
         const std::string init = "Base," + (m_dir / "base.ini").string() + ",,Dir=" + m_dir.string();
         ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClIniData), nullptr, IID_ISrvIniData, reinterpret_cast<void**>(&m_ini),
                                  reinterpret_cast<LPBYTE>(const_cast<char*>(init.c_str())), 0),
@@ -210,6 +212,9 @@ protected:
         SfcSetSilentMode(m_wasSilent);
         CompileStandInTest::TearDown();
     }
+    // More keys of "CompileDB" and the sections they name (step: the CLSID line).
+    virtual std::string MoreKeys() { return ""; }
+    virtual std::string MoreSections(const std::string& step) { return ""; }
     // The step that key of "CompileDB" names, made as the dialog makes it.
     OrvICompileStep* MakeStep(const char* key)
     {
@@ -281,4 +286,94 @@ TEST_F(BaseCompileStepTest, AnUnusableSectionIsLoggedAndNothingRuns)
         EXPECT_FALSE(fs::exists(m_dir / "args")) << c.section << ": the compiler was started";
         step->Release();
     }
+}
+
+// The real compiler, beside the step as it is installed, on the help pages
+// laid out as Debian's packages lay them out (testdata/helplayout): the
+// GIMP folder is root and page folder with its pictures in images/; the
+// LibreOffice root is the help folder, whose pages under ru/ reach its
+// media/ through their <base href>, and whose help.html is not a page.
+class RealCompilerStepTest : public BaseCompileStepTest {
+protected:
+    void SetUp() override
+    {
+        const char* source = std::getenv("ORV_TEST_SRCDIR");
+        m_layouts = fs::path(source ? source : ".") / "testdata" / "helplayout";
+        BaseCompileStepTest::SetUp();
+        // A link, so that the compiler still finds its libraries and kits in its own folder.
+        fs::remove(m_dir / "step" / "orvbasemake");
+        fs::create_symlink(fs::path(m_bin) / "orvbasemake", m_dir / "step" / "orvbasemake");
+        ::unsetenv("ORV_STANDIN_ARGS");
+        fs::create_directories(m_dir / "bases");
+    }
+    std::string MoreKeys() override { return "UtilHelp = [HelpStep]\nUtilOld = [OldStep]\nUtilNew = [NewStep]\n"; }
+    std::string MoreSections(const std::string& step) override
+    {
+        const std::string target = "Target = <Dir>\\bases\\Help\n";
+        return "[HelpStep]\n" + step + target + "Verify = 2\nRoot1 = GIMP=" + (m_layouts / "gimp" / "ru").string() +
+               "\nRoot2 = LibreOffice=" + (m_layouts / "libreoffice" / "help").string() + ",ru\n" +
+               "[OldStep]\n" + step + target + "Root1 = Old=" + (m_layouts / "gimp" / "ru").string() + "\n" +
+               "[NewStep]\n" + step + target + "Root1 = New=<Dir>\\pages\n";
+    }
+
+    fs::path m_layouts;
+};
+
+TEST_F(RealCompilerStepTest, CompilesTheHelpLayoutsAndFindsTheirPages)
+{
+    OrvICompileStep* step = MakeStep("UtilHelp");
+    ASSERT_NE(step, nullptr);
+    ClRecordingSink sink;
+    EXPECT_EQ(step->Run(&sink), S_OK);
+    step->Release();
+    bool counted = false;
+    for (const std::string& call : sink.m_calls) {
+        EXPECT_NE(call.rfind("L 2 ", 0), 0u) << call;
+        if (call.rfind("L 0 страниц: ", 0) == 0) {
+            counted = true;
+            EXPECT_EQ(call.rfind("L 0 страниц: 2,", 0), 0u) << "help.html is not a page: " << call;
+        }
+    }
+    EXPECT_TRUE(counted) << "the compiler's figures were relayed";
+
+    // The pictures lie where the copied pages' links point.
+    const fs::path files = m_dir / "bases" / "Help" / "Files";
+    EXPECT_TRUE(fs::exists(files / "ru" / "filters-blur.html"));
+    EXPECT_TRUE(fs::exists(files / "ru" / "images" / "filters" / "blur.png"));
+    const fs::path page = files / "help" / "ru" / "text" / "swriter" / "anchor.html";
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_NE(ReadFile(page).find("<base href=\"../../../\">"), std::string::npos);
+    EXPECT_TRUE(fs::exists(page.parent_path() / "../../../media/helpimg/note.png"));
+}
+
+TEST_F(RealCompilerStepTest, AnAbortAfterTheFirstPageLeavesTheOldBaseWhole)
+{
+    // Enough pages that the stop always comes between two of them.
+    const fs::path pages = m_dir / "pages";
+    fs::create_directories(pages);
+    for (int i = 0; i < 300; ++i)
+        std::ofstream(pages / ("page" + std::to_string(i) + ".html"))
+            << "<html><head><title>Page " << i << "</title></head><body><p>word" << i << " text</p></body></html>\n";
+
+    OrvICompileStep* step = MakeStep("UtilOld");
+    ASSERT_NE(step, nullptr);
+    ClRecordingSink first;
+    ASSERT_EQ(step->Run(&first), S_OK);
+    step->Release();
+    auto snapshot = [&] {
+        std::string listing;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir / "bases"))
+            listing += entry.path().string() + " " +
+                       (entry.is_regular_file() ? ReadFile(entry.path()) : std::string("(folder)")) + "\n";
+        return listing;
+    };
+    const std::string before = snapshot();
+
+    step = MakeStep("UtilNew");
+    ASSERT_NE(step, nullptr);
+    ClRecordingSink aborted;
+    aborted.m_abortAfterFirstPos = true;
+    EXPECT_EQ(step->Run(&aborted), S_FALSE);
+    step->Release();
+    EXPECT_EQ(snapshot(), before) << "the old base, whole, and no fresh folder left beside it";
 }
