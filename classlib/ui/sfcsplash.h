@@ -20,8 +20,6 @@
 // toolkit's yield), or the splash stays as it was first drawn.
 #pragma once
 
-#include <string>
-
 #include "classlib/ui/sfcsplashrun.h"
 #include "platform/framework/cstring.h"
 #include "platform/ui/uigdi.h"

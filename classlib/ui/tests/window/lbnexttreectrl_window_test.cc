@@ -2,7 +2,8 @@
 // one). A tree with a red item, a bold one, one in a large serif font and
 // a green one that is selected: the red row shows red text, the selected
 // row the control's highlight and none of its green, which comes back
-// once the caret moves on (pixels read from screenshots). Keys, with a
+// once the caret moves on (pixels read from screenshots); a drop target
+// shows the highlight's text and background colours. Keys, with a
 // parent that records what reaches it: Escape inside a frame answers 1
 // and the frame gets IDCANCEL, without a frame it answers 0, and F5
 // pressed in the tree reaches the parent as NM_KEYDOWN with key 0x74 and
@@ -149,6 +150,14 @@ TEST_F(LBNextTreeWindowTest, StoredLooksShowExceptOnTheSelectedRow)
     m_tree.SelectItem(plain);
     const wxImage moved = UiTestShot("lbnexttree-moved.png");
     EXPECT_TRUE(UiTestAnyPixel(moved, OnScreen(green), Green)) << "the stored colour once the caret has gone";
+
+    // A drop target is drawn in the highlight's colours, its own text
+    // colour included, and gets its stored colour back afterwards.
+    m_tree.SelectDropTarget(red);
+    EXPECT_EQ(toolkit->GetItemTextColour(shownId(red)), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+    EXPECT_EQ(toolkit->GetItemBackgroundColour(shownId(red)), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    m_tree.SelectDropTarget(nullptr);
+    EXPECT_EQ(toolkit->GetItemTextColour(shownId(red)), wxColour(220, 0, 0));
 }
 
 TEST_F(LBNextTreeWindowTest, EscapeCancelsTheFrameAndOtherKeysReachTheParent)
