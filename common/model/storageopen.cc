@@ -92,6 +92,11 @@ NF_POSTMESSAGE_HOOK NfSetPostMessageHook(NF_POSTMESSAGE_HOOK hook)
     return previous;
 }
 
+BOOL NfPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return g_postMessage ? g_postMessage(window, message, wParam, lParam) : FALSE;
+}
+
 int NfIoErrorCallback(const char* fileName, int param)
 {
     if (g_ioErrorAborted)
@@ -326,8 +331,8 @@ int ClNfDataBase::OpenDb()
     void* storage = nullptr;
     if (FAILED(m_pStorage->GetStorageInterface(&storage))) {
         HWND top = SfcGetTopWindow(nullptr);
-        if (top && g_postMessage)
-            g_postMessage(top, WM_ORV_SHOWERROR, 0, 0);
+        if (top)
+            NfPostMessage(top, WM_ORV_SHOWERROR, 0, 0);
         return 0;
     }
     static_cast<TavStorage*>(storage)->Release();

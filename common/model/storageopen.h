@@ -10,6 +10,8 @@
 // nothing is posted. Returns the previous hook.
 typedef BOOL (*NF_POSTMESSAGE_HOOK)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 NF_POSTMESSAGE_HOOK NfSetPostMessageHook(NF_POSTMESSAGE_HOOK hook);
+// Posts through the hook: FALSE without one, or when the post failed.
+BOOL NfPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The I/O-error callback: asks the user (Abort, Retry, Ignore) about a base
 // file that cannot be read; 1 to read again. After Abort it answers 0 at
