@@ -53,6 +53,11 @@ protected:
     virtual int OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param) = 0;
 
 public:
+    // The concrete store's own open, for callers outside the store: the
+    // default mode (0) becomes the store's own default (read for most
+    // stores, edit for binders, bookmarks and the query history), which
+    // _OpenDb passes through untouched.
+    int OpenDbOwnMode(const char* path, ACC_OPEN_FLAG mode, int32_t param) { return OpenDb(path, mode, param); }
     virtual int _OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t param);
     // OpenDb in the store's folder.
     virtual int MeltDb(ACC_OPEN_FLAG mode, int32_t param);

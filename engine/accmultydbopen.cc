@@ -235,7 +235,9 @@ bool CAccMultyDB::Opening::OpenBook(ClRefBookInfo* info, int firstStage)
             return false;
         }
     }
-    return store && store->_OpenDb(path.c_str(), mode, m_medium);
+    // The store's own open: a book without a mode of its own opens in its
+    // store's default.
+    return store && store->OpenDbOwnMode(path.c_str(), mode, m_medium);
 }
 
 bool CAccMultyDB::Opening::HandDictsParm(ClRefBookInfo* info)

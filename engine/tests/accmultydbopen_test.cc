@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/comhelp.h"
+#include "base/tests/zezotestkit.h"
 #include "base/tracehook.h"
 #include "classlib/services/errchain.h"
 #include "classlib/services/srvinidata.h"
@@ -89,28 +90,28 @@ protected:
 
 TEST_F(AccMultyDbOpenTest, FlagsChooseTheReferenceBooks)
 {
-    // Without the word index's files only the flags that skip it open.
+    // The fake kit stands in for the word-form kit of the kind the
+    // fixture's versions name.
+    zezotest::FakeKit kit("fakekit", "Zezo_wf.so");
     const struct {
         uint32_t m_flags;
-        HRESULT m_result;
         std::vector<int> m_books;
     } cases[] = {
-        {ACC_MULTY_NO_MORPH, S_OK, {13, 14, 15, 16}},
-        {ACC_MULTY_NO_MORPH | ACC_MULTY_MORPH_ONLY, S_OK, {}},
-        {ACC_MULTY_MORPH_ONLY, E_FAIL, {}},
-        {0, E_FAIL, {}},
+        {0, {13, 20, 14, 15, 16}},
+        {ACC_MULTY_MORPH_ONLY, {20}},
+        {ACC_MULTY_NO_MORPH, {13, 14, 15, 16}},
+        {ACC_MULTY_NO_MORPH | ACC_MULTY_MORPH_ONLY, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_flags);
         CAccMultyDB* db = CAccMultyDB::CreateInstance();
-        EXPECT_EQ(db->Open(m_base.Ini(), c.m_flags), c.m_result);
+        EXPECT_EQ(db->Open(m_base.Ini(), c.m_flags), S_OK) << ::testing::PrintToString(enginetest::ChainCodes());
         std::swap(db, m_db);
         EXPECT_EQ(OpenBooks(), c.m_books);
         std::swap(db, m_db);
         db->Release();
     }
-    // The word index is the second book: it fails at its path.
-    EXPECT_EQ(g_lines, (std::vector<std::string>{StageLine(120102, Path("Morph")), StageLine(120102, Path("Morph"))}));
+    EXPECT_TRUE(g_lines.empty()) << ::testing::PrintToString(g_lines);
 }
 
 TEST_F(AccMultyDbOpenTest, OpenReadsTheKeysAndTheBaseParameters)
@@ -166,6 +167,20 @@ TEST_F(AccMultyDbOpenTest, BrokenConfigurationsFailAtTheirStage)
              b.Remove("Empty/Attrib");
          },
          ACC_MULTY_NO_MORPH, 80002, ""},
+        {"<TmpDir> not expandable",
+         [](ClTestBase& b) {
+             b.Remove("Attrib");
+             b.Set("OrvDbEditMode", "1");
+             b.SetTmpDirMacro(nullptr);
+         },
+         ACC_MULTY_NO_MORPH, 80003, ""},
+        {"no temporary folder",
+         [](ClTestBase& b) {
+             b.Remove("Attrib");
+             b.Set("OrvDbEditMode", "1");
+             b.SetTmpDirMacro((b.WinDir() + "\\None").c_str());
+         },
+         ACC_MULTY_NO_MORPH, 80004, ""},
         {"template not a store",
          [](ClTestBase& b) {
              b.Remove("Attrib");
@@ -183,6 +198,18 @@ TEST_F(AccMultyDbOpenTest, BrokenConfigurationsFailAtTheirStage)
              b.Drop("PortfPathEmpty");
          },
          ACC_MULTY_NO_MORPH, 120203, "\\Portf"},
+        {"third book's <TmpDir> not expandable",
+         [](ClTestBase& b) {
+             b.Remove("Portf");
+             b.SetTmpDirMacro(nullptr);
+         },
+         ACC_MULTY_NO_MORPH, 120204, "\\Portf"},
+        {"third book's temporary folder missing",
+         [](ClTestBase& b) {
+             b.Remove("Portf");
+             b.SetTmpDirMacro((b.WinDir() + "\\None").c_str());
+         },
+         ACC_MULTY_NO_MORPH, 120205, "\\Portf"},
         {"third book's template missing",
          [](ClTestBase& b) {
              b.Remove("Portf");
@@ -193,9 +220,7 @@ TEST_F(AccMultyDbOpenTest, BrokenConfigurationsFailAtTheirStage)
         {"word index's dictionary key missing", [](ClTestBase& b) { b.Edit("MainDictKey =", "OtherKey ="); }, 0, 120101, "???"},
         {"word index's version missing", [](ClTestBase& b) { b.Edit("MorphVersions\\Hun]", "MorphVersions\\Other]"); }, 0, 120101,
          "???"},
-        // An empty value is no dictionary; the open goes on to the store.
-        {"word index's dictionary empty", [](ClTestBase& b) { b.Edit("<BaseDir>\\Dict\\ru", ""); }, ACC_MULTY_MORPH_ONLY,
-         120102, "\\Morph"},
+        {"word index missing", [](ClTestBase& b) { b.Remove("Morph"); }, ACC_MULTY_MORPH_ONLY, 120102, "\\Morph"},
         {"word index's dictionary path missing", [](ClTestBase& b) { b.Edit("\\Dict\\ru", "\\Dict\\none"); },
          ACC_MULTY_MORPH_ONLY, 120101, "???"},
     };
@@ -273,6 +298,25 @@ TEST_F(AccMultyDbOpenTest, CloseForgetsOnlyTheNamedBase)
     EXPECT_EQ(m_db->Close(other.Ini()), S_OK);
     EXPECT_FALSE(NfFindIoMedium(medium + 1, nullptr, nullptr));
     EXPECT_EQ(m_db->pGetAccAttr(), nullptr);
+}
+
+TEST_F(AccMultyDbOpenTest, BooksWithoutAModeOpenInTheirStoresDefault)
+{
+    // Only the binders name a mode (2); the base's own is 1, which the
+    // books do not take over.
+    ASSERT_EQ(m_db->Open(m_base.Ini(), ACC_MULTY_NO_MORPH), S_OK);
+    const struct {
+        int m_typeId;
+        bool m_writable;
+    } cases[] = {{13, false}, {14, true}, {15, true}, {16, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_typeId);
+        ACCESS_FOLDER* book = nullptr;
+        ASSERT_EQ(m_db->hGetAccFldr(c.m_typeId, &book), S_OK);
+        EXPECT_EQ(book->IsAvailable(DB_PROPERTY_WRITE) != 0, c.m_writable);
+        EXPECT_EQ(book->IsDbOpen(nullptr, ACC_OPEN_EDIT) != 0, c.m_writable);
+        book->Release();
+    }
 }
 
 TEST_F(AccMultyDbOpenTest, ServerModeSkipsTheBooksOpenedForEditing)

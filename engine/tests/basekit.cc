@@ -10,6 +10,7 @@
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"
 #include "recdb/tests/dbopenkit.h"
+#include "tools/wordindexwriter.h"
 
 namespace basetest {
 
@@ -72,11 +73,13 @@ ClTestBase::ClTestBase(const std::string& dbid)
         std::ofstream(prototype.Path() + "Dict/ru") << "";
         std::ofstream(prototype.Path() + "Base.def", std::ios::binary) << ReadFixture("Base.def");
         FillDocuments(prototype.Path());
+        MakeWordIndex(prototype.Path() + "Morph");
         return true;
     }();
     EXPECT_TRUE(made);
     std::filesystem::copy(prototype.Path(), Dir(), std::filesystem::copy_options::recursive);
     m_text = ReadFixture("Bases.ini");
+    m_tmpDirMacro = WinTmpDir();
     if (!dbid.empty())
         Set("DBID", dbid);
 }
@@ -93,6 +96,27 @@ void ClTestBase::MakeStores(const std::string& folder)
         std::filesystem::create_directories(folder + store.m_folder);
         EXPECT_EQ(enginetest::MakeStore(store.m_schema, folder + store.m_folder + "/", store.m_name), "");
     }
+}
+
+void ClTestBase::MakeWordIndex(const std::string& folder)
+{
+    ClWordIndexSource source;
+    const char* const titles[] = {"первый", "второй", "третий", "четвёртый"};
+    const ClWordIndexId shared{0, kSharedWordLow};
+    source.m_words.push_back({"документ", shared});
+    for (const TestDoc& doc : kTestDocs) {
+        const ClWordIndexId id{0, doc.m_number};
+        source.m_words.push_back({titles[doc.m_number - 1], id});
+        ClWordIndexDocument words{doc.m_number, 0, {{id, {1}}}};
+        if (doc.m_number != 3)
+            words.m_words.push_back({shared, {2}});
+        source.m_documents.push_back(words);
+    }
+    ClWordIndexFiles files;
+    std::string why;
+    ASSERT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(WordIndexWriteFiles(files, folder, &why), 0) << why;
 }
 
 void ClTestBase::FillDocuments(const std::string& folder)
@@ -173,7 +197,9 @@ ISrvIniData* ClTestBase::Ini()
     const std::string path = Dir() + "Bases.ini";
     std::ofstream(path, std::ios::binary) << m_text;
     auto* data = new ClIniData;
-    const std::string init = "Bases\\Main," + path + ",,BaseDir=" + WinDir() + "|TmpDir=" + WinTmpDir();
+    std::string init = "Bases\\Main," + path + ",,BaseDir=" + WinDir();
+    if (m_tmpDirMacro)
+        init += "|TmpDir=" + *m_tmpDirMacro;
     EXPECT_EQ(data->Init(init.c_str()), S_OK);
     ISrvIniData* ini = data->GetIniData();
     m_inis.push_back(ini);
@@ -188,6 +214,14 @@ std::string ClTestBase::WinDir() const
 std::string ClTestBase::WinTmpDir() const
 {
     return OnDriveC(TmpDir());
+}
+
+void ClTestBase::SetTmpDirMacro(const char* value)
+{
+    if (value)
+        m_tmpDirMacro = value;
+    else
+        m_tmpDirMacro.reset();
 }
 
 void ClTestBase::Remove(const std::string& folder)

@@ -2,14 +2,15 @@
 // configuration Bases.ini and definition Base.def) with its stores made by
 // the base maker from the schemas in a temporary folder, the empty
 // templates of the editable stores beside them, documents with values
-// and sort files, and configurations on its section with single keys
-// dropped or changed.
+// and sort files, the word index written by the word-index writer, and
+// configurations on its section with single keys dropped or changed.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct TestDoc {
 // The fixture's documents: 1 to 4, document 3 without any value.
 extern const std::vector<TestDoc> kTestDocs;
 
+// The word index (folder "Morph"): each document's title lower-cased is
+// the word (0, document number) at position 1, and "документ" (0,
+// kSharedWordLow) stands at position 2 in every document but 3.
+constexpr uint32_t kSharedWordLow = 10;
+
 class ClTestBase {
 public:
     // The stores, templates and documents made; dbid replaces the
@@ -61,6 +67,9 @@ public:
     // A configuration standing on the base's section, from the text as it
     // is now; it lives as long as the kit.
     ISrvIniData* Ini();
+    // The TmpDir macro's value in the configurations made from now on;
+    // null leaves the macro out.
+    void SetTmpDirMacro(const char* value);
     // Removes a made store folder (e.g. "Attrib", "Portf").
     void Remove(const std::string& folder);
 
@@ -70,10 +79,12 @@ public:
 private:
     static void MakeStores(const std::string& folder);
     static void FillDocuments(const std::string& folder);
+    static void MakeWordIndex(const std::string& folder);
 
     containertest::TempFolder m_dir;
     containertest::TempFolder m_tmp;
     std::string m_text;
+    std::optional<std::string> m_tmpDirMacro;
     std::vector<ISrvIniData*> m_inis;
 };
 

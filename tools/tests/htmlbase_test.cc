@@ -213,10 +213,17 @@ TEST_F(CompiledFixture, PositionsAreTheParsersWordNumbers)
 
 TEST_F(CompiledFixture, TheCheckAfterTheSwapPasses)
 {
+    // The check reads the stores' files and opens the base itself: the
+    // fixture's open base, whose binders, bookmarks and history are open
+    // for editing, lets go of them meanwhile.
+    delete s_base;
+    s_base = new ClCompiledBase;
     htmlbasetest::ClRecordingSink sink;
     EXPECT_TRUE(ClVerifyBase(s_compile->IniPath(), ClTestCompile::Section(), 10, &sink));
     EXPECT_EQ(sink.Count(kCompileError, ""), 0);
     EXPECT_EQ(sink.Count(kCompileInfo, "проверено страниц поиском: 3"), 1);
+    s_opened = s_base->Open(s_compile->IniPath(), ClTestCompile::Section());
+    EXPECT_TRUE(s_opened);
 }
 
 }  // namespace
