@@ -2,6 +2,8 @@
 // folder lookups of the whole store.
 #include "engine/folderdb.h"
 
+#include <new>
+
 #include "classlib/services/errchain.h"
 #include "engine/fldrerror.h"
 
@@ -15,6 +17,7 @@ constexpr uint16_t kFldrSetTitle = 7302;
 constexpr uint16_t kFldrEmptyTest = 7303;
 constexpr uint16_t kFldrIdTaken = 7352;
 constexpr uint16_t kFldrRecordObject = 7400;
+constexpr uint16_t kFldrFieldObject = 7101;
 
 // Opens an index at the system record unless it is open.
 int EnsureOpen(DB_INDEX* index, uint32_t system)
@@ -58,6 +61,14 @@ DOC_SYSTEM_RECORD* FOLDER_DATA_BASE::NewSystemRecord()
 {
     m_folderSystem = new FOLDER_SYSTEM_RECORD();
     return m_folderSystem;
+}
+
+DOC_RECORD* FOLDER_DATA_BASE::NewDocRecord()
+{
+    auto* record = new (std::nothrow) DOC_RECORD(GetSystemRecord());
+    if (!record)
+        FldrSetErrorCode(kFldrFieldObject, nullptr);
+    return record;
 }
 
 FOLDER_RECORD* FOLDER_DATA_BASE::NewFolderRecord()
@@ -174,9 +185,25 @@ uint32_t FOLDER_DATA_BASE::CreateFolderRecord(const char* name, const REF_BOOK_I
     const uint32_t address = m_folder->GetDba();
     if (EnsureOpen(m_byName, GetSystemDba()) != 0 || m_byName->InsertRecord(address, 0) != 0 ||
         EnsureOpen(m_byId, GetSystemDba()) != 0 || m_byId->InsertRecord(address, 0) != 0 ||
-        RaiseReserved(id) != 0)
+        RaiseReserved(id) != 0 || IsError()) {
+        // No half-made folder: a record the indexes do not know would
+        // never be found again, yet hold its name and id.
+        DropFolder(address);
         return 0;
+    }
     return address;
+}
+
+void FOLDER_DATA_BASE::DropFolder(uint32_t address)
+{
+    // The chain holds the failure; taking the record out again needs the
+    // permission to write despite it. The record leaves the system indexes
+    // with its links, which must be closed for that.
+    SetIgnorError();
+    CloseSystemIndexes();
+    m_folder->Delete(address);
+    OpenSystemIndexes();
+    ResetIgnorError();
 }
 
 int FOLDER_DATA_BASE::CompareFolderId(uint32_t address, const REF_BOOK_ID& id)

@@ -44,6 +44,9 @@ public:
     // 7300.
     int OpenBase(uint16_t project) override;
     DOC_SYSTEM_RECORD* NewSystemRecord() override;
+    // The plain document record "Field"; null after 7101 when it cannot
+    // be made.
+    DOC_RECORD* NewDocRecord() override;
 
     // Creates a Folder record (a new order number with it), indexes it by
     // name and id and raises "Reserved" to its id. The address; 0 on a
@@ -86,13 +89,14 @@ public:
 
 protected:
     void DeleteObjects() override;
+    // Deletes a folder record made by CreateFolderRecord again, while the
+    // chain holds the failure that undoes it.
+    void DropFolder(uint32_t address);
 
 private:
     void DeleteFolderObjects();
     // Raises "Reserved" to id when id is greater and not the root's.
     int RaiseReserved(const REF_BOOK_ID& id);
-    // Takes a record created by CreateFolderRecord out again.
-    void DropFolder(uint32_t address, bool named);
 
     FOLDER_RECORD* m_folder = nullptr;
     FOLDER_SYSTEM_RECORD* m_folderSystem = nullptr;

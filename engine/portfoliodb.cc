@@ -82,15 +82,3 @@ uint32_t PORTFOLIO_DATA_BASE::CreateFolderRecord(const char* name, const REF_BOO
     FldrSetErrorCode(kFldrPortfolioCreate, nullptr);
     return 0;
 }
-
-void PORTFOLIO_DATA_BASE::DropFolder(uint32_t address)
-{
-    // The chain holds the failure; taking the record out again needs the
-    // permission to write despite it. The record leaves the system indexes
-    // with its links, which must be closed for that.
-    SetIgnorError();
-    CloseSystemIndexes();
-    GetFolderRecord()->Delete(address);
-    OpenSystemIndexes();
-    ResetIgnorError();
-}

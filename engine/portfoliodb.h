@@ -55,11 +55,6 @@ public:
 
 protected:
     PORTFOLIO_RECORD* GetPortfolioRecord() const { return static_cast<PORTFOLIO_RECORD*>(GetFolderRecord()); }
-
-private:
-    // Deletes a folder record made by CreateFolderRecord again, while the
-    // chain holds the failure that undoes it.
-    void DropFolder(uint32_t address);
 };
 
 // The current time as a folder date: whole seconds since 1970 from the

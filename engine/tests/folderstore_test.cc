@@ -6,10 +6,12 @@
 // checker on its closed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "classlib/services/errchain.h"
+#include "engine/tests/allockit.h"
 #include "engine/tests/folderkit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/dba.h"
@@ -182,6 +184,49 @@ TEST_F(FolderStoreTest, WithoutTheOrderPairEveryOrderIsZero)
         EXPECT_EQ(Db()->DbFlush(), 1);
         Close();
     }
+}
+
+// With names unique in the store's name index, a second folder named "a"
+// is refused by the index after its record was made: the record goes
+// again, so no folder stays that no index knows.
+TEST_F(FolderStoreTest, AFolderTheNameIndexRefusesIsNotLeftBehind)
+{
+    MakeText(EditedSchema("refbook", "key SysFolder2Name file 1 parts FolderName",
+                          "key SysFolder2Name file 1 unique parts FolderName"));
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT)) << testing::PrintToString(ChainCodes());
+    const uint32_t root = Root();
+    const uint32_t a = Folder("a", root);
+    const REF_BOOK_ID next = Db()->NewFolderId();
+    EXPECT_EQ(Db()->CreateFolderRecord("a", next), 0u);
+    EXPECT_NE(ERRORS::GetLastErrors(), nullptr);
+    CleareError();
+    // No slot of the folders' page holds a record with the refused id.
+    for (uint32_t slot = 0; slot <= kDbaMaxSlot; ++slot) {
+        EXPECT_NE(Db()->GetFolderId(DbaMake(DbaPage(a), slot)), next) << "slot " << slot;
+        CleareError();
+    }
+    EXPECT_EQ(Db()->NewFolderId(), next) << "the id was not handed out";
+    // The store goes on.
+    const uint32_t b = Folder("b", root);
+    EXPECT_EQ(Db()->GetFolderId(b), next);
+    EXPECT_EQ(Db()->FindFolderByName("a", true), a);
+    EXPECT_EQ(ERRORS::GetLastErrors(), nullptr) << testing::PrintToString(ChainCodes());
+    EXPECT_EQ(Db()->DbFlush(), 1);
+}
+
+TEST_F(FolderStoreTest, ADocumentRecordThatCannotBeMadeFailsTheOpen)
+{
+    Make();
+    alloctest::FailNextNothrowNew(sizeof(DOC_RECORD));
+    EXPECT_FALSE(Open(ACC_OPEN_EDIT));
+    EXPECT_FALSE(alloctest::DisarmNothrowFailure()) << "the record was asked for";
+    const std::vector<uint16_t> codes = ChainCodes();
+    const std::vector<uint16_t> open = {7101, 4001, 4210, 7300};
+    EXPECT_NE(std::search(codes.begin(), codes.end(), open.begin(), open.end()), codes.end())
+        << testing::PrintToString(codes);
+    CleareError();
+    // Nothing of the failure stays: the same store opens.
+    EXPECT_TRUE(Open(ACC_OPEN_EDIT)) << testing::PrintToString(ChainCodes());
 }
 
 // Stored ids shorter than the key form: "Reserved" of 0 to 5 bytes reads
