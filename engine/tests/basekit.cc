@@ -56,6 +56,7 @@ const std::vector<TestDoc> kTestDocs = {
 };
 
 const std::map<int, std::map<uint32_t, uint32_t>> ClTestBase::kRanks = {
+    {1, {{2, 1}, {1, 2}, {3, 3}, {4, 4}}},  // the titles, letter case aside
     {5, {{1, 3}, {2, 1}, {4, 2}}},
     {8, {{1, 2}, {2, 2}, {3, 2}, {4, 1}}},
     {12, {{1, 3}, {2, 0x7FFFFFFF}, {4, 1}}},

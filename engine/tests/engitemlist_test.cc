@@ -213,13 +213,11 @@ TEST_F(EngItemListTest, OrdersByAttribute)
         shown.insert(shown.end(), c.m_documents.begin(), c.m_documents.end());
         EXPECT_EQ(Shown(list), shown);
     }
-    // By folder name: the documents' attribute 1 has no sort file here.
+    // By name: the folders' names, the documents' titles by their sort file.
     ClEngItemList list;
     ASSERT_EQ(list.Create(m_attrib, m_classifier, folder, 1), S_OK);
-    EXPECT_EQ(list.SetIndex(1, 0), E_FAIL);
-    const std::vector<std::string> shown = Shown(list);
-    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
-              (std::vector<std::string>{"альфа", "Бета", "Вторая"}));
+    EXPECT_EQ(list.SetIndex(1, 0), S_OK);
+    EXPECT_EQ(Shown(list), (std::vector<std::string>{"альфа", "Бета", "Вторая", "2", "1", "3", "4"}));
 }
 
 TEST_F(EngItemListTest, FoldersWithoutDatesFallBack)
