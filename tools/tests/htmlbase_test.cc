@@ -138,6 +138,8 @@ TEST_F(CompiledFixture, TitlesPathsDatesAndFoldersAsWritten)
         std::strftime(date, sizeof date, "%d.%m.%Y", &local);
         EXPECT_STREQ(s_base->Attributes()->GetAttribByDocId(id, kBaseAttrDate, 0), date);
         EXPECT_STREQ(classifier->GetAllParentNamesByDocId(id), page.m_folders);
+        // The classifier's attribute follows the folders a page is attached to.
+        EXPECT_STREQ(s_base->Attributes()->GetAttribByDocId(id, kBaseAttrRubric, 0), page.m_folders);
     }
     classifier->Release();
 }
