@@ -28,8 +28,7 @@ std::string_view Trim(std::string_view text)
 }
 
 // The words of one synonym: its parenthesised remarks dropped, split at
-// blanks and hyphens' neighbours kept whole; empty when a word has no
-// Windows-1251 form.
+// blanks; empty when a word has no Windows-1251 form.
 std::vector<std::string> SynonymWords(std::string_view text)
 {
     std::string plain;
