@@ -173,6 +173,15 @@ protected:                                            \
          return TRUE;                                                                        \
      }},
 
+// A control's own WM_COMMAND notification, reflected back to it by its
+// parent, which then does not see it: void memberFxn()
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                  \
+    {WM_REFLECT_BASE + WM_COMMAND, static_cast<UINT>(code), 0, 0, AfxSig_command,            \
+     [](CCmdTarget* t, AFX_MSGCALL*) -> LRESULT {                                            \
+         static_cast<ThisClass*>(t)->memberFxn();                                            \
+         return TRUE;                                                                        \
+     }},
+
 // The routing code of a notification: the message in the high word, the
 // notification code in the low word.
 inline int AfxNotifyCode(UINT message, UINT code)

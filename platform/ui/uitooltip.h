@@ -33,6 +33,8 @@ public:
     // The shown tool's id, 0 for none.
     UINT_PTR GetCurrentId() const { return m_nId; }
     const CString& GetCurrentText() const { return m_strText; }
+    // The window the tooltip serves (given to Create), or null.
+    HWND GetOwnerWindow() const { return m_hOwner; }
 
 private:
     void Apply();

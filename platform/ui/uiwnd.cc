@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/textentry.h>
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
@@ -475,6 +476,8 @@ void CWnd::SetWindowText(LPCSTR text)
 CString CWnd::GetWindowText() const
 {
     wxWindow* window = GetWxWindow();
+    if (auto* entry = dynamic_cast<wxTextEntry*>(window))
+        return CString(UiAnsiText(entry->GetValue()).c_str());  // an edit's or combo box's text
     return window != nullptr ? CString(UiAnsiText(window->GetLabel()).c_str()) : CString();
 }
 
@@ -553,6 +556,11 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT code = HIWORD(static_cast<uint32_t>(wParam));
     if (id == 0)
         return FALSE;  // no command has id 0
+    // A control's notification goes to the control first (its
+    // ON_CONTROL_REFLECT entries), which may take it.
+    LRESULT reflected = 0;
+    if (lParam != 0 && ReflectLastMsg(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, &reflected))
+        return TRUE;
     return OnCmdMsg(id, static_cast<int>(code), nullptr, nullptr);
 }
 
@@ -573,6 +581,10 @@ BOOL CWnd::ReflectLastMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (message == WM_COMMAND) {
+        const UINT code = HIWORD(static_cast<uint32_t>(wParam));
+        return OnCmdMsg(0, AfxNotifyCode(WM_REFLECT_BASE + WM_COMMAND, code), nullptr, nullptr);
+    }
     if (message != WM_NOTIFY)
         return FALSE;
     auto* header = reinterpret_cast<NMHDR*>(lParam);

@@ -167,13 +167,15 @@ public:
     // The default handling of the message being handled now.
     LRESULT Default();
 
-    // WM_COMMAND: to OnCmdMsg with the control id and the control's code
-    // (CN_COMMAND for menus and accelerators).
+    // WM_COMMAND: reflected to the sending control first (its
+    // ON_CONTROL_REFLECT entries), then to OnCmdMsg with the control id and
+    // the control's code (CN_COMMAND for menus and accelerators).
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // WM_NOTIFY: reflected to the sending child first (its
     // ON_NOTIFY_REFLECT entries), then to this window's ON_NOTIFY entries.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
-    // A notification this window sent to its parent, reflected back.
+    // A notification this window sent to its parent (WM_NOTIFY or
+    // WM_COMMAND), reflected back.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Reflects a child's WM_NOTIFY to the child's own object.
     static BOOL ReflectLastMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/scrolbar.h>
+#include <wx/textentry.h>
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
@@ -243,7 +245,9 @@ bool ClUiWndHook::Translate(wxEvent& event)
     if ((type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBUTTON || type == wxEVT_TEXT ||
          type == wxEVT_COMBOBOX) &&
         !fromSelf) {
-        const int code = type == wxEVT_TEXT       ? static_cast<int>(EN_CHANGE)
+        // A combo box's own text reports as a combo box's, not an edit's.
+        const bool combo = dynamic_cast<wxComboBox*>(event.GetEventObject()) != nullptr;
+        const int code = type == wxEVT_TEXT       ? static_cast<int>(combo ? CBN_EDITCHANGE : EN_CHANGE)
                          : type == wxEVT_COMBOBOX ? static_cast<int>(CBN_SELCHANGE)
                                                   : static_cast<int>(BN_CLICKED);
         auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
@@ -279,7 +283,11 @@ LRESULT UiDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETTEXT:
-        if (live != nullptr) {
+        if (auto* entry = dynamic_cast<wxTextEntry*>(live)) {
+            // An edit's or combo box's text, set without a change notification.
+            entry->ChangeValue(UiText(reinterpret_cast<LPCSTR>(lParam)));
+            result = TRUE;
+        } else if (live != nullptr) {
             live->SetLabel(UiText(reinterpret_cast<LPCSTR>(lParam)));
             result = TRUE;
         }

@@ -19,7 +19,8 @@
 //   context menu                  WM_CONTEXTMENU (wParam: the window, lParam: screen point,
 //                                 or -1 from the keyboard); the default goes to the parent
 //   scroll (own bar / a control)  WM_HSCROLL, WM_VSCROLL: code | position << 16, the bar
-//   menu item, button, text edit  WM_COMMAND: id | code << 16 (BN_CLICKED, EN_CHANGE), control
+//   menu item, button, text edit  WM_COMMAND: id | code << 16 (BN_CLICKED, EN_CHANGE), control;
+//                                 a combo box's text: CBN_EDITCHANGE
 //   check box, radio button       WM_COMMAND with BN_CLICKED
 //   combo box selection           WM_COMMAND with CBN_SELCHANGE
 //   paint                         WM_PAINT
