@@ -1,6 +1,9 @@
 #include "platform/ui/uidialog.h"
 
+#include <algorithm>
+
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 
 #include "classlib/services/msgboxhook.h"
@@ -318,5 +321,11 @@ void CDialog::CenterWindow(CWnd* alternateOwner)
     }
     const wxRect around = owner->GetScreenRect();
     const wxSize size = window->GetSize();
-    window->Move(around.x + (around.width - size.x) / 2, around.y + (around.height - size.y) / 2);
+    // Centred on a smaller owner near the edge, the dialog stays on the
+    // screen's work area, as the platform keeps it.
+    const int display = wxDisplay::GetFromWindow(owner);
+    const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int x = std::max(work.x, std::min(around.x + (around.width - size.x) / 2, work.GetRight() + 1 - size.x));
+    const int y = std::max(work.y, std::min(around.y + (around.height - size.y) / 2, work.GetBottom() + 1 - size.y));
+    window->Move(x, y);
 }

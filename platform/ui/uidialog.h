@@ -5,7 +5,8 @@
 // Start: the window and its controls are made hidden, WM_INITDIALOG runs
 // OnInitDialog (the base fills the controls from the data with
 // UpdateData(FALSE) and answers TRUE), then the dialog is centred on its
-// owner (on the screen without one) and shown. A dialog ended inside
+// owner (on the screen without one), kept on the screen's work area, and
+// shown. A dialog ended inside
 // OnInitDialog is never shown.
 //
 // Keys: Enter presses the default button (DM_GETDEFID; the first default
