@@ -5,8 +5,8 @@
 // (every name the image gives) found in the image's folder where the
 // cabinet lies as "x.cab"; and from the cabinet alone, whose directory is
 // built on the first search. Every search must give names in order, each
-// NUL-terminated and shorter than 260 bytes, each found again by an exact
-// search; opening and reading them must give an answer, never a crash, a
+// NUL-terminated and shorter than 260 bytes, each that a pattern can name
+// as it stands found again by an exact search; opening and reading them must give an answer, never a crash, a
 // hang or a read outside the data.
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +26,17 @@ namespace {
 
 [[noreturn]] void Fail() { std::abort(); }
 
+// Whether a search pattern names exactly this name: it is as normalisation
+// leaves a pattern and does not end in "*".
+bool SearchableAsIs(const std::string& name)
+{
+    for (const char c : name) {
+        if (CabNameChar(static_cast<uint8_t>(c)) != static_cast<uint8_t>(c))
+            return false;
+    }
+    return name.empty() || name.back() != '*';
+}
+
 void Exercise(ClTavCabFileStorage& storage)
 {
     const char* name = nullptr;
@@ -41,11 +52,14 @@ void Exercise(ClTavCabFileStorage& storage)
         if (length >= 260 || (seen > 0 && std::strcmp(previous.c_str(), name) > 0))
             Fail();
         previous = name;
-        const char* again = nullptr;
-        void* exact = nullptr;
-        if (storage.FindFirst(previous.c_str(), &again, &exact) != S_OK || std::strcmp(again, previous.c_str()) != 0)
-            Fail();
-        storage.FindClose(exact);
+        if (SearchableAsIs(previous)) {
+            const char* again = nullptr;
+            void* exact = nullptr;
+            if (storage.FindFirst(previous.c_str(), &again, &exact) != S_OK ||
+                std::strcmp(again, previous.c_str()) != 0)
+                Fail();
+            storage.FindClose(exact);
+        }
         if (seen < 4) {
             IStream* stream = nullptr;
             if (storage.OpenStream(previous.c_str(), &stream) == S_OK) {
