@@ -272,6 +272,7 @@ bool ClStreamCab::Extract(const char* fullPath)
 
     ClCabReader reader;
     CabUseWinIo(reader, &m_error);
+    m_jumped = false;
     {
         ClCabOutputScope output(this);
         reader.Copy(file, folder.c_str(), 0, Notify, this);
@@ -312,9 +313,16 @@ CABHANDLE ClStreamCab::OnNotify(int type, CABNOTIFICATION* notification)
         if (m_data) {
             notification->iFolder = 0;  // the entry is out: the walk ends
         } else if (m_openPosition != 0) {
-            // Straight to the entry's file entry, and that one only.
+            // Straight to the entry's file entry, and that one only: once
+            // the walk has been there, it ends (an entry that continues from
+            // another cabinet yields nothing and would send it back forever).
+            if (type == CABNOTIFY_ENUMERATE && m_jumped) {
+                notification->iFolder = 0;
+                return 0;
+            }
             notification->cb = static_cast<uint32_t>(m_openPosition);
             notification->iFolder = 1;
+            m_jumped = m_jumped || type == CABNOTIFY_ENUMERATE;
         }
         return 0;
     default:

@@ -65,6 +65,7 @@ private:
     CABINFO m_info{};
     char* m_name = nullptr;
     LONG m_openPosition = 0;
+    bool m_jumped = false;      // the walk went to m_openPosition already
     DWORD m_size = 0;
     WORD m_date = 0;
     WORD m_time = 0;

@@ -217,6 +217,32 @@ TEST_F(StreamCabTest, MissingEntriesAndWrongPositionsFail)
     }
 }
 
+// An entry that continues from a previous cabinet yields nothing here: a
+// stream sent to its position by a directory ends its walk with "not
+// found" instead of going back to it forever.
+TEST_F(StreamCabTest, APositionOfAnEntryContinuedFromBeforeIsNotFound)
+{
+    cabtest::CabSpec spec;
+    spec.flags = CAB_FLAG_PREV_CABINET;
+    spec.prevCabinet = "prev.cab";
+    spec.prevDisk = "disk";
+    const Bytes data = cabtest::TextBytes(64);
+    spec.folders = {cabtest::StoredFolder(data)};
+    spec.files = {{"part.txt", 64, 0, CAB_IFOLDER_CONTINUED_FROM_PREV}};
+    const Bytes cab = cabtest::BuildCabinet(spec);
+    PutBytes(m_env, "/c/part.cab", cab);
+    LONG position = 0;
+    for (uint32_t p = 0; p < cab.size() && !position; ++p) {
+        if (NameAt(cab, p) == "part.txt")
+            position = static_cast<LONG>(p);
+    }
+    ASSERT_NE(position, 0);
+    StreamRef stream;
+    EXPECT_EQ(stream->Open("C:\\c\\part.cab", "part.txt", nullptr, position), static_cast<HRESULT>(0xFFFFFFFFu));
+    EXPECT_EQ(stream->GetError()->code, -1);
+    EXPECT_EQ(stream->GetBuffer(nullptr), nullptr);
+}
+
 TEST_F(StreamCabTest, UnreadableCabinetsGiveTheirErrorsAndCacheNothing)
 {
     // A folder whose one block declares far more than it holds, and an
