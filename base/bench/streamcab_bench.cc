@@ -19,7 +19,6 @@
 #include "base/streamcache.h"
 #include "base/tests/cabtestkit.h"
 
-// Last: it defines LOCK_WRITE as a macro, a name the stream interfaces use.
 #include <fcntl.h>
 
 extern char** environ;

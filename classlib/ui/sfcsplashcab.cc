@@ -2,10 +2,6 @@
 
 #include <wx/image.h>
 
-// The toolkit's headers bring the C library's flock names, which the
-// storage interfaces' lock types under the cabinet stream use as well.
-#undef LOCK_READ
-#undef LOCK_WRITE
 #include "base/streamcab.h"
 #include "classlib/ui/sfcsplashbmp.h"
 

@@ -1,7 +1,15 @@
 // ISequentialStream and IStream with STATSTG and the STGM constants.
 #pragma once
 
+#include <fcntl.h>
+
 #include "platform/com/unknwn.h"
+
+// With _GNU_SOURCE the C library names two obsolete mandatory-lock flags
+// LOCK_READ and LOCK_WRITE; the stream lock types below own those names.
+// <fcntl.h> is taken first so that a later include cannot bring them back.
+#undef LOCK_READ
+#undef LOCK_WRITE
 
 extern const IID IID_ISequentialStream;
 extern const IID IID_IStream;

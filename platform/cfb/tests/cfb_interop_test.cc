@@ -13,7 +13,6 @@
 #include "platform/cfb/cfbapi.h"
 #include "platform/cfb/tests/cfbtesthelp.h"
 
-// After the storage headers: <fcntl.h> defines LOCK_WRITE as a macro.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
