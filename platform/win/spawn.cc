@@ -13,22 +13,6 @@ extern char** environ;
 
 namespace {
 
-std::string Utf8Of1251(const std::string& text)
-{
-    if (text.empty())
-        return text;
-    const int wide = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::u16string buffer(static_cast<size_t>(wide > 0 ? wide : 0), u'\0');
-    if (wide <= 0 ||
-        MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), buffer.data(), wide) != wide)
-        return text;
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes <= 0 || WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, out.data(), bytes, nullptr, nullptr) != bytes)
-        return text;
-    return out;
-}
-
 // Starts the child with the given file actions (null: none).
 DWORD Spawn(const std::string& hostProgram, const std::vector<std::string>& args,
             const posix_spawn_file_actions_t* actions, int* pid)
@@ -37,7 +21,7 @@ DWORD Spawn(const std::string& hostProgram, const std::vector<std::string>& args
     texts.reserve(args.size() + 1);
     texts.push_back(hostProgram);
     for (const std::string& arg : args)
-        texts.push_back(Utf8Of1251(arg));
+        texts.push_back(AnsiToUtf8(arg));
     std::vector<char*> argv;
     for (std::string& text : texts)
         argv.push_back(text.data());

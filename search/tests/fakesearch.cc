@@ -5,8 +5,8 @@
 
 #include "search/find.h"
 
-ClFakeSearch::ClFakeSearch(ClTestServerCounts& counts, unsigned kinds, std::vector<ClDocId> docs)
-    : ClTestServerObject(counts), m_kinds(kinds), m_docs(std::move(docs))
+ClFakeSearch::ClFakeSearch(ClServerCounts& counts, unsigned kinds, std::vector<ClDocId> docs)
+    : ClServerObject(counts), m_kinds(kinds), m_docs(std::move(docs))
 {
 }
 

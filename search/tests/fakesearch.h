@@ -12,7 +12,7 @@
 
 #include "classlib/services/progressnotify.h"
 #include "common/model/docid.h"
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 #include "search/schinterfaces.h"
 
 enum : unsigned {
@@ -24,10 +24,10 @@ enum : unsigned {
 };
 
 class ClFakeSearch final
-    : public ClTestServerObject<ClFakeSearch, ISchIterator, ISchFilter, ISchDateFind, ISchForwardIterator,
+    : public ClServerObject<ClFakeSearch, ISchIterator, ISchFilter, ISchDateFind, ISchForwardIterator,
                                 ISrvSetProgressNotify> {
 public:
-    ClFakeSearch(ClTestServerCounts& counts, unsigned kinds, std::vector<ClDocId> docs);
+    ClFakeSearch(ClServerCounts& counts, unsigned kinds, std::vector<ClDocId> docs);
     ~ClFakeSearch();
 
     IUnknown* Unknown() { return static_cast<ISchIterator*>(this); }
@@ -76,9 +76,9 @@ private:
 };
 
 // A progress sink that records the texts it is shown.
-class ClFakeProgress final : public ClTestServerObject<ClFakeProgress, ISrvProgressNotify> {
+class ClFakeProgress final : public ClServerObject<ClFakeProgress, ISrvProgressNotify> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
     STDMETHODIMP SetRange(int, int) override { return S_OK; }
     STDMETHODIMP GetRange(int*, int*) override { return S_OK; }
@@ -108,7 +108,7 @@ protected:
     ClFakeProgress* MakeProgress();
     void TearDown() override;
 
-    ClTestServerCounts m_counts;
+    ClServerCounts m_counts;
 
 private:
     std::vector<IUnknown*> m_held;

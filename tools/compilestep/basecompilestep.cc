@@ -1,17 +1,17 @@
 // The server file OrvCompileStep.so: serves kClsidBaseCompileStep.
 #include "tools/compilestep/basecompilestep.h"
 
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 #include "tools/compilestep/childrun.h"
 
 namespace {
 
-ClTestServerCounts g_counts;
+ClServerCounts g_counts;
 
 class ClBaseCompileStep final
-    : public ClTestServerObject<ClBaseCompileStep, OrvICompileStep, ISrvInitInstance> {
+    : public ClServerObject<ClBaseCompileStep, OrvICompileStep, ISrvInitInstance> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -72,7 +72,7 @@ private:
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return TestServerGetClassObject<ClBaseCompileStep>(g_counts, clsid, kClsidBaseCompileStep, iid, object);
+    return ServerGetClassObject<ClBaseCompileStep>(g_counts, clsid, kClsidBaseCompileStep, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "classlib/services/srvinidata.h"
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 
 namespace {
 
-ClTestServerCounts g_counts;
+ClServerCounts g_counts;
 
-class ClInitTestObject final : public ClTestServerObject<ClInitTestObject, ITestValue, ISrvInitInstance> {
+class ClInitTestObject final : public ClServerObject<ClInitTestObject, ITestValue, ISrvInitInstance> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -61,7 +61,7 @@ private:
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return TestServerGetClassObject<ClInitTestObject>(g_counts, clsid, kClsidInitTestObject, iid, object);
+    return ServerGetClassObject<ClInitTestObject>(g_counts, clsid, kClsidInitTestObject, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }

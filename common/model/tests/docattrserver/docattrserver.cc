@@ -8,12 +8,12 @@
 #include "base/streammem.h"
 #include "classlib/services/srvinidata.h"
 #include "common/model/docid.h"
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
 
-ClTestServerCounts g_counts;
+ClServerCounts g_counts;
 
 // A memory stream that owns its bytes.
 class OwnedMemStream final : public ClStreamMem {
@@ -27,9 +27,9 @@ private:
     std::string m_bytes;
 };
 
-class ClTestContentsAttr final : public ClTestServerObject<ClTestContentsAttr, TavAttr, ISrvInitInstance> {
+class ClTestContentsAttr final : public ClServerObject<ClTestContentsAttr, TavAttr, ISrvInitInstance> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
     ~ClTestContentsAttr()
     {
         if (m_object)
@@ -100,7 +100,7 @@ private:
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return TestServerGetClassObject<ClTestContentsAttr>(g_counts, clsid, kClsidTestContentsAttr, iid, object);
+    return ServerGetClassObject<ClTestContentsAttr>(g_counts, clsid, kClsidTestContentsAttr, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }

@@ -5,16 +5,16 @@
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/guiobjenum.h"
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 
 namespace {
 
-ClTestServerCounts g_counts;
+ClServerCounts g_counts;
 const void* g_lastInitData = nullptr;
 
-class ClTestGuiObj final : public ClTestServerObject<ClTestGuiObj, ISrvInitInstance> {
+class ClTestGuiObj final : public ClServerObject<ClTestGuiObj, ISrvInitInstance> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -37,7 +37,7 @@ public:
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return TestServerGetClassObject<ClTestGuiObj>(g_counts, clsid, kClsidTestGuiObj, iid, object);
+    return ServerGetClassObject<ClTestGuiObj>(g_counts, clsid, kClsidTestGuiObj, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }

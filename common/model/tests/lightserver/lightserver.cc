@@ -6,19 +6,19 @@
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/hilightdata.h"
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
 
-ClTestServerCounts g_counts;
+ClServerCounts g_counts;
 std::atomic<long> g_initCalls{0};
 const void* g_lastCurrent = nullptr;
 LONG g_lastHilightId = 0;
 
-class ClTestLight final : public ClTestServerObject<ClTestLight, IPrepLight, ISrvInitInstance> {
+class ClTestLight final : public ClServerObject<ClTestLight, IPrepLight, ISrvInitInstance> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -55,7 +55,7 @@ public:
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
-    return TestServerGetClassObject<ClTestLight>(g_counts, clsid, kClsidTestLight, iid, object);
+    return ServerGetClassObject<ClTestLight>(g_counts, clsid, kClsidTestLight, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }

@@ -3,15 +3,15 @@
 // class object and no lock is alive.
 #include "platform/com/tests/testserver/testserver.h"
 
-#include "platform/com/tests/serverkit.h"
+#include "platform/com/serverkit.h"
 
 namespace {
 
-ClTestServerCounts g_counts;
+ClServerCounts g_counts;
 
-class ClTestObject final : public ClTestServerObject<ClTestObject, ITestValue> {
+class ClTestObject final : public ClServerObject<ClTestObject, ITestValue> {
 public:
-    using ClTestServerObject::ClTestServerObject;
+    using ClServerObject::ClServerObject;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -35,8 +35,8 @@ public:
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
     if (IsEqualCLSID(clsid, kClsidTestFailing))
-        return TestServerGetClassObject<ClTestObject>(g_counts, clsid, kClsidTestFailing, iid, object, E_OUTOFMEMORY);
-    return TestServerGetClassObject<ClTestObject>(g_counts, clsid, kClsidTestObject, iid, object);
+        return ServerGetClassObject<ClTestObject>(g_counts, clsid, kClsidTestFailing, iid, object, E_OUTOFMEMORY);
+    return ServerGetClassObject<ClTestObject>(g_counts, clsid, kClsidTestObject, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_counts.CanUnloadNow(); }

@@ -1,11 +1,12 @@
-// What every test server file repeats, written once: the counts that decide
-// DllCanUnloadNow, reference counting for the server's objects, a class
-// factory of one class, and handing out an interface of a fresh object.
+// What a small server file outside the class library repeats, written once:
+// the counts that decide DllCanUnloadNow, reference counting for the
+// server's objects, a class factory of one class, and handing out an
+// interface of a fresh object. The test servers and the compile step use it.
 //
-// A server file keeps one ClTestServerCounts in its anonymous namespace and
+// A server file keeps one ClServerCounts in its anonymous namespace and
 // hands it to everything it makes; nothing here is shared between server
 // files loaded into one process. Its own classes keep their own
-// QueryInterface and methods, which are what a test looks at.
+// QueryInterface and methods.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,7 @@
 
 // How many of a server's objects are alive, and how many things keep the
 // server loaded: its objects, its class objects and its server locks.
-struct ClTestServerCounts {
+struct ClServerCounts {
     std::atomic<long> m_objects{0};
     std::atomic<long> m_alive{0};
 
@@ -24,7 +25,7 @@ struct ClTestServerCounts {
 // Takes one reference on made for the call, asks it for iid and drops the
 // reference again: made is deleted when it does not answer iid.
 template <class Made>
-HRESULT TestServerHandOut(Made* made, REFIID iid, void** object)
+HRESULT ServerHandOut(Made* made, REFIID iid, void** object)
 {
     made->AddRef();
     HRESULT hr = made->QueryInterface(iid, object);
@@ -36,22 +37,22 @@ HRESULT TestServerHandOut(Made* made, REFIID iid, void** object)
 // Interfaces: it counts itself as an object and as keeping the server alive
 // from construction until its last Release deletes it.
 template <class Derived, class... Interfaces>
-class ClTestServerObject : public Interfaces... {
+class ClServerObject : public Interfaces... {
 public:
-    explicit ClTestServerObject(ClTestServerCounts& counts) : m_counts(counts)
+    explicit ClServerObject(ClServerCounts& counts) : m_counts(counts)
     {
         ++m_counts.m_objects;
         ++m_counts.m_alive;
     }
-    ClTestServerObject(const ClTestServerObject&) = delete;
-    ClTestServerObject& operator=(const ClTestServerObject&) = delete;
+    ClServerObject(const ClServerObject&) = delete;
+    ClServerObject& operator=(const ClServerObject&) = delete;
 
     STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
     STDMETHODIMP_(ULONG) Release() override
     {
         const ULONG left = --m_refs;
         if (left == 0) {
-            ClTestServerCounts& counts = m_counts;
+            ClServerCounts& counts = m_counts;
             delete static_cast<Derived*>(this);
             --counts.m_objects;
             --counts.m_alive;
@@ -60,10 +61,10 @@ public:
     }
 
 protected:
-    ~ClTestServerObject() = default;
+    ~ClServerObject() = default;
 
 private:
-    ClTestServerCounts& m_counts;
+    ClServerCounts& m_counts;
     std::atomic<ULONG> m_refs{0};
 };
 
@@ -72,15 +73,15 @@ private:
 // it is locked. A factory made with a failure gives that failure from every
 // CreateInstance instead of an object.
 template <class Object>
-class ClTestServerFactory final : public IClassFactory {
+class ClServerFactory final : public IClassFactory {
 public:
-    explicit ClTestServerFactory(ClTestServerCounts& counts, HRESULT failure = S_OK)
+    explicit ClServerFactory(ClServerCounts& counts, HRESULT failure = S_OK)
         : m_counts(counts), m_failure(failure)
     {
         ++m_counts.m_alive;
     }
-    ClTestServerFactory(const ClTestServerFactory&) = delete;
-    ClTestServerFactory& operator=(const ClTestServerFactory&) = delete;
+    ClServerFactory(const ClServerFactory&) = delete;
+    ClServerFactory& operator=(const ClServerFactory&) = delete;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
     {
@@ -97,7 +98,7 @@ public:
     {
         const ULONG left = --m_refs;
         if (left == 0) {
-            ClTestServerCounts& counts = m_counts;
+            ClServerCounts& counts = m_counts;
             delete this;
             --counts.m_alive;
         }
@@ -110,7 +111,7 @@ public:
             return m_failure;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
-        return TestServerHandOut(new Object(m_counts), iid, object);
+        return ServerHandOut(new Object(m_counts), iid, object);
     }
     STDMETHODIMP LockServer(BOOL lock) override
     {
@@ -119,20 +120,20 @@ public:
     }
 
 private:
-    ClTestServerCounts& m_counts;
+    ClServerCounts& m_counts;
     HRESULT m_failure;
     std::atomic<ULONG> m_refs{0};
 };
 
 // DllGetClassObject's answer for a server that serves Object as clsid
 // served: a new class object of it asked for iid, or CLASS_E_CLASSNOTAVAILABLE
-// for any other class. failure as for ClTestServerFactory.
+// for any other class. failure as for ClServerFactory.
 template <class Object>
-HRESULT TestServerGetClassObject(ClTestServerCounts& counts, REFCLSID clsid, REFCLSID served, REFIID iid,
+HRESULT ServerGetClassObject(ClServerCounts& counts, REFCLSID clsid, REFCLSID served, REFIID iid,
                                  void** object, HRESULT failure = S_OK)
 {
     *object = nullptr;
     if (!IsEqualCLSID(clsid, served))
         return CLASS_E_CLASSNOTAVAILABLE;
-    return TestServerHandOut(new ClTestServerFactory<Object>(counts, failure), iid, object);
+    return ServerHandOut(new ClServerFactory<Object>(counts, failure), iid, object);
 }
