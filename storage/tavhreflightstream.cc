@@ -1,7 +1,5 @@
 #include "storage/tavhreflightstream.h"
 
-#include <algorithm>
-
 #include "classlib/services/htmlparser.h"
 
 IMPLEMENT_DYNAMIC(ClTavHTMLHrefLightStream, ClTavHTMLLightStream)
