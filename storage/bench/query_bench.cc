@@ -226,9 +226,10 @@ int main(int argc, char** argv)
         size_t ourCount = 0;
         bool parsed = true;
         const double ourMs = BestOf(runs, [&] { parsed = ours.Count(text, without, &ourCount); });
-        const Xapian::Query xquery = xapian.Parse(query.m_xapian);
+        // Both sides parse their text in every run.
         size_t xapianCount = 0;
-        const double xapianMs = BestOf(runs, [&] { xapianCount = xapian.Find(xquery).size(); });
+        const double xapianMs = BestOf(runs, [&] { xapianCount = xapian.Find(xapian.Parse(query.m_xapian)).size(); });
+        const Xapian::Query xquery = xapian.Parse(query.m_xapian);
         const std::string shown = query.m_without.empty() ? query.m_ours : query.m_ours + " SUB " + query.m_without;
         std::printf("%-14s %s %10.3f %10.3f %7.2f %8zu %8zu%s\n", query.m_label.c_str(), Padded(shown, 36).c_str(), ourMs,
                     xapianMs, xapianMs > 0 ? ourMs / xapianMs : 0.0, ourCount, xapianCount,
