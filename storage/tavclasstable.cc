@@ -1,5 +1,7 @@
 #include "storage/tavclasstable.h"
 
+#include "storage/schiallbase.h"
+#include "storage/schtreebase.h"
 #include "storage/tavcabstorage.h"
 #include "storage/tavstorage.h"
 
@@ -7,6 +9,8 @@
 std::vector<const CRuntimeClass*> TavServedClasses()
 {
     return {
+        RUNTIME_CLASS(ClSchIAllBase),
+        RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavCabFileStorage),
         RUNTIME_CLASS(ClTavStorage),
     };

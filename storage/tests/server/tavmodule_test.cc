@@ -16,6 +16,8 @@ namespace {
 
 // The classes the server serves so far.
 const std::set<std::string> kServed = {
+    "ClSchIAllBase",
+    "ClSchTreeBase",
     "ClTavCabFileStorage",
     "ClTavStorage",
 };
