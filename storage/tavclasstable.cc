@@ -3,6 +3,7 @@
 #include "storage/schiallbase.h"
 #include "storage/schtreebase.h"
 #include "storage/tavcabstorage.h"
+#include "storage/tavfind.h"
 #include "storage/tavstorage.h"
 
 // One line per served class (and its header above).
@@ -12,6 +13,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClSchIAllBase),
         RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavCabFileStorage),
+        RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavStorage),
     };
 }

@@ -13,6 +13,7 @@
 
 #include "classlib/services/progressnotify.h"
 #include "common/model/docid.h"
+#include "common/model/query.h"
 #include "platform/com/serverkit.h"
 #include "search/schinterfaces.h"
 
@@ -74,6 +75,13 @@ private:
     HRESULT Step(ClDocId* pos, bool orEqual);
 
     ClDocIdArr* m_pArray = nullptr;
+};
+
+// Queries the public operators cannot make: an operation node with a
+// missing operand.
+class ClOddQuery : public ClQuery {
+public:
+    ClOddQuery(FND_OP type, ClQuery* op1, ClQuery* op2) : ClQuery(type, op1, op2) {}
 };
 
 // A progress sink that records the texts, ranges and positions it is shown.

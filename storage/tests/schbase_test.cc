@@ -14,39 +14,25 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/tests/attribkit.h"
-#include "engine/tests/defonlystore.h"
 #include "engine/tests/searchkit.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
 #include "search/tests/fakesearch.h"
 #include "storage/schiallbase.h"
 #include "storage/schtreebase.h"
+#include "storage/tests/schkit.h"
 #include "storage/tests/tavobjectkit.h"
 
 namespace {
 
 using searchtest::Entry;
 
-// An attributes store whose every document is the array given.
-class ClAllDocsStore : public ClDefOnlyStore {
-public:
-    explicit ClAllDocsStore(const std::vector<ClDocId>& ids)
-    {
-        for (const ClDocId& id : ids)
-            m_all.Add(id);
-    }
-    ClDocIdArr* GetAllDocsArray() override { return &m_all; }
-
-private:
-    ClDocIdArr m_all;
-};
-
 class SchIAllBaseTest : public SearchTest {
 protected:
     // An all-documents object over ids; its iterator.
     ISchIterator* Make(const std::vector<ClDocId>& ids)
     {
-        m_store = new ClAllDocsStore(ids);
+        m_store = new schtest::ClScriptedAttrStore(ids);
         m_object = new ClSchIAllBase;
         EXPECT_EQ(m_object->TestAttach(m_store), S_OK);
         return static_cast<ISchIterator*>(m_object->GetInterface(&IID_ISchIterator));
@@ -60,7 +46,7 @@ protected:
         SearchTest::TearDown();
     }
 
-    ClAllDocsStore* m_store = nullptr;
+    schtest::ClScriptedAttrStore* m_store = nullptr;
     ClSchIAllBase* m_object = nullptr;
 };
 

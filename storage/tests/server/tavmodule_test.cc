@@ -19,6 +19,7 @@ const std::set<std::string> kServed = {
     "ClSchIAllBase",
     "ClSchTreeBase",
     "ClTavCabFileStorage",
+    "ClTavFind",
     "ClTavStorage",
 };
 
