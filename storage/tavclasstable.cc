@@ -2,6 +2,7 @@
 
 #include "storage/schiallbase.h"
 #include "storage/schtreebase.h"
+#include "storage/tavattrib.h"
 #include "storage/tavcabstorage.h"
 #include "storage/tavfind.h"
 #include "storage/tavstorage.h"
@@ -12,6 +13,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
     return {
         RUNTIME_CLASS(ClSchIAllBase),
         RUNTIME_CLASS(ClSchTreeBase),
+        RUNTIME_CLASS(ClTavAttrib),
         RUNTIME_CLASS(ClTavCabFileStorage),
         RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavStorage),

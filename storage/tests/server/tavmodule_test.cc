@@ -18,6 +18,7 @@ namespace {
 const std::set<std::string> kServed = {
     "ClSchIAllBase",
     "ClSchTreeBase",
+    "ClTavAttrib",
     "ClTavCabFileStorage",
     "ClTavFind",
     "ClTavStorage",
