@@ -70,6 +70,10 @@ HRESULT ClTavHTMLLightStream::AttachParser(IParseText* parser, IStream* source)
     m_pSource = source;
     m_nPosition = 0;
     m_nProduced = 0;
+    // The parser reads on from wherever the source stands, and a re-read
+    // starts from the source's start: the first read starts there too. A
+    // source that cannot seek can still be read once.
+    (void)ClTavHTMLLightStream::Rewind();
     return S_OK;
 }
 

@@ -53,7 +53,8 @@ protected:
     static HRESULT NewParser(IStream* source, IParseText** parser);
     // Takes the parser's IStream as the output stream and source as the
     // source stream (one reference each), at position 0 with nothing
-    // produced; the parser's own reference is released either way.
+    // produced and the source at its start; the parser's own reference is
+    // released either way.
     HRESULT AttachParser(IParseText* parser, IStream* source);
 
     IStream* m_pOutput = nullptr;   // the parser's rewritten text; one reference

@@ -163,6 +163,26 @@ TEST(TavWordLightStream, EveryReReadGivesTheSameBytes)
     EXPECT_EQ(first, ReadRest(stream.m_stream, 64));
 }
 
+TEST(TavLightStream, ASourceAlreadyReadIsReadFromItsStart)
+{
+    const std::vector<ULONG> numbers = WordNumbers(kText);
+    const ClOrvURL document("orvp://{DB}/{DOC}::doc.htm");
+    for (const bool words : {true, false}) {
+        SCOPED_TRACE(words ? "word stream" : "href stream");
+        ClSource source(kText);
+        char skipped[10];
+        ULONG read = 0;
+        ASSERT_EQ(S_OK, source.Get()->Read(skipped, sizeof skipped, &read));
+        A_COORD positions;
+        positions.AddCoordinate(numbers[1]);
+        IStream* stream = nullptr;
+        ASSERT_EQ(S_OK, words ? ClTavHTMLWordLightStream::Create(source.Get(), &positions, "[", "]", &stream)
+                              : ClTavHTMLHrefLightStream::Create(source.Get(), &document, &document, "[", "]", &stream));
+        EXPECT_EQ(words ? "<p>alpha [beta] gamma</p>" : kText, ReadRest(stream));
+        stream->Release();
+    }
+}
+
 TEST(TavWordLightStream, ReadsCatchUpWithTheSeekPosition)
 {
     ClSource source(kText);
