@@ -1,7 +1,8 @@
-// Our side of the query latency benchmark: the sample base opened as the
-// program opens it; a query text parsed with its word forms, templates and
-// synonyms, run through the search evaluation over the whole base, each
-// document counted once when it passes the text's near filter.
+// Our side of the query latency benchmark: the sample base opened by a
+// storage object as the program opens it; a query text parsed with its
+// word forms, templates and synonyms, its documents collected by the
+// base's find object (one per document), each counted when it passes the
+// text's near filter.
 #pragma once
 
 #include <cstdint>
