@@ -526,9 +526,10 @@ void CTreeCtrl::OnToolkitEvent(wxTreeEvent& event)
     }
     if (type == wxEVT_TREE_END_LABEL_EDIT) {
         const std::string text = UiAnsiText(event.GetLabel());
-        if (!m_items.EndLabelEdit(event.IsEditCancelled() ? nullptr : text.c_str()))
-            event.Veto();
-        // The label shown is the item's own text, which may be laid out.
+        m_items.EndLabelEdit(event.IsEditCancelled() ? nullptr : text.c_str());
+        // The edit closes whatever the answer, as the platform's does (a
+        // veto would keep the toolkit's editor open); the label shown is
+        // then the item's own text, which may be laid out.
         const HTREEITEM edited = item;
         wxTheApp->CallAfter([handle = m_hWnd, edited] {
             if (auto* self = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(handle)))

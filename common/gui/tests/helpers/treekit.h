@@ -29,6 +29,7 @@ public:
     void AddFolder(ULONG parent, ULONG folder, const std::string& name, int mark = 0);
     void RemoveChild(ULONG parent, ULONG folder);
     void Rename(ULONG folder, const std::string& name);
+    void SetMark(ULONG folder, int mark) { m_folders[folder].m_mark = mark; }
     std::string NameOf(ULONG folder);
     void FireListChanged();
     void FireDataObjectReleased();
