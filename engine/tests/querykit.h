@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/accessmorph.h"
 #include "engine/fndsyn.h"
@@ -31,8 +30,7 @@ namespace querytest {
 
 class ClQueryBase {
 public:
-    // more: documents besides the two above (after document 10, in order).
-    explicit ClQueryBase(const std::vector<ClWordIndexDocument>& more = {})
+    ClQueryBase()
     {
         char folder[] = "/tmp/orv-query-XXXXXX";
         if (::mkdtemp(folder) == nullptr)
@@ -53,7 +51,6 @@ public:
             all.m_words.push_back({word.m_id, {position++}});
         source.m_documents.push_back(all);
         source.m_documents.push_back({10, 0, {{{0, 6}, {1, 50}}, {{0, 7}, {3, 100}}, {{0, 9}, {200}}}});
-        source.m_documents.insert(source.m_documents.end(), more.begin(), more.end());
         ClWordIndexFiles files;
         std::string why;
         if (WordIndexBuild(source, &files, &why) != 0 || WordIndexWriteFiles(files, m_folder, &why) != 0)

@@ -2,9 +2,39 @@
 
 #include <cstdlib>
 
+#include <wx/textwrapper.h>
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
+
+namespace {
+
+// The text broken at blanks into lines that fit a width.
+class ClUiTipWrapper : public wxTextWrapper {
+public:
+    wxString Wrap(wxWindow* window, const wxString& text, int width)
+    {
+        wxTextWrapper::Wrap(window, text, width);
+        return m_text;
+    }
+
+protected:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+
+private:
+    wxString m_text;
+};
+
+}  // namespace
+
+int CToolTipCtrl::SetMaxTipWidth(int width)
+{
+    const int previous = m_nMaxWidth;
+    m_nMaxWidth = width;
+    Apply();
+    return previous;
+}
 
 BOOL CToolTipCtrl::Create(CWnd* parent)
 {
@@ -44,7 +74,8 @@ void CToolTipCtrl::Apply()
     if (owner == nullptr)
         return;
     if (m_bActive && m_nId != 0)
-        owner->SetToolTip(UiText(m_strText));
+        owner->SetToolTip(m_nMaxWidth > 0 ? ClUiTipWrapper().Wrap(owner, UiText(m_strText), m_nMaxWidth)
+                                          : UiText(m_strText));
     else
         owner->UnsetToolTip();
 }

@@ -2,7 +2,8 @@
 // per window, so the control shows the tool under the mouse: its owner
 // hit-tests the point (OnToolHitTest) and hands the tool found, or none,
 // to SetCurrentTool; the window's tooltip then shows that tool's text
-// until another tool (a different id) or none is set.
+// until another tool (a different id) or none is set. With a maximum tip
+// width, the text is broken at blanks into lines no wider than that.
 #pragma once
 
 #include "platform/framework/cstring.h"
@@ -35,6 +36,9 @@ public:
     const CString& GetCurrentText() const { return m_strText; }
     // The window the tooltip serves (given to Create), or null.
     HWND GetOwnerWindow() const { return m_hOwner; }
+    // Pixels; -1 (the start): no limit. Answers the previous width.
+    int SetMaxTipWidth(int width);
+    int GetMaxTipWidth() const { return m_nMaxWidth; }
 
 private:
     void Apply();
@@ -43,4 +47,5 @@ private:
     BOOL m_bActive = FALSE;
     UINT_PTR m_nId = 0;
     CString m_strText;
+    int m_nMaxWidth = -1;
 };

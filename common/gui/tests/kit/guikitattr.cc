@@ -5,6 +5,7 @@
 
 #include "base/streammem.h"
 #include "classlib/services/srvname.h"
+#include "common/gui/tests/kit/guikitfactory.h"
 #include "common/gui/tests/kit/guikitimages.h"
 
 namespace {
@@ -24,35 +25,7 @@ private:
     std::string m_text;
 };
 
-class ClKitAttrFactory : public IClassFactory {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = this;
-        return S_OK;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return 2; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
-    STDMETHOD(CreateInstance)(IUnknown* outer, REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* attr = new ClGuiKitAttr;
-        HRESULT hr = attr->QueryInterface(iid, out);
-        attr->Release();
-        return hr;
-    }
-    STDMETHOD(LockServer)(BOOL) override { return S_OK; }
-};
-
-ClKitAttrFactory g_factory;
+ClGuiKitFactory<ClGuiKitAttr> g_factory;
 
 }  // namespace
 
