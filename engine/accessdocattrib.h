@@ -123,16 +123,22 @@ public:
     // The text of the attribute's values, joined by sep (0: run together);
     // the empty text after 8054 (no definition) or 8055 (no document).
     const char* GetAttribByDocId(ClDocId id, int typeId, char sep);
+    // The same values as a list of texts, each with its NUL, ended by an
+    // empty one; the same buffer and errors.
+    const char* GetAttribTextList(ClDocId id, int typeId);
     // The value list of the attribute; null after 8054 or 8055.
     const uint8_t* GetAttribValue(ClDocId id, int typeId);
 
 protected:
     const uint8_t* GetDocAttribVALValue(ClDocId id, int typeId);
     const uint8_t* GetDocAttribIDValue(ClDocId id, ClAttribBase* attrib);
-    const char* GetAttribText_VAL_STG(ClDocId id, ClAttribBase* attrib, char sep);
-    const char* GetAttribText_ID_STG(ClDocId id, ClAttribBase* attrib, char sep);
+    // list: every value ends with a NUL (sep is then 0).
+    const char* GetAttribText_VAL_STG(ClDocId id, ClAttribBase* attrib, char sep, bool list = false);
+    const char* GetAttribText_ID_STG(ClDocId id, ClAttribBase* attrib, char sep, bool list = false);
 
 private:
+    // GetAttribByDocId and GetAttribTextList.
+    const char* AttribText(ClDocId id, int typeId, char sep, bool list);
     // Reads the recorded definition file.
     int ReadDefinition();
     // Adds the definitions of the file and the built-in ones, with the

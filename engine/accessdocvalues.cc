@@ -160,6 +160,16 @@ const uint8_t* ACCESS_DOC_ATTRIBUTES::GetDocAttribIDValue(ClDocId id, ClAttribBa
 
 const char* ACCESS_DOC_ATTRIBUTES::GetAttribByDocId(ClDocId id, int typeId, char sep)
 {
+    return AttribText(id, typeId, sep, false);
+}
+
+const char* ACCESS_DOC_ATTRIBUTES::GetAttribTextList(ClDocId id, int typeId)
+{
+    return AttribText(id, typeId, 0, true);
+}
+
+const char* ACCESS_DOC_ATTRIBUTES::AttribText(ClDocId id, int typeId, char sep, bool list)
+{
     ClAttribBase* attrib = FindAttrib(typeId);
     if (!attrib) {
         AttrSetErrorCode(kAttrBadTypeId, nullptr);
@@ -172,9 +182,9 @@ const char* ACCESS_DOC_ATTRIBUTES::GetAttribByDocId(ClDocId id, int typeId, char
     switch (attrib->GetDirStg()) {
     case DIR_STG_ID16:
     case DIR_STG_ID32:
-        return GetAttribText_ID_STG(id, attrib, sep);
+        return GetAttribText_ID_STG(id, attrib, sep, list);
     case DIR_STG_VAL:
-        return GetAttribText_VAL_STG(id, attrib, sep);
+        return GetAttribText_VAL_STG(id, attrib, sep, list);
     case DIR_STG_FOLDERS:
         return "";
     default:
@@ -183,7 +193,7 @@ const char* ACCESS_DOC_ATTRIBUTES::GetAttribByDocId(ClDocId id, int typeId, char
     }
 }
 
-const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_VAL_STG(ClDocId id, ClAttribBase* attrib, char sep)
+const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_VAL_STG(ClDocId id, ClAttribBase* attrib, char sep, bool list)
 {
     ClAttrTextWriter text;
     const ATTRIBUTES_TYPE type = attrib->GetType();
@@ -209,8 +219,10 @@ const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_VAL_STG(ClDocId id, ClAttribBas
         } else {
             break;
         }
-        // A value and its separator go in whole or not at all.
-        if (sep)
+        // A value and its separator go in whole or not at all; a list's
+        // separator is the value's NUL, and the writer's closing NUL after
+        // the last one is the empty text that ends the list.
+        if (sep || list)
             piece += sep;
         if (!text.Append(piece.data(), piece.size()))
             break;
@@ -220,7 +232,7 @@ const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_VAL_STG(ClDocId id, ClAttribBas
     return text.Text();
 }
 
-const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_ID_STG(ClDocId id, ClAttribBase* attrib, char sep)
+const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_ID_STG(ClDocId id, ClAttribBase* attrib, char sep, bool list)
 {
     ClAttrTextWriter text;
     if (!attrib->IsIdStg()) {
@@ -247,6 +259,8 @@ const char* ACCESS_DOC_ATTRIBUTES::GetAttribText_ID_STG(ClDocId id, ClAttribBase
         if (sep && text.Length() > 0)
             piece += sep;
         piece += name;
+        if (list)
+            piece += '\0';
         if (!text.Append(piece.data(), piece.size()))
             break;
     }

@@ -127,6 +127,12 @@ const char* CAccMultyDB::GetAttribTextByDocId(int typeId, ClDocId& id, char sep)
     return m_current ? m_current->GetAttribByDocId(id, typeId, sep) : nullptr;
 }
 
+const char* CAccMultyDB::GetAttribTextListByDocId(int typeId, ClDocId& id)
+{
+    CleareError();
+    return m_current ? m_current->GetAttribTextList(id, typeId) : nullptr;
+}
+
 const uint8_t* CAccMultyDB::GetAttribValueByDocId(int typeId, ClDocId& id)
 {
     CleareError();

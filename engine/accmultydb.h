@@ -90,6 +90,9 @@ public:
     // as a value list; both in the store's shared buffer. Null with no base.
     const char* GetAttribTextByDocId(int typeId, ClDocId& id, char sep);
     const uint8_t* GetAttribValueByDocId(int typeId, ClDocId& id);
+    // The values' texts one after another, each with its NUL, ended by an
+    // empty text; the same buffer. Null with no base.
+    const char* GetAttribTextListByDocId(int typeId, ClDocId& id);
     // The document of the source path, made (with the path as its
     // attribute 4) when there is none; the empty id when the base is not
     // writable or nothing was made.

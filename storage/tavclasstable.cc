@@ -1,13 +1,21 @@
 #include "storage/tavclasstable.h"
 
+#include "storage/schiallbase.h"
+#include "storage/schtreebase.h"
+#include "storage/tavattrib.h"
 #include "storage/tavcabstorage.h"
+#include "storage/tavfind.h"
 #include "storage/tavstorage.h"
 
 // One line per served class (and its header above).
 std::vector<const CRuntimeClass*> TavServedClasses()
 {
     return {
+        RUNTIME_CLASS(ClSchIAllBase),
+        RUNTIME_CLASS(ClSchTreeBase),
+        RUNTIME_CLASS(ClTavAttrib),
         RUNTIME_CLASS(ClTavCabFileStorage),
+        RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavStorage),
     };
 }

@@ -346,3 +346,54 @@ struct TavBaseParam : public IUnknown {
     // 3: ini stands on the base's section ("DBID", "DEFPATH", "DBPATH").
     STDMETHOD(GetBaseParam)(ISrvIniData* ini, SBaseParam* out) = 0;
 };
+
+class CArchive;
+class CStringArray;
+
+// {43F40C01-F10A-11D2-9725-006052047693}
+inline constexpr IID IID_ISchPersist = {0x43F40C01, 0xF10A, 0x11D2, {0x97, 0x25, 0x00, 0x60, 0x52, 0x04, 0x76, 0x93}};
+// {B2DFF180-CCFD-11D4-B5EA-0050BA8550C5}
+inline constexpr IID IID_TavTextQuery = {0xB2DFF180, 0xCCFD, 0x11D4, {0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5}};
+// {EF200420-5357-11D4-92F7-006052049B36}
+inline constexpr IID IID_TavWordCheck = {0xEF200420, 0x5357, 0x11D4, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
+
+// A search object's condition for its holder (a stored inquiry): its name
+// and its archive form. The server itself never calls it.
+struct ISchPersist : public IUnknown {
+    // 3: the display name; S_OK (an object without one leaves out as it was).
+    STDMETHOD(GetName)(const char** out) = 0;
+    // 4: stores or loads the condition by the archive's direction; E_FAIL
+    // when a load cannot be used.
+    STDMETHOD(Serialize)(CArchive* archive) = 0;
+};
+
+// The outcome of a text search object's parse.
+struct TavTextQuery : public IUnknown {
+    STDMETHOD(GetParseResult)(HRESULT* out) = 0;                   // 3
+    STDMETHOD(GetStageText)(const char** out) = 0;                 // 4
+    STDMETHOD(GetMessageText)(const char** out) = 0;               // 5
+    STDMETHOD(Reserved6)(void* first, void* second) = 0;           // 6: E_NOTIMPL
+    STDMETHOD(GetMissingWords)(const CStringArray** out) = 0;      // 7: null when none
+};
+
+// How the word index knows a single word.
+struct TavWordCheck : public IUnknown {
+    // 3: returns (not an HRESULT) the word's flags from the word-form
+    // dictionary's answer: found 0x101, unknown 0x4, known but not indexed
+    // 0x1, indexed literally 0x104, the kit failed 0x10, anything else (and
+    // no dictionary) 0x80000000; a word with '*' has bit 0 cleared and bit
+    // 1 set.
+    STDMETHOD_(uint32_t, CheckWord)(const char* word) = 0;
+};
+
+// The search codes. The errors are the text search object's parse errors
+// and, in the same order, the find object's evaluation errors 1 to 4; the
+// warnings are success codes: the search runs and the message may be shown.
+inline constexpr HRESULT TAV_E_SCH_INTERNAL = MakeHresult(0x80040300);
+inline constexpr HRESULT TAV_E_SCH_SYNTAX = MakeHresult(0x80040301);
+inline constexpr HRESULT TAV_E_SCH_CHARACTER = MakeHresult(0x80040302);
+inline constexpr HRESULT TAV_E_SCH_BRACKET = MakeHresult(0x80040303);
+inline constexpr HRESULT TAV_S_SCH_MISSING = MakeHresult(0x00040304);      // some words missing
+inline constexpr HRESULT TAV_S_SCH_EMPTY = MakeHresult(0x00040305);        // an empty query
+inline constexpr HRESULT TAV_S_SCH_MEANINGLESS = MakeHresult(0x00040306);  // it can find nothing
+inline constexpr HRESULT TAV_S_SCH_TOO_MANY = MakeHresult(0x00040307);     // a template matched too many

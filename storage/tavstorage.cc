@@ -9,6 +9,7 @@
 #include "platform/framework/olelock.h"
 #include "storage/tavdoc.h"
 #include "storage/tavioerror.h"
+#include "storage/schiallbase.h"
 #include "storage/tavmarkobj.h"
 
 IMPLEMENT_DYNCREATE(ClTavStorage, CCmdTarget)
@@ -256,10 +257,14 @@ LONG ClTavStorage::XSchSource::GetTypeId()
 
 HRESULT ClTavStorage::XSchSource::CreateSearchObject(const void*, int, IUnknown** out)
 {
-    // The iterator over all documents of the base comes with the search objects.
-    if (out)
-        *out = nullptr;
-    return E_FAIL;
+    // The condition is ignored: the storage's search object is always every
+    // document of its base.
+    if (!out)
+        return E_FAIL;
+    *out = nullptr;
+    const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIAllBase), nullptr, IID_IUnknown, reinterpret_cast<void**>(out),
+                                      reinterpret_cast<LPBYTE>(static_cast<TavSchSource*>(this)), 0);
+    return SUCCEEDED(hr) && *out ? S_OK : E_FAIL;
 }
 
 int ClTavStorage::XSchSource::GetPriority()

@@ -92,6 +92,9 @@ public:
     DWORD GetTreeStyle() const { return m_dwTreeStyle; }
     void SetTreeStyle(DWORD style) { m_dwTreeStyle = style; }
     BOOL GetRedrawState() const { return m_bRedraw; }
+    // The redraw state alone, the window's drawing untouched: derived trees
+    // clear it to keep their own notifications quiet for a moment.
+    void SetRedrawState(BOOL redraw) { m_bRedraw = redraw; }
     BOOL IsPostInitArmed() const { return m_postInit.IsArmed() ? TRUE : FALSE; }
     const ClSfcTreeLines& Lines() const { return m_lines; }
     const SfcScrollBar& HorizontalBar() const { return m_hBar; }

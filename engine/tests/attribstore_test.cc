@@ -279,6 +279,8 @@ TEST_F(AttribStoreTest, TextValuesCountedJoinedAndDeleted)
     Texts(ClDocId(5, 0), 10, {"a", "", "b"});
     EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(5, 0), 10, ';'), "a;b");
     EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(5, 0), 10, 0), "ab");
+    // The list form: each value with its NUL, then the empty text.
+    EXPECT_EQ(std::string(m_store->GetAttribTextList(ClDocId(5, 0), 10), 5), std::string("a\0b\0\0", 5));
 
     Texts(ClDocId(6, 0), 10, {"a", "b", "c"});
     ClAttrValueListWriter gone;
@@ -333,6 +335,7 @@ TEST_F(AttribStoreTest, IdValuesWithTheirReferenceBook)
     Number(13, 2, 7);
     Number(3, 0, 42);
     EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 13, '|'), "Пять|Шесть");
+    EXPECT_EQ(std::string(m_store->GetAttribTextList(ClDocId(1, 0), 13), 12), std::string("Пять\0Шесть\0\0", 12));
     const uint8_t* list = m_store->GetAttribValue(ClDocId(1, 0), 13);
     EXPECT_EQ(AttrListLength(list), 4u * 3 + 4);
     EXPECT_EQ(AttrListCount(list), 3u);

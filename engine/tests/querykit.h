@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/accessmorph.h"
 #include "engine/fndsyn.h"
@@ -30,7 +31,8 @@ namespace querytest {
 
 class ClQueryBase {
 public:
-    ClQueryBase()
+    // more: documents besides the two above (after document 10, in order).
+    explicit ClQueryBase(const std::vector<ClWordIndexDocument>& more = {})
     {
         char folder[] = "/tmp/orv-query-XXXXXX";
         if (::mkdtemp(folder) == nullptr)
@@ -51,6 +53,7 @@ public:
             all.m_words.push_back({word.m_id, {position++}});
         source.m_documents.push_back(all);
         source.m_documents.push_back({10, 0, {{{0, 6}, {1, 50}}, {{0, 7}, {3, 100}}, {{0, 9}, {200}}}});
+        source.m_documents.insert(source.m_documents.end(), more.begin(), more.end());
         ClWordIndexFiles files;
         std::string why;
         if (WordIndexBuild(source, &files, &why) != 0 || WordIndexWriteFiles(files, m_folder, &why) != 0)

@@ -424,6 +424,18 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const
     return TRUE;
 }
 
+HTREEITEM CTreeCtrl::HitTest(POINT point) const
+{
+    wxGenericTreeCtrl* tree = GetTreeWindow();
+    if (tree == nullptr)
+        return nullptr;
+    int flags = 0;
+    const wxTreeItemId hit = tree->HitTest(wxPoint(point.x, point.y), flags);
+    if (!hit.IsOk() || (flags & (wxTREE_HITTEST_ONITEM | wxTREE_HITTEST_ONITEMRIGHT)) == 0)
+        return nullptr;
+    return ItemOf(hit.GetID());
+}
+
 UINT CTreeCtrl::GetIndent() const
 {
     wxGenericTreeCtrl* tree = GetTreeWindow();
@@ -514,9 +526,10 @@ void CTreeCtrl::OnToolkitEvent(wxTreeEvent& event)
     }
     if (type == wxEVT_TREE_END_LABEL_EDIT) {
         const std::string text = UiAnsiText(event.GetLabel());
-        if (!m_items.EndLabelEdit(event.IsEditCancelled() ? nullptr : text.c_str()))
-            event.Veto();
-        // The label shown is the item's own text, which may be laid out.
+        m_items.EndLabelEdit(event.IsEditCancelled() ? nullptr : text.c_str());
+        // The edit closes whatever the answer, as the platform's does (a
+        // veto would keep the toolkit's editor open); the label shown is
+        // then the item's own text, which may be laid out.
         const HTREEITEM edited = item;
         wxTheApp->CallAfter([handle = m_hWnd, edited] {
             if (auto* self = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(handle)))
@@ -567,9 +580,19 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-    if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONUP) {
+    if (message == WM_RBUTTONUP) {
         NMHDR header{};
-        SendNotify(&header, message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RCLICK);
+        SendNotify(&header, NM_RCLICK);
     }
     return result;
+}
+
+LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDBLCLK) {
+        NMHDR header{};
+        if (SendNotify(&header, NM_DBLCLK) != 0)
+            return 0;  // handled: the toolkit does not toggle the item
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
 }

@@ -13,7 +13,9 @@
 // Raised: TVN_GETDISPINFO, TVN_SELCHANGING, TVN_SELCHANGED,
 // TVN_ITEMEXPANDING, TVN_ITEMEXPANDED, TVN_BEGINLABELEDIT,
 // TVN_ENDLABELEDIT, TVN_KEYDOWN (every key pressed in the tree),
-// TVN_BEGINDRAG, NM_RCLICK and NM_DBLCLK.
+// TVN_BEGINDRAG, NM_RCLICK and NM_DBLCLK. NM_DBLCLK is raised by the
+// default handling of a double click, before the toolkit's own (which
+// toggles the item): a non-zero answer keeps the item as it is.
 //
 // WM_SETREDRAW FALSE freezes the drawing and TRUE thaws it and repaints;
 // repeated calls with the same value change nothing.
@@ -84,6 +86,8 @@ public:
     // The item's row (or, with textOnly, its text) in client coordinates;
     // FALSE when it is dead or not shown.
     BOOL GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const;
+    // The item shown at a client point; null without a window or an item there.
+    HTREEITEM HitTest(POINT point) const;
 
     UINT GetIndent() const;
     void SetIndent(UINT indent);
@@ -106,6 +110,7 @@ protected:
     wxWindow* NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
                              long toolkitStyle) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The text the toolkit shows for an item: its text; a multi-line tree
     // shows it with its line breaks.
     virtual wxString GetShownText(HTREEITEM item);

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/services/progressnotify.h"
 #include "common/model/docid.h"
+#include "common/model/query.h"
 #include "platform/com/serverkit.h"
 #include "search/schinterfaces.h"
 
@@ -75,15 +77,30 @@ private:
     ClDocIdArr* m_pArray = nullptr;
 };
 
-// A progress sink that records the texts it is shown.
+// Queries the public operators cannot make: an operation node with a
+// missing operand.
+class ClOddQuery : public ClQuery {
+public:
+    ClOddQuery(FND_OP type, ClQuery* op1, ClQuery* op2) : ClQuery(type, op1, op2) {}
+};
+
+// A progress sink that records the texts, ranges and positions it is shown.
 class ClFakeProgress final : public ClServerObject<ClFakeProgress, ISrvProgressNotify> {
 public:
     using ClServerObject::ClServerObject;
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP SetRange(int, int) override { return S_OK; }
+    STDMETHODIMP SetRange(int lower, int upper) override
+    {
+        m_ranges.emplace_back(lower, upper);
+        return S_OK;
+    }
     STDMETHODIMP GetRange(int*, int*) override { return S_OK; }
     STDMETHODIMP_(int) GetPos() override { return 0; }
-    STDMETHODIMP SetPos(int) override { return S_OK; }
+    STDMETHODIMP SetPos(int position) override
+    {
+        m_positions.push_back(position);
+        return S_OK;
+    }
     STDMETHODIMP OffsetPos(int) override { return S_OK; }
     STDMETHODIMP SetStep(int) override { return S_OK; }
     STDMETHODIMP StepIt() override { return S_OK; }
@@ -92,6 +109,8 @@ public:
 
     std::vector<std::string> m_texts;
     std::vector<int> m_flags;
+    std::vector<std::pair<int, int>> m_ranges;
+    std::vector<int> m_positions;
 };
 
 // Whole-document positions of the numbers given.

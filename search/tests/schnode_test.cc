@@ -9,13 +9,6 @@ namespace {
 
 using NodeTest = SearchTest;
 
-// Queries the public operators cannot make: an operation node with a
-// missing operand.
-class ClOddQuery : public ClQuery {
-public:
-    ClOddQuery(FND_OP type, ClQuery* op1, ClQuery* op2) : ClQuery(type, op1, op2) {}
-};
-
 std::vector<DWORD> FindAll(ClFind& find)
 {
     ClDocIdArr* found = find.Find(nullptr);

@@ -11,76 +11,13 @@
 #include <vector>
 
 #include "classlib/services/sfcwin.h"
+#include "classlib/services/tests/imagelistdouble.h"
 
 namespace {
 
-// A list double: the ids of its images.
-struct FakeList {
-    std::vector<int> m_images;
-    std::vector<std::pair<int, int>> m_overlays;  // (overlay, image)
-};
+using namespace imagelisttest;
 
-std::vector<std::unique_ptr<FakeList>> g_lists;
-int g_liveLists = 0;
-SfcPictureDesc g_lastDesc;
 std::string g_menuCall;
-
-FakeList* AsList(HIMAGELIST list)
-{
-    return reinterpret_cast<FakeList*>(list);
-}
-
-HIMAGELIST NewList(std::vector<int> images)
-{
-    g_lists.push_back(std::make_unique<FakeList>(FakeList{std::move(images)}));
-    ++g_liveLists;
-    return reinterpret_cast<HIMAGELIST>(g_lists.back().get());
-}
-
-HIMAGELIST Load(const SfcPictureDesc* desc)
-{
-    g_lastDesc = *desc;
-    if (desc->m_module == "missing.dll")
-        return nullptr;
-    return NewList({10, 11, 12, 13, 14});
-}
-
-HIMAGELIST Copy(HIMAGELIST list)
-{
-    return NewList(AsList(list)->m_images);
-}
-
-void Destroy(HIMAGELIST)
-{
-    --g_liveLists;
-}
-
-int Count(HIMAGELIST list)
-{
-    return static_cast<int>(AsList(list)->m_images.size());
-}
-
-void Clear(HIMAGELIST list)
-{
-    AsList(list)->m_images.clear();
-}
-
-BOOL AddIcon(HIMAGELIST target, HIMAGELIST source, int index)
-{
-    const std::vector<int>& images = AsList(source)->m_images;
-    if (index < 0 || index >= static_cast<int>(images.size()))
-        return FALSE;
-    AsList(target)->m_images.push_back(images[index]);
-    return TRUE;
-}
-
-BOOL SetOverlay(HIMAGELIST list, int image, int overlay)
-{
-    if (image < 0 || image >= Count(list) || overlay < 1 || overlay > 15)
-        return FALSE;
-    AsList(list)->m_overlays.emplace_back(overlay, image);
-    return TRUE;
-}
 
 HICON LoadIcon(const SfcPictureDesc* desc)
 {
@@ -117,20 +54,19 @@ class SfcWinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SFC_WINDOW_HOOKS hooks = {&Load,     &Copy,      &Destroy,     &Count,      &Clear,      &AddIcon,
-                                        &LoadIcon, &TrackMenu, &ParentFrame, &TopWindow, &MainWindow};
-        hooks.pfnImageListSetOverlay = &SetOverlay;
+        SFC_WINDOW_HOOKS hooks{};
+        FillImageListHooks(&hooks);
+        hooks.pfnIconLoad = &LoadIcon;
+        hooks.pfnContextMenu = &TrackMenu;
+        hooks.pfnParentFrame = &ParentFrame;
+        hooks.pfnTopWindow = &TopWindow;
+        hooks.pfnMainWindow = &MainWindow;
         SfcSetWindowHooks(&hooks);
         g_liveLists = 0;
         g_menuCall.clear();
     }
     void TearDown() override { SfcSetWindowHooks(nullptr); }
 };
-
-std::vector<int> Images(HIMAGELIST list)
-{
-    return AsList(list)->m_images;
-}
 
 }  // namespace
 

@@ -16,7 +16,11 @@ namespace {
 
 // The classes the server serves so far.
 const std::set<std::string> kServed = {
+    "ClSchIAllBase",
+    "ClSchTreeBase",
+    "ClTavAttrib",
     "ClTavCabFileStorage",
+    "ClTavFind",
     "ClTavStorage",
 };
 

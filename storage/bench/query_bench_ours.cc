@@ -1,0 +1,158 @@
+#include "storage/bench/query_bench_ours.h"
+
+#include "classlib/services/errchain.h"
+#include "classlib/services/inidata.h"
+#include "common/model/docid.h"
+#include "engine/accessdocattrib.h"
+#include "engine/accessmorph.h"
+#include "engine/accmultydb.h"
+#include "engine/fndquerytext.h"
+#include "engine/fndwordobj.h"
+#include "engine/morphdict.h"
+#include "engine/refbookid.h"
+#include "storage/tavfind.h"
+#include "storage/tavstorage.h"
+#include "tools/htmlbase/baseconfig.h"
+
+namespace {
+
+// The distance of a near group, as the text condition gives it by default.
+constexpr uint32_t kNearDistance = 6;
+
+}  // namespace
+
+struct ClOurSide::Parts {
+    ~Parts()
+    {
+        if (m_find)
+            m_find->InternalRelease();
+        if (m_dict)
+            m_dict->Release();
+        if (m_morph)
+            m_morph->Release();
+        if (m_attrib)
+            m_attrib->Release();
+        if (m_db)
+            m_db->Release();
+        if (m_storage) {
+            m_storage->Close(m_ini);
+            m_storage->InternalRelease();
+        }
+        if (m_ini)
+            m_ini->Release();
+        CleareError();
+    }
+    // Parses text into query; false when it does not parse.
+    bool Parse(ClFndQueryText* query, const std::string& text)
+    {
+        query->SetDB(m_dict, m_morph);
+        query->m_strQuery = text.c_str();
+        query->m_dwDistance = kNearDistance;
+        const EnFndParseRC rc = query->Parse(true);
+        return rc == FND_PARSE_OK || rc == FND_PARSE_NOT_FOUND || rc == FND_PARSE_TOO_MANY ||
+               rc == FND_PARSE_MEANINGLESS;
+    }
+
+    ISrvIniData* m_ini = nullptr;
+    ClTavStorage* m_storage = nullptr;
+    CAccMultyDB* m_db = nullptr;
+    ACCESS_DOC_ATTRIBUTES* m_attrib = nullptr;
+    ACCESS_MORPH* m_morph = nullptr;
+    MORPH_DICT* m_dict = nullptr;
+    ClTavFind* m_find = nullptr;
+    TavFind* m_pFind = nullptr;
+};
+
+ClOurSide::ClOurSide() : m_parts(std::make_unique<Parts>()) {}
+ClOurSide::~ClOurSide() = default;
+
+bool ClOurSide::Open(const std::string& iniPath, const std::string& section)
+{
+    Parts& p = *m_parts;
+    auto* data = new ClIniData;
+    const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
+    const HRESULT read = data->Init(init.c_str());
+    p.m_ini = data->GetIniData();
+    if (FAILED(read))
+        return false;
+    // The storage as the storage master makes it; its base opened by
+    // itself, without file storages or the lock watcher.
+    p.m_storage = new ClTavStorage;
+    auto* storageInit = static_cast<ISrvInitInstance*>(p.m_storage->GetInterface(&IID_ISrvInitInstance));
+    if (!p.m_storage->OnCreateAggregates() || FAILED(storageInit->Init(reinterpret_cast<LPBYTE>(p.m_ini), 0)) ||
+        FAILED(p.m_storage->Open(p.m_ini, 1)))
+        return false;
+    auto* storage = static_cast<TavStorage*>(p.m_storage->GetInterface(&IID_TavStorage));
+    ACCESS_FOLDER* folder = nullptr;
+    if (FAILED(storage->GetAccMultyDB(&p.m_db)) || FAILED(p.m_db->hGetAccAttr(&p.m_attrib)) ||
+        FAILED(p.m_db->hGetAccFldr(kBaseAttrWord, &folder)))
+        return false;
+    p.m_morph = dynamic_cast<ACCESS_MORPH*>(folder);
+    if (!p.m_morph) {
+        folder->Release();
+        return false;
+    }
+    if (FAILED(p.m_morph->GetMorphDict(&p.m_dict)))
+        return false;
+    p.m_find = new ClTavFind;
+    auto* findInit = static_cast<ISrvInitInstance*>(p.m_find->GetInterface(&IID_ISrvInitInstance));
+    p.m_pFind = static_cast<TavFind*>(p.m_find->GetInterface(&IID_TavFind));
+    return SUCCEEDED(findInit->Init(reinterpret_cast<LPBYTE>(storage), 0));
+}
+
+size_t ClOurSide::Documents() const
+{
+    const ClDocIdArr* all = m_parts->m_attrib ? m_parts->m_attrib->GetAllDocsArray() : nullptr;
+    return all ? static_cast<size_t>(all->GetSize()) : 0;
+}
+
+bool ClOurSide::Count(const std::string& text, const std::string& without, size_t* count)
+{
+    *count = 0;
+    ClFndQueryText include;
+    ClFndQueryText exclude;
+    if (!m_parts->Parse(&include, text) || (!without.empty() && !m_parts->Parse(&exclude, without)))
+        return false;
+    const ClQuery query = without.empty() ? include.m_Query : include.m_Query - exclude.m_Query;
+    ClDocIdArr* found = nullptr;
+    if (FAILED(m_parts->m_pFind->FindAll(&query, &found)) || !found)
+        return false;
+    for (INT_PTR i = 0; i < found->GetSize(); ++i) {
+        if (!include.IsNear() || include.m_NearFilter.Check(&(*found)[i], kNearDistance))
+            ++*count;
+    }
+    delete found;
+    return true;
+}
+
+std::set<ClOurSide::WordId> ClOurSide::QueryIds(const std::string& text)
+{
+    ClFndQueryText query;
+    std::set<WordId> out;
+    if (text.empty() || !m_parts->Parse(&query, text))
+        return out;
+    for (INT_PTR i = 0; i < query.m_arrLeaves.GetSize(); ++i) {
+        const FULL_REF_BOOK_ID& id = query.m_arrLeaves[i]->GetId();
+        out.insert((static_cast<WordId>(id.GetHightId()) << 32) | id.GetLowId());
+    }
+    return out;
+}
+
+std::set<ClOurSide::WordId> ClOurSide::WordIds(const std::string& word)
+{
+    FULL_REF_BOOK_ID_ARR ids;
+    std::set<WordId> out;
+    if (m_parts->m_dict->GetIdlArr(word.c_str(), &ids, ClFndQueryText::kMaxWordIds) < 0)
+        return out;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        out.insert((static_cast<WordId>(ids[i].GetHightId()) << 32) | ids[i].GetLowId());
+    return out;
+}
+
+const std::set<ClOurSide::WordId>& ClOurSide::CachedWordIds(const std::string& word)
+{
+    auto found = m_cache.find(word);
+    if (found == m_cache.end())
+        found = m_cache.emplace(word, WordIds(word)).first;
+    return found->second;
+}

@@ -1,0 +1,43 @@
+// Our side of the query latency benchmark: the sample base opened by a
+// storage object as the program opens it; a query text parsed with its
+// word forms, templates and synonyms, its documents collected by the
+// base's find object (one per document), each counted when it passes the
+// text's near filter.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+class ClOurSide {
+public:
+    // A word id: the high part above the low part.
+    using WordId = uint64_t;
+
+    ClOurSide();
+    ~ClOurSide();
+    ClOurSide(const ClOurSide&) = delete;
+    ClOurSide& operator=(const ClOurSide&) = delete;
+
+    // iniPath: the host path of the base's ini file; section: the base's.
+    bool Open(const std::string& iniPath, const std::string& section);
+    // The number of documents in the base.
+    size_t Documents() const;
+    // The number of documents text finds (without: less those that text
+    // finds), each document once. False when a text does not parse.
+    bool Count(const std::string& text, const std::string& without, size_t* count);
+    // The ids of the base's words that a query text (Windows-1251) looks
+    // for: its words' forms, templates and synonyms.
+    std::set<WordId> QueryIds(const std::string& text);
+    // The ids of one word of a page, without synonyms.
+    std::set<WordId> WordIds(const std::string& word);
+    // WordIds, remembered per word.
+    const std::set<WordId>& CachedWordIds(const std::string& word);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    std::map<std::string, std::set<WordId>> m_cache;
+};

@@ -1,0 +1,84 @@
+// ClTavFind ("Z9-Kq.Find.1"): the find object of a base. The GUI's search
+// and the stored inquiries get it from the base's "FindAttributes"
+// section, hand it a query made of the search controls' objects, and pull
+// the found documents one at a time (Search, then Next) or all at once
+// (FindAll). It owns one ClFind over the base's all-documents object.
+//
+// Each run of results that share a document number and a file name is
+// delivered once, as its first member: the parts of one document found in
+// several fields come once, while parts of one number kept in different
+// files come each.
+//
+// Results: the evaluator's errors become 0x80040300 (a query it cannot
+// build) and, from Next, 0x80040301 (terminated), 0x80040302 (out of
+// order), 0x80040303 (a search object failed); Search answers E_FAIL for
+// the others, and also when the query cannot be built without an error
+// code (an object answering no search interface), leaving its state as it
+// was. Next before a Search or after the end: E_UNEXPECTED.
+//
+// Init's data is the configuration positioned on "FindAttributes", which
+// also answers TavStorage and TavSchSource (the storage's). The attributes
+// store is not counted: the base stays open while the find lives.
+//
+// Interface map: ISrvInitInstance, TavFind, ISrvSetProgressNotify (slot 4
+// terminates the running search). The object holds the server lock while
+// it lives. GUI thread only.
+#pragma once
+
+#include <memory>
+
+#include "classlib/services/progressnotify.h"
+#include "classlib/services/srvinidata.h"
+#include "common/model/docid.h"
+#include "platform/framework/cmdtarget.h"
+#include "platform/framework/cstring.h"
+#include "storage/tavinterfaces.h"
+
+class ACCESS_DOC_ATTRIBUTES;
+class ClFind;
+
+class ClTavFind : public CCmdTarget {
+    DECLARE_DYNCREATE(ClTavFind)
+
+public:
+    ClTavFind();
+    ~ClTavFind() override;
+
+    virtual HRESULT Init(IUnknown* data);
+    virtual HRESULT Search(const ClQuery* query);
+    virtual HRESULT Next(ClDocId* out);
+    virtual HRESULT FindAll(const ClQuery* query, ClDocIdArr** result);
+
+    // Tests: binds the find to a store and an all-documents object as Init
+    // does once it has them.
+    HRESULT TestAttach(ACCESS_DOC_ATTRIBUTES* store, IUnknown* allDocs) { return Attach(store, allDocs); }
+
+protected:
+    HRESULT Attach(ACCESS_DOC_ATTRIBUTES* store, IUnknown* allDocs);
+
+    ACCESS_DOC_ATTRIBUTES* m_pAttr = nullptr;  // not counted
+    std::unique_ptr<ClFind> m_pFind;
+    bool m_bSearched = false;
+    bool m_bFinished = false;
+    ClDocId m_last;
+    CString m_strLastFile;
+
+    BEGIN_INTERFACE_PART(InitInstance, ISrvInitInstance)
+        STDMETHOD(Init)(LPBYTE data, int length) override;
+    END_INTERFACE_PART(InitInstance)
+
+    BEGIN_INTERFACE_PART(Find, TavFind)
+        STDMETHOD(FindAll)(const ClQuery* query, ClDocIdArr** out) override;
+        STDMETHOD(Search)(const ClQuery* query) override;
+        STDMETHOD(Next)(ClDocId* out) override;
+    END_INTERFACE_PART(Find)
+
+    BEGIN_INTERFACE_PART(SetProgress, ISrvSetProgressNotify)
+        STDMETHOD(SetProgressNotify)(ISrvProgressNotify* notify) override;
+        STDMETHOD(Terminate)() override;
+        STDMETHOD(Reserved5)() override;
+        STDMETHOD(Reserved6)() override;
+    END_INTERFACE_PART(SetProgress)
+
+    DECLARE_INTERFACE_MAP()
+};

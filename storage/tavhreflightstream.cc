@@ -1,0 +1,98 @@
+#include "storage/tavhreflightstream.h"
+
+#include "classlib/services/htmlparser.h"
+
+IMPLEMENT_DYNAMIC(ClTavHTMLHrefLightStream, ClTavHTMLLightStream)
+
+HRESULT ClTavHTMLHrefLightStream::Create(IStream* source, const ClOrvURL* documentAddress,
+                                         const ClOrvURL* targetAddress, const char* beginMark, const char* endMark,
+                                         IStream** out)
+{
+    auto* stream = new ClTavHTMLHrefLightStream;
+    return Deliver(stream, stream->Init(source, documentAddress, targetAddress, beginMark, endMark), out);
+}
+
+HRESULT ClTavHTMLHrefLightStream::Init(IStream* source, const ClOrvURL* documentAddress,
+                                       const ClOrvURL* targetAddress, const char* beginMark, const char* endMark)
+{
+    if (!source || !documentAddress || !targetAddress)
+        return E_FAIL;
+    m_docAddress = *documentAddress;
+    m_targetAddress = *targetAddress;
+    m_closing.clear();
+    IParseText* parser = nullptr;
+    HRESULT hr = NewParser(source, &parser);
+    if (FAILED(hr))
+        return hr;
+    parser->DisableWords();
+    hr = parser->RegisterCallBack(SFC_PARSE_TAG, "a", 0, &OnLink, this, nullptr, 0);
+    if (FAILED(hr)) {
+        parser->Release();
+        return hr;
+    }
+    hr = AttachParser(parser, source);
+    if (FAILED(hr))
+        return hr;
+    m_strBegin = beginMark;
+    m_strEnd = endMark;
+    return S_OK;
+}
+
+bool ClTavHTMLHrefLightStream::LeadsToTarget(const ClOrvURL& link) const
+{
+    const ClOrvURL& target = m_targetAddress;
+    return link.m_strProtocol.CompareNoCase(target.m_strProtocol) == 0 &&
+           link.m_strNameSpace.CompareNoCase(target.m_strNameSpace) == 0 &&
+           link.m_strPath.CompareNoCase(target.m_strPath) == 0 &&
+           (target.m_strAnchor.IsEmpty() || link.m_strAnchor.CompareNoCase(target.m_strAnchor) == 0);
+}
+
+LONG ClTavHTMLHrefLightStream::OnLink(IParseText* parser, void* user, ULONG_PTR, LONG_PTR)
+{
+    auto* self = static_cast<ClTavHTMLHrefLightStream*>(user);
+    CString tag;
+    CMapStringToString attributes;
+    if (FAILED(ClSfcHTMLParser::GetText(parser, tag)) ||
+        FAILED(ClSfcHTMLParser::TagParse(tag, attributes, false, nullptr)))
+        return 1;
+    CString href;
+    ClOrvURL link;
+    if (!attributes.Lookup("HREF", href) || !link.Parse(href, 0))
+        return 0;
+    link.Combine(&self->m_docAddress);
+    if (!self->LeadsToTarget(link))
+        return 0;
+    ULONG_PTR closing = 0;
+    if (FAILED(parser->RegisterCallBack(SFC_PARSE_TAG, "/a", 0, &OnLinkEnd, self, &closing, 0)))
+        return 1;
+    self->m_closing.push_back(closing);
+    if (!self->m_strBegin.IsEmpty())
+        parser->InsertBefore(self->m_strBegin);
+    return 0;
+}
+
+LONG ClTavHTMLHrefLightStream::OnLinkEnd(IParseText* parser, void* user, ULONG_PTR handle, LONG_PTR)
+{
+    auto* self = static_cast<ClTavHTMLHrefLightStream*>(user);
+    if (!self->m_strEnd.IsEmpty())
+        parser->InsertAfter(self->m_strEnd);
+    parser->UnRegisterCallBack(handle);
+    std::erase(self->m_closing, handle);
+    return 0;
+}
+
+HRESULT ClTavHTMLHrefLightStream::Rewind()
+{
+    HRESULT hr = ClTavHTMLLightStream::Rewind();
+    if (FAILED(hr) || m_closing.empty())
+        return hr;
+    IParseText* parser = nullptr;
+    hr = m_pOutput->QueryInterface(IID_IParseText, reinterpret_cast<void**>(&parser));
+    if (FAILED(hr))
+        return hr;
+    for (const ULONG_PTR handle : m_closing)
+        parser->UnRegisterCallBack(handle);
+    m_closing.clear();
+    parser->Release();
+    return S_OK;
+}

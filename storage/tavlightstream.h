@@ -1,0 +1,89 @@
+// ClTavHTMLLightStream: the base of the highlighting streams. A read-only,
+// restartable IStream over a generated stream (the HTML parser's rewritten
+// text, read forward only) that keeps the document's source stream for the
+// services the view asks of it.
+//
+// Position rules:
+// - Seek only moves the position; the output stream is never touched.
+//   SET takes the low 32 bits of the move and refuses a negative one; CUR
+//   adds the move as a signed number and refuses a result below 0 or past
+//   the largest 32-bit signed position; END is refused with
+//   STG_E_INVALIDFUNCTION. A refused Seek keeps the position.
+// - Read catches up with the position: behind what was produced it
+//   rewinds (the parser starts over from the source's start), ahead of it
+//   it reads the difference and drops it. A position beyond the end reads
+//   nothing and gives S_FALSE.
+//
+// IServiceProvider answers any service through the source stream's
+// QueryInterface, so the view reaches the interfaces of the document's own
+// stream.
+//
+// Made with new by a derived class's Create: the caller gets the object's
+// IStream holding its only reference. The object keeps the server locked
+// while it lives. GUI thread only.
+#pragma once
+
+#include "classlib/services/htmlparseriface.h"
+#include "platform/com/objidl.h"
+#include "platform/com/servprov.h"
+#include "platform/framework/cmdtarget.h"
+
+class ClTavHTMLLightStream : public CCmdTarget {
+    DECLARE_DYNAMIC(ClTavHTMLLightStream)
+
+public:
+    ClTavHTMLLightStream();
+    ~ClTavHTMLLightStream() override;
+
+    // Seeks the output stream to its start and forgets what was produced.
+    // E_FAIL without an output stream; the output's seek error as it is.
+    virtual HRESULT Rewind();
+    virtual HRESULT Read(void* buffer, ULONG count, ULONG* read);
+    virtual HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition);
+
+    LONG GetPosition() const { return m_nPosition; }
+    ULONG GetProduced() const { return m_nProduced; }
+
+protected:
+    // Hands a stream whose Init gave initResult to out as its IStream with
+    // the object's only reference; a failed one is deleted and out is null.
+    static HRESULT Deliver(ClTavHTMLLightStream* stream, HRESULT initResult, IStream** out);
+    // A new HTML parser over source, in *parser with one reference; the
+    // creation's error as it is.
+    static HRESULT NewParser(IStream* source, IParseText** parser);
+    // Takes the parser's IStream as the output stream and source as the
+    // source stream (one reference each), at position 0 with nothing
+    // produced and the source at its start; the parser's own reference is
+    // released either way.
+    HRESULT AttachParser(IParseText* parser, IStream* source);
+
+    IStream* m_pOutput = nullptr;   // the parser's rewritten text; one reference
+    IUnknown* m_pSource = nullptr;  // the document's stream; one reference
+    LONG m_nPosition = 0;           // asked by the last Seek or reached by the last Read
+    ULONG m_nProduced = 0;          // bytes read so far from the output stream
+
+    BEGIN_INTERFACE_PART(Stream, IStream)
+        STDMETHOD(Read)(void* buffer, ULONG count, ULONG* read) override;
+        STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
+        STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
+        STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
+        STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
+                          ULARGE_INTEGER* written) override;
+        STDMETHOD(Commit)(DWORD flags) override;
+        STDMETHOD(Revert)() override;
+        STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
+        STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
+        STDMETHOD(Stat)(STATSTG* statstg, DWORD flag) override;
+        STDMETHOD(Clone)(IStream** clone) override;
+    END_INTERFACE_PART(Stream)
+
+    BEGIN_INTERFACE_PART(ServiceProvider, IServiceProvider)
+        STDMETHOD(QueryService)(REFGUID service, REFIID iid, void** object) override;
+    END_INTERFACE_PART(ServiceProvider)
+
+    DECLARE_INTERFACE_MAP()
+
+private:
+    // Reads and drops count bytes of the output; false when fewer came.
+    bool Skip(ULONG count);
+};

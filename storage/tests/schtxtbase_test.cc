@@ -1,0 +1,259 @@
+// The text search object over the query kit's word index (engine/tests/
+// querykit.h: document 1 holds every word, document 10 "стол" at 1 and 50
+// and "книга" at 3 and 100; here also document 12, whose field 1 holds "a"
+// under the refinement 1) with a base of documents 1, 5, 10 and 12: each
+// parse result with its code, stage, message, missing words and what the
+// object then finds; the refinement in every position; the near filter's
+// check; the dump, the name and the archive form.
+#include "storage/schtxtbase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "classlib/services/errchain.h"
+#include "common/model/coord.h"
+#include "engine/tests/querykit.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/memfile.h"
+#include "search/find.h"
+#include "storage/tests/schkit.h"
+
+namespace {
+
+class SchTxtBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_words.IsOpen());
+        m_store = new schtest::ClScriptedAttrStore({ClDocId(1, 0), ClDocId(5, 0), ClDocId(10, 0), ClDocId(12, 0)});
+        m_all = schtest::NewAllDocs(m_store);
+    }
+    void TearDown() override
+    {
+        if (m_object)
+            m_object->InternalRelease();
+        m_all->Release();
+        m_store->Release();
+        CleareError();
+    }
+    // A new object initialised with text; Init's result.
+    HRESULT Make(const char* text, uint32_t refine = 0, uint32_t distance = 6)
+    {
+        if (m_object)
+            m_object->InternalRelease();
+        m_object = new ClSchTxtBase;
+        const TAV_TEXT_INIT record{m_all, m_words.m_store, m_words.m_dict, text, refine, distance};
+        auto* init = static_cast<ISrvInitInstance*>(m_object->GetInterface(&IID_ISrvInitInstance));
+        return init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record);
+    }
+    ISchIterator* Iterator() { return static_cast<ISchIterator*>(m_object->GetInterface(&IID_ISchIterator)); }
+    TavTextQuery* Query() { return static_cast<TavTextQuery*>(m_object->GetInterface(&IID_TavTextQuery)); }
+    ISchPersist* Persist() { return static_cast<ISchPersist*>(m_object->GetInterface(&IID_ISchPersist)); }
+    std::string Message()
+    {
+        const char* text = nullptr;
+        EXPECT_EQ(Query()->GetMessageText(&text), S_OK);
+        return text;
+    }
+    std::string Stage()
+    {
+        const char* text = nullptr;
+        EXPECT_EQ(Query()->GetStageText(&text), S_OK);
+        return text;
+    }
+    std::vector<std::string> Missing()
+    {
+        const CStringArray* words = reinterpret_cast<const CStringArray*>(1);
+        EXPECT_EQ(Query()->GetMissingWords(&words), S_OK);
+        std::vector<std::string> out;
+        for (INT_PTR i = 0; words && i < words->GetSize(); ++i)
+            out.emplace_back((*words)[i].GetString());
+        return out;
+    }
+    // Every position GetNext delivers, from the start.
+    std::vector<ClDocId> Walk()
+    {
+        std::vector<ClDocId> found;
+        EXPECT_EQ(Iterator()->Reset(), S_OK);
+        ClDocId pos;
+        while (Iterator()->GetNext(&pos) == S_OK && !pos.IsUndef())
+            found.push_back(pos);
+        return found;
+    }
+    static std::vector<DWORD> Numbers(const std::vector<ClDocId>& ids)
+    {
+        std::vector<DWORD> numbers;
+        for (const ClDocId& id : ids)
+            numbers.push_back(id.GetArtId());
+        return numbers;
+    }
+
+    querytest::ClQueryBase m_words{{{12, 0x00010001, {{{0, 1}, {4}}}}}};
+    schtest::ClScriptedAttrStore* m_store = nullptr;
+    IUnknown* m_all = nullptr;
+    ClSchTxtBase* m_object = nullptr;
+};
+
+TEST_F(SchTxtBaseTest, ParseResults)
+{
+    const std::string deep = std::string(300, '(') + "a" + std::string(300, ')');
+    const struct {
+        std::string text;
+        HRESULT hr;
+        std::string stage;
+        std::string message;  // "*": the parser's own, not empty
+        std::vector<std::string> missing;
+        std::vector<DWORD> found;  // {99}: no find
+    } cases[] = {
+        {"a", S_OK, "", "", {}, {1, 12}},
+        {"стол книга", S_OK, "", "", {}, {1, 10}},
+        {"zz", TAV_S_SCH_MEANINGLESS, ClSchTxtBase::kStage, "Поиск не имеет смысла", {"zz"}, {}},
+        {"a | zz", TAV_S_SCH_MISSING, ClSchTxtBase::kStage, "В текстах отсутствует слово", {"zz"}, {1, 12}},
+        {"a | zz | yy", TAV_S_SCH_MISSING, ClSchTxtBase::kStage, "В текстах отсутствуют некоторые слова",
+         {"zz", "yy"}, {1, 12}},
+        // The empty query runs over every document of the base.
+        {"", TAV_S_SCH_EMPTY, ClSchTxtBase::kStage, "Пустой запрос", {}, {1, 5, 10, 12}},
+        {"tpl*", TAV_S_SCH_TOO_MANY, ClSchTxtBase::kStage, "*", {}, {1}},
+        {"(a", TAV_E_SCH_BRACKET, ClSchTxtBase::kStage, "*", {}, {99}},
+        {"a & & b", TAV_E_SCH_SYNTAX, ClSchTxtBase::kStage, "*", {}, {99}},
+        {deep, TAV_E_SCH_INTERNAL, ClSchTxtBase::kStage, "Внутренняя ошибка", {}, {99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Make(c.text.c_str()), c.hr);
+        HRESULT result = E_UNEXPECTED;
+        EXPECT_EQ(Query()->GetParseResult(&result), S_OK);
+        EXPECT_EQ(result, c.hr);
+        EXPECT_EQ(Stage(), c.stage);
+        if (c.message == "*")
+            EXPECT_FALSE(Message().empty());
+        else
+            EXPECT_EQ(Message(), c.message);
+        EXPECT_EQ(Missing(), c.missing);
+        ClFind* find = reinterpret_cast<ClFind*>(1);
+        EXPECT_EQ(Iterator()->GetFind(&find), S_OK);
+        if (c.found == std::vector<DWORD>{99}) {
+            EXPECT_EQ(find, nullptr);
+            ClDocId pos;
+            EXPECT_EQ(Iterator()->GetNext(&pos), E_FAIL);
+            EXPECT_EQ(Iterator()->GetNextOrEqual(&pos), E_FAIL);
+            EXPECT_EQ(Iterator()->Reset(), E_FAIL);
+        } else {
+            ASSERT_NE(find, nullptr);
+            EXPECT_TRUE(find->GetSubdocPrecision());
+            std::vector<DWORD> numbers = Numbers(Walk());
+            numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+            EXPECT_EQ(numbers, c.found);
+        }
+    }
+    EXPECT_EQ(Query()->Reserved6(nullptr, nullptr), E_NOTIMPL);
+}
+
+TEST_F(SchTxtBaseTest, NullRecordKeepsNothing)
+{
+    m_object = new ClSchTxtBase;
+    auto* init = static_cast<ISrvInitInstance*>(m_object->GetInterface(&IID_ISrvInitInstance));
+    EXPECT_EQ(init->Init(nullptr, 0), E_FAIL);
+    EXPECT_EQ(Message(), "Неправильно переданы параметры");
+    EXPECT_EQ(Stage(), ClSchTxtBase::kStage);
+    ClDocId pos;
+    int answer = 0;
+    EXPECT_EQ(Iterator()->GetNext(&pos), E_FAIL);
+    EXPECT_EQ(Iterator()->Check(&pos, &answer), E_FAIL);
+    char dump[64];
+    ASSERT_EQ(Iterator()->Dump(dump, sizeof dump), S_OK);
+    EXPECT_STREQ(dump, "IteratorExt, ???");
+}
+
+TEST_F(SchTxtBaseTest, RefinementInEveryPosition)
+{
+    // Only the value's low 16 bits count: "a" under the refinement 1 is in
+    // document 12 alone, and so are the words missing beside it.
+    for (const char* text : {"a", "a | zz"}) {
+        Make(text, 0x70001);
+        const std::vector<ClDocId> found = Walk();
+        ASSERT_EQ(Numbers(found), (std::vector<DWORD>{12})) << text;
+        EXPECT_EQ(found[0].GetFieldId(), 0x00010001u) << text;
+    }
+    // The given position's own sub-position is dropped before the step.
+    ClDocId pos(12, 0x00010005);
+    ASSERT_EQ(Iterator()->Reset(), S_OK);
+    ASSERT_EQ(Iterator()->GetNextOrEqual(&pos), S_OK);
+    EXPECT_EQ(pos.GetArtId(), 12u);
+    EXPECT_EQ(pos.GetFieldId(), 0x00010001u);
+}
+
+TEST_F(SchTxtBaseTest, CheckGoesThroughTheNearFilter)
+{
+    ClDocId pos(10, 0);
+    int answer = 0;
+    ASSERT_EQ(Make("стол | книга"), S_OK);
+    EXPECT_EQ(Iterator()->Check(&pos, &answer), E_NOTIMPL) << "no nearness: the streams decide";
+    // Side by side: document 10 holds the two words 2 apart, document 5
+    // holds neither.
+    const struct {
+        uint32_t distance;
+        DWORD document;
+        int answer;
+    } cases[] = {{6, 10, SCH_MATCH}, {6, 1, SCH_MATCH}, {6, 5, SCH_NO_MATCH}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Make("стол книга", 0, c.distance), S_OK);
+        pos = ClDocId(c.document, 0);
+        ASSERT_EQ(Iterator()->Check(&pos, &answer), S_OK);
+        EXPECT_EQ(answer, c.answer) << c.distance << " " << c.document;
+    }
+}
+
+TEST_F(SchTxtBaseTest, DumpNameAndArchive)
+{
+    const struct {
+        uint32_t refine;
+        const char* dump;
+    } cases[] = {{0, "IteratorExt, Text \"стол книга\""}, {1, "IteratorExt, Head \"стол книга\""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Make("стол книга", c.refine), S_OK);
+        char dump[64];
+        ASSERT_EQ(Iterator()->Dump(dump, sizeof dump), S_OK);
+        EXPECT_STREQ(dump, c.dump);
+    }
+    char cut[12];
+    ASSERT_EQ(Iterator()->Dump(cut, sizeof cut), S_OK);
+    EXPECT_STREQ(cut, "IteratorExt");
+    const char* name = nullptr;
+    ASSERT_EQ(Persist()->GetName(&name), S_OK);
+    EXPECT_STREQ(name, "стол книга");
+
+    // The archive form is the text's string form, then the refinement.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ASSERT_EQ(Persist()->Serialize(&ar), S_OK);
+        ar.Close();
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    std::vector<uint8_t> expected{10};
+    expected.insert(expected.end(), name, name + 10);
+    expected.insert(expected.end(), {1, 0, 0, 0});
+    EXPECT_EQ(bytes, expected);
+    // Loaded into another object; a cut form is refused.
+    ASSERT_EQ(Make("a"), S_OK);
+    {
+        CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(Persist()->Serialize(&ar), S_OK);
+    }
+    ASSERT_EQ(Persist()->GetName(&name), S_OK);
+    EXPECT_STREQ(name, "стол книга");
+    {
+        CMemFile in(bytes.data(), 5);
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(Persist()->Serialize(&ar), E_FAIL);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The find object: one delivery per run of results that share a document
+// number and a file name, the end and the calls out of turn, the
+// evaluator's errors as search codes (a query the evaluator cannot build,
+// one of an object that answers no search interface, a terminated search,
+// a failing object), FindAll filling the caller's array or clearing the
+// pointer; then the find made over a storage of the engine's fixture base,
+// its all-documents object walking the base's documents.
+#include "storage/tavfind.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classlib/services/inidata.h"
+#include "engine/accmultydb.h"
+#include "engine/tests/basekit.h"
+#include "search/tests/fakesearch.h"
+#include "storage/tavstorage.h"
+#include "storage/tests/schkit.h"
+
+namespace {
+
+class TavFindTest : public SearchTest {
+protected:
+    void TearDown() override
+    {
+        m_object->InternalRelease();
+        if (m_store)
+            m_store->Release();
+        SearchTest::TearDown();
+    }
+    // The find over a base of the documents given.
+    TavFind* Attach(const std::vector<ClDocId>& docs)
+    {
+        m_store = new schtest::ClScriptedAttrStore(docs);
+        IUnknown* all = schtest::NewAllDocs(m_store);
+        EXPECT_EQ(m_object->TestAttach(m_store, all), S_OK);
+        all->Release();
+        return Find();
+    }
+    TavFind* Find() { return static_cast<TavFind*>(m_object->GetInterface(&IID_TavFind)); }
+    ISrvSetProgressNotify* Progress()
+    {
+        return static_cast<ISrvSetProgressNotify*>(m_object->GetInterface(&IID_ISrvSetProgressNotify));
+    }
+    // Next until the end: each position, or the failure that stopped it.
+    std::vector<std::pair<DWORD, DWORD>> Walk(HRESULT* last)
+    {
+        std::vector<std::pair<DWORD, DWORD>> found;
+        ClDocId id;
+        while ((*last = Find()->Next(&id)) == S_OK && !id.IsUndef())
+            found.emplace_back(id.GetArtId(), id.GetFieldId());
+        return found;
+    }
+
+    schtest::ClScriptedAttrStore* m_store = nullptr;
+    ClTavFind* m_object = new ClTavFind;
+};
+
+TEST_F(TavFindTest, DeliversEachDocumentOncePerFile)
+{
+    TavFind* find = Attach(DocRange(1, 5));
+    // Two fields of one file, two files of one number, names differing only
+    // in case (compared byte by byte), and a document without a file.
+    const struct {
+        DWORD art, field;
+        const char* file;
+    } parts[] = {
+        {1, 0x10000, "a.htm"}, {1, 0x20000, "a.htm"}, {2, 0x10000, "b1.htm"}, {2, 0x20000, "b2.htm"},
+        {3, 0x10000, "c.htm"}, {3, 0x20000, "C.htm"}, {4, 0x10000, nullptr}, {4, 0x20000, nullptr},
+    };
+    std::vector<ClDocId> found;
+    for (const auto& part : parts) {
+        found.emplace_back(part.art, part.field);
+        if (part.file)
+            m_store->m_files[{part.art, part.field}] = part.file;
+    }
+    ClFakeSearch* words = Make(kFakeIterator, found);
+    ClDocId id;
+    EXPECT_EQ(find->Next(&id), E_UNEXPECTED) << "before a search";
+    const ClQuery query(words->Unknown());
+    ASSERT_EQ(find->Search(&query), S_OK);
+    HRESULT last = E_FAIL;
+    EXPECT_EQ(Walk(&last), (std::vector<std::pair<DWORD, DWORD>>{
+                               {1, 0x10000}, {2, 0x10000}, {2, 0x20000}, {3, 0x10000}, {3, 0x20000}, {4, 0x10000}}));
+    EXPECT_EQ(last, S_OK);
+    EXPECT_EQ(find->Next(&id), E_UNEXPECTED) << "after the end";
+    // A new search starts again.
+    const ClQuery again(words->Unknown());
+    ASSERT_EQ(find->Search(&again), S_OK);
+    ASSERT_EQ(find->Next(&id), S_OK);
+    EXPECT_EQ(id.GetArtId(), 1u);
+}
+
+TEST_F(TavFindTest, SearchErrors)
+{
+    TavFind* find = Attach(DocRange(1, 5));
+    ClDocId id;
+    // A NOT without operand cannot be built: error 1.
+    const ClOddQuery odd(FND_OP_NOT, nullptr, nullptr);
+    EXPECT_EQ(find->Search(&odd), TAV_E_SCH_INTERNAL);
+    EXPECT_EQ(find->Next(&id), E_UNEXPECTED) << "a failed search starts nothing";
+    // An object that answers no search interface fails the build without
+    // an error code: still a failure.
+    const ClQuery mute(Make(0, Docs({1}))->Unknown());
+    EXPECT_EQ(find->Search(&mute), E_FAIL);
+    EXPECT_EQ(find->Next(&id), E_UNEXPECTED);
+    EXPECT_EQ(find->Search(nullptr), E_FAIL);
+
+    // Terminated between two steps: error 2.
+    const ClQuery all(true);
+    ASSERT_EQ(find->Search(&all), S_OK);
+    ASSERT_EQ(find->Next(&id), S_OK);
+    EXPECT_EQ(Progress()->Terminate(), S_OK);
+    EXPECT_EQ(find->Next(&id), TAV_E_SCH_SYNTAX);
+
+    // A search object that fails on its way: error 4.
+    ClFakeSearch* failing = Make(kFakeIterator, Docs({2, 3}));
+    failing->m_stepResult = E_FAIL;
+    const ClQuery broken(failing->Unknown());
+    ASSERT_EQ(find->Search(&broken), S_OK);
+    EXPECT_EQ(find->Next(&id), TAV_E_SCH_BRACKET);
+}
+
+TEST_F(TavFindTest, FindAllFillsTheCallersArrayOrClearsThePointer)
+{
+    TavFind* find = Attach(DocRange(1, 9));
+    const ClQuery query(Make(kFakeIterator, Docs({2, 5, 7}))->Unknown());
+    ClDocIdArr mine;
+    mine.Add(ClDocId(99, 0));
+    ClDocIdArr* result = &mine;
+    ASSERT_EQ(find->FindAll(&query, &result), S_OK);
+    ASSERT_EQ(result, &mine);
+    EXPECT_EQ(Numbers(mine), (std::vector<DWORD>{2, 5, 7}));
+    // A new array for the caller.
+    result = nullptr;
+    ASSERT_EQ(find->FindAll(&query, &result), S_OK);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(Numbers(*result), (std::vector<DWORD>{2, 5, 7}));
+    delete result;
+    // A failing query: the pointer is cleared, the array left as it was.
+    const ClOddQuery odd(FND_OP_NOT, nullptr, nullptr);
+    result = &mine;
+    EXPECT_EQ(find->FindAll(&odd, &result), TAV_E_SCH_INTERNAL);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(Numbers(mine), (std::vector<DWORD>{2, 5, 7}));
+    EXPECT_EQ(find->FindAll(nullptr, &result), E_FAIL);
+    EXPECT_EQ(find->FindAll(&query, nullptr), E_FAIL);
+}
+
+TEST(TavFind, WithoutAFind)
+{
+    auto* object = new ClTavFind;
+    auto* find = static_cast<TavFind*>(object->GetInterface(&IID_TavFind));
+    auto* progress = static_cast<ISrvSetProgressNotify*>(object->GetInterface(&IID_ISrvSetProgressNotify));
+    ClDocId id;
+    const ClQuery all(true);
+    EXPECT_EQ(find->Next(&id), E_UNEXPECTED);
+    EXPECT_EQ(find->Search(&all), E_UNEXPECTED);
+    EXPECT_EQ(progress->SetProgressNotify(nullptr), E_FAIL);
+    EXPECT_EQ(progress->Terminate(), E_FAIL);
+    EXPECT_EQ(progress->Reserved5(), E_NOTIMPL);
+    auto* init = static_cast<ISrvInitInstance*>(object->GetInterface(&IID_ISrvInitInstance));
+    EXPECT_EQ(init->Init(nullptr, 0), E_FAIL);
+    object->InternalRelease();
+}
+
+// The find over a storage of the engine's fixture base (documents 1 to 4).
+TEST(TavFindStorage, FindsOverTheBasesDocuments)
+{
+    basetest::ClTestBase kit;
+    kit.Set("SrcRootDir", kit.WinDir());
+    kit.Set("DbRootPath", kit.WinDir());
+    kit.Ini();
+    auto* data = new ClIniData;
+    const std::string init = "Bases," + kit.Dir() + "Bases.ini,,BaseDir=" + kit.WinDir() + "|TmpDir=" + kit.WinTmpDir();
+    ASSERT_EQ(data->Init(init.c_str()), S_OK);
+    ISrvIniData* ini = data->GetIniData();
+    auto* storage = new ClTavStorage;
+    ASSERT_TRUE(storage->OnCreateAggregates());
+    auto* storageInit = static_cast<ISrvInitInstance*>(storage->GetInterface(&IID_ISrvInitInstance));
+    ASSERT_EQ(storageInit->Init(reinterpret_cast<LPBYTE>(ini), 0), S_OK);
+    auto* tav = static_cast<TavStorage*>(storage->GetInterface(&IID_TavStorage));
+    // Bit 0: the base alone, without its file storages and watcher; the
+    // reference books are not needed.
+    ASSERT_EQ(tav->Open(kit.Ini(), ACC_MULTY_MORPH_ONLY | ACC_MULTY_NO_MORPH), S_OK);
+
+    ClServerCounts counts;
+    auto* object = new ClTavFind;
+    auto* findInit = static_cast<ISrvInitInstance*>(object->GetInterface(&IID_ISrvInitInstance));
+    ASSERT_EQ(findInit->Init(reinterpret_cast<LPBYTE>(tav), 0), S_OK);
+    auto* find = static_cast<TavFind*>(object->GetInterface(&IID_TavFind));
+    auto* words = new ClFakeSearch(counts, kFakeIterator, Docs({2, 4, 9}));
+    words->AddRef();
+    ClDocIdArr* result = nullptr;
+    {
+        const ClQuery query(words->Unknown());
+        ASSERT_EQ(find->FindAll(&query, &result), S_OK);
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(Numbers(*result), (std::vector<DWORD>{2, 4})) << "document 9 is not in the base";
+    delete result;
+    // The all-documents object reports its range to the find's sink.
+    ClFakeProgress* sink = new ClFakeProgress(counts);
+    sink->AddRef();
+    const ClQuery all(true);
+    ASSERT_EQ(find->Search(&all), S_OK);
+    auto* progress = static_cast<ISrvSetProgressNotify*>(object->GetInterface(&IID_ISrvSetProgressNotify));
+    ASSERT_EQ(progress->SetProgressNotify(sink), S_OK);
+    ClDocId id;
+    ASSERT_EQ(find->Next(&id), S_OK);
+    EXPECT_EQ(id.GetArtId(), 1u);
+    EXPECT_EQ(sink->m_ranges, (std::vector<std::pair<int, int>>{{0, 4}}));
+
+    object->InternalRelease();
+    words->Release();
+    sink->Release();
+    EXPECT_EQ(tav->Close(kit.Ini()), S_OK);
+    storage->InternalRelease();
+    ini->Release();
+}
+
+}  // namespace
