@@ -143,6 +143,7 @@ public:
     // The interfaces' own members.
     HTREEITEM GetContextItem() const { return m_hContextItem; }
     HTREEITEM GetCutItem() const { return m_hCutItem; }
+    DROPEFFECT TestDropEffect() const { return m_dropEffect; }
     DWORD SetMode(DWORD mask, DWORD bits);
     BOOL HasSelection();
     HRESULT GetDataObject(IUnknown** out);

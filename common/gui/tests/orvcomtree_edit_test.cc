@@ -219,6 +219,64 @@ TEST_F(OrvComTreeEditTest, TheContextItemIsTheTargetWhileTheContainerHandlesTheM
     EXPECT_EQ(seen, beta);
 }
 
+TEST_F(OrvComTreeEditTest, TheDropEffectFollowsTheKeysThenTheDatasPreference)
+{
+    Start();
+    COleDataObject data;
+    const struct {
+        DWORD m_keys;
+        DWORD m_preferred;
+        DWORD m_effects;  // the copy-paste interface's capabilities
+        DROPEFFECT m_effect;
+    } cases[] = {
+        {0, 0, 3, DROPEFFECT_MOVE},            // no preference: move
+        {0, DROPEFFECT_COPY, 3, DROPEFFECT_COPY},
+        {MK_CONTROL, DROPEFFECT_MOVE, 3, DROPEFFECT_COPY},
+        {MK_SHIFT, DROPEFFECT_COPY, 3, DROPEFFECT_MOVE},
+        {MK_CONTROL, 0, 1, DROPEFFECT_NONE},   // the view takes no data
+    };
+    for (const auto& c : cases) {
+        m_view->m_dwPreferred = c.m_preferred;
+        m_view->m_dwEffects = c.m_effects;
+        m_tree->OnDrag(&data, c.m_keys, CPoint(0, 0));
+        EXPECT_EQ(m_tree->TestDropEffect(), c.m_effect) << c.m_keys << " " << c.m_preferred;
+    }
+    // Without a window no point lies over a node.
+    EXPECT_EQ(m_tree->OnDragEnter(&data, 0, CPoint(0, 0)), DROPEFFECT_NONE);
+    EXPECT_FALSE(m_tree->OnDrop(&data, DROPEFFECT_COPY, CPoint(0, 0)));
+    EXPECT_EQ(m_tree->OnDropEx(&data, 0, 0, CPoint(0, 0)), kDropUseOnDrop);
+    m_tree->OnDragLeave();
+    EXPECT_EQ(m_tree->TestDropEffect(), DROPEFFECT_NONE);
+}
+
+TEST_F(OrvComTreeEditTest, AFailedPasteTellsWhyOverTheTree)
+{
+    Start();
+    COleDataObject data;
+    const struct {
+        HRESULT m_code;
+        const char* m_text;
+    } cases[] = {
+        {static_cast<HRESULT>(0x80040201), "Недопустимое перемещение папок"},
+        {static_cast<HRESULT>(0x80040202), "Недопустимое перемещение между различными базами документов"},
+        {static_cast<HRESULT>(0x80040203), "Папка назначения совпадает с источником"},
+        {E_FAIL, "Ошибка копирования/перемещения"},
+    };
+    for (const auto& c : cases) {
+        m_view->m_hrPaste = c.m_code;
+        ClScriptedBoxes boxes;
+        EXPECT_EQ(m_tree->Paste(TRUE, &data, DROPEFFECT_MOVE, 3), c.m_code);
+        ASSERT_EQ(boxes.m_calls.size(), 1u) << c.m_text;
+        EXPECT_EQ(boxes.m_calls[0].m_text, c.m_text);
+        EXPECT_EQ(boxes.m_calls[0].m_caption, "Копирование/перемещение");
+        EXPECT_EQ(boxes.m_calls[0].m_type, MB_OK);
+    }
+    EXPECT_EQ(m_view->m_copyCalls.back(), "paste folders 1 effect 2 into 3");
+    m_view->m_bCopyPaste = false;
+    ClTreeKitTree plain;
+    EXPECT_EQ(plain.Paste(FALSE, &data, DROPEFFECT_COPY, 3), E_FAIL) << "no copy-paste interface";
+}
+
 TEST_F(OrvComTreeEditTest, TheInterfacesAnswerInTheirOrderAndForwardToTheTree)
 {
     auto* made = static_cast<ClOrvComTree*>(RUNTIME_CLASS(ClOrvComTree)->CreateObject());

@@ -221,7 +221,7 @@ BOOL ClTreeKitView::CanPaste(IDataObject* data, int)
 
 DWORD ClTreeKitView::GetPreferredEffect(IDataObject*, int)
 {
-    return 0;
+    return m_dwPreferred;
 }
 
 HRESULT ClTreeKitView::Paste(int foldersOnly, IDataObject*, int effect, int target)

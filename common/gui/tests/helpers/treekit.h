@@ -71,6 +71,7 @@ public:
     bool m_bCopyPaste = true;            // answers OrvCopyPaste
     bool m_bFailSource = false;          // GetDataSource fails
     HRESULT m_hrPaste = S_OK;
+    DWORD m_dwPreferred = 0;             // GetPreferredEffect's answer
     std::set<ULONG> m_withContent;       // folders IsFolderEmpty reports as not empty
     std::set<ULONG> m_noId;              // folders without an address id
     std::function<HIMAGELIST()> m_images;  // the image list handed out (none without)

@@ -4,7 +4,8 @@
 // the view's folder images, a mark overlay and a cut node (screenshot
 // orvcomtree.png), pastes with Ctrl+V and drops the cut look when the view
 // reports the paste; a real Ctrl+double-click on the root opens every
-// level; the rename command starts a label edit that
+// level, and a container that answers the double click keeps the toolkit
+// from toggling the node; the rename command starts a label edit that
 // typed text and Enter end with notification 2.
 #include <gtest/gtest.h>
 
@@ -106,6 +107,21 @@ TEST_F(OrvComTreeWindowTest, FolderImagesAMarkAndACutNodeAreShown)
 
 TEST_F(OrvComTreeWindowTest, ARealCtrlDoubleClickOpensEveryLevel)
 {
+    // Answered by the container, a double click leaves the node closed;
+    // unanswered, the toolkit opens it.
+    const HTREEITEM second = Node(2);
+    m_tree->CTreeCtrl::SelectItem(second);
+    m_tree->m_answers[ORVTN_DBLCLK] = [](NMHDR*) { return 1; };
+    UiTestMouse(m_tree->GetWxWindow(), wxEVT_LEFT_DCLICK, Centre(second));
+    UiTestRunFor(100);
+    EXPECT_EQ(m_tree->GetItemState(second, TVIS_EXPANDED), 0u);
+    m_tree->m_answers.clear();
+    UiTestMouse(m_tree->GetWxWindow(), wxEVT_LEFT_DCLICK, Centre(second));
+    EXPECT_TRUE(UiTestRunUntil([&] { return m_tree->ChildTexts(second).size() == 1; }, 2000));
+    EXPECT_NE(m_tree->GetItemState(second, TVIS_EXPANDED), 0u);
+    m_tree->CTreeCtrl::SelectItem(m_root);
+    m_tree->Expand(second, TVE_COLLAPSE);  // else the root's click closes all below it
+
     UiTestMouse(m_tree->GetWxWindow(), wxEVT_LEFT_DCLICK, Centre(m_root), wxMOD_CONTROL);
     UiTestRunFor(100);
     const HTREEITEM deep = Node(6);
