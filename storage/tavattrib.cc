@@ -17,6 +17,7 @@ BEGIN_INTERFACE_MAP(ClTavAttrib, CCmdTarget)
     INTERFACE_PART(ClTavAttrib, IID_TavAttr, Attr)
     INTERFACE_PART(ClTavAttrib, IID_TavAttrImg, Attr)
     INTERFACE_PART(ClTavAttrib, IID_TavSchSource, SchSource)
+    INTERFACE_PART(ClTavAttrib, IID_TavTextQuery, TextQuery)
 END_INTERFACE_MAP()
 
 namespace {
@@ -201,6 +202,31 @@ HRESULT ClTavAttrib::Prepare(TavCurObj*, const ClHilightData*)
 }
 
 HRESULT ClTavAttrib::CreateLightStream(IStream*, const char*[2], IStream**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClTavAttrib::GetParseResult(HRESULT*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClTavAttrib::GetStageText(const char**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClTavAttrib::GetMessageText(const char**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClTavAttrib::Reserved6(void*, void*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClTavAttrib::GetMissingWords(const CStringArray**)
 {
     return E_NOTIMPL;
 }

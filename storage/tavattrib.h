@@ -9,7 +9,7 @@
 // the class operations below, and every interface forwards to them, so an
 // override changes what each interface answers. A kind's own interface-map
 // entries come before these: ISrvInitInstance, IPrepLight, TavAttr (also
-// answered for TavAttrImg), TavSchSource.
+// answered for TavAttrImg), TavSchSource, TavTextQuery.
 //
 // Init takes an ISrvIniData standing on the attribute's section whose
 // object also answers TavStorage (the storage's aggregated configuration):
@@ -86,6 +86,12 @@ public:
     virtual int GetPriority();
     virtual HRESULT Prepare(TavCurObj* current, const ClHilightData* data);
     virtual HRESULT CreateLightStream(IStream* source, const char* marks[2], IStream** out);
+    // The text query's outcome: the text kind's.
+    virtual HRESULT GetParseResult(HRESULT* out);
+    virtual HRESULT GetStageText(const char** out);
+    virtual HRESULT GetMessageText(const char** out);
+    virtual HRESULT Reserved6(void* first, void* second);
+    virtual HRESULT GetMissingWords(const CStringArray** out);
     // Reached by no interface: the text kind's.
     virtual HRESULT GetCoordinates(A_COORD* out);
 
@@ -144,6 +150,14 @@ protected:
         STDMETHOD(CreateLightStream)(IStream* source, const char* marks[2], IStream** out) override;
         STDMETHOD(Prepare)(TavCurObj* current, const ClHilightData* data) override;
     END_INTERFACE_PART(PrepLight)
+
+    BEGIN_INTERFACE_PART(TextQuery, TavTextQuery)
+        STDMETHOD(GetParseResult)(HRESULT* out) override;
+        STDMETHOD(GetStageText)(const char** out) override;
+        STDMETHOD(GetMessageText)(const char** out) override;
+        STDMETHOD(Reserved6)(void* first, void* second) override;
+        STDMETHOD(GetMissingWords)(const CStringArray** out) override;
+    END_INTERFACE_PART(TextQuery)
 
     DECLARE_INTERFACE_MAP()
 

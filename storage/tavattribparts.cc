@@ -196,3 +196,42 @@ HRESULT ClTavAttrib::XPrepLight::Prepare(TavCurObj* current, const ClHilightData
     METHOD_PROLOGUE(ClTavAttrib, PrepLight)
     return pThis->Prepare(current, data);
 }
+
+// --- TextQuery ---------------------------------------------------------------
+
+IMPLEMENT_INTERFACE_UNKNOWN(ClTavAttrib, TextQuery)
+
+HRESULT ClTavAttrib::XTextQuery::GetParseResult(HRESULT* out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClTavAttrib, TextQuery)
+    return pThis->GetParseResult(out);
+}
+
+HRESULT ClTavAttrib::XTextQuery::GetStageText(const char** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClTavAttrib, TextQuery)
+    return pThis->GetStageText(out);
+}
+
+HRESULT ClTavAttrib::XTextQuery::GetMessageText(const char** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClTavAttrib, TextQuery)
+    return pThis->GetMessageText(out);
+}
+
+HRESULT ClTavAttrib::XTextQuery::Reserved6(void* first, void* second)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClTavAttrib, TextQuery)
+    return pThis->Reserved6(first, second);
+}
+
+HRESULT ClTavAttrib::XTextQuery::GetMissingWords(const CStringArray** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClTavAttrib, TextQuery)
+    return pThis->GetMissingWords(out);
+}

@@ -5,6 +5,7 @@
 // text is bounded by its buffer.
 #include <string>
 
+#include "classlib/services/errchain.h"
 #include "engine/accessfolder.h"
 #include "engine/accmultydb.h"
 #include "engine/attribbase.h"
@@ -31,6 +32,7 @@ const char* ClTavAttrib::GetValueText(char separator)
         auto* source = dynamic_cast<ACCESS_FOLDER*>(m_pCurObj->GetAttrSource());
         if (!source)
             return "";
+        CleareError();
         const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(id));
         text = source->GetFldrText(handle, GetTypeId());
     } else {

@@ -1,8 +1,9 @@
 // The attribute object over the engine's fixture base: Init's refusals
-// and its second call, the texts of a value (the glue join, the engine's
-// joined text, the default text and the format, the shared buffers' bounds
-// and growth, an item's text), the current object, the image list through
-// the window layer's double, the search-source slots and access.
+// and its second call, DoNotCompactDocList's number forms, the texts of a
+// value (the glue join, the engine's joined text, the default text and the
+// format, the shared buffers' bounds and growth, an item's text), the
+// current object, the image list through the window layer's double, the
+// search-source slots, the stubs and access.
 #include "storage/tavattrib.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,30 @@ TEST_F(TavAttribTest, ASecondInitReleasesTheEarlierBase)
     const int32_t before = References(base);
     TavAttr* attr = Attr("Author");
     EXPECT_EQ(References(base), before + 1);
-    {
-        IniSectionGuard guard(m_clone);
-        ASSERT_EQ(m_clone->SetSubSection("Attrs\\Author"), S_OK);
-        EXPECT_EQ(tavtest::InitWith(attr, m_clone, 0), S_OK);
-    }
+    EXPECT_EQ(InitOn(attr, "Author"), S_OK);
     EXPECT_EQ(References(base), before + 1);
     m_objects.clear();
     attr->Release();
     EXPECT_EQ(References(base), before);
+}
+
+TEST_F(TavAttribTest, DoNotCompactDocListReadsAnyBase)
+{
+    const struct {
+        const char* value;  // null: no key
+        uint32_t want;
+    } cases[] = {{nullptr, 0}, {"12", 12}, {"0x1F", 31}, {"010", 8}, {"junk", 0}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string body = cases[i].value ? std::string("\nDoNotCompactDocList = ") + cases[i].value : "";
+        AddAttr("A" + std::to_string(i), "TypeId = 10" + body);
+    }
+    Open();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* attr = new ClTavAttrib;
+        EXPECT_EQ(InitOn(static_cast<TavAttr*>(attr->GetInterface(&IID_TavAttr)), "A" + std::to_string(i)), S_OK);
+        EXPECT_EQ(attr->GetDoNotCompactDocList(), cases[i].want) << (cases[i].value ? cases[i].value : "none");
+        attr->InternalRelease();
+    }
 }
 
 TEST_F(TavAttribTest, GlueJoinsTheValuesElseTheEnginesTextStands)
@@ -214,6 +230,12 @@ TEST_F(TavAttribTest, SearchSourceSlotsAndStubs)
     ASSERT_EQ(attr->QueryInterface(IID_IPrepLight, reinterpret_cast<void**>(&light)), S_OK);
     EXPECT_EQ(light->Prepare(nullptr, nullptr), E_NOTIMPL);
     light->Release();
+    TavTextQuery* query = nullptr;
+    ASSERT_EQ(attr->QueryInterface(IID_TavTextQuery, reinterpret_cast<void**>(&query)), S_OK);
+    HRESULT parsed = S_OK;
+    EXPECT_EQ(query->GetParseResult(&parsed), E_NOTIMPL);
+    EXPECT_EQ(query->Reserved6(nullptr, nullptr), E_NOTIMPL);
+    query->Release();
     IUnknown* object = attr;
     EXPECT_EQ(attr->GetValueObject(&object), E_NOTIMPL);
     EXPECT_EQ(object, nullptr);

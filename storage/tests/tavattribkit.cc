@@ -50,6 +50,12 @@ void TavAttribTest::AddAttr(const std::string& name, const std::string& body)
     m_kit.Edit("[Bases\\Main]\n", "[Bases\\Attrs\\" + name + "]\n" + body + "\n\n[Bases\\Main]\n");
 }
 
+void TavAttribTest::AddBook(const std::string& name)
+{
+    std::filesystem::copy(m_kit.Dir() + "Empty/Rub", m_kit.Dir() + name, std::filesystem::copy_options::recursive);
+    m_kit.Set(name + "Path", "<BaseDir>\\" + name);
+}
+
 void TavAttribTest::MoreDefinitions(const std::string& more)
 {
     std::ifstream in(dbtest::SourceRoot() / "testdata" / "enginebase" / "Base.def", std::ios::binary);
@@ -86,10 +92,15 @@ TavAttr* TavAttribTest::NewAttr(const std::string& name, HRESULT* hr, const CRun
     if (!attr)
         return nullptr;
     m_objects.push_back(attr);
+    *hr = InitOn(attr, name);
+    return attr;
+}
+
+HRESULT TavAttribTest::InitOn(IUnknown* object, const std::string& name)
+{
     IniSectionGuard guard(m_clone);
     EXPECT_EQ(m_clone->SetSubSection(("Attrs\\" + name).c_str()), S_OK) << name;
-    *hr = tavtest::InitWith(attr, m_clone, 0);
-    return attr;
+    return tavtest::InitWith(object, m_clone, 0);
 }
 
 TavAttr* TavAttribTest::Attr(const std::string& name)

@@ -58,6 +58,9 @@ protected:
 
     // Adds the section "Attrs\<name>" below the storage's section; before Open.
     void AddAttr(const std::string& name, const std::string& body);
+    // A reference book's store at "<name>" beside the others, a copy of the
+    // fixture's empty classifier, with its key "<name>Path"; before Open.
+    void AddBook(const std::string& name);
     // Another definition file: the fixture's with more text appended.
     void MoreDefinitions(const std::string& more);
     // Makes the storage and opens the base (editable when edit is true).
@@ -67,6 +70,8 @@ protected:
     // creation failed).
     TavAttr* NewAttr(const std::string& name, HRESULT* hr,
                      const CRuntimeClass* runtimeClass = nullptr);
+    // Init of the object's ISrvInitInstance on the section of name.
+    HRESULT InitOn(IUnknown* object, const std::string& name);
     // The same, Init expected to succeed.
     TavAttr* Attr(const std::string& name);
     // The document object of the fixture's document number, for the test
