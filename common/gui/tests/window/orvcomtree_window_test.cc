@@ -153,4 +153,31 @@ TEST_F(OrvComTreeWindowTest, TheRenameCommandAndTypedTextEndAnEditWithNotificati
         [&] { return m_tree->GetTreeWindow()->GetItemText(Shown(beta)) == UiText("Бета вторая"); }, 2000));
 }
 
+TEST_F(OrvComTreeWindowTest, WhileEditingEnterAndEscapeEndTheEditAndAreConsumed)
+{
+    const HTREEITEM beta = Node(4);
+    m_tree->CTreeCtrl::SelectItem(beta);
+    const struct {
+        UINT m_key;
+        const char* m_typed;
+        const char* m_name;  // the folder's name afterwards
+        size_t m_renames;
+    } cases[] = {{VK_ESCAPE, "Отменённое", "Бета", 0}, {VK_RETURN, "Бета новая", "Бета новая", 1}};
+    for (const auto& c : cases) {
+        m_tree->m_notes.clear();
+        ASSERT_TRUE(Command(ClOrvComTree::kRenameCommand)) << c.m_key;
+        auto* edit = m_tree->GetTreeWindow()->GetEditControl();
+        ASSERT_NE(edit, nullptr) << c.m_key;
+        edit->SetValue(UiText(c.m_typed));
+        MSG key{m_tree->GetSafeHwnd(), WM_KEYDOWN, c.m_key, 0, 0, POINT{0, 0}};
+        EXPECT_TRUE(m_gui->PreTranslateMessage(&key, m_tree->GetSafeHwnd())) << c.m_key;
+        EXPECT_TRUE(UiTestRunUntil([&] { return m_tree->GetTreeWindow()->GetEditControl() == nullptr; }, 2000))
+            << c.m_key;
+        EXPECT_EQ(m_view->NameOf(4), c.m_name) << c.m_key;
+        EXPECT_EQ(m_tree->m_notes.size(), c.m_renames) << c.m_key;
+        MSG other{m_tree->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, POINT{0, 0}};
+        EXPECT_FALSE(m_gui->PreTranslateMessage(&other, m_tree->GetSafeHwnd())) << "not editing";
+    }
+}
+
 }  // namespace
