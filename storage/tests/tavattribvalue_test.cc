@@ -4,8 +4,9 @@
 // under the folders of its values (a missing text folder made under the
 // root, a missing id folder skipped), the refusals (a number with a book,
 // numbers and dates from folders, an item given two values, a read-only
-// base), an item's one value renaming its folder, and the folders of a
-// value read back for an item and for a document with parts.
+// base), the undo after a failed write, an item's one value renaming its
+// folder, and the folders of a value read back for an item and for a
+// document with parts.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -104,7 +105,13 @@ public:
         m_records.emplace_back(bytes, bytes + 4 + LeLoad32(bytes));
         return ClTavAttrib::SetValue(value);
     }
+    HRESULT Undo() override
+    {
+        ++m_undos;
+        return ClTavAttrib::Undo();
+    }
     std::vector<std::vector<uint8_t>> m_records;
+    int m_undos = 0;
 };
 
 class TavAttribValueTest : public TavAttribTest {
@@ -301,6 +308,28 @@ TEST_F(TavAttribValueTest, Refusals)
     EXPECT_EQ(ValueCount(1, 11), 1);
     TavAttr* author = On("Author", 1);
     EXPECT_EQ(author->SetValueFolders(&folders), E_FAIL) << "no book";
+}
+
+TEST_F(TavAttribValueTest, AFailedWriteUndoesTheBase)
+{
+    Open(true);
+    auto* attr = new ClRecordingAttrib;
+    TavAttr* part = static_cast<TavAttr*>(attr->GetInterface(&IID_TavAttr));
+    ASSERT_EQ(InitOn(part, "Count"), S_OK);
+    TavCurObj* doc = Doc(1);
+    ASSERT_EQ(part->SetCurObj(doc), S_OK);
+    doc->Release();
+    EXPECT_EQ(part->SetValue(Numbers({5}).data()), E_FAIL);
+    EXPECT_EQ(attr->m_undos, 1);
+    EXPECT_EQ(part->SetValueText("5"), E_FAIL);
+    EXPECT_EQ(attr->m_undos, 2);
+    // Reads and other slots never undo.
+    const void* value = nullptr;
+    part->GetValue(&value);
+    DBA_ARRAY folders;
+    EXPECT_EQ(part->SetValueFolders(&folders), E_FAIL);
+    EXPECT_EQ(attr->m_undos, 2);
+    attr->InternalRelease();
 }
 
 TEST_F(TavAttribValueTest, AnItemTakesExactlyOneValue)
