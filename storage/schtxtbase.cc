@@ -141,7 +141,15 @@ HRESULT ClSchTxtBase::GetNext(ClDocId* pos)
     pos->RefineFieldId();
     if (!m_pFind)
         return E_FAIL;
-    const HRESULT hr = m_pFind->GetNext(*pos);
+    // Every delivered position carries the refinement in place of its
+    // sub-position, so the other sub-positions of the field just delivered
+    // would come out as that position again: the stream would stand still.
+    const ClDocId from = *pos;
+    HRESULT hr;
+    do {
+        hr = m_pFind->GetNext(*pos);
+    } while (SUCCEEDED(hr) && !pos->IsUndef() && pos->GetArtId() == from.GetArtId() &&
+             pos->GetRefineFieldId() == from.GetFieldId());
     if (SUCCEEDED(hr)) {
         Refine(pos);
         m_last = *pos;

@@ -6,6 +6,7 @@
 #include "storage/tavcabstorage.h"
 #include "storage/tavfind.h"
 #include "storage/tavstorage.h"
+#include "storage/tavtext.h"
 
 // One line per served class (and its header above).
 std::vector<const CRuntimeClass*> TavServedClasses()
@@ -17,5 +18,6 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavCabFileStorage),
         RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavStorage),
+        RUNTIME_CLASS(ClTavText),
     };
 }

@@ -1,7 +1,8 @@
 // The text search object over the query kit's word index (engine/tests/
 // querykit.h: document 1 holds every word, document 10 "стол" at 1 and 50
 // and "книга" at 3 and 100; here also document 12, whose field 1 holds "a"
-// under the refinement 1) with a base of documents 1, 5, 10 and 12: each
+// under the refinement 1, and document 14 holding "b" at two sub-positions
+// of its field 0) with a base of documents 1, 5, 10, 12 and 14: each
 // parse result with its code, stage, message, missing words and what the
 // object then finds; the refinement in every position; the near filter's
 // check; the dump, the name and the archive form.
@@ -18,6 +19,7 @@
 #include "engine/tests/querykit.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
+#include "common/model/query.h"
 #include "search/find.h"
 #include "storage/tests/schkit.h"
 
@@ -28,7 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_words.IsOpen());
-        m_store = new schtest::ClScriptedAttrStore({ClDocId(1, 0), ClDocId(5, 0), ClDocId(10, 0), ClDocId(12, 0)});
+        m_store = new schtest::ClScriptedAttrStore(
+            {ClDocId(1, 0), ClDocId(5, 0), ClDocId(10, 0), ClDocId(12, 0), ClDocId(14, 0)});
         m_all = schtest::NewAllDocs(m_store);
     }
     void TearDown() override
@@ -91,7 +94,8 @@ protected:
         return numbers;
     }
 
-    querytest::ClQueryBase m_words{{{12, 0x00010001, {{{0, 1}, {4}}}}}};
+    querytest::ClQueryBase m_words{
+        {{12, 0x00010001, {{{0, 1}, {4}}}}, {14, 0, {{{0, 2}, {1}}}}, {14, 1, {{{0, 2}, {2}}}}}};
     schtest::ClScriptedAttrStore* m_store = nullptr;
     IUnknown* m_all = nullptr;
     ClSchTxtBase* m_object = nullptr;
@@ -115,7 +119,7 @@ TEST_F(SchTxtBaseTest, ParseResults)
         {"a | zz | yy", TAV_S_SCH_MISSING, ClSchTxtBase::kStage, "В текстах отсутствуют некоторые слова",
          {"zz", "yy"}, {1, 12}},
         // The empty query runs over every document of the base.
-        {"", TAV_S_SCH_EMPTY, ClSchTxtBase::kStage, "Пустой запрос", {}, {1, 5, 10, 12}},
+        {"", TAV_S_SCH_EMPTY, ClSchTxtBase::kStage, "Пустой запрос", {}, {1, 5, 10, 12, 14}},
         {"tpl*", TAV_S_SCH_TOO_MANY, ClSchTxtBase::kStage, "*", {}, {1}},
         {"(a", TAV_E_SCH_BRACKET, ClSchTxtBase::kStage, "*", {}, {99}},
         {"a & & b", TAV_E_SCH_SYNTAX, ClSchTxtBase::kStage, "*", {}, {99}},
@@ -184,6 +188,23 @@ TEST_F(SchTxtBaseTest, RefinementInEveryPosition)
     ASSERT_EQ(Iterator()->GetNextOrEqual(&pos), S_OK);
     EXPECT_EQ(pos.GetArtId(), 12u);
     EXPECT_EQ(pos.GetFieldId(), 0x00010001u);
+}
+
+TEST_F(SchTxtBaseTest, StreamMovesPastTheSubPositionsOfAField)
+{
+    // Document 14's two entries of field 0 are one position once the
+    // refinement stands in their low 16 bits: it comes once, and a find
+    // over the base takes the object as a stream that moves.
+    ASSERT_EQ(Make("b"), S_OK);
+    const std::vector<ClDocId> found = Walk();
+    ASSERT_EQ(Numbers(found), (std::vector<DWORD>{1, 14}));
+    EXPECT_EQ(found[1].GetFieldId(), 0u);
+    ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+    std::vector<DWORD> numbers;
+    for (ClDocId id = outer.GetNext(); !id.IsUndef(); id = outer.GetNext())
+        numbers.push_back(id.GetArtId());
+    EXPECT_EQ(numbers, (std::vector<DWORD>{1, 14}));
+    EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE);
 }
 
 TEST_F(SchTxtBaseTest, CheckGoesThroughTheNearFilter)
@@ -257,3 +278,4 @@ TEST_F(SchTxtBaseTest, DumpNameAndArchive)
 }
 
 }  // namespace
+

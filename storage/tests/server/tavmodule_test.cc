@@ -22,6 +22,7 @@ const std::set<std::string> kServed = {
     "ClTavCabFileStorage",
     "ClTavFind",
     "ClTavStorage",
+    "ClTavText",
 };
 
 class TavModuleTest : public ::testing::Test {

@@ -1,0 +1,394 @@
+// The text search control. Over the engine's fixture base, opened without
+// its word index: the control cannot be initialised, and then answers
+// without a dictionary and without a last query; its priority; the
+// highlight data it refuses and accepts; the current objects it cannot
+// highlight. Over a base compiled by the base compiler from the fixture
+// pages, opened by a storage object: a query text made into a search object
+// that the find object runs, the warnings of a missing word, the words'
+// classes, and a found document read through the control's highlighting
+// stream with the marks exactly around the words the HTML parser numbers
+// at the positions of the query's words.
+#include "storage/tavtext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/streammem.h"
+#include "classlib/services/htmlparser.h"
+#include "classlib/services/inidata.h"
+#include "classlib/services/sfccreate.h"
+#include "common/model/coord.h"
+#include "common/model/hilightdata.h"
+#include "common/model/query.h"
+#include "engine/accessdocattrib.h"
+#include "engine/accmultydb.h"
+#include "platform/win/lebytes.h"
+#include "storage/schtxtbase.h"
+#include "storage/tavfind.h"
+#include "storage/tavstorage.h"
+#include "storage/tests/tavattribkit.h"
+#include "storage/tests/tavobjectkit.h"
+#include "tools/htmlbase/baseconfig.h"
+#include "tools/tests/htmlbasekit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Highlight data of the text control: flag, text and NUL, then the distance
+// (distance < 0: none).
+ClHilightData Hilight(LONG id, uint32_t refine, const std::string& text, int distance = -1)
+{
+    std::vector<uint8_t> bytes(4);
+    LeStore32(bytes.data(), refine);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+    if (distance >= 0) {
+        bytes.resize(bytes.size() + 4);
+        LeStore32(bytes.data() + bytes.size() - 4, static_cast<uint32_t>(distance));
+    }
+    ClHilightData data;
+    data.SetData(id, bytes.data(), bytes.size());
+    return data;
+}
+
+using TavTextFixtureTest = attribtest::TavAttribTest;
+
+TEST_F(TavTextFixtureTest, WithoutTheWordIndex)
+{
+    AddAttr("Text", "TypeId = 20");
+    Open();
+    HRESULT hr = S_OK;
+    TavAttr* attr = NewAttr("Text", &hr, RUNTIME_CLASS(ClTavText));
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(hr, E_FAIL) << "the word index is closed";
+    EXPECT_EQ(attr->GetTypeId(), 20);
+
+    TavWordCheck* check = nullptr;
+    ASSERT_EQ(attr->QueryInterface(IID_TavWordCheck, reinterpret_cast<void**>(&check)), S_OK);
+    EXPECT_EQ(check->CheckWord("книга"), 0x80000000u);
+    check->Release();
+    TavTextQuery* query = nullptr;
+    ASSERT_EQ(attr->QueryInterface(IID_TavTextQuery, reinterpret_cast<void**>(&query)), S_OK);
+    HRESULT result = S_OK;
+    const char* text = nullptr;
+    const CStringArray* words = nullptr;
+    EXPECT_EQ(query->GetParseResult(&result), E_FAIL) << "no last query";
+    EXPECT_EQ(query->GetStageText(&text), E_FAIL);
+    EXPECT_EQ(query->GetMessageText(&text), E_FAIL);
+    EXPECT_EQ(query->GetMissingWords(&words), E_FAIL);
+    query->Release();
+    TavSchSource* source = nullptr;
+    ASSERT_EQ(attr->QueryInterface(IID_TavSchSource, reinterpret_cast<void**>(&source)), S_OK);
+    EXPECT_EQ(source->GetPriority(), 10);
+    IUnknown* object = reinterpret_cast<IUnknown*>(1);
+    EXPECT_EQ(source->CreateSearchObject(nullptr, 0, &object), E_FAIL);
+    EXPECT_EQ(object, nullptr);
+    source->Release();
+
+    IPrepLight* light = nullptr;
+    ASSERT_EQ(attr->QueryInterface(IID_IPrepLight, reinterpret_cast<void**>(&light)), S_OK);
+    TavCurObj* doc = Doc(1);
+    const struct {
+        ClHilightData data;
+        HRESULT hr;
+    } cases[] = {
+        {Hilight(20, 1, "книга", 3), S_OK},
+        {Hilight(20, 0, "книга"), S_OK},  // the distance is optional
+        {Hilight(21, 0, "книга"), E_FAIL},  // another attribute's data
+        {ClHilightData(), E_FAIL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(light->Prepare(doc, &c.data), c.hr);
+    // Four bytes, and a text without its NUL.
+    const uint8_t four[] = {1, 0, 0, 0};
+    const uint8_t open[] = {1, 0, 0, 0, 'a', 'b'};
+    ClHilightData shortData;
+    shortData.SetData(20, four, sizeof four);
+    EXPECT_EQ(light->Prepare(doc, &shortData), E_FAIL);
+    shortData.SetData(20, open, sizeof open);
+    EXPECT_EQ(light->Prepare(doc, &shortData), E_FAIL);
+    EXPECT_EQ(light->Prepare(doc, nullptr), E_FAIL);
+
+    const char* marks[2] = {"[", "]"};
+    IStream* out = reinterpret_cast<IStream*>(1);
+    EXPECT_EQ(light->CreateLightStream(nullptr, marks, &out), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+    // A folder or file item has no words to find.
+    const ClHilightData data = Hilight(20, 0, "книга");
+    ASSERT_EQ(light->Prepare(Item(nullptr, 7), &data), S_OK);
+    ClStreamMem* source2 = new ClStreamMem;
+    char html[] = "<p>книга</p>";
+    source2->Create(reinterpret_cast<unsigned char*>(html), sizeof html - 1);
+    EXPECT_EQ(light->CreateLightStream(source2, marks, &out), E_UNEXPECTED);
+    source2->Release();
+    light->Release();
+    doc->Release();
+}
+
+// --- over a compiled base --------------------------------------------------------
+
+// The bytes of a file.
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The words the parser numbers at positions in html, in order.
+std::vector<std::string> WordsAt(const std::string& html, const std::set<ULONG>& positions)
+{
+    std::string copy = html;
+    auto* source = new ClStreamMem;
+    source->Create(reinterpret_cast<unsigned char*>(copy.data()), static_cast<ULONG>(copy.size()));
+    IParseText* parser = nullptr;
+    EXPECT_EQ(SfcNewInstance(RUNTIME_CLASS(ClSfcHTMLParser), nullptr, IID_IParseText, reinterpret_cast<void**>(&parser),
+                             reinterpret_cast<LPBYTE>(static_cast<IStream*>(source)), 0),
+              S_OK);
+    struct Seen {
+        const std::set<ULONG>* positions;
+        std::vector<std::string> words;
+    } seen{&positions, {}};
+    auto collect = [](IParseText* p, void* user, ULONG_PTR, LONG_PTR) -> LONG {
+        auto* s = static_cast<Seen*>(user);
+        ULONG number = 0;
+        p->GetNum(&number);
+        if (s->positions->count(number)) {
+            char word[256] = {};
+            ULONG needed = 0;
+            p->GetWord(word, sizeof word, &needed);
+            s->words.emplace_back(word);
+        }
+        return 0;
+    };
+    parser->RegisterCallBack(SFC_PARSE_WORD, nullptr, 0, collect, &seen, nullptr, 0);
+    IStream* output = nullptr;
+    parser->QueryInterface(IID_IStream, reinterpret_cast<void**>(&output));
+    char buffer[256];
+    ULONG read = 0;
+    while (output->Read(buffer, sizeof buffer, &read) == S_OK && read > 0) {
+    }
+    output->Release();
+    parser->Release();
+    source->Release();
+    return seen.words;
+}
+
+// Everything a stream gives from its start.
+std::string ReadAll(IStream* stream)
+{
+    std::string out;
+    char buffer[300];
+    ULONG read = 0;
+    while (stream->Read(buffer, sizeof buffer, &read) == S_OK && read > 0)
+        out.append(buffer, read);
+    return out;
+}
+
+// The texts between the marks "[" and "]", in order.
+std::vector<std::string> Marked(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (size_t at = text.find("[["); at != std::string::npos; at = text.find("[[", at + 2)) {
+        const size_t end = text.find("]]", at);
+        if (end == std::string::npos)
+            break;
+        out.push_back(text.substr(at + 2, end - at - 2));
+    }
+    return out;
+}
+
+class TavTextBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_compile.Run(), ClCompileResult::kDone);
+        // The control's section below the base's.
+        std::ofstream(m_compile.IniPath(), std::ios::binary | std::ios::app)
+            << "\r\n[" << htmlbasetest::ClTestCompile::Section() << "\\Text]\r\nTypeId = 20\r\n";
+        auto* data = new ClIniData;
+        const std::string init = htmlbasetest::ClTestCompile::Section() + "," + m_compile.IniPath() +
+                                 ",,CommonComponentPath=C:\\";
+        ASSERT_EQ(data->Init(init.c_str()), S_OK);
+        m_ini = data->GetIniData();
+        m_storage = new ClTavStorage;
+        ASSERT_TRUE(m_storage->OnCreateAggregates());
+        auto* storageInit = static_cast<ISrvInitInstance*>(m_storage->GetInterface(&IID_ISrvInitInstance));
+        ASSERT_EQ(storageInit->Init(reinterpret_cast<LPBYTE>(m_ini), 0), S_OK);
+        // Bit 0: the base alone, without its file storages and watcher.
+        ASSERT_EQ(m_storage->Open(m_ini, 1), S_OK);
+        m_pStorage = static_cast<TavStorage*>(m_storage->GetInterface(&IID_TavStorage));
+        ASSERT_EQ(m_pStorage->QueryInterface(IID_ISrvIniData, reinterpret_cast<void**>(&m_clone)), S_OK);
+        m_control = new ClTavText;
+        m_text = static_cast<TavAttr*>(m_control->GetInterface(&IID_TavAttr));
+        {
+            IniSectionGuard guard(m_clone);
+            ASSERT_EQ(m_clone->SetSubSection("Text"), S_OK);
+            ASSERT_EQ(tavtest::InitWith(m_text, m_clone, 0), S_OK);
+        }
+        m_find = new ClTavFind;
+        auto* findInit = static_cast<ISrvInitInstance*>(m_find->GetInterface(&IID_ISrvInitInstance));
+        ASSERT_EQ(findInit->Init(reinterpret_cast<LPBYTE>(m_pStorage), 0), S_OK);
+    }
+    void TearDown() override
+    {
+        if (m_find)
+            m_find->InternalRelease();
+        if (m_control)
+            m_control->InternalRelease();
+        if (m_clone)
+            m_clone->Release();
+        if (m_storage) {
+            m_storage->Close(m_ini);
+            m_storage->InternalRelease();
+        }
+        if (m_ini)
+            m_ini->Release();
+    }
+    // The search object of text (in out), its Init's result.
+    HRESULT Search(const char* text, IUnknown** out)
+    {
+        TavSchSource* source = nullptr;
+        EXPECT_EQ(m_text->QueryInterface(IID_TavSchSource, reinterpret_cast<void**>(&source)), S_OK);
+        const TAV_TEXT_CONDITION condition{text, 0, 6};
+        const HRESULT hr = source->CreateSearchObject(&condition, sizeof condition, out);
+        source->Release();
+        return hr;
+    }
+    // The documents the find object finds for the search object.
+    std::vector<ClDocId> Found(IUnknown* object)
+    {
+        auto* find = static_cast<TavFind*>(m_find->GetInterface(&IID_TavFind));
+        const ClQuery query(object);
+        ClDocIdArr* found = nullptr;
+        EXPECT_EQ(find->FindAll(&query, &found), S_OK);
+        std::vector<ClDocId> ids;
+        for (INT_PTR i = 0; found && i < found->GetSize(); ++i)
+            ids.push_back((*found)[i]);
+        delete found;
+        return ids;
+    }
+
+    htmlbasetest::ClTestCompile m_compile;
+    ISrvIniData* m_ini = nullptr;
+    ClTavStorage* m_storage = nullptr;
+    TavStorage* m_pStorage = nullptr;
+    ISrvIniData* m_clone = nullptr;
+    ClTavText* m_control = nullptr;
+    TavAttr* m_text = nullptr;
+    ClTavFind* m_find = nullptr;
+};
+
+TEST_F(TavTextBaseTest, FindsAndHighlightsTheQuerysWords)
+{
+    IUnknown* object = nullptr;
+    ASSERT_EQ(Search("книга", &object), S_OK);
+    ASSERT_NE(object, nullptr);
+    const std::vector<ClDocId> found = Found(object);
+    object->Release();
+    ASSERT_FALSE(found.empty());
+
+    // The first document found, read from the base's files.
+    CAccMultyDB* base = nullptr;
+    ASSERT_EQ(m_pStorage->GetAccMultyDB(&base), S_OK);
+    const char* name = base->pGetAccAttr()->Id2FileName(found[0]);
+    ASSERT_NE(name, nullptr);
+    std::string relative = name;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    base->Release();
+    fs::path file;
+    for (const auto& entry : fs::recursive_directory_iterator(m_compile.Target() + "/Files"))
+        if (entry.path().string().ends_with("/" + relative) || entry.path().string().ends_with(relative))
+            file = entry.path();
+    ASSERT_FALSE(file.empty()) << relative;
+    std::string html = ReadFile(file);
+
+    TavCurObj* doc = m_pStorage->GetCurObj(&found[0]);  // the storage's own, no reference
+    ASSERT_NE(doc, nullptr);
+    IPrepLight* light = nullptr;
+    ASSERT_EQ(m_text->QueryInterface(IID_IPrepLight, reinterpret_cast<void**>(&light)), S_OK);
+    const ClHilightData data = Hilight(20, 0, "книга");
+    ASSERT_EQ(light->Prepare(doc, &data), S_OK);
+    auto* source = new ClStreamMem;
+    source->Create(reinterpret_cast<unsigned char*>(html.data()), static_cast<ULONG>(html.size()));
+    const char* marks[2] = {"[[", "]]"};
+    IStream* out = nullptr;
+    ASSERT_EQ(light->CreateLightStream(source, marks, &out), S_OK);
+    source->Release();
+    const std::string first = ReadAll(out);
+    LARGE_INTEGER zero{};
+    ASSERT_EQ(out->Seek(zero, STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(ReadAll(out), first) << "a re-read gives the same bytes";
+    out->Release();
+    light->Release();
+
+    // The positions of the query's words in that document, as the word
+    // index gives them, and the words the parser numbers there: the marks
+    // stand exactly around those (forms of the word and its synonyms).
+    A_COORD positions;
+    ASSERT_EQ(m_control->GetCoordinates(&positions), S_OK);
+    ASSERT_GT(positions.GetSize(), 0);
+    std::set<ULONG> numbers;
+    for (INT_PTR i = 0; i < positions.GetSize(); ++i)
+        numbers.insert(positions[i]);
+    const std::vector<std::string> words = WordsAt(html, numbers);
+    EXPECT_EQ(words.size(), numbers.size());
+    EXPECT_EQ(Marked(first), words);
+}
+
+TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)
+{
+    const struct {
+        const char* text;
+        HRESULT hr;
+        const char* message;  // null: the parser's own
+        std::vector<std::string> missing;
+    } cases[] = {
+        {"zzqqxx", TAV_S_SCH_MEANINGLESS, "Поиск не имеет смысла", {"zzqqxx"}},
+        {"книга | zzqqxx", TAV_S_SCH_MISSING, "В текстах отсутствует слово", {"zzqqxx"}},
+        {"(книга", TAV_E_SCH_BRACKET, nullptr, {}},
+    };
+    TavTextQuery* query = nullptr;
+    ASSERT_EQ(m_text->QueryInterface(IID_TavTextQuery, reinterpret_cast<void**>(&query)), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        IUnknown* object = nullptr;
+        EXPECT_EQ(Search(c.text, &object), c.hr);
+        ASSERT_NE(object, nullptr) << "the object comes whatever the result";
+        HRESULT result = S_OK;
+        EXPECT_EQ(query->GetParseResult(&result), S_OK);
+        EXPECT_EQ(result, c.hr);
+        const char* message = nullptr;
+        EXPECT_EQ(query->GetMessageText(&message), S_OK);
+        if (c.message)
+            EXPECT_STREQ(message, c.message);
+        else
+            EXPECT_STRNE(message, "");
+        const CStringArray* words = nullptr;
+        EXPECT_EQ(query->GetMissingWords(&words), S_OK);
+        std::vector<std::string> missing;
+        for (INT_PTR i = 0; words && i < words->GetSize(); ++i)
+            missing.emplace_back((*words)[i].GetString());
+        EXPECT_EQ(missing, c.missing);
+        object->Release();
+    }
+    query->Release();
+
+    TavWordCheck* check = nullptr;
+    ASSERT_EQ(m_text->QueryInterface(IID_TavWordCheck, reinterpret_cast<void**>(&check)), S_OK);
+    EXPECT_EQ(check->CheckWord("книга"), 0x101u);
+    // A template: bit 0 cleared, bit 1 set.
+    EXPECT_EQ(check->CheckWord("книг*") & 0x3u, 0x2u);
+    check->Release();
+}
+
+}  // namespace
