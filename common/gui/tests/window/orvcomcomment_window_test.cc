@@ -1,9 +1,9 @@
 // The comment pane on a display (run under xvfb-run; skipped without one),
 // hosted by a host view in a frame as the pilot navigator hosts it: a
 // short text needs no scroll bar, a text of many lines the vertical bar, a
-// line wider than the pane the horizontal bar; the toolkit's edit agrees
-// (the screenshots show each), and the pane is painted in the window
-// colour. Screenshots go to $ORV_SCREENSHOT_DIR.
+// line wider than the pane the horizontal bar, and a narrowed pane reads
+// its bars again; the toolkit's edit agrees (the screenshots show each),
+// and the pane is painted in the window colour. Screenshots go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,7 +64,6 @@ protected:
         ASSERT_EQ(m_object->OnUpdate(&record, sizeof(record)), 0);
         // The toolkit lays the new text out in its own time.
         UiTestRunFor(300);
-        m_pane->UpdateScrollBars();
     }
 
     static bool s_ready;
@@ -100,6 +99,13 @@ TEST_F(ClCommentWindowTest, ScrollBarsFollowTheText)
         EXPECT_EQ(m_pane->IsScrollBarShown(SB_VERT) != FALSE, c.vertical) << c.shot;
         UiTestScreenshot(c.shot);
     }
+
+    // A size change reads the bars again: the short text in a narrow pane.
+    Show("Короткий комментарий");
+    EXPECT_FALSE(m_pane->IsScrollBarShown(SB_HORZ));
+    m_view->MoveWindow(0, 0, 60, 200);
+    EXPECT_TRUE(UiTestRunUntil([&] { return m_pane->IsScrollBarShown(SB_HORZ) != FALSE; }, 3000));
+    EXPECT_FALSE(m_pane->IsScrollBarShown(SB_VERT));
 }
 
 TEST_F(ClCommentWindowTest, ReadOnlyOnTheWindowColour)
