@@ -2,9 +2,9 @@
 // for every storage kind: the record SetValueText builds, fewer values
 // clearing the old ones and as many overwriting them, the document filed
 // under the folders of its values (a missing text folder made under the
-// root, a missing id folder skipped), the refusals (a number with a book,
-// numbers and dates from folders, an item given two values, a read-only
-// base), the undo after a failed write, an item's one value renaming its
+// root, a date under its sortable text, a missing id folder skipped), the
+// refusals (a number with a book, numbers and dates from folders, an item
+// given two values, a read-only base), the undo after a failed write, an item's one value renaming its
 // folder, and the folders of a value read back for an item and for a
 // document with parts.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/services/sfcdate.h"
 #include "common/model/coord.h"
 #include "engine/accessdocattrib.h"
 #include "engine/accessfolder.h"
@@ -36,6 +37,10 @@ TypeRefBook = 1
 RefBook = Ids16Path
 TypeRefBook = 1
 
+[Global\RefBooks\Dates]
+RefBook = DatesPath
+TypeRefBook = 1
+
 [Global\Attributes\Count]
 TypeId = 33
 Type = 2
@@ -46,7 +51,7 @@ RefBook = Rub
 TypeId = 34
 Type = 3
 ValueStg = 1
-RefBook = Rub
+RefBook = Dates
 
 [Global\Attributes\Topic]
 TypeId = 30
@@ -121,6 +126,7 @@ protected:
         TavAttribTest::SetUp();
         AddBook("Ids");
         AddBook("Ids16");
+        AddBook("Dates");
         MoreDefinitions(kDefinitions);
         for (const auto& [name, typeId] : kTypeIds)
             AddAttr(name, "TypeId = " + std::to_string(typeId));
@@ -230,6 +236,20 @@ TEST_F(TavAttribValueTest, ATextValueWithoutFolderMakesItUnderTheRoot)
     ASSERT_EQ(attr->GetValueFolders(&folders, 0), S_OK);
     ASSERT_EQ(folders.GetSize(), 1);
     EXPECT_EQ(folders[0], other);
+}
+
+TEST_F(TavAttribValueTest, ADateIsFiledUnderItsSortableText)
+{
+    Open(true);
+    TavAttr* attr = On("Dated", 2);
+    ASSERT_EQ(attr->SetValue(Numbers({clDATE(2001, 3, 5).GetBufDate()}).data()), S_OK);
+    const uint32_t folder = Book(34)->FindFolderByName("20010305", 1);
+    ASSERT_NE(folder, 0u);
+    EXPECT_EQ(Filed(34, folder), (std::vector<uint32_t>{2}));
+    DBA_ARRAY folders;
+    ASSERT_EQ(attr->GetValueFolders(&folders, 0), S_OK);
+    ASSERT_EQ(folders.GetSize(), 1);
+    EXPECT_EQ(folders[0], folder);
 }
 
 TEST_F(TavAttribValueTest, AnIdValueWithoutItsFolderIsSkipped)
