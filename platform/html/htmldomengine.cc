@@ -1,0 +1,135 @@
+#include "platform/html/htmldomengine.h"
+
+#include <libxml/HTMLtree.h>
+
+#include "platform/html/htmladdress.h"
+#include "platform/html/htmlparse.h"
+#include "platform/html/xmltree.h"
+#include "platform/win/codepage.h"
+
+namespace {
+
+// The first element named name (lower case, as the HTML parser keeps
+// names) in document order, or null.
+xmlNodePtr FindElement(xmlDocPtr doc, const char* name)
+{
+    auto root = reinterpret_cast<xmlNodePtr>(doc);
+    for (xmlNodePtr node = root; node; node = XmlNextInSubtree(node, root)) {
+        if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST name) == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ClHtmlDomEngine::~ClHtmlDomEngine()
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+}
+
+HRESULT ClHtmlDomEngine::Load(const std::string& address, const std::string& bytes, const std::string& contentType)
+{
+    xmlDocPtr doc = HtmlParseBytes(bytes.data(), bytes.size());
+    // A text the parser keeps nothing of is still a document: an empty one.
+    if (!doc)
+        doc = htmlNewDocNoDtD(nullptr, nullptr);
+    if (!doc)
+        return E_OUTOFMEMORY;
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+    m_doc = doc;
+    // bytes may be address's own storage: copy the address last.
+    m_bytes = bytes;
+    m_contentType = contentType;
+    m_address = address;
+    m_designMode = false;
+    Report(HtmlReadyState::Interactive);
+    Report(HtmlReadyState::Complete);
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::Reload()
+{
+    if (!m_doc)
+        return E_FAIL;
+    const std::string address = m_address;
+    const std::string bytes = m_bytes;
+    const std::string contentType = m_contentType;
+    return Load(address, bytes, contentType);
+}
+
+HRESULT ClHtmlDomEngine::RunScript(const std::string& script)
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_scripts.push_back(script);
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetTitle(std::string& title)
+{
+    title.clear();
+    if (!m_doc)
+        return E_FAIL;
+    if (xmlNodePtr node = FindElement(m_doc, "title"))
+        title = Utf8ToAnsi(XmlTrimSpace(XmlCollectText(node)));
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetText(std::string& text)
+{
+    text.clear();
+    if (!m_doc)
+        return E_FAIL;
+    if (xmlNodePtr body = FindElement(m_doc, "body"))
+        text = Utf8ToAnsi(XmlCollectText(body));
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetDesignMode(bool& on)
+{
+    on = false;
+    if (!m_doc)
+        return E_FAIL;
+    on = m_designMode;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::SetDesignMode(bool on)
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_designMode = on;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::FollowLink(const std::string& href)
+{
+    if (!m_doc)
+        return E_FAIL;
+    if (!m_sink)
+        return S_OK;
+    // A script address is no place: it goes to the host whole.
+    if (href.size() >= 11 && Cp1251EqualNoCase(std::string_view(href).substr(0, 11), "javascript:"))
+        return m_sink->OnFollowLink(href, std::string());
+    std::string target = Utf8ToAnsi(HtmlResolveAddress(AnsiToUtf8(href), AnsiToUtf8(m_address)));
+    std::string location;
+    if (const size_t hash = target.find('#'); hash != std::string::npos) {
+        location = target.substr(hash);
+        target.resize(hash);
+    }
+    return m_sink->OnFollowLink(target, location);
+}
+
+bool ClHtmlDomEngine::PressKey(const MSG& msg)
+{
+    return m_sink && m_sink->OnKeyDown(msg);
+}
+
+void ClHtmlDomEngine::Report(HtmlReadyState state)
+{
+    if (m_sink)
+        m_sink->OnReadyState(state);
+}

@@ -1,0 +1,60 @@
+// The window-free HTML engine: documents parsed into the libxml2 HTML DOM,
+// for tests of what drives an engine. Nothing is drawn and no script runs;
+// a test plays the user (FollowLink, PressKey) and reads what the page was
+// asked to do (Scripts, HasFocus).
+//
+// Loading is synchronous: Load parses the bytes and reports "interactive"
+// and then "complete" to the sink before it returns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/html/htmlengine.h"
+
+// libxml2's document, kept out of this header (libxml2 stays private).
+struct _xmlDoc;
+
+class ClHtmlDomEngine final : public ClHtmlEngine {
+public:
+    ClHtmlDomEngine() = default;
+    ~ClHtmlDomEngine() override;
+    ClHtmlDomEngine(const ClHtmlDomEngine&) = delete;
+    ClHtmlDomEngine& operator=(const ClHtmlDomEngine&) = delete;
+
+    void SetSink(IHtmlEngineSink* sink) override { m_sink = sink; }
+    HRESULT Load(const std::string& address, const std::string& bytes, const std::string& contentType) override;
+    HRESULT Reload() override;
+    bool HasDocument() const override { return m_doc != nullptr; }
+    HRESULT RunScript(const std::string& script) override;
+    HRESULT GetTitle(std::string& title) override;
+    HRESULT GetText(std::string& text) override;
+    HRESULT GetDesignMode(bool& on) override;
+    HRESULT SetDesignMode(bool on) override;
+    void SetFocus() override { m_focused = true; }
+
+    // The user follows a link whose href is href: resolved against the
+    // document's address and reported to the sink with its "#location" cut
+    // off. E_FAIL without a document; S_OK without a sink; else the sink's
+    // answer.
+    HRESULT FollowLink(const std::string& href);
+    // The user presses a key in the page: whether the sink used it.
+    bool PressKey(const MSG& msg);
+
+    const std::string& Address() const { return m_address; }
+    const std::string& ContentType() const { return m_contentType; }
+    const std::vector<std::string>& Scripts() const { return m_scripts; }
+    bool HasFocus() const { return m_focused; }
+
+private:
+    void Report(HtmlReadyState state);
+
+    IHtmlEngineSink* m_sink = nullptr;  // not owned
+    _xmlDoc* m_doc = nullptr;           // owned
+    std::string m_address;
+    std::string m_bytes;
+    std::string m_contentType;
+    std::vector<std::string> m_scripts;
+    bool m_designMode = false;
+    bool m_focused = false;
+};

@@ -1,0 +1,73 @@
+// What the HTML viewer asks of an HTML engine, whichever engine it is: show
+// a document given as bytes under an address, report how far loading has
+// come, hand over the links the user follows instead of going there, run a
+// script in the page, read and write the document's values, take the focus
+// and offer the keys pressed in the page to the host first.
+//
+// Texts at this interface are the system's own (Windows-1251): addresses,
+// titles, scripts, page text. A backend converts them for its engine.
+//
+// Backends: the windowed engine (htmlwebkit.h) and a window-free one over
+// the libxml2 HTML DOM (htmldomengine.h) that tests drive by hand.
+#pragma once
+
+#include <string>
+
+#include "platform/com/ocidl.h"
+#include "platform/framework/winmsg.h"
+
+// The engine's ready states as the viewer counts them.
+enum class HtmlReadyState {
+    Interactive = 3,  // the page is shown, parts may still be arriving
+    Complete = 4,     // the page and everything it refers to are in
+};
+
+// What the engine tells its host. Called on the GUI thread, never from
+// inside a call of ClHtmlEngine that the host made unless said so.
+class IHtmlEngineSink {
+public:
+    virtual void OnReadyState(HtmlReadyState state) = 0;
+    // The user followed a link. target is the absolute address without its
+    // "#location"; location is "#" and the anchor's name, or empty. The
+    // engine itself does not go anywhere: the result is the host's.
+    virtual HRESULT OnFollowLink(const std::string& target, const std::string& location) = 0;
+    // A key pressed while the page has the focus, as a WM_KEYDOWN (or
+    // WM_SYSKEYDOWN) message, before the page sees it; true when the host
+    // used it, and the page then does not get it.
+    virtual bool OnKeyDown(const MSG& msg) = 0;
+
+protected:
+    ~IHtmlEngineSink() = default;
+};
+
+class ClHtmlEngine {
+public:
+    virtual ~ClHtmlEngine() = default;
+
+    // The sink to report to (not owned; null: nothing is reported).
+    virtual void SetSink(IHtmlEngineSink* sink) = 0;
+
+    // Shows bytes as the main document at address, the base of its relative
+    // addresses. contentType "text/html" or empty (the engine decides). A
+    // document that names no character set is read as Windows-1251.
+    // Replaces the document shown; the ready states follow.
+    virtual HRESULT Load(const std::string& address, const std::string& bytes, const std::string& contentType) = 0;
+    // Loads the document shown again: E_FAIL without one.
+    virtual HRESULT Reload() = 0;
+    virtual bool HasDocument() const = 0;
+
+    // Runs script (JavaScript) in the page: E_FAIL without a document.
+    virtual HRESULT RunScript(const std::string& script) = 0;
+
+    // The document's title and the text of its body: E_FAIL without a
+    // document.
+    virtual HRESULT GetTitle(std::string& title) = 0;
+    virtual HRESULT GetText(std::string& text) = 0;
+    // The document's design mode (the page can be edited): E_FAIL without
+    // a document.
+    virtual HRESULT GetDesignMode(bool& on) = 0;
+    virtual HRESULT SetDesignMode(bool on) = 0;
+
+    // Gives the keyboard focus to the page.
+    virtual void SetFocus() = 0;
+};
