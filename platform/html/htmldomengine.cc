@@ -4,6 +4,7 @@
 
 #include "platform/html/htmladdress.h"
 #include "platform/html/htmlparse.h"
+#include "platform/html/htmlserved.h"
 #include "platform/html/xmltree.h"
 #include "platform/win/codepage.h"
 
@@ -25,6 +26,7 @@ xmlNodePtr FindElement(xmlDocPtr doc, const char* name)
 
 ClHtmlDomEngine::~ClHtmlDomEngine()
 {
+    HtmlWithdrawMainDocument(this);
     if (m_doc)
         xmlFreeDoc(m_doc);
 }
@@ -45,6 +47,7 @@ HRESULT ClHtmlDomEngine::Load(const std::string& address, const std::string& byt
     m_contentType = contentType;
     m_address = address;
     m_designMode = false;
+    HtmlServeMainDocument(this, m_address, m_bytes, m_contentType);
     Report(HtmlReadyState::Interactive);
     Report(HtmlReadyState::Complete);
     return S_OK;

@@ -3,8 +3,9 @@
 // a test plays the user (FollowLink, PressKey) and reads what the page was
 // asked to do (Scripts, HasFocus).
 //
-// Loading is synchronous: Load parses the bytes and reports "interactive"
-// and then "complete" to the sink before it returns.
+// Loading is synchronous: Load parses the bytes, serves them under their
+// address as the windowed engine does (htmlserved.h) and reports
+// "interactive" and then "complete" to the sink before it returns.
 #pragma once
 
 #include <string>
