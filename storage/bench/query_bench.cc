@@ -8,8 +8,10 @@
 // only one side's word forms take in (our lemmas against Xapian's stems),
 // so that a reader can judge the difference.
 //
-//   orvquerybench BASE_INI SECTION XAPIAN_DB QUERY_FILE [RUNS]
+//   orvquerybench BASE_INI SECTION TEXT_SECTION XAPIAN_DB QUERY_FILE [RUNS]
 //
+// TEXT_SECTION: the text search control's section below the base's (it
+// names the word index's attribute by its "TypeId").
 // A measurement, not a test: tools/bench/query_vs_xapian runs it.
 #include <xapian.h>
 
@@ -203,18 +205,19 @@ void PrintOnly(const char* side, const std::set<std::string>& mine, const std::s
 
 int main(int argc, char** argv)
 {
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: orvquerybench BASE_INI SECTION XAPIAN_DB QUERY_FILE [RUNS]\n");
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: orvquerybench BASE_INI SECTION TEXT_SECTION XAPIAN_DB QUERY_FILE [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 7;
-    const std::vector<ClBenchQuery> queries = ReadQueries(argv[4]);
+    const int runs = argc > 6 ? std::max(1, std::atoi(argv[6])) : 7;
+    const std::vector<ClBenchQuery> queries = ReadQueries(argv[5]);
     ClOurSide ours;
-    if (!ours.Open(argv[1], argv[2])) {
-        std::fprintf(stderr, "orvquerybench: the base does not open: %s [%s]\n", argv[1], argv[2]);
+    if (!ours.Open(argv[1], argv[2], argv[3])) {
+        std::fprintf(stderr, "orvquerybench: the base or its text search control does not open: %s [%s] [%s]\n",
+                     argv[1], argv[2], argv[3]);
         return 1;
     }
-    ClXapianSide xapian(argv[3]);
+    ClXapianSide xapian(argv[4]);
 
     std::printf("documents: ours %zu, Xapian %u; each time the best of %d runs\n", ours.Documents(),
                 xapian.Documents(), runs);

@@ -10,8 +10,10 @@
 #include "engine/fndwordobj.h"
 #include "engine/morphdict.h"
 #include "engine/refbookid.h"
+#include "storage/schtxtbase.h"
 #include "storage/tavfind.h"
 #include "storage/tavstorage.h"
+#include "storage/tavtext.h"
 #include "tools/htmlbase/baseconfig.h"
 
 namespace {
@@ -26,6 +28,10 @@ struct ClOurSide::Parts {
     {
         if (m_find)
             m_find->InternalRelease();
+        if (m_text)
+            m_text->InternalRelease();
+        if (m_clone)
+            m_clone->Release();
         if (m_dict)
             m_dict->Release();
         if (m_morph)
@@ -59,6 +65,9 @@ struct ClOurSide::Parts {
     ACCESS_DOC_ATTRIBUTES* m_attrib = nullptr;
     ACCESS_MORPH* m_morph = nullptr;
     MORPH_DICT* m_dict = nullptr;
+    ISrvIniData* m_clone = nullptr;  // the storage's, on the text control's section
+    ClTavText* m_text = nullptr;
+    TavSchSource* m_pText = nullptr;
     ClTavFind* m_find = nullptr;
     TavFind* m_pFind = nullptr;
 };
@@ -66,7 +75,7 @@ struct ClOurSide::Parts {
 ClOurSide::ClOurSide() : m_parts(std::make_unique<Parts>()) {}
 ClOurSide::~ClOurSide() = default;
 
-bool ClOurSide::Open(const std::string& iniPath, const std::string& section)
+bool ClOurSide::Open(const std::string& iniPath, const std::string& section, const std::string& textSection)
 {
     Parts& p = *m_parts;
     auto* data = new ClIniData;
@@ -94,6 +103,16 @@ bool ClOurSide::Open(const std::string& iniPath, const std::string& section)
     }
     if (FAILED(p.m_morph->GetMorphDict(&p.m_dict)))
         return false;
+    // The text search control, made as the search form makes it: on its
+    // section in the storage's configuration.
+    if (FAILED(storage->QueryInterface(IID_ISrvIniData, reinterpret_cast<void**>(&p.m_clone))) ||
+        FAILED(p.m_clone->SetSubSection(textSection.c_str())))
+        return false;
+    p.m_text = new ClTavText;
+    auto* textInit = static_cast<ISrvInitInstance*>(p.m_text->GetInterface(&IID_ISrvInitInstance));
+    p.m_pText = static_cast<TavSchSource*>(p.m_text->GetInterface(&IID_TavSchSource));
+    if (FAILED(textInit->Init(reinterpret_cast<LPBYTE>(p.m_clone), 0)))
+        return false;
     p.m_find = new ClTavFind;
     auto* findInit = static_cast<ISrvInitInstance*>(p.m_find->GetInterface(&IID_ISrvInitInstance));
     p.m_pFind = static_cast<TavFind*>(p.m_find->GetInterface(&IID_TavFind));
@@ -106,23 +125,39 @@ size_t ClOurSide::Documents() const
     return all ? static_cast<size_t>(all->GetSize()) : 0;
 }
 
+// The text search control's object for text, or null when its text does
+// not parse (a warning still searches).
+IUnknown* ClOurSide::TextObject(const std::string& text)
+{
+    const TAV_TEXT_CONDITION condition{text.c_str(), 0, kNearDistance};
+    IUnknown* object = nullptr;
+    const HRESULT hr = m_parts->m_pText->CreateSearchObject(&condition, sizeof condition, &object);
+    if (FAILED(hr) && object) {
+        object->Release();
+        object = nullptr;
+    }
+    return object;
+}
+
 bool ClOurSide::Count(const std::string& text, const std::string& without, size_t* count)
 {
     *count = 0;
-    ClFndQueryText include;
-    ClFndQueryText exclude;
-    if (!m_parts->Parse(&include, text) || (!without.empty() && !m_parts->Parse(&exclude, without)))
-        return false;
-    const ClQuery query = without.empty() ? include.m_Query : include.m_Query - exclude.m_Query;
-    ClDocIdArr* found = nullptr;
-    if (FAILED(m_parts->m_pFind->FindAll(&query, &found)) || !found)
-        return false;
-    for (INT_PTR i = 0; i < found->GetSize(); ++i) {
-        if (!include.IsNear() || include.m_NearFilter.Check(&(*found)[i], kNearDistance))
-            ++*count;
+    IUnknown* include = TextObject(text);
+    IUnknown* exclude = without.empty() ? nullptr : TextObject(without);
+    bool found = include && (without.empty() || exclude);
+    if (found) {
+        const ClQuery query = exclude ? ClQuery(include) - ClQuery(exclude) : ClQuery(include);
+        ClDocIdArr* documents = nullptr;
+        found = SUCCEEDED(m_parts->m_pFind->FindAll(&query, &documents)) && documents;
+        if (documents)
+            *count = static_cast<size_t>(documents->GetSize());
+        delete documents;
     }
-    delete found;
-    return true;
+    if (include)
+        include->Release();
+    if (exclude)
+        exclude->Release();
+    return found;
 }
 
 std::set<ClOurSide::WordId> ClOurSide::QueryIds(const std::string& text)

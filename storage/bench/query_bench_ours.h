@@ -1,8 +1,8 @@
-// Our side of the query latency benchmark: the sample base opened by a
-// storage object as the program opens it; a query text parsed with its
-// word forms, templates and synonyms, its documents collected by the
-// base's find object (one per document), each counted when it passes the
-// text's near filter.
+// Our side of the query latency benchmark, as the search form runs a
+// query: the sample base opened by a storage object, a query text made
+// into a search object by the text search control (its word forms,
+// templates, synonyms and near filter), and every document collected by
+// the base's find object, each once.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+
+struct IUnknown;
 
 class ClOurSide {
 public:
@@ -21,8 +23,9 @@ public:
     ClOurSide(const ClOurSide&) = delete;
     ClOurSide& operator=(const ClOurSide&) = delete;
 
-    // iniPath: the host path of the base's ini file; section: the base's.
-    bool Open(const std::string& iniPath, const std::string& section);
+    // iniPath: the host path of the base's ini file; section: the base's;
+    // textSection: the text search control's, below the base's.
+    bool Open(const std::string& iniPath, const std::string& section, const std::string& textSection);
     // The number of documents in the base.
     size_t Documents() const;
     // The number of documents text finds (without: less those that text
@@ -37,6 +40,8 @@ public:
     const std::set<WordId>& CachedWordIds(const std::string& word);
 
 private:
+    IUnknown* TextObject(const std::string& text);
+
     struct Parts;
     std::unique_ptr<Parts> m_parts;
     std::map<std::string, std::set<WordId>> m_cache;
