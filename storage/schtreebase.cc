@@ -71,16 +71,20 @@ HRESULT ClSchTreeBase::Init(const FULL_REF_BOOK_ID* id, int length)
     return S_OK;
 }
 
+HRESULT ClSchTreeBase::MoveWithoutStream(ClDocId* pos) const
+{
+    if (m_id.IsEmpty())
+        return E_FAIL;
+    pos->SetUndef();
+    return S_OK;
+}
+
 HRESULT ClSchTreeBase::GetNext(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    if (!m_pCon) {
-        if (m_id.IsEmpty())
-            return E_FAIL;
-        pos->SetUndef();
-        return S_OK;
-    }
+    if (!m_pCon)
+        return MoveWithoutStream(pos);
     const ClDocId from = *pos;
     const ClDocId* after = &from;
     for (;;) {
@@ -105,12 +109,8 @@ HRESULT ClSchTreeBase::GetNextOrEqual(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    if (!m_pCon) {
-        if (m_id.IsEmpty())
-            return E_FAIL;
-        pos->SetUndef();
-        return S_OK;
-    }
+    if (!m_pCon)
+        return MoveWithoutStream(pos);
     const int r = m_pCon->FindArticle(pos, SEARCH_CONECTION::kNextOrEqual);
     if (r < 0)
         return E_FAIL;

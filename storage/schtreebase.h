@@ -57,6 +57,9 @@ protected:
     // error recorded.
     HRESULT Connect(const REF_BOOK_ID& id, uint32_t field);
     void ReleaseStore();
+    // A move without a connection: E_FAIL for the empty id, else the end of
+    // an empty stream.
+    HRESULT MoveWithoutStream(ClDocId* pos) const;
 
     std::unique_ptr<SEARCH_CONECTION> m_pCon;
     ACCESS_DOC_BASE* m_pStore = nullptr;
