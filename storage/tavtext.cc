@@ -125,7 +125,9 @@ HRESULT ClTavText::Prepare(TavCurObj* current, const ClHilightData* data)
 HRESULT ClTavText::GetCoordinates(A_COORD* out)
 {
     const ClDocId* id = CurrentId();
-    if (m_strHilight.IsEmpty() || !id || CurrentIsItem())
+    // A file (a document's or not) and a folder item have no words of the
+    // base to find; an item's "id" is only its handle.
+    if (m_strHilight.IsEmpty() || !id || CurrentIsItem() || GetCurObj()->GetFileName())
         return E_UNEXPECTED;
     ClFndQueryText query;
     query.m_strQuery = m_strHilight;

@@ -31,6 +31,7 @@
 #include "engine/accmultydb.h"
 #include "platform/win/lebytes.h"
 #include "storage/schtxtbase.h"
+#include "storage/tavfile.h"
 #include "storage/tavfind.h"
 #include "storage/tavstorage.h"
 #include "storage/tests/tavattribkit.h"
@@ -128,6 +129,16 @@ TEST_F(TavTextFixtureTest, WithoutTheWordIndex)
     char html[] = "<p>книга</p>";
     source2->Create(reinterpret_cast<unsigned char*>(html), sizeof html - 1);
     EXPECT_EQ(light->CreateLightStream(source2, marks, &out), E_UNEXPECTED);
+    // So has a file, even one that is a document of the base.
+    const CString names[2] = {"C:\\docs", "one.htm"};
+    const TAV_FILE_INIT record{ClDocId(1, 0), nullptr, names};
+    TavCurObj* file = nullptr;
+    ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClTavFile), nullptr, IID_TavCurObj, reinterpret_cast<void**>(&file),
+                             reinterpret_cast<LPBYTE>(const_cast<TAV_FILE_INIT*>(&record)), sizeof record),
+              S_OK);
+    ASSERT_EQ(light->Prepare(file, &data), S_OK);
+    EXPECT_EQ(light->CreateLightStream(source2, marks, &out), E_UNEXPECTED);
+    file->Release();
     source2->Release();
     light->Release();
     doc->Release();
@@ -385,9 +396,17 @@ TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)
 
     TavWordCheck* check = nullptr;
     ASSERT_EQ(m_text->QueryInterface(IID_TavWordCheck, reinterpret_cast<void**>(&check)), S_OK);
-    EXPECT_EQ(check->CheckWord("книга"), 0x101u);
-    // A template: bit 0 cleared, bit 1 set.
-    EXPECT_EQ(check->CheckWord("книг*") & 0x3u, 0x2u);
+    const struct {
+        const char* word;
+        uint32_t flags;
+    } words[] = {
+        {"книга", 0x101},    // found
+        {"книгами", 0x101},  // a form of a word found
+        {"zzqqxx", 0x4},     // unknown
+        {"книг*", 0x102},    // a template: bit 0 cleared, bit 1 set
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(check->CheckWord(w.word), w.flags) << w.word;
     check->Release();
 }
 
