@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uictrlnotify.h"
@@ -36,6 +37,11 @@ public:
     {
         CListCtrl* owner = Owner();
         return owner != nullptr ? owner->RowImage(item) : -1;
+    }
+    wxItemAttr* OnGetItemAttr(long item) const override
+    {
+        CListCtrl* owner = Owner();
+        return owner != nullptr ? owner->RowAttr(item) : nullptr;
     }
 };
 
@@ -123,7 +129,7 @@ int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
                                                  : wxLIST_FORMAT_LEFT);
     if (info->mask & LVCF_WIDTH)
         header.SetWidth(info->cx);
-    header.SetImage((info->mask & LVCF_IMAGE) && (fmt & LVCFMT_IMAGE) ? ComposedImage(info->iImage, 0, 0) : -1);
+    header.SetImage((info->mask & LVCF_IMAGE) && (fmt & LVCFMT_IMAGE) ? HeaderImage(info->iImage) : -1);
     return static_cast<int>(list->InsertColumn(column, header));
 }
 
@@ -147,7 +153,7 @@ BOOL CListCtrl::SetColumn(int column, const LVCOLUMN* info)
         header.SetWidth(info->cx);
     if (info->mask & (LVCF_IMAGE | LVCF_FMT)) {
         const bool image = (info->mask & LVCF_FMT) && (info->fmt & LVCFMT_IMAGE);
-        header.SetImage(image ? ComposedImage(info->iImage, 0, 0) : -1);
+        header.SetImage(image ? HeaderImage(info->iImage) : -1);
     }
     return list->SetColumn(column, header) ? TRUE : FALSE;
 }
@@ -227,24 +233,58 @@ int CListCtrl::RowImage(long row)
 
 int CListCtrl::ComposedImage(int image, UINT overlay, UINT stateImage)
 {
-    wxListCtrl* list = GetListWindow();
-    if (list == nullptr || image < 0 || UiImageListOf(m_smallList) == nullptr)
+    if (image < 0 || UiImageListOf(m_smallList) == nullptr)
         return -1;
     const auto key = std::make_tuple(image, overlay, stateImage);
-    auto found = m_composedIndex.find(key);
-    if (found != m_composedIndex.end())
+    if (auto found = m_composedIndex.find(key); found != m_composedIndex.end())
         return found->second;
-    const wxBitmap picture =
-        UiImageListCompose(m_smallList, image, static_cast<int>(overlay), m_stateList, static_cast<int>(stateImage));
-    if (!picture.IsOk())
+    return AddComposed(key, UiImageListCompose(m_smallList, image, static_cast<int>(overlay), m_stateList,
+                                               static_cast<int>(stateImage)));
+}
+
+int CListCtrl::HeaderImage(int image)
+{
+    if (m_headerList == nullptr)
+        return ComposedImage(image, 0, 0);
+    if (image < 0)
+        return -1;
+    // Keys below -1 are the header's images; with a state list they get
+    // its blank to their left, so that every composed picture has one size.
+    const auto key = std::make_tuple(-2 - image, 0u, 0u);
+    if (auto found = m_composedIndex.find(key); found != m_composedIndex.end())
+        return found->second;
+    return AddComposed(key, UiImageListCompose(m_headerList, image, 0, m_stateList, 0));
+}
+
+int CListCtrl::AddComposed(const std::tuple<int, UINT, UINT>& key, const wxBitmap& picture)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || !picture.IsOk())
         return -1;
     if (m_composed == nullptr) {
         m_composed = std::make_unique<wxImageList>(picture.GetWidth(), picture.GetHeight(), true);
         list->SetImageList(m_composed.get(), wxIMAGE_LIST_SMALL);
     }
     const int index = m_composed->Add(picture);
-    m_composedIndex[key] = index;
+    if (index >= 0)
+        m_composedIndex[key] = index;
     return index;
+}
+
+wxItemAttr* CListCtrl::RowAttr(long row)
+{
+    if (!(m_callbackMask & LVIS_CUT))
+        return nullptr;
+    char text[1];
+    LVITEM item{};
+    AskRow(static_cast<int>(row), 0, LVIF_STATE, &item, text, sizeof text);
+    if (!(item.mask & LVIF_STATE) || !(item.state & LVIS_CUT))
+        return nullptr;
+    if (m_cutLook == nullptr) {
+        m_cutLook = std::make_unique<wxItemAttr>();
+        m_cutLook->SetTextColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    }
+    return m_cutLook.get();
 }
 
 void CListCtrl::ClearComposed()
@@ -263,6 +303,13 @@ HIMAGELIST CListCtrl::SetImageList(HIMAGELIST list, int which)
     ClearComposed();
     if (wxListCtrl* window = GetListWindow())
         window->Refresh();
+    return previous;
+}
+
+HIMAGELIST CListCtrl::SetHeaderImageList(HIMAGELIST list)
+{
+    const HIMAGELIST previous = m_headerList;
+    m_headerList = list;
     return previous;
 }
 

@@ -9,7 +9,10 @@
 // so each row's picture is composed from the small image list's image with
 // its overlay and the state list's image to its left
 // ("platform/ui/uiimages.h"), kept in a list of composed pictures that the
-// column headers use too (a header image is drawn before its text).
+// column headers use too (a header image is drawn before its text). A
+// header image comes from the header's own image list when one is set,
+// else from the small image list. A row whose asked state has LVIS_CUT
+// (with LVIS_CUT in the callback mask) is drawn in the greyed text colour.
 //
 // Notifications go to the parent as WM_NOTIFY and are reflected back to
 // this object first: LVN_GETDISPINFO, LVN_ITEMCHANGED, LVN_KEYDOWN,
@@ -31,7 +34,9 @@
 class wxListCtrl;
 class wxString;
 class wxListEvent;
+class wxBitmap;
 class wxImageList;
+class wxItemAttr;
 struct _IMAGELIST;
 typedef _IMAGELIST* HIMAGELIST;
 
@@ -78,6 +83,9 @@ public:
     // The list is the caller's (LVSIL_SMALL or LVSIL_STATE); the previous one.
     HIMAGELIST SetImageList(HIMAGELIST list, int which);
     HIMAGELIST GetImageList(int which) const;
+    // The header's image list (the caller's); the previous one. Set it
+    // before the columns' images.
+    HIMAGELIST SetHeaderImageList(HIMAGELIST list);
 
     // Starts editing the row's label (LVN_BEGINLABELEDIT may refuse).
     BOOL EditLabel(int item);
@@ -93,6 +101,8 @@ public:
     // Answers the toolkit's questions about a row (owner data).
     wxString RowText(long row, long column);
     int RowImage(long row);
+    // The look of a row: greyed while it is cut; null for the default.
+    wxItemAttr* RowAttr(long row);
 
 protected:
     wxWindow* NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
@@ -106,6 +116,10 @@ private:
     // LVN_GETDISPINFO for row and column with mask.
     void AskRow(int row, int column, UINT mask, LVITEM* item, char* text, int size);
     void ClearComposed();
+    // The composed picture index of a column header's image.
+    int HeaderImage(int image);
+    // The index of picture under key in the composed list, added when new.
+    int AddComposed(const std::tuple<int, UINT, UINT>& key, const wxBitmap& picture);
 
     DWORD m_dwListStyle = 0;
     DWORD m_dwExStyle = 0;
@@ -115,6 +129,8 @@ private:
     std::set<int> m_askedSet;
     HIMAGELIST m_smallList = nullptr;
     HIMAGELIST m_stateList = nullptr;
+    HIMAGELIST m_headerList = nullptr;
+    std::unique_ptr<wxItemAttr> m_cutLook;
     std::unique_ptr<wxImageList> m_composed;
     std::map<std::tuple<int, UINT, UINT>, int> m_composedIndex;
 };

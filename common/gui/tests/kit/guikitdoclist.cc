@@ -150,11 +150,11 @@ HRESULT ClGuiKitDocList::GetSortState(int* ascending, int* mixed)
 HRESULT ClGuiKitDocList::GetOrderState(int* foldersByStoredOrder, int* byOrderAttribute, int* mixed)
 {
     if (foldersByStoredOrder)
-        *foldersByStoredOrder = 0;
+        *foldersByStoredOrder = m_nFoldersMovable;
     if (byOrderAttribute)
-        *byOrderAttribute = 0;
+        *byOrderAttribute = m_nByOrder;
     if (mixed)
-        *mixed = m_nSortMixed > 0;
+        *mixed = m_nMixed >= 0 ? m_nMixed : m_nSortMixed > 0;
     return S_OK;
 }
 

@@ -82,6 +82,11 @@ public:
     HRESULT m_hrPaste = S_OK;      // what a permitted Paste answers
     BOOL m_bCanPaste = TRUE;       // CanPaste for data given
     DWORD m_dwPreferred = 1;       // GetPreferredEffect for data given
+    // GetOrderState: folders movable, sorted by the order attribute, and
+    // mixed (negative: whether the last sort mixed).
+    int m_nFoldersMovable = 0;
+    int m_nByOrder = 0;
+    int m_nMixed = -1;
 
     // Calls seen.
     int m_nSorts = 0;

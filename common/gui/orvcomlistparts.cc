@@ -1,0 +1,213 @@
+// The interface parts of ClOrvComList: each slot switches to the library's
+// module state and calls the list's member of the same meaning.
+#include "common/gui/orvcomlist.h"
+#include "platform/framework/olelock.h"
+
+BEGIN_INTERFACE_MAP(ClOrvComList, ClSfcComList)
+    INTERFACE_PART(ClOrvComList, IID_ISrvInitInstance, InitInstance)
+    INTERFACE_PART(ClOrvComList, IID_ISrvGuiObj, GuiObj)
+    INTERFACE_PART(ClOrvComList, IID_OrvIComList, ComList)
+    INTERFACE_PART(ClOrvComList, IID_TavListEvents, ListEvents)
+    INTERFACE_PART(ClOrvComList, IID_ISfcLocalSearch, LocalSearch)
+END_INTERFACE_MAP()
+
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, InitInstance)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, GuiObj)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, ComList)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, ListEvents)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, LocalSearch)
+
+HRESULT ClOrvComList::XInitInstance::Init(LPBYTE data, int length)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, InitInstance)
+    return pThis->Init(data, length);
+}
+
+// --- ISrvGuiObj ---------------------------------------------------------------
+
+HWND ClOrvComList::XGuiObj::CreateGui(CREATESTRUCT* cs)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    return pThis->CreateViews(cs);
+}
+
+BOOL ClOrvComList::XGuiObj::DestroyGui(CWnd*)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    pThis->m_core.GuiDestroyed();
+    pThis->DestroyWindow();
+    return TRUE;
+}
+
+void ClOrvComList::XGuiObj::SetFocus(HWND)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    pThis->CWnd::SetFocus();
+}
+
+void ClOrvComList::XGuiObj::OnActivate()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    pThis->m_core.OnActivate();
+}
+
+void ClOrvComList::XGuiObj::OnDeactivate()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    pThis->m_core.OnDeactivate();
+}
+
+BOOL ClOrvComList::XGuiObj::OnIdle(LONG count)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    return pThis->OnIdle(count);
+}
+
+LONG ClOrvComList::XGuiObj::InitialUpdate(BYTE* data, LONG length)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    return pThis->InitialUpdate(data, length);
+}
+
+LONG ClOrvComList::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    return pThis->Update(reinterpret_cast<BYTE*>(update), static_cast<int>(size));
+}
+
+BOOL ClOrvComList::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    return pThis->OnCmdMsg(id, code, extra, info);
+}
+
+BOOL ClOrvComList::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, GuiObj)
+    return pThis->PreTranslateMessage(msg);
+}
+
+// --- OrvIComList --------------------------------------------------------------
+
+HRESULT ClOrvComList::XComList::Navigate(ClOrvListParam* param)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->Navigate(param);
+}
+
+HRESULT ClOrvComList::XComList::GetCurParam(ClOrvListParam* param)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->GetCurParam(param);
+}
+
+HRESULT ClOrvComList::XComList::EditLabel(int item)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->m_core.EditLabel(item);
+}
+
+HRESULT ClOrvComList::XComList::SetSortIndex(LONG_PTR handle, BOOL ascending)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    if (!pThis->SetSortIndex(handle, ascending))
+        return E_FAIL;
+    pThis->Invalidate();
+    return S_OK;
+}
+
+BOOL ClOrvComList::XComList::HasSelection()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->m_core.HasSelection();
+}
+
+HRESULT ClOrvComList::XComList::GetDataObject(IUnknown** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->m_core.GetDataObject(out);
+}
+
+HRESULT ClOrvComList::XComList::GetCopyPaste(OrvCopyPaste** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->m_core.GetCopyPaste(out);
+}
+
+int ClOrvComList::XComList::GetFocusedItem()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->GetCurItem();
+}
+
+DWORD ClOrvComList::XComList::SetMode(DWORD mask, DWORD bits)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->m_core.SetMode(mask, bits);
+}
+
+int ClOrvComList::XComList::GetSelectedItems(int** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ComList)
+    return pThis->m_core.GetSelectedItems(out);
+}
+
+// --- TavListEvents ------------------------------------------------------------
+
+HRESULT ClOrvComList::XListEvents::ListChanged()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ListEvents)
+    pThis->m_core.ListChanged();
+    return S_OK;
+}
+
+HRESULT ClOrvComList::XListEvents::DataObjectReleased(IDataObject*)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, ListEvents)
+    pThis->m_core.DataObjectReleased();
+    return S_OK;
+}
+
+// --- ISfcLocalSearch ----------------------------------------------------------
+
+HRESULT ClOrvComList::XLocalSearch::Search(const char* text, DWORD flags)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, LocalSearch)
+    return pThis->Search(text, flags);
+}
+
+HRESULT ClOrvComList::XLocalSearch::Mark()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClOrvComList::XLocalSearch::GetFoundRect(RECT* rect)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvComList, LocalSearch)
+    return pThis->m_core.GetFoundRect(rect);
+}
