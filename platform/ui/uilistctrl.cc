@@ -403,6 +403,12 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
     int flags = 0;
     long column = -1;
     const long row = list->HitTest(wxPoint(info->pt.x, info->pt.y), flags, &column);
+    // The toolkit's list may leave the column out: the widths tell it.
+    for (int i = 0, left = 0; row >= 0 && column < 0 && i < list->GetColumnCount(); ++i) {
+        left += list->GetColumnWidth(i);
+        if (info->pt.x < left)
+            column = i;
+    }
     info->iItem = static_cast<int>(row);
     info->iSubItem = row >= 0 ? static_cast<int>(std::max(column, 0L)) : -1;
     info->flags = row < 0 ? LVHT_NOWHERE

@@ -75,7 +75,8 @@ public:
     int GetSelectionMark() const { return m_selectionMark; }
     int SetSelectionMark(int mark);
     BOOL EnsureVisible(int item, BOOL partialOK);
-    // The row and column at the point (client coordinates), or -1.
+    // The row and column at the point (client coordinates of the rows,
+    // below the header, where the mouse messages over them are), or -1.
     int SubItemHitTest(LVHITTESTINFO* info) const;
     int GetTopIndex() const;
     int GetCountPerPage() const;

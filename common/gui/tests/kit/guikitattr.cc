@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/streammem.h"
+#include "classlib/services/sfcwin.h"
 #include "classlib/services/srvname.h"
 #include "common/gui/tests/kit/guikitfactory.h"
 #include "common/gui/tests/kit/guikitimages.h"
@@ -89,6 +90,7 @@ HRESULT ClGuiKitAttr::Init(LPBYTE data, int)
         return E_FAIL;
     m_nTypeId = std::atoi(SfcReadIniText(ini, "TypeId", "0"));
     m_nImages = std::atoi(SfcReadIniText(ini, "Images", "0"));
+    m_strPictures = SfcReadIniText(ini, "Pictures", "");
     m_bRefuse = SfcReadIniText(ini, "Refuse", "0") == "1";
     return S_OK;
 }
@@ -168,6 +170,10 @@ HRESULT ClGuiKitAttr::GetImageList(_IMAGELIST** out)
     if (!out)
         return E_POINTER;
     *out = nullptr;
+    if (!m_strPictures.IsEmpty()) {
+        *out = SrvImageList_Create(m_strPictures);
+        return *out ? S_OK : E_FAIL;
+    }
     if (m_nImages <= 0)
         return E_FAIL;
     *out = ClGuiKitImages::MakeRange(m_nTypeId * 100, m_nImages);

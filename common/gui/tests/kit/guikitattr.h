@@ -6,6 +6,8 @@
 // says, besides "TypeId" (the values read from an item):
 //   "Images"  the number of images the attribute gives (0: none; image ids
 //             TypeId * 100 + i);
+//   "Pictures" an image list description ("module,#bitmap"): the attribute
+//             gives that list's real pictures instead (window tests);
 //   "Refuse"  1: setting a text fails (the attribute undoes the change).
 // Every attribute made and alive is listed in creation order, and the
 // server counts its creations.
@@ -56,6 +58,7 @@ public:
 
     LONG m_nTypeId = 0;
     int m_nImages = 0;
+    CString m_strPictures;
     bool m_bRefuse = false;
     TavCurObj* m_pBound = nullptr;  // one reference
     int m_nFlushes = 0;
