@@ -9,6 +9,7 @@
 
 #include "classlib/services/sfcwin.h"
 #include "platform/framework/cmdui.h"
+#include "platform/ui/uimetrics.h"
 #include "platform/ui/uiwndmap.h"
 #include "platform/win/module.h"
 
@@ -112,6 +113,7 @@ HWND ClOrvComList::CreateViews(CREATESTRUCT* cs)
     SetExtendedViewStyle(LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
     SetCallbackMask(LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT);
     m_toolTip.Create(this);
+    m_toolTip.SetMaxTipWidth(GetSystemMetrics(SM_CXFULLSCREEN) / 2);
     m_toolTip.Activate(TRUE);
     return m_hWnd;
 }

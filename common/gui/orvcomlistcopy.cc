@@ -2,6 +2,7 @@
 // list's copy-paste interface, and drag and drop.
 #include "common/gui/orvcomlistcore.h"
 #include "classlib/services/msgboxhook.h"
+#include "common/gui/orvcopypaste.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
@@ -9,20 +10,6 @@ namespace {
 // Bits of the copy-paste interface's capabilities.
 constexpr DWORD kMayRemove = 0x1;
 constexpr DWORD kMayPaste = 0x2;
-
-const char* PasteErrorText(HRESULT hr)
-{
-    switch (hr) {
-    case ORV_E_PASTE_FOLDERMOVE:
-        return "Недопустимое перемещение папок";
-    case ORV_E_PASTE_OTHERBASE:
-        return "Недопустимое перемещение между различными базами документов";
-    case ORV_E_PASTE_SAMEPLACE:
-        return "Папка назначения совпадает с источником";
-    default:
-        return "Ошибка копирования/перемещения";
-    }
-}
 
 }  // namespace
 
@@ -79,7 +66,7 @@ BOOL ClOrvComListCore::CanPaste()
     COleDataObject data;
     if (!m_pView->ReadClipboard(&data))
         return FALSE;
-    return m_pCopyPaste->CanPaste(UiDataObjectOf(&data), GetCurItem());
+    return m_pCopyPaste->CanPaste(OrvDataObject(&data), GetCurItem());
 }
 
 void ClOrvComListCore::PasteClipboard(BOOL folders)
@@ -94,9 +81,8 @@ HRESULT ClOrvComListCore::Paste(BOOL folders, COleDataObject* data, DROPEFFECT e
     if (!m_pCopyPaste)
         return E_FAIL;
     const HRESULT hr =
-        m_pCopyPaste->Paste(folders, data ? UiDataObjectOf(data) : nullptr, static_cast<int>(effect), item);
-    if (FAILED(hr))
-        SfcMessageBox(m_pView->GetListHwnd(), PasteErrorText(hr), "Копирование/перемещение", MB_OK);
+        m_pCopyPaste->Paste(folders, data ? OrvDataObject(data) : nullptr, static_cast<int>(effect), item);
+    OrvShowPasteError(m_pView->GetListHwnd(), hr);
     return hr;
 }
 
@@ -118,8 +104,8 @@ HRESULT ClOrvComListCore::GetDataObject(IUnknown** out)
     COleDataSource* source = CopySelection(FALSE, FALSE);
     if (!source)
         return E_FAIL;
-    // The source's own reference becomes the caller's.
-    *out = source->GetControllingUnknown();
+    *out = new ClOrvDataObject(*source);
+    source->InternalRelease();
     return S_OK;
 }
 
@@ -169,9 +155,9 @@ void ClOrvComListCore::OnDrag(COleDataObject* data, DWORD keys, int item)
     m_dwDragKeys = keys;
     m_nDragItem = item;
     m_dwDropEffect = DROPEFFECT_NONE;
-    if (!(Capabilities() & kMayPaste) || !m_pCopyPaste->CanPaste(UiDataObjectOf(data), item))
+    if (!(Capabilities() & kMayPaste) || !m_pCopyPaste->CanPaste(OrvDataObject(data), item))
         return;
-    const DWORD preferred = m_pCopyPaste->GetPreferredEffect(UiDataObjectOf(data), 0);
+    const DWORD preferred = m_pCopyPaste->GetPreferredEffect(OrvDataObject(data), 0);
     if (keys & MK_CONTROL)
         m_dwDropEffect = DROPEFFECT_COPY;
     else if ((keys & MK_SHIFT) || preferred == 0)

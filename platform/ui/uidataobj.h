@@ -22,7 +22,6 @@
 #include "platform/ui/uidroptarget.h"
 
 typedef UINT CLIPFORMAT;
-struct IDataObject;
 
 // The format of name (Windows-1251, compared exactly); 0 for a null or
 // empty name.
@@ -86,14 +85,3 @@ public:
 private:
     std::shared_ptr<const ClUiDataSet> m_data;
 };
-
-// The storage interfaces take a transfer's data as IDataObject*: it is the
-// COleDataObject itself, and their implementations turn it back.
-inline IDataObject* UiDataObjectOf(COleDataObject* data)
-{
-    return reinterpret_cast<IDataObject*>(data);
-}
-inline COleDataObject* UiDataObjectFrom(IDataObject* data)
-{
-    return reinterpret_cast<COleDataObject*>(data);
-}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/services/tests/boxdouble.h"
+#include "common/gui/orvcopypaste.h"
 #include "common/gui/tests/orvcomlisttestutil.h"
 #include "platform/ui/uikeys.h"
 
@@ -139,6 +140,26 @@ TEST_F(ComListEditTest, CutMarksTheSelectionUntilTheSinksSecondEvent)
     m_sink.DataObjectReleased(nullptr);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Data()->GetItemState(i) & ORV_ITEM_CUT, 0u) << i;
+}
+
+TEST_F(ComListEditTest, TheSelectionsDataAndCopySetAreHandedOut)
+{
+    m_view.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    IUnknown* data = nullptr;
+    ASSERT_EQ(m_core.GetDataObject(&data), S_OK);
+    EXPECT_NE(OrvDataObjectFrom(data), nullptr);
+    data->Release();
+    EXPECT_EQ(m_pDataList->m_sources.back(), (std::pair<int, int>{0, 0})) << "a copy of items";
+    EXPECT_EQ(m_pDataList->m_copySet.size(), 2u);
+
+    OrvCopyPaste* copyPaste = nullptr;
+    ASSERT_EQ(m_core.GetCopyPaste(&copyPaste), S_OK);
+    EXPECT_EQ(copyPaste, static_cast<OrvCopyPaste*>(m_pList));
+    copyPaste->Release();
+
+    m_view.SetItemState(-1, 0, LVIS_SELECTED);
+    EXPECT_EQ(m_core.GetDataObject(&data), E_FAIL) << "an empty set makes no source";
+    EXPECT_EQ(data, nullptr);
 }
 
 TEST_F(ComListEditTest, PasteShowsTheMessageOfItsRefusalAndReturnsTheCode)

@@ -26,6 +26,7 @@
 #include "common/model/tests/orvparamtestini.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uimetrics.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ TEST_F(ComListWindowTest, ColumnsSortMarkImagesAndACutRowAreShown)
     EXPECT_GT(list->GetColumnWidth(0), list->GetColumnWidth(1)) << "0.4 and 0.25 of the width";
     EXPECT_EQ(m_object->GetExtendedStyle(), LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT);
     EXPECT_EQ(m_object->GetCallbackMask(), LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT);
+    EXPECT_EQ(m_object->TestToolTip().GetMaxTipWidth(), GetSystemMetrics(SM_CXFULLSCREEN) / 2);
     ASSERT_NE(m_object->TestHeaderImages(), nullptr) << "bitmap 29441 of the library's resources";
     EXPECT_EQ(SrvImageList_GetImageCount(m_object->TestHeaderImages()), 3);
     EXPECT_EQ(m_object->Core().GetSortCol(), 0);
