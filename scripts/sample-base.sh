@@ -1,6 +1,6 @@
 # The sample base's sources as Debian 12's packages lay them out (see
-# scripts/run-packages.txt); sourced by scripts/run and
-# tools/bench/compile_vs_omindex.
+# scripts/run-packages.txt); sourced by scripts/run and the benchmarks in
+# tools/bench/.
 
 # GIMP: every page directly in ru/, its pictures in ru/images/: root and
 # page folder are ru/.
@@ -16,6 +16,12 @@ sample_thesaurus=/usr/share/mythes/th_ru_RU_v2.dat
 # orvbasemake's roots, and the folders that hold the pages.
 sample_roots=("GIMP=$sample_gimp" "LibreOffice=$sample_libreoffice,$sample_libreoffice_pages")
 sample_page_folders=("$sample_gimp" "$sample_libreoffice/$sample_libreoffice_pages")
+
+# omindex's options for the page folders, one run per folder into one
+# database: --no-delete keeps what the earlier runs added (without it each
+# run drops the documents it did not see), and the pictures in the page
+# folders are no pages.
+sample_omindex_options=(--no-delete -M svg:skip -M xml:skip --stemmer=russian)
 
 # sample_pages FOLDER PACKAGE...: the number of .html files the packages
 # installed under FOLDER, counted from their file lists.
