@@ -19,6 +19,7 @@
 #include "common/model/orvguibookmark.h"
 #include "classlib/services/sfctext.h"
 #include "platform/com/serverfile.h"
+#include "platform/win/errortext.h"
 #include "platform/win/hresult.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
@@ -31,30 +32,6 @@ constexpr UINT kIoErrorBoxStyle = MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION;  // 
 
 NF_POSTMESSAGE_HOOK g_postMessage = nullptr;
 bool g_ioErrorAborted = false;
-
-// The system's text for a Win32 error code.
-CString SystemErrorText(DWORD code)
-{
-    static const struct {
-        DWORD m_code;
-        const char* m_text;
-    } kTexts[] = {
-        {2, "Не удается найти указанный файл."},
-        {3, "Системе не удается найти указанный путь."},
-        {5, "Отказано в доступе."},
-        {21, "Устройство не готово."},
-        {23, "Ошибка в данных (CRC)."},
-        {30, "Системе не удается произвести чтение с указанного устройства."},
-        {112, "Недостаточно места на диске."},
-    };
-    for (const auto& entry : kTexts) {
-        if (entry.m_code == code)
-            return entry.m_text;
-    }
-    CString text;
-    text.Format("Ошибка %lu.", static_cast<unsigned long>(code));
-    return text;
-}
 
 // True when list, items separated by ";", holds extension as a whole item
 // (ignoring case and a leading dot on either side).
@@ -108,7 +85,7 @@ int NfIoErrorCallback(const char* fileName, int param)
     CString title;
     if (NfFindIoMedium(param, &label, &title) && SfcTestPath(label, fileName, title, 0, 0))
         return 1;
-    const CString text = SfcDisplayPath(fileName) + "\n\n" + SystemErrorText(error);
+    const CString text = SfcDisplayPath(fileName) + "\n\n" + WinSystemErrorText(error).c_str();
     const int answer = SfcMessageBox(nullptr, text, "Orv I/O Error", kIoErrorBoxStyle);
     if (answer == IDRETRY)
         return 1;

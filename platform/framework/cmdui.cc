@@ -15,6 +15,11 @@ void CCmdUI::SetText(LPCSTR text)
 {
 }
 
+BOOL CCmdUI::SetButtonImage(int image)
+{
+    return FALSE;
+}
+
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
 {
     if (target == nullptr)

@@ -23,6 +23,10 @@ public:
     virtual void SetCheck(int check = 1);
     virtual void SetRadio(BOOL on = TRUE) { SetCheck(on ? 1 : 0); }
     virtual void SetText(LPCSTR text);
+    // A toolbar button's image becomes that image of its bar (the bar's
+    // TB_CHANGEBITMAP); FALSE, and nothing changes, for an item that is
+    // no toolbar button.
+    virtual BOOL SetButtonImage(int image);
     // A handler that wants the next target to have its say too.
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 

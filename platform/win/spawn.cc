@@ -42,6 +42,19 @@ DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::str
     return Spawn(hostProgram, args, nullptr, pid);
 }
 
+DWORD WinSpawnProcessIn(const std::string& hostProgram, const std::vector<std::string>& args,
+                        const std::string& hostFolder, int* pid)
+{
+    posix_spawn_file_actions_t actions;
+    int err = posix_spawn_file_actions_init(&actions);
+    if (err != 0)
+        return Win32ErrorFromErrno(err);
+    err = posix_spawn_file_actions_addchdir_np(&actions, hostFolder.c_str());
+    const DWORD result = err == 0 ? Spawn(hostProgram, args, &actions, pid) : Win32ErrorFromErrno(err);
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
 DWORD WinSpawnProcessPiped(const std::string& hostProgram, const std::vector<std::string>& args, int* pid,
                            int* outputRead)
 {

@@ -12,6 +12,10 @@
 // caller's environment. 0 and the new process id in *pid (when given), or
 // a Win32 error code (ERROR_FILE_NOT_FOUND for a missing program).
 DWORD WinSpawnProcess(const std::string& hostProgram, const std::vector<std::string>& args, int* pid);
+// The same, with hostFolder as the child's working folder (a folder that
+// cannot be entered fails the start with its error).
+DWORD WinSpawnProcessIn(const std::string& hostProgram, const std::vector<std::string>& args,
+                        const std::string& hostFolder, int* pid);
 
 // The same, with the child's standard output on a pipe: *outputRead gets
 // the reading end, which the caller reads and closes (it is not inherited

@@ -66,3 +66,24 @@ TEST(WinSpawnProcessPiped, AMissingProgramLeavesNothingOpen)
     ::close(after);
     EXPECT_EQ(after, before) << "the pipe's descriptors were closed";
 }
+
+TEST(WinSpawnProcessIn, RunsTheChildInTheGivenFolder)
+{
+    char folder[] = "/tmp/spawnin_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    int pid = 0;
+    ASSERT_EQ(WinSpawnProcessIn("/bin/sh", {"-c", "pwd > where"}, folder, &pid), 0u);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string where = std::string(folder) + "/where";
+    const int fd = ::open(where.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(ReadAll(fd), std::string(folder) + "\n");
+    ::close(fd);
+    ::unlink(where.c_str());
+
+    // A folder that cannot be entered fails the start; no child runs.
+    EXPECT_EQ(WinSpawnProcessIn("/bin/sh", {"-c", "true"}, std::string(folder) + "/missing", &pid),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    ::rmdir(folder);
+}

@@ -1,0 +1,58 @@
+// ClGuiShellParts: what the application object asks of the shell's other
+// parts: navigation and the window kinds for the program's templates, the
+// command channel's dispatcher, the document windows, the select-base and
+// multi-base search dialogs and the visit log.
+//
+// The parts install themselves (GuiSetShellParts) as they come. This base
+// answers for a part that is not there: no navigation (0), no window
+// kinds, no window open, no base chosen, no log kept. GUI thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/orvshellapi.h"
+#include "platform/com/guid.h"
+#include "platform/win/types.h"
+
+class ClNfDataBase;
+class ClNfStorageMaster;
+class ClOrvParam;
+
+// Navigation parameters kept while their windows are closed.
+typedef std::vector<std::unique_ptr<ClOrvParam>> ClGuiKeptParams;
+
+class ClGuiShellParts {
+public:
+    virtual ~ClGuiShellParts() = default;
+
+    // Opens an address (macros of the configuration expanded); nonzero when handled.
+    virtual BOOL Navigate(LPCSTR address);
+    // Opens a navigation parameter again; nonzero when handled.
+    virtual BOOL NavigateParam(ClOrvParam* param);
+    // The window kinds: *templates gets a CoTaskMemAlloc array of the count returned.
+    virtual int GetTemplatesInfo(OrvTemplateInfo** templates);
+    // One code of the GUI command channel (0x9002) with its parameter; its result.
+    virtual LRESULT Dispatch(UINT code, LPARAM param);
+    // Closes every document window of the shell; a copy of each window's
+    // navigation parameter is appended to kept first.
+    virtual void CloseDocumentWindows(ClGuiKeptParams* kept);
+    // The base of the active document window when that is one of the
+    // shell's bound to a base; GUID_NULL otherwise.
+    virtual GUID ActiveDocumentBase();
+    // The select-base dialog, modal over parent: the base chosen, or null.
+    virtual ClNfDataBase* ChooseBase(HWND parent, ClNfStorageMaster* master, const GUID& preselected,
+                                     BOOL configPgm);
+    // The multi-base search dialog, modal over parent.
+    virtual void FindInBases(HWND parent);
+    // Starts keeping visits in the log file.
+    virtual void StartVisitLog(LPCSTR logFile);
+    // Writes the kept visits to the log file with the stylesheet.
+    virtual void WriteVisitLog(LPCSTR logFile, LPCSTR styleSheet);
+};
+
+// The installed parts (never null).
+ClGuiShellParts* GuiShellParts();
+// Installs parts (null: the base again); returns the previous ones. The
+// caller keeps ownership.
+ClGuiShellParts* GuiSetShellParts(ClGuiShellParts* parts);

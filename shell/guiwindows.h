@@ -1,0 +1,45 @@
+// ClGuiWindows: what the application object does to the program's windows:
+// the main window hidden and shown around the configuration program, the
+// wait for that program with the events running, the wait cursor, the
+// debug-message box and the Exit command posted to the main window.
+//
+// The base works on the toolkit's windows. Tests install their own
+// (GuiSetWindows) to run without a display. GUI thread only.
+#pragma once
+
+#include "platform/win/types.h"
+
+class ClGuiWindows {
+public:
+    virtual ~ClGuiWindows() = default;
+
+    // The program's main window, or null.
+    virtual HWND MainWindow();
+    virtual void HideMainWindow();
+    // Shows the main window again, lays it out, paints it and brings it to the front.
+    virtual void ShowMainWindow();
+    // Returns when the process has ended; the events keep running meanwhile.
+    virtual void WaitForProcess(int pid);
+    // The wait cursor, nested.
+    virtual void BeginWaitCursor();
+    virtual void EndWaitCursor();
+    // The debug-message box over the main window, with the default caption.
+    virtual void DebugMessage(LPCSTR text);
+    // Posts the Exit command (WM_COMMAND 57665) to the main window.
+    virtual void PostExit();
+};
+
+// The installed windows (never null).
+ClGuiWindows* GuiWindows();
+// Installs windows (null: the base again); returns the previous ones. The
+// caller keeps ownership.
+ClGuiWindows* GuiSetWindows(ClGuiWindows* windows);
+
+// The wait cursor for the life of the object.
+class ClGuiWaitCursor {
+public:
+    ClGuiWaitCursor() { GuiWindows()->BeginWaitCursor(); }
+    ~ClGuiWaitCursor() { GuiWindows()->EndWaitCursor(); }
+    ClGuiWaitCursor(const ClGuiWaitCursor&) = delete;
+    ClGuiWaitCursor& operator=(const ClGuiWaitCursor&) = delete;
+};
