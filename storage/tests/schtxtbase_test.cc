@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
+#include "classlib/services/sfccreate.h"
 #include "common/model/coord.h"
 #include "engine/tests/querykit.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
 #include "common/model/query.h"
 #include "search/find.h"
+#include "storage/tavdoc.h"
 #include "storage/tests/schkit.h"
 
 namespace {
@@ -205,6 +207,26 @@ TEST_F(SchTxtBaseTest, StreamMovesPastTheSubPositionsOfAField)
         numbers.push_back(id.GetArtId());
     EXPECT_EQ(numbers, (std::vector<DWORD>{1, 14}));
     EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE);
+}
+
+TEST_F(SchTxtBaseTest, CoordinatesOfADocument)
+{
+    // Document 10 holds "стол" at 1 and 50 and "книга" at 3 and 100.
+    ASSERT_EQ(Make("стол | книга"), S_OK);
+    const TAV_DOC_INIT record{ClDocId(10, 0), nullptr};
+    TavCurObj* doc = nullptr;
+    ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClTavDoc), nullptr, IID_TavCurObj, reinterpret_cast<void**>(&doc),
+                             reinterpret_cast<LPBYTE>(const_cast<TAV_DOC_INIT*>(&record)), sizeof record),
+              S_OK);
+    A_COORD positions;
+    ASSERT_EQ(m_object->GetCoordinates(doc, &positions), S_OK);
+    std::vector<DWORD> found(positions.GetData(), positions.GetData() + positions.GetSize());
+    EXPECT_EQ(found, (std::vector<DWORD>{1, 3, 50, 100}));
+    EXPECT_EQ(m_object->GetCoordinates(nullptr, &positions), E_FAIL);
+    auto* empty = new ClSchTxtBase;
+    EXPECT_EQ(empty->GetCoordinates(doc, &positions), E_FAIL) << "no query text";
+    empty->InternalRelease();
+    doc->Release();
 }
 
 TEST_F(SchTxtBaseTest, CheckGoesThroughTheNearFilter)
