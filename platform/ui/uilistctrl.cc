@@ -43,6 +43,38 @@ public:
         CListCtrl* owner = Owner();
         return owner != nullptr ? owner->RowAttr(item) : nullptr;
     }
+    // The rows lie in a window of their own below the header, whose mouse
+    // events never reach the list's: moves and releases over them are
+    // offered to pre-translation as the list's own messages, in the rows'
+    // coordinates (which SubItemHitTest takes). A translated one stops.
+    void RelayRowsMouse(wxMouseEvent& event)
+    {
+        CListCtrl* owner = Owner();
+        if (owner == nullptr || event.GetEventObject() != RowsWindow()) {
+            event.Skip();
+            return;
+        }
+        const wxEventType type = event.GetEventType();
+        const UINT message = type == wxEVT_MOTION     ? WM_MOUSEMOVE
+                             : type == wxEVT_LEFT_UP  ? WM_LBUTTONUP
+                             : type == wxEVT_RIGHT_UP ? WM_RBUTTONUP
+                                                      : WM_MBUTTONUP;
+        MSG msg{owner->m_hWnd, message,
+                UiMouseFlags(event.LeftIsDown(), event.RightIsDown(), event.MiddleIsDown(), event.ShiftDown(),
+                             event.ControlDown()),
+                MAKELPARAM(event.GetX(), event.GetY()), 0, POINT{0, 0}};
+        if (!CWnd::WalkPreTranslateTree(nullptr, &msg))
+            event.Skip();
+    }
+    // The lowest child: the rows (the header, when shown, is above them).
+    wxWindow* RowsWindow() const
+    {
+        wxWindow* rows = nullptr;
+        for (wxWindow* child : GetChildren())
+            if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
+                rows = child;
+        return rows;
+    }
 };
 
 long ListStyle(DWORD style, long toolkitStyle)
@@ -85,6 +117,9 @@ wxWindow* CListCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
         wxEVT_LIST_ITEM_ACTIVATED,   wxEVT_LIST_ITEM_RIGHT_CLICK, wxEVT_LIST_BEGIN_LABEL_EDIT,
         wxEVT_LIST_END_LABEL_EDIT};
     UiBindControlEvents(list, events, &CListCtrl::OnToolkitEvent);
+    for (wxWindow* child : list->GetChildren())
+        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP})
+            child->Bind(type, &ClUiListWindow::RelayRowsMouse, list);
     return list;
 }
 

@@ -257,11 +257,13 @@ TEST_F(ComListWindowTest, TheTooltipOfATwoValueCellHasTwoLines)
     // The point as the list's hit test takes it: in its rows' window, below
     // the header.
     const wxPoint at = cell.GetPosition() - Rows()->GetPosition() + wxPoint(10, cell.height / 2);
-    MSG move{m_object->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, POINT{0, 0}};
-    EXPECT_FALSE(m_object->PreTranslateMessage(&move)) << "never consumed";
+    // A move over the rows reaches the list's pre-translation.
+    UiTestMouse(Rows(), wxEVT_MOTION, at);
     const std::string text = "первое значение\nвторое значение";
     EXPECT_EQ(std::string(m_object->TestToolTip().GetCurrentText()), text);
     EXPECT_EQ(Window()->GetToolTipText(), wxString(UiText(text.c_str())));
+    MSG move{m_object->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, POINT{0, 0}};
+    EXPECT_FALSE(m_object->PreTranslateMessage(&move)) << "never consumed";
 
     Rows()->WarpPointer(at.x, at.y);
     UiTestRunFor(1500);
