@@ -4,7 +4,8 @@
 // under the folders of its values (a missing text folder made under the
 // root, a date under its sortable text, a missing id folder skipped), the
 // refusals (a number with a book, numbers and dates from folders, an item
-// given two values, a read-only base), the undo after a failed write, an item's one value renaming its
+// given two values, a read-only base, a record that breaks its own
+// length), the undo after a failed write, an item's one value renaming its
 // folder, and the folders of a value read back for an item and for a
 // document with parts.
 #include <gtest/gtest.h>
@@ -209,6 +210,38 @@ TEST_F(TavAttribValueTest, FewerValuesClearTheOldOnesAsManyOverwrite)
         ASSERT_EQ(attr->SetValue(Record(c.written).data()), S_OK);
         EXPECT_EQ(ValueCount(1, 10), static_cast<int>(c.written.size())) << c.want;
         EXPECT_STREQ(attr->GetValueText(';'), c.want);
+    }
+}
+
+TEST_F(TavAttribValueTest, ARecordThatBreaksItsOwnLengthIsRefusedWithNothingWritten)
+{
+    Open(true);
+    std::vector<uint8_t> countBeyond = Record({"a", "b"});
+    LeStore32(&countBeyond[4], 3);
+    std::vector<uint8_t> noNul = Record({"ab"});
+    noNul.back() = 'c';
+    std::vector<uint8_t> textPastEnd = Record({"ab"});
+    LeStore16(&textPastEnd[8], 40);
+    std::vector<uint8_t> numbersBeyond = Numbers({1, 2});
+    LeStore32(&numbersBeyond[4], 1000);
+    const struct {
+        const char* what;
+        const char* attribute;
+        int typeId;
+        const std::vector<uint8_t>* record;
+    } cases[] = {
+        {"a count above the texts held", "Author", 10, &countBeyond},
+        {"a text without its NUL", "Author", 10, &noNul},
+        {"a text's length past the record", "Author", 10, &textPastEnd},
+        {"a count above the numbers held", "Pages", 11, &numbersBeyond},
+    };
+    for (const auto& c : cases) {
+        TavAttr* attr = On(c.attribute, 1);
+        ASSERT_EQ(attr->SetValue(c.typeId == 10 ? Record({"old"}).data() : Numbers({7}).data()), S_OK);
+        EXPECT_EQ(attr->SetValue(c.record->data()), E_INVALIDARG) << c.what;
+        EXPECT_EQ(ValueCount(1, c.typeId), 1) << c.what;
+        if (c.typeId == 10)
+            EXPECT_STREQ(attr->GetValueText(';'), "old") << c.what;
     }
 }
 
