@@ -1,0 +1,203 @@
+#include "platform/html/webkit/htmlwebkit.h"
+
+#include <webkit2/webkit2.h>
+#include <wx/webview.h>
+
+#include "platform/html/htmladdress.h"
+#include "platform/html/htmlserved.h"
+#include "platform/html/webkit/htmlwebkitscheme.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uikeys.h"
+#include "platform/win/codepage.h"
+
+namespace {
+
+WebKitWebView* NativeView(wxWebView* view)
+{
+    return static_cast<WebKitWebView*>(view->GetNativeBackend());
+}
+
+void LoadChanged(WebKitWebView* view, WebKitLoadEvent loadEvent, gpointer engine)
+{
+    // The blank page the view starts with may finish after the first Load.
+    const gchar* uri = webkit_web_view_get_uri(view);
+    if (!uri || g_strcmp0(uri, "about:blank") == 0)
+        return;
+    static_cast<ClHtmlWebKitEngine*>(engine)->OnLoadChanged(loadEvent);
+}
+
+// Plug-ins are gone from this WebKit altogether; scripts stay on.
+void ApplySettings(WebKitWebView* view)
+{
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_default_charset(settings, "windows-1251");
+}
+
+}  // namespace
+
+bool HtmlWebKitAvailable()
+{
+    return wxWebView::IsBackendAvailable(wxWebViewBackendWebKit);
+}
+
+std::unique_ptr<ClHtmlWebKitEngine> ClHtmlWebKitEngine::Create(wxWindow* parent)
+{
+    if (!parent || !HtmlWebKitAvailable())
+        return nullptr;
+    wxWebView* view = wxWebView::New(parent, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
+                                     wxWebViewBackendWebKit);
+    if (!view)
+        return nullptr;
+    return std::unique_ptr<ClHtmlWebKitEngine>(new ClHtmlWebKitEngine(view));
+}
+
+ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view)
+{
+    WebKitWebView* native = NativeView(view);
+    HtmlWebKitRegisterOrvp(webkit_web_view_get_context(native));
+    ApplySettings(native);
+    view->EnableContextMenu(false);
+    g_signal_connect(native, "load-changed", G_CALLBACK(LoadChanged), this);
+    view->Bind(wxEVT_WEBVIEW_NAVIGATING, &ClHtmlWebKitEngine::OnNavigating, this);
+    view->Bind(wxEVT_KEY_DOWN, &ClHtmlWebKitEngine::OnKeyDown, this);
+}
+
+ClHtmlWebKitEngine::~ClHtmlWebKitEngine()
+{
+    HtmlWithdrawMainDocument(this);
+    if (wxWebView* view = m_view.get()) {
+        g_signal_handlers_disconnect_by_data(NativeView(view), this);
+        // Destroying the window drops its pending calls to this engine.
+        view->Destroy();
+    }
+}
+
+HRESULT ClHtmlWebKitEngine::Load(const std::string& address, const std::string& bytes, const std::string& contentType)
+{
+    if (!m_view)
+        return E_FAIL;
+    HtmlServeMainDocument(this, address, bytes, contentType);
+    const wxString uri = wxString::FromUTF8(HtmlEscapeNonAscii(AnsiToUtf8(address)));
+    m_hasDocument = true;
+    ++m_ownNavigations;
+    m_view->LoadURL(uri);
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::Reload()
+{
+    if (!HasDocument())
+        return E_FAIL;
+    ++m_ownNavigations;
+    m_view->Reload();
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::RunScript(const std::string& script)
+{
+    if (!HasDocument())
+        return E_FAIL;
+    return m_view->RunScript(UiText(script.c_str())) ? S_OK : E_FAIL;
+}
+
+HRESULT ClHtmlWebKitEngine::Evaluate(const std::string& script, std::string& result)
+{
+    result.clear();
+    if (!HasDocument())
+        return E_FAIL;
+    wxString output;
+    if (!m_view->RunScript(UiText(script.c_str()), &output))
+        return E_FAIL;
+    result = UiAnsiText(output);
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::GetTitle(std::string& title)
+{
+    return Evaluate("document.title", title);
+}
+
+HRESULT ClHtmlWebKitEngine::GetText(std::string& text)
+{
+    return Evaluate("document.body ? document.body.textContent : ''", text);
+}
+
+HRESULT ClHtmlWebKitEngine::GetDesignMode(bool& on)
+{
+    on = false;
+    std::string mode;
+    const HRESULT hr = Evaluate("document.designMode", mode);
+    on = SUCCEEDED(hr) && Cp1251EqualNoCase(mode, "on");
+    return hr;
+}
+
+HRESULT ClHtmlWebKitEngine::SetDesignMode(bool on)
+{
+    return RunScript(on ? "document.designMode = 'on'" : "document.designMode = 'off'");
+}
+
+void ClHtmlWebKitEngine::SetFocus()
+{
+    if (m_view)
+        m_view->SetFocus();
+}
+
+void ClHtmlWebKitEngine::OnLoadChanged(int loadEvent)
+{
+    if (!m_hasDocument || !m_sink)
+        return;
+    if (loadEvent == WEBKIT_LOAD_COMMITTED)
+        m_sink->OnReadyState(HtmlReadyState::Interactive);
+    else if (loadEvent == WEBKIT_LOAD_FINISHED)
+        m_sink->OnReadyState(HtmlReadyState::Complete);
+}
+
+void ClHtmlWebKitEngine::OnNavigating(wxWebViewEvent& event)
+{
+    const std::string uri(event.GetURL().utf8_str());
+    // What this engine asked for itself goes ahead (WebKit decides on its
+    // loads in their order, after Load returned); so do the blank page and
+    // the page's own frames.
+    if (uri == "about:blank" || !event.GetTarget().empty()) {
+        event.Skip();
+        return;
+    }
+    if (m_ownNavigations > 0) {
+        --m_ownNavigations;
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    std::string target = Utf8ToAnsi(HtmlUnescapeNonAscii(uri));
+    std::string location;
+    if (const size_t hash = target.find('#'); hash != std::string::npos) {
+        location = target.substr(hash);
+        target.resize(hash);
+    }
+    // The host may load another page in answer: not inside WebKit's
+    // decision, but from the event loop.
+    m_view->CallAfter([this, target, location] {
+        if (m_sink)
+            m_sink->OnFollowLink(target, location);
+    });
+}
+
+void ClHtmlWebKitEngine::OnKeyDown(wxKeyEvent& event)
+{
+    const UINT key = UiVirtualKey(event.GetKeyCode());
+    if (!m_sink || key == 0) {
+        event.Skip();
+        return;
+    }
+    UiSetModifiers(event.ControlDown(), event.ShiftDown(), event.AltDown());
+    MSG msg{};
+    msg.hwnd = UiHandle(m_view.get());
+    msg.message = UiKeyMessage(key, event.AltDown(), true);
+    msg.wParam = key;
+    msg.lParam = UiKeyFlags(event.AltDown(), true);
+    if (!m_sink->OnKeyDown(msg))
+        event.Skip();
+}

@@ -1,0 +1,92 @@
+// The windowed engine on a real window: a Windows-1251 page that names no
+// character set, given as bytes and loaded through the "orvp" scheme, reads
+// back its Cyrillic title and text, and a screenshot of it is kept. Where
+// xvfb-run runs the tests the engine must start: no skipping there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "platform/html/htmlserved.h"
+#include "platform/html/webkit/htmlwebkit.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
+
+namespace {
+
+class RecordingSink : public IHtmlEngineSink {
+public:
+    void OnReadyState(HtmlReadyState state) override { states.push_back(state); }
+    HRESULT OnFollowLink(const std::string& target, const std::string& location) override
+    {
+        links.push_back(target + location);
+        return S_OK;
+    }
+    bool OnKeyDown(const MSG&) override { return false; }
+
+    bool Complete() const { return !states.empty() && states.back() == HtmlReadyState::Complete; }
+
+    std::vector<HtmlReadyState> states;
+    std::vector<std::string> links;
+};
+
+bool EngineRequired()
+{
+    return std::getenv("ORV_WEBKIT_REQUIRED") != nullptr;
+}
+
+class HtmlWebKit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UiTestStart()) {
+            if (EngineRequired())
+                FAIL() << "no display for the engine";
+            GTEST_SKIP() << "no display";
+        }
+        ASSERT_TRUE(HtmlWebKitAvailable());
+        m_frame = new wxFrame(nullptr, wxID_ANY, UiText("Страница"), wxPoint(0, 0), wxSize(640, 400));
+        m_engine = ClHtmlWebKitEngine::Create(m_frame);
+        ASSERT_TRUE(m_engine);
+        m_frame->Show();
+        m_engine->SetSink(&m_sink);
+        HtmlSetOrvpServing(true);
+    }
+
+    void TearDown() override
+    {
+        HtmlSetOrvpServing(false);
+        m_engine.reset();
+        if (m_frame)
+            m_frame->Destroy();
+        UiTestRunFor(50);
+    }
+
+    wxFrame* m_frame = nullptr;
+    std::unique_ptr<ClHtmlWebKitEngine> m_engine;
+    RecordingSink m_sink;
+};
+
+TEST_F(HtmlWebKit, CyrillicPageFromBytesReadsBackItsText)
+{
+    const std::string page =
+        "<html><head><title>Заголовок</title></head>"
+        "<body><h1>Текст документа</h1><p>Ещё абзац</p></body></html>";
+    ASSERT_EQ(m_engine->Load("Orvp://Пространство/Папка/стр.htm", page, "text/html"), S_OK);
+    ASSERT_TRUE(UiTestRunUntil([this] { return m_sink.Complete(); }, 30000));
+    EXPECT_EQ(m_sink.states.front(), HtmlReadyState::Interactive);
+
+    std::string title, text;
+    ASSERT_EQ(m_engine->GetTitle(title), S_OK);
+    ASSERT_EQ(m_engine->GetText(text), S_OK);
+    EXPECT_EQ(title, "Заголовок");
+    EXPECT_EQ(text, "Текст документаЕщё абзац");
+    EXPECT_TRUE(m_sink.links.empty());
+    UiTestScreenshot("htmlwebkit_cyrillic_page.png");
+}
+
+}  // namespace

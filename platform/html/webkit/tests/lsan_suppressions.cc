@@ -1,0 +1,18 @@
+// WebKit and the toolkit under it keep caches for the life of the process
+// (JavaScript's heap, the web context, fonts, the session bus, GLib's type
+// data) that the leak checker of sanitizer builds would report at exit.
+// Only those libraries are excused; leaks from our own code still fail.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libwebkit2gtk-4.0.so\n"
+           "leak:libjavascriptcoregtk-4.0.so\n"
+           "leak:libsoup-2.4.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libwx_gtk3u_webview-3.2.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libglib-2.0.so\n";
+}
