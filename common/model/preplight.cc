@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "classlib/services/sfccreate.h"
 
 CString OrvPrepareLightSection(int viewer, LONG id)
 {
@@ -22,9 +21,12 @@ HRESULT OrvCreatePrepareLight(ISrvIniData* ini, TavCurObj* current, const ClHili
     if (!ini)
         return E_INVALIDARG;
     const CString section = OrvPrepareLightSection(viewer, data->GetId());
+    // No data of its own, but initialised on its section: a highlighter
+    // learns there which attribute's data it takes, and one made without
+    // that refuses every Prepare.
     IPrepLight* light = nullptr;
     HRESULT hr = ini->CreateInstance(nullptr, nullptr, 0, IID_IPrepLight, reinterpret_cast<void**>(&light),
-                                     section, SfcNoInitData(), 0);
+                                     section, nullptr, 0);
     if (FAILED(hr) || !light)
         return FAILED(hr) ? hr : E_FAIL;
     hr = light->Prepare(current, data);

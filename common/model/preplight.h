@@ -8,7 +8,8 @@
 // Sets *out to null; highlight data with id -1 (or none) gives S_OK and no
 // highlighter without reading the configuration. Otherwise creates the
 // IPrepLight of the section that the key "Hilight-<viewer>-<id>" refers
-// to (its "CLSID" value; not initialised) and returns its Prepare result,
+// to (its "CLSID" value; initialised on that section with no data of its
+// own) and returns its Prepare result,
 // with the highlighter in *out when that result is a success (a refused
 // Prepare releases it); a failed creation's code as it is.
 // E_POINTER without out; E_INVALIDARG without a configuration.

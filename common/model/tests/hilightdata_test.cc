@@ -106,7 +106,7 @@ protected:
     }
     static LightServerLog Log()
     {
-        LightServerLog log{-1, -1, nullptr, 0};
+        LightServerLog log{-1, -1, "", nullptr, 0};
         HMODULE server = LoadLibraryA("OrvTestLightServer.dll");
         if (auto get = reinterpret_cast<LightServerGetLogFn>(GetProcAddress(server, "LightServerGetLog")))
             get(&log);
@@ -144,7 +144,10 @@ TEST_F(PrepareLightTest, CreatesPreparesAndHandsOutTheHighlighter)
     ASSERT_NE(light, nullptr);
     const LightServerLog log = Log();
     EXPECT_EQ(log.liveObjects, 1);
-    EXPECT_EQ(log.initCalls, 0);  // made without initialisation data
+    // Initialised on its own section, where a highlighter learns which
+    // data it takes.
+    EXPECT_EQ(log.initCalls, 1);
+    EXPECT_STREQ(log.initSection, "Hilight-1-2.Words");
     EXPECT_EQ(log.lastCurrent, current);
     EXPECT_EQ(log.lastHilightId, kAcceptedHilightId);
     light->Release();

@@ -3,6 +3,7 @@
 #include "common/model/tests/lightserver/lightserver.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/hilightdata.h"
@@ -15,6 +16,7 @@ ClServerCounts g_counts;
 std::atomic<long> g_initCalls{0};
 const void* g_lastCurrent = nullptr;
 LONG g_lastHilightId = 0;
+char g_initSection[32] = "";
 
 class ClTestLight final : public ClServerObject<ClTestLight, IPrepLight, ISrvInitInstance> {
 public:
@@ -33,9 +35,14 @@ public:
         AddRef();
         return S_OK;
     }
-    STDMETHODIMP Init(LPBYTE, int) override
+    STDMETHODIMP Init(LPBYTE data, int) override
     {
         ++g_initCalls;
+        g_initSection[0] = 0;
+        LPCSTR name = nullptr;
+        auto* ini = reinterpret_cast<ISrvIniData*>(data);
+        if (ini && SUCCEEDED(ini->GetSectionInfo(&name, nullptr)) && name)
+            std::snprintf(g_initSection, sizeof g_initSection, "%s", name);
         return S_OK;
     }
     STDMETHODIMP CreateLightStream(IStream*, const char*[2], IStream** out) override
@@ -64,6 +71,7 @@ extern "C" void LightServerGetLog(LightServerLog* log)
 {
     log->liveObjects = static_cast<LONG>(g_counts.m_objects);
     log->initCalls = static_cast<LONG>(g_initCalls);
+    std::snprintf(log->initSection, sizeof log->initSection, "%s", g_initSection);
     log->lastCurrent = g_lastCurrent;
     log->lastHilightId = g_lastHilightId;
 }

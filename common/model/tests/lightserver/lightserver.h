@@ -13,10 +13,12 @@ constexpr CLSID kClsidTestLight = {0x6A1C1E10, 0x3B7F, 0x4C55, {0x9E, 0x6B, 0x0F
 // The highlight id whose data Prepare accepts; any other gives E_FAIL.
 constexpr LONG kAcceptedHilightId = 2;
 
-// What the last Prepare call was given, and whether Init ever ran.
+// What the last Prepare call was given, how often Init ran and the section
+// of the configuration the last Init stood on.
 struct LightServerLog {
     LONG liveObjects;
     LONG initCalls;
+    char initSection[32];
     const void* lastCurrent;
     LONG lastHilightId;
 };
