@@ -15,6 +15,9 @@ BOOL ClSfcFileStringItem::IsEqual(ClSfcFileStringItem*) const { return FALSE; }
 
 namespace {
 
+// The name of the new file a save writes beside the list's file.
+constexpr char kWorkSuffix[] = ".new~";
+
 HRESULT LastErrorResult()
 {
     const DWORD err = GetLastError();
@@ -46,7 +49,7 @@ bool ReadAll(HANDLE file, std::vector<char>* bytes)
 
 }  // namespace
 
-ClSfcFileString::ClSfcFileString() : m_hFile(INVALID_HANDLE_VALUE), m_pItemClass(nullptr) {}
+ClSfcFileString::ClSfcFileString() : m_hFile(INVALID_HANDLE_VALUE), m_dwAccess(0), m_pItemClass(nullptr) {}
 
 ClSfcFileString::~ClSfcFileString()
 {
@@ -75,6 +78,8 @@ HRESULT ClSfcFileString::Read(const char* fileName, DWORD access)
                               nullptr);
     if (m_hFile == INVALID_HANDLE_VALUE)
         return E_FAIL;
+    m_strFileName = fileName;
+    m_dwAccess = access;
     std::vector<char> bytes;
     if (!ReadAll(m_hFile, &bytes)) {
         // Unread, the file must not stay open for a Save that would overwrite it.
@@ -119,15 +124,31 @@ HRESULT ClSfcFileString::Save()
         text += saved;
         text += "\r\n";
     }
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(m_hFile, start, nullptr, FILE_BEGIN))
+    // The items go to a new file beside the old one, which the rename then
+    // replaces in one step: a crash or a full disk before it leaves the old
+    // file whole.
+    const std::string work = std::string(m_strFileName) + kWorkSuffix;
+    HANDLE file = CreateFileA(work.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return LastErrorResult();
     DWORD written = 0;
-    if (!text.empty() && (!WriteFile(m_hFile, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-                          written != text.size()))
-        return LastErrorResult();
-    if (!SetEndOfFile(m_hFile))
-        return LastErrorResult();
+    bool ok = text.empty() || (WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                               written == text.size());
+    ok = ok && FlushFileBuffers(file);
+    HRESULT hr = ok ? S_OK : LastErrorResult();
+    CloseHandle(file);
+    if (ok && !MoveFileExA(work.c_str(), m_strFileName, MOVEFILE_REPLACE_EXISTING))
+        hr = LastErrorResult();
+    if (FAILED(hr)) {
+        DeleteFileA(work.c_str());
+        return hr;
+    }
+    // The handle still holds the replaced file; keep the new one open instead.
+    HANDLE reopened = CreateFileA(m_strFileName, m_dwAccess, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (reopened != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_hFile);
+        m_hFile = reopened;
+    }
     return S_OK;
 }
 

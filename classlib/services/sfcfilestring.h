@@ -7,8 +7,9 @@
 // open from Read to Close (or destruction); the items are owned.
 //
 // Where this differs from the class it continues:
-// - Save reports a failure (no open file, a failed write or a failed cut
-//   of the file's end) as an error instead of S_OK.
+// - Save reports a failure (no open file, a failed write or rename) as an
+//   error instead of S_OK, and replaces the file in one rename instead of
+//   rewriting it in place, so a failed save loses nothing.
 // - Create refuses a run-time class that is not derived from
 //   ClSfcFileStringItem, so no other object is ever taken for an item.
 // - Read takes the file's bytes through the open handle rather than a
@@ -52,9 +53,10 @@ public:
     // Opens the file with access (GENERIC_READ and/or GENERIC_WRITE) and
     // appends an item per accepted line: S_OK or E_FAIL.
     HRESULT Read(const char* fileName, DWORD access);
-    // Rewrites the open file from its start with every item's line and
-    // "\r\n", and cuts it there: S_OK, E_FAIL when no file is open, or
-    // HRESULT_FROM_WIN32 of the failed write.
+    // Replaces the open file with one holding every item's line and "\r\n":
+    // the lines go to a new file in the same folder, renamed over the old
+    // one. S_OK, E_FAIL when no file is open, or HRESULT_FROM_WIN32 of the
+    // failed step; a failed save leaves the old file as it was.
     HRESULT Save();
     void Close();
 
@@ -76,6 +78,8 @@ private:
     void AddLines(const char* begin, const char* limit);
 
     HANDLE m_hFile;
+    CString m_strFileName;  // as given to Read
+    DWORD m_dwAccess;
     CRuntimeClass* m_pItemClass;
     CPtrArray m_arrItems;  // of ClSfcFileStringItem*, owned
 };

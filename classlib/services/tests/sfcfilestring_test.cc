@@ -1,8 +1,8 @@
 // ClSfcFileString over the in-memory OS seam, with a word item class:
 // reading cuts lines at every kind of break and skips empty and ";" lines
 // whether or not the last line ends in a break; rejected lines make no item;
-// Save rewrites the open file from its start, leaves out items that save
-// nothing and cuts the rest of the file; a failed write or cut is reported;
+// Save replaces the file's whole text, leaving out items that save nothing;
+// a failed write, flush or rename is reported and leaves the old file whole;
 // Add copies, replaces an equal item in place (deleting the old one) or
 // appends; Create refuses null and classes that are not items.
 #include <gtest/gtest.h>
@@ -170,16 +170,28 @@ TEST_F(SfcFileStringTest, SaveReportsFailures)
     } cases[] = {
         {kTestOpWrite, ENOSPC},
         {kTestOpWrite, EIO},
-        {kTestOpSize, EIO},  // cutting the file's end
+        {kTestOpSync, EIO},
+        {kTestOpRename, EIO},  // putting the new file in place
     };
+    ClWordItem gamma("gamma");
+    ASSERT_EQ(m_list.Add(&gamma, FALSE), S_OK);
     for (const auto& c : cases) {
         m_env.FailCall(c.m_op, 1, c.m_err);
         const HRESULT hr = m_list.Save();
         EXPECT_TRUE(FAILED(hr)) << std::hex << hr;
         m_env.ClearFault();
+        // The old file stays whole and no work file is left beside it.
+        EXPECT_EQ(FileText(), "alpha\r\nbeta\r\n");
+        std::string leftover;
+        EXPECT_FALSE(m_env.GetFile(std::string(kHostList) + ".new~", &leftover));
     }
     EXPECT_EQ(m_list.Save(), S_OK);
-    EXPECT_EQ(FileText(), "alpha\r\nbeta\r\n");
+    EXPECT_EQ(FileText(), "alpha\r\nbeta\r\ngamma\r\n");
+    // The list keeps the saved file open: a second save replaces it again.
+    ClWordItem delta("delta");
+    ASSERT_EQ(m_list.Add(&delta, FALSE), S_OK);
+    EXPECT_EQ(m_list.Save(), S_OK);
+    EXPECT_EQ(FileText(), "alpha\r\nbeta\r\ngamma\r\ndelta\r\n");
     m_list.Close();
     EXPECT_EQ(m_list.Save(), E_FAIL);
 }

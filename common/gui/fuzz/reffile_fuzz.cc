@@ -1,0 +1,67 @@
+// Fuzz target: a base's reference file. Any bytes read as reference lines
+// give items whose identifiers are never empty and hold no blank, and whose
+// addresses have no blank at either end; the items saved and read again are
+// the same items, for every identifier that can be stored.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/gui/orvrefitem.h"
+#include "platform/win/testenv.h"
+
+namespace {
+
+[[noreturn]] void Fail() { std::abort(); }
+
+using Refs = std::vector<std::pair<std::string, std::string>>;
+
+Refs Items(const ClSfcFileString& file)
+{
+    Refs refs;
+    for (int i = 0; i < file.GetCountItem(); ++i) {
+        const auto* item = static_cast<const ClRefItem*>(file.GetItem(i));
+        refs.emplace_back(item->m_strID.GetString(), item->m_strUrl.GetString());
+    }
+    return refs;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16))
+        return 0;
+    ClTestEnv env;
+    ClTestEnvScope scope(&env);
+    env.PutFile("/base/refs.txt", std::string(reinterpret_cast<const char*>(data), size));
+    Refs first;
+    {
+        ClSfcFileString file;
+        if (file.Create(RUNTIME_CLASS(ClRefItem)) != S_OK)
+            Fail();
+        if (file.Read("/base/refs.txt", GENERIC_READ | GENERIC_WRITE) != S_OK)
+            return 0;
+        first = Items(file);
+        for (const auto& [id, url] : first) {
+            if (id.empty() || id.find(' ') != std::string::npos)
+                Fail();
+            if (!url.empty() && (url.front() == ' ' || url.back() == ' '))
+                Fail();
+        }
+        if (file.Save() != S_OK)
+            Fail();
+    }
+    // Identifiers that are not storable (a tab, a leading ';') may read
+    // back differently; the rest must come back as they were.
+    std::erase_if(first, [](const auto& ref) { return !ClRefItem::IsStorableID(ref.first.c_str()); });
+    ClSfcFileString again;
+    if (again.Create(RUNTIME_CLASS(ClRefItem)) != S_OK || again.Read("/base/refs.txt", GENERIC_READ) != S_OK)
+        Fail();
+    Refs second = Items(again);
+    std::erase_if(second, [](const auto& ref) { return !ClRefItem::IsStorableID(ref.first.c_str()); });
+    if (second != first)
+        Fail();
+    return 0;
+}
