@@ -45,10 +45,12 @@ TEST(ClRefItem, WritesTrimmedFieldsAndComparesIdentifiersIgnoringCase)
     ClRefItem item("  Ref1 ", " orvp://x/y::z\t");
     CString line;
     EXPECT_STREQ(item.Save(&line), "Ref1 orvp://x/y::z");
+    ClRefItem read;
+    ASSERT_TRUE(read.Create(line));
     ClRefItem other("REF1", "elsewhere");
-    EXPECT_TRUE(item.IsEqual(&other));
+    EXPECT_TRUE(read.IsEqual(&other));
     ClRefItem third("Ref2", "orvp://x/y::z");
-    EXPECT_FALSE(item.IsEqual(&third));
+    EXPECT_FALSE(read.IsEqual(&third));
     ASSERT_TRUE(third.Copy(&other));
     EXPECT_STREQ(third.m_strID, "REF1");
     EXPECT_STREQ(third.m_strUrl, "elsewhere");
