@@ -1,6 +1,7 @@
 // The windowed engine on a real window: a Windows-1251 page that names no
 // character set, given as bytes and loaded through the "orvp" scheme, reads
-// back its Cyrillic title and text, and a screenshot of it is kept. Where
+// back its Cyrillic title and text, and a screenshot of it is kept; a
+// followed link goes to the sink instead of elsewhere. Where
 // xvfb-run runs the tests the engine must start: no skipping there.
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ public:
     void OnReadyState(HtmlReadyState state) override { states.push_back(state); }
     HRESULT OnFollowLink(const std::string& target, const std::string& location) override
     {
-        links.push_back(target + location);
+        links.push_back(target + "|" + location);
         return S_OK;
     }
     bool OnKeyDown(const MSG&) override { return false; }
@@ -87,6 +88,19 @@ TEST_F(HtmlWebKit, CyrillicPageFromBytesReadsBackItsText)
     EXPECT_EQ(text, "Текст документаЕщё абзац");
     EXPECT_TRUE(m_sink.links.empty());
     UiTestScreenshot("htmlwebkit_cyrillic_page.png");
+}
+
+TEST_F(HtmlWebKit, FollowedLinkReachesTheSinkAndThePageStays)
+{
+    const std::string page = "<html><body><a id=\"go\" href=\"Другая/стр.htm#Часть\">ссылка</a></body></html>";
+    ASSERT_EQ(m_engine->Load("Orvp://ns/Папка/a.htm", page, "text/html"), S_OK);
+    ASSERT_TRUE(UiTestRunUntil([this] { return m_sink.Complete(); }, 30000));
+    ASSERT_EQ(m_engine->RunScript("document.getElementById('go').click()"), S_OK);
+    ASSERT_TRUE(UiTestRunUntil([this] { return !m_sink.links.empty(); }, 10000));
+    EXPECT_EQ(m_sink.links, std::vector<std::string>{"orvp://ns/Папка/Другая/стр.htm|#Часть"});
+    std::string text;
+    ASSERT_EQ(m_engine->GetText(text), S_OK);
+    EXPECT_EQ(text, "ссылка");
 }
 
 }  // namespace
