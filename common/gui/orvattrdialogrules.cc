@@ -50,3 +50,13 @@ EOrvAttrCancel OrvAttrCancelDecision(HWND owner, int editorAnswer, int modified)
         return EOrvAttrCancel::Stay;
     }
 }
+
+CString OrvAttrDialogCaption(const CString& name)
+{
+    if (name.IsEmpty()) {
+        return "Редактирование атрибута";
+    }
+    CString caption;
+    caption.Format("Редактирование атрибута - %s", name.GetString());
+    return caption;
+}

@@ -6,6 +6,7 @@
 // not depend on where the dialog sits on the screen.
 #pragma once
 
+#include "platform/framework/cstring.h"
 #include "platform/win/types.h"
 
 // The placeholder's rectangle before and after the editor's form is
@@ -32,3 +33,6 @@ enum class EOrvAttrCancel { Stay, RunOk, Close };
 // editor that answers IDCANCEL and reports changes has the user asked
 // whether to keep them (owner: the dialog).
 EOrvAttrCancel OrvAttrCancelDecision(HWND owner, int editorAnswer, int modified);
+
+// The dialog's caption for the attribute's display name.
+CString OrvAttrDialogCaption(const CString& name);

@@ -1,7 +1,7 @@
 // The attribute dialog's window-free rules: the children's new places when
 // the editor's form is larger or smaller than the placeholder (below,
 // inside and above it, on both axes), and the Cancel decision table with
-// the question answered Cancel, Yes or No.
+// the question answered Cancel, Yes or No, and the caption.
 #include <gtest/gtest.h>
 
 #include "classlib/services/tests/boxdouble.h"
@@ -82,6 +82,14 @@ TEST(AttrDialogRulesTest, CancelAsksOnlyAboutChangesTheEditorLeftOpen)
         }
     }
     SfcSetSilentMode(wasSilent);
+}
+
+TEST(AttrDialogRulesTest, CaptionWithAndWithoutAName)
+{
+    EXPECT_STREQ(OrvAttrDialogCaption("Автор"), "Редактирование атрибута - Автор");
+    EXPECT_STREQ(OrvAttrDialogCaption(""), "Редактирование атрибута");
+    // A name is text, never a format.
+    EXPECT_STREQ(OrvAttrDialogCaption("100%s"), "Редактирование атрибута - 100%s");
 }
 
 }  // namespace
