@@ -1,10 +1,13 @@
 // Connecting: the program's callbacks bound by name (a missing required one
 // refuses the connection, a missing optional one does not), the storage
-// master built from the ini text when there is no archive and published,
+// master built from the archive, else from the ini text, and published,
 // the common base found; post-connect registers the options page's class
 // object and announces it to the program, starts the visit log, and fails
 // without settings; the configuration interface handed out with a
 // reference.
+#include "classlib/services/inidata.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/cfile.h"
 #include "shell/tests/shelltestkit.h"
 
 using shelltest::ShellTest;
@@ -53,6 +56,28 @@ const ConnectCase kConnectCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ConnectTable, ::testing::ValuesIn(kConnectCases),
                          [](const ::testing::TestParamInfo<ConnectCase>& info) { return info.param.m_name; });
+
+TEST_F(ShellTest, TheArchiveComesFirstAndADamagedOneGivesWayToTheText)
+{
+    // The archive holds one base, the text two.
+    {
+        ClIniData data;
+        ASSERT_EQ(data.Init(InitString().c_str()), S_OK);
+        CFile file;
+        ASSERT_TRUE(file.Open((m_dir / "Orv.ini.bin").c_str(), CFile::modeCreate | CFile::modeWrite));
+        CArchive archive(&file, CArchive::store);
+        data.Serialize(archive);
+        archive.Close();
+    }
+    WriteConfiguration("", 2);
+    ASSERT_NE(Connect(), nullptr);
+    EXPECT_EQ(GuiApp().StorageMaster()->m_nShownDb, 1);
+    _OrvGuiExit();
+
+    std::ofstream(m_dir / "Orv.ini.bin", std::ios::binary) << "not an archive at all";
+    ASSERT_NE(Connect(), nullptr);
+    EXPECT_EQ(GuiApp().StorageMaster()->m_nShownDb, 2);
+}
 
 TEST_F(ShellTest, TheCommonBaseEnablesFavourites)
 {
