@@ -8,3 +8,5 @@
 
 constexpr UINT ID_INVERT_MARKS = 53260;
 constexpr UINT ID_FIND_TEXT = 53261;
+constexpr UINT ID_FONT_BIGGER = 53274;
+constexpr UINT ID_FONT_SMALLER = 53275;

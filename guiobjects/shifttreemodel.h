@@ -94,7 +94,8 @@ public:
     // Deletes every row and resets the top, selection and levels.
     void DeleteAllRows();
     void ResetHeights();
-    int MeasureRow(CNBShiftRow& row, int availableWidth);
+    // The row's height for its available width (cached in the row).
+    virtual int MeasureRow(CNBShiftRow& row, int availableWidth);
 
     // --- Levels and geometry
     void SetLevels(int levels) { m_levels = levels < 1 ? 1 : levels; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -13,7 +12,6 @@
 
 #include "classlib/ui/sfcsplashbmp.h"
 #include "classlib/ui/sfcsplashcab.h"
-#include "platform/framework/cfile.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiresource.h"
 #include "platform/ui/uiwndmap.h"
@@ -28,7 +26,6 @@ END_MESSAGE_MAP()
 namespace {
 
 // A bitmap file larger than this is no splash picture.
-constexpr ULONGLONG kMaxFileSize = 128u << 20;
 
 class ClSplashFrame : public wxFrame, public ClUiControlId {};
 
@@ -45,20 +42,6 @@ public:
 private:
     wxGUIEventLoop& m_loop;
 };
-
-bool ReadBitmapFile(LPCSTR path, wxImage* image)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return false;
-    const ULONGLONG length = file.GetLength();
-    if (length == 0 || length > kMaxFileSize)
-        return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), static_cast<UINT>(length)) != length)
-        return false;
-    return SfcSplashReadBitmap(bytes.data(), bytes.size(), image);
-}
 
 uint64_t NowSeconds()
 {
@@ -96,7 +79,7 @@ bool ClSfcSplash::LoadPicture(HINSTANCE instance, LPCSTR name, LPCSTR cabinet)
         ClUiResourceModule resources;
         if (!resources.Attach(instance) || !resources.LoadPicture("bitmap", std::to_string(id), &image))
             return false;
-    } else if (!ReadBitmapFile(name, &image)) {
+    } else if (!SfcReadBitmapFile(name, &image)) {
         return false;
     }
     return m_bitmap.CreateFrom(wxBitmap(image)) != FALSE;

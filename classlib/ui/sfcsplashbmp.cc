@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "platform/framework/cfile.h"
 #include "platform/win/lebytes.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr size_t kInfoSizeAt = 14;
 constexpr size_t kWidthAt = 18;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
+constexpr ULONGLONG kMaxFileSize = 128u << 20;
 
 // The size the header declares; false for a header too short to say.
 bool DeclaredSize(const unsigned char* data, size_t size, int64_t* width, int64_t* height)
@@ -57,4 +59,25 @@ bool SfcSplashReadBitmap(const unsigned char* data, size_t size, wxImage* image)
         return false;
     *image = read;
     return true;
+}
+
+bool SfcReadBitmapBytes(LPCSTR path, std::vector<unsigned char>* bytes)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    const ULONGLONG length = file.GetLength();
+    if (length == 0 || length > kMaxFileSize)
+        return false;
+    std::vector<unsigned char> read(static_cast<size_t>(length));
+    if (file.Read(read.data(), static_cast<UINT>(length)) != length)
+        return false;
+    *bytes = std::move(read);
+    return true;
+}
+
+bool SfcReadBitmapFile(LPCSTR path, wxImage* image)
+{
+    std::vector<unsigned char> bytes;
+    return SfcReadBitmapBytes(path, &bytes) && SfcSplashReadBitmap(bytes.data(), bytes.size(), image);
 }

@@ -21,6 +21,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "platform/win/types.h"
 
 class wxImage;
 
@@ -30,3 +33,9 @@ constexpr int64_t kSfcSplashMaxPixels = 4096 * 4096;
 
 // True with the picture in *image; false (image untouched) otherwise.
 bool SfcSplashReadBitmap(const unsigned char* data, size_t size, wxImage* image);
+
+// The bytes of a bitmap file (at most 128 MiB); false when it cannot be
+// opened or read whole.
+bool SfcReadBitmapBytes(LPCSTR path, std::vector<unsigned char>* bytes);
+// SfcSplashReadBitmap over a file's bytes.
+bool SfcReadBitmapFile(LPCSTR path, wxImage* image);

@@ -43,6 +43,10 @@ long ToolkitStyle(DWORD style, bool topLevel)
     long flags = wxWANTS_CHARS | ((style & WS_BORDER) ? wxBORDER_SIMPLE : wxBORDER_NONE);
     if (style & WS_CLIPCHILDREN)
         flags |= wxCLIP_CHILDREN;
+    if (style & WS_VSCROLL)
+        flags |= wxVSCROLL;
+    if (style & WS_HSCROLL)
+        flags |= wxHSCROLL;
     return flags;
 }
 

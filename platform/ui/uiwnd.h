@@ -91,7 +91,8 @@ public:
 
     // Creates the window: a child of parent at rect with the control id
     // when style has WS_CHILD, else a top-level frame (parent, when given,
-    // owns it). WS_VISIBLE shows it, WS_BORDER draws a border. WM_CREATE
+    // owns it). WS_VISIBLE shows it, WS_BORDER draws a border,
+    // WS_VSCROLL and WS_HSCROLL give a child its own scroll bars. WM_CREATE
     // receives a CREATESTRUCT whose lpCreateParams is context (or param);
     // its answer -1 destroys the window again. FALSE on failure.
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,

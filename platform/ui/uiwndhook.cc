@@ -198,6 +198,15 @@ bool ClUiWndHook::Translate(wxEvent& event)
     if (const UINT mouse = MouseMessageOf(type); mouse != kNoMessage && fromSelf) {
         auto& m = static_cast<wxMouseEvent&>(event);
         UiSetModifiers(m.ControlDown(), m.ShiftDown(), m.AltDown());
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
+            // A click first asks the window whether it activates; an answer
+            // that eats the click ends it here.
+            LRESULT answer = MA_ACTIVATE;
+            Dispatch(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(UiHandle(wxGetTopLevelParent(own))),
+                     MAKELPARAM(HTCLIENT, static_cast<int>(mouse)), &answer);
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
+                return true;
+        }
         WPARAM flags = UiMouseFlags(m.LeftIsDown(), m.RightIsDown(), m.MiddleIsDown(), m.ShiftDown(), m.ControlDown());
         LPARAM point = MAKELPARAM(m.GetX(), m.GetY());
         if (mouse == WM_MOUSEWHEEL) {
@@ -302,6 +311,13 @@ LRESULT UiDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU:
         if (live != nullptr && !live->IsTopLevel() && live->GetParent() != nullptr)
             result = UiSendMessage(UiHandle(live->GetParent()), WM_CONTEXTMENU, wParam, lParam);
+        break;
+    case WM_MOUSEACTIVATE:
+        // The parent answers first; without an answer the window activates.
+        if (live != nullptr && !live->IsTopLevel() && live->GetParent() != nullptr)
+            result = UiSendMessage(UiHandle(live->GetParent()), WM_MOUSEACTIVATE, wParam, lParam);
+        if (result == 0)
+            result = MA_ACTIVATE;
         break;
     case WM_CLOSE:
         if (CWnd* wnd = CWnd::FromHandlePermanent(window))

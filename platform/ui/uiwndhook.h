@@ -15,7 +15,9 @@
 //                                 flags (uikeys.h); Shift+F10 and the menu key then give
 //                                 WM_CONTEXTMENU at (-1, -1) unless handled
 //   mouse buttons, moves, wheel   WM_xBUTTONDOWN/UP/DBLCLK, WM_MOUSEMOVE, WM_MOUSEWHEEL:
-//                                 MK_ flags, client point
+//                                 MK_ flags, client point; a button down is preceded by
+//                                 WM_MOUSEACTIVATE (the parent's answer by default, else
+//                                 MA_ACTIVATE), whose ..ANDEAT answers drop the click
 //   context menu                  WM_CONTEXTMENU (wParam: the window, lParam: screen point,
 //                                 or -1 from the keyboard); the default goes to the parent
 //   scroll (own bar / a control)  WM_HSCROLL, WM_VSCROLL: code | position << 16, the bar

@@ -1,0 +1,8 @@
+// The GUI document objects' own resource module: the library that holds
+// this code, whose folder "NAME.res" beside it holds the objects' bitmaps.
+// Code that loads one switches to it with SFC_MANAGE_RESOURCE around the use.
+#pragma once
+
+#include "platform/win/types.h"
+
+HINSTANCE GuiObjResourceModule();

@@ -1,0 +1,103 @@
+#include "guiobjects/shiftbackground.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "classlib/ui/sfcsplashbmp.h"
+#include "platform/win/lebytes.h"
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kPixelOffsetAt = 10;
+constexpr size_t kInfoSizeAt = 14;
+constexpr uint32_t kCoreHeaderSize = 12;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kBitFields = 3;
+
+struct Header {
+    uint32_t m_infoSize = 0;
+    int64_t m_width = 0;
+    int64_t m_height = 0;
+    uint32_t m_bits = 0;
+    uint32_t m_compression = 0;
+    uint32_t m_coloursUsed = 0;
+};
+
+bool ReadHeader(const unsigned char* data, size_t size, Header* header)
+{
+    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    header->m_infoSize = LeLoad32(data + kInfoSizeAt);
+    if (header->m_infoSize != kCoreHeaderSize && header->m_infoSize < kInfoHeaderSize)
+        return false;
+    if (header->m_infoSize > size - kFileHeaderSize)
+        return false;
+    const unsigned char* info = data + kFileHeaderSize;
+    if (header->m_infoSize == kCoreHeaderSize) {
+        header->m_width = LeLoad16(info + 4);
+        header->m_height = LeLoad16(info + 6);
+        header->m_bits = LeLoad16(info + 10);
+        return true;
+    }
+    header->m_width = static_cast<int32_t>(LeLoad32(info + 4));
+    header->m_height = std::llabs(static_cast<int32_t>(LeLoad32(info + 8)));
+    header->m_bits = LeLoad16(info + 14);
+    header->m_compression = LeLoad32(info + 16);
+    header->m_coloursUsed = LeLoad32(info + 32);
+    return true;
+}
+
+}  // namespace
+
+bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
+{
+    Header header;
+    if (data == nullptr || !ReadHeader(data, size, &header))
+        return false;
+    const uint32_t bits = header.m_bits;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    if (header.m_width <= 0 || header.m_height <= 0 || header.m_width > kSfcSplashMaxSide ||
+        header.m_height > kSfcSplashMaxSide)
+        return false;
+
+    // The colour table: the colours used, or all the bits can index.
+    uint64_t colours = header.m_coloursUsed;
+    if (colours == 0 && bits <= 8)
+        colours = uint64_t{1} << bits;
+    if (bits <= 8 && colours > (uint64_t{1} << bits))
+        return false;
+    const bool core = header.m_infoSize == kCoreHeaderSize;
+    uint64_t tableEnd = kFileHeaderSize + header.m_infoSize;
+    if (header.m_infoSize == kInfoHeaderSize && header.m_compression == kBitFields)
+        tableEnd += 12;
+    tableEnd += colours * (core ? 3 : 4);
+
+    const uint64_t pixels = LeLoad32(data + kPixelOffsetAt);
+    if (tableEnd > size || pixels < tableEnd || pixels >= size)
+        return false;
+    switch (header.m_compression) {
+    case 0:
+    case kBitFields: {
+        const uint64_t stride = (static_cast<uint64_t>(header.m_width) * bits + 31) / 32 * 4;
+        return stride * static_cast<uint64_t>(header.m_height) <= size - pixels;
+    }
+    case 1:
+    case 2:
+        return !core;  // run lengths: the reader stops at the end of the data
+    default:
+        return false;
+    }
+}
+
+bool ShiftReadBackground(const unsigned char* data, size_t size, wxImage* image)
+{
+    return ShiftBackgroundIsSound(data, size) && SfcSplashReadBitmap(data, size, image);
+}
+
+bool ShiftLoadBackgroundFile(LPCSTR path, wxImage* image)
+{
+    std::vector<unsigned char> bytes;
+    return SfcReadBitmapBytes(path, &bytes) && ShiftReadBackground(bytes.data(), bytes.size(), image);
+}

@@ -1,0 +1,38 @@
+// The shift tree's background picture from the bytes of a bitmap file.
+// The file is outside input: its header is checked against the file's own
+// length before anything is read by it, and then the bytes go whole to the
+// toolkit's bitmap reader ("classlib/ui/sfcsplashbmp.h"), which also
+// refuses pictures too large to show.
+//
+// OFFSET SIZE MEANING
+//      0    2 "BM"
+//     10    4 offset of the pixels from the start of the file
+//     14    4 size of the information header: 12 (old form) or 40 and more
+//  old form (12):
+//     18    2 width; 20 2: height; 24 2: bits per pixel
+//  40 and more:
+//     18    4 width (signed); 22 4: height (signed, negative top down)
+//     28    2 bits per pixel; 30 4: compression (0 none, 1 and 2 run
+//             lengths, 3 bit fields); 46 4: colours used (0: all the bits
+//             can index, none above 8 bits per pixel)
+//
+// The colour table follows the information header (3 bytes an entry in
+// the old form, 4 otherwise), after three 4-byte masks when a 40-byte
+// header asks for bit fields. Sound means: the headers, the colour table
+// and the pixels all lie inside the file, the table ends at or before the
+// pixels, and a table holds no more colours than the bits can index.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win/types.h"
+
+class wxImage;
+
+// True when the bytes hold a sound bitmap file by the rules above.
+bool ShiftBackgroundIsSound(const unsigned char* data, size_t size);
+// The picture of a sound bitmap file's bytes; false (image untouched)
+// for anything else.
+bool ShiftReadBackground(const unsigned char* data, size_t size, wxImage* image);
+// The same for a file; false when it cannot be read.
+bool ShiftLoadBackgroundFile(LPCSTR path, wxImage* image);
