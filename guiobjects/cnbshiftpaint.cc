@@ -43,8 +43,14 @@ LRESULT CNBShiftTree::OnPaintMsg(WPARAM, LPARAM)
 {
     wxWindow* window = GetWxWindow();
     wxPaintDC dc(window);
-    if (GetRedraw())
-        Paint(dc);
+    if (!GetRedraw())
+        return 0;
+    // The toolkit lays out a window's scroll bars after they were set, and
+    // the client area they leave comes with no sizing message: the bars
+    // and the row heights follow it here, before the rows are drawn.
+    if (ClientSizeChanged())
+        UpdateScrollBars(false);
+    Paint(dc);
     return 0;
 }
 

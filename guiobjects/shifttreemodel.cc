@@ -286,6 +286,12 @@ void CNBShiftTreeModel::UpdateScrollBars(bool redraw)
     CountRowsThatFit(CNBFitFrom::kTopForwards, nullptr);
 }
 
+bool CNBShiftTreeModel::ClientSizeChanged()
+{
+    const SIZE client = HostClientSize();
+    return client.cx != m_lastWidth || client.cy != m_lastHeight;
+}
+
 bool CNBShiftTreeModel::UpdateScrollBarsOnce(bool redraw)
 {
     SIZE client = HostClientSize();

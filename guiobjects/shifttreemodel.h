@@ -128,6 +128,8 @@ public:
 
     // --- Scrolling
     void UpdateScrollBars(bool redraw);
+    // Whether the client area is no longer the size the bars were set for.
+    bool ClientSizeChanged();
     const CNBScrollBar& GetScrollBar(int bar) const { return bar == 1 ? m_vBar : m_hBar; }
     int GetHorzOffset() const { return m_hOffset; }
     void OnVScroll(UINT code, int trackPos);

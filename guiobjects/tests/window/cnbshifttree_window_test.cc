@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/imaglist.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
@@ -99,13 +100,21 @@ public:
         return TRUE;
     }
     void PostInitialUpdate() override { ++m_postInits; }
+    void OnFontBigger() { ++m_biggerFonts; }
 
     int m_opened = 0;
+    int m_biggerFonts = 0;
     int m_drags = 0;
     int m_postInits = 0;
     std::vector<int> m_renamed;
     std::vector<CPoint> m_drops;
+
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(ClTestShiftView, CNBShiftTree)
+ON_COMMAND(ID_FONT_BIGGER, OnFontBigger)
+END_MESSAGE_MAP()
 
 // The tree's parent: records the keys that reach it.
 class ClKeyHost : public CWnd {
@@ -119,8 +128,16 @@ public:
         }
         return CWnd::OnNotify(wParam, lParam, result);
     }
+    LRESULT OnMouseActivate(WPARAM, LPARAM) { return m_activation; }
     std::vector<NMKEY> m_keys;
+    LRESULT m_activation = 0;  // 0: leave it to the child
+
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(ClKeyHost, CWnd)
+ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
+END_MESSAGE_MAP()
 
 bool Near(const wxColour& colour, int r, int g, int b)
 {
@@ -154,14 +171,14 @@ protected:
     // The tree at width x height over the fixed rows, shown and sized.
     void MakeTree(int width, int height)
     {
-        ASSERT_TRUE(m_tree.Create(WS_VISIBLE, RECT{0, 0, width, height}, &m_host, kTreeId));
+        // Made small, filled, then sized: the sizing sets the scroll bars.
+        ASSERT_TRUE(m_tree.Create(WS_VISIBLE, RECT{0, 0, width - 20, height - 20}, &m_host, kTreeId));
         for (int i = 0; i < kRowCount; ++i)
             ASSERT_EQ(m_tree.AddRow(nullptr), i);
         m_tree.SetLevels(3);
+        m_tree.MoveWindow(0, 0, width, height);
         ASSERT_TRUE(UiTestWaitForSize(Window(), wxSize(width / 2, height / 2), 5000));
         UiTestRunFor(50);
-        m_tree.UpdateScrollBars(true);
-        m_tree.Invalidate(FALSE);
     }
     wxWindow* Window() { return m_tree.GetWxWindow(); }
     RECT RowRect(int index)
@@ -216,6 +233,9 @@ TEST_F(ShiftTreeWindowTest, RowsPaintShiftedByLevelWithWrappedTexts)
     ASSERT_TRUE(UiTestRunUntil([&] { return m_tree.m_postInits > 0; }, 2000));
     const wxImage shot = UiTestShot("shifttree.png");
     ASSERT_TRUE(shot.IsOk());
+    // The marks strip: nine 8 x 8 images.
+    ASSERT_NE(m_tree.GetMarksList(), nullptr);
+    EXPECT_EQ(m_tree.GetMarksList()->GetImageCount(), 9);
 
     // Without image lists the text stands 45 px right of the row's left
     // edge: rows 0, 1 and 2 stand at levels 0, 1 and 2.
@@ -313,6 +333,28 @@ TEST_F(ShiftTreeWindowTest, MultiSelectionFillsInTheFocusedAndTheInactiveColour)
         SCOPED_TRACE(index);
         EXPECT_TRUE(Near(PixelAt(shot, spot(index)), inactive.Red(), inactive.Green(), inactive.Blue()));
     }
+
+    // Invert, then select all, through the window's commands.
+    m_tree.SendMessage(WM_COMMAND, ID_INVERT_MARKS, 0);
+    EXPECT_EQ(m_tree.NextSelected(-1), 0);
+    EXPECT_EQ(m_tree.NextSelected(4), 5);
+    EXPECT_EQ(m_tree.GetAnchor(), 6);
+    m_tree.SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL, 0);
+    for (int i = 0; i < kRowCount; ++i)
+        EXPECT_EQ(m_tree.NextSelected(i - 1), i);
+}
+
+TEST_F(ShiftTreeWindowTest, AClickActivatesUnlessTheParentSaysNoAndEats)
+{
+    MakeTree(440, 400);
+    m_host.m_activation = MA_NOACTIVATEANDEAT;
+    Mouse(wxEVT_LEFT_DOWN, OnText(3));
+    EXPECT_NE(m_tree.GetCurrentIndex(), 3);  // the click was eaten
+    m_host.m_activation = 0;
+    Mouse(wxEVT_LEFT_DOWN, OnText(3));
+    Mouse(wxEVT_LEFT_UP, OnText(3));
+    EXPECT_EQ(m_tree.GetCurrentIndex(), 3);
+    EXPECT_TRUE(UiTestRunUntil([&] { return wxWindow::FindFocus() == Window(); }, 2000));
 }
 
 TEST_F(ShiftTreeWindowTest, NarrowWindowScrollsSidewaysAndUnusedKeysReachTheParent)
@@ -337,6 +379,11 @@ TEST_F(ShiftTreeWindowTest, NarrowWindowScrollsSidewaysAndUnusedKeysReachThePare
     // Keys the control uses stay with it.
     UiTestKey(Window(), WXK_DOWN, 0);
     EXPECT_EQ(m_host.m_keys.size(), 1u);
+    // Ctrl with the keypad's plus runs the bigger-font command and goes on.
+    UiTestKey(Window(), WXK_NUMPAD_ADD, wxMOD_CONTROL);
+    EXPECT_EQ(m_tree.m_biggerFonts, 1);
+    ASSERT_EQ(m_host.m_keys.size(), 2u);
+    EXPECT_EQ(m_host.m_keys[1].nVKey, VK_ADD);
 }
 
 // A bitmap file of width x height in 24 bits, pixels from a function.
