@@ -16,6 +16,8 @@
 #include "platform/ui/uigdi.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uikeys.h"
+#include "platform/ui/uimetrics.h"
+#include "platform/ui/uiscroll.h"
 #include "platform/ui/uiwndhook.h"
 #include "platform/ui/uiwndmap.h"
 
@@ -286,9 +288,8 @@ LRESULT CNBShiftTree::OnCreateMsg(WPARAM, LPARAM)
     MakeMarksList();
     SetImageLists(m_hIcons, m_hStates);
     m_backColour = GetSysColor(COLOR_WINDOW);
-    // The toolkit's tip wraps its text at its own width, well under half
-    // the screen's.
     m_toolTip.Create(this);
+    m_toolTip.SetMaxTipWidth(GetSystemMetrics(SM_CXFULLSCREEN) / 2);
     return 0;
 }
 

@@ -83,10 +83,9 @@ bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
         const uint64_t stride = (static_cast<uint64_t>(header.m_width) * bits + 31) / 32 * 4;
         return stride * static_cast<uint64_t>(header.m_height) <= size - pixels;
     }
-    case 1:
-    case 2:
-        return !core;  // run lengths: the reader stops at the end of the data
     default:
+        // Run lengths are refused: the toolkit's reader frees its colour
+        // table wrongly when a run breaks off.
         return false;
     }
 }

@@ -12,9 +12,9 @@
 //     18    2 width; 20 2: height; 24 2: bits per pixel
 //  40 and more:
 //     18    4 width (signed); 22 4: height (signed, negative top down)
-//     28    2 bits per pixel; 30 4: compression (0 none, 1 and 2 run
-//             lengths, 3 bit fields); 46 4: colours used (0: all the bits
-//             can index, none above 8 bits per pixel)
+//     28    2 bits per pixel; 30 4: compression (0 none, 3 bit fields;
+//             the run lengths 1 and 2 are refused); 46 4: colours used
+//             (0: all the bits can index, none above 8 bits per pixel)
 //
 // The colour table follows the information header (3 bytes an entry in
 // the old form, 4 otherwise), after three 4-byte masks when a 40-byte

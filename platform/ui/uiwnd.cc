@@ -11,6 +11,7 @@
 
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
+#include "platform/ui/uiscroll.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiwindows.h"

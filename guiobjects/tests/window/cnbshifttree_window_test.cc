@@ -27,6 +27,7 @@
 #include "platform/ui/uidataobj.h"
 #include "platform/ui/uidropbridge.h"
 #include "platform/ui/uiframe.h"
+#include "platform/ui/uimetrics.h"
 #include "platform/ui/uitimers.h"
 #include "platform/win/testenv.h"
 
@@ -478,6 +479,7 @@ TEST_F(ShiftTreeWindowTest, TooltipShowsThePartsTextAndMinusOneLeavesIt)
     Mouse(wxEVT_MOTION, OnIcon(3));
     EXPECT_EQ(std::string(m_tree.GetToolTip().GetCurrentText()), "Значок 3");
     EXPECT_EQ(UiAnsiText(Window()->GetToolTipText()), "Значок 3");
+    EXPECT_EQ(m_tree.GetToolTip().GetMaxTipWidth(), GetSystemMetrics(SM_CXFULLSCREEN) / 2);
 
     // The marks answer -1: the tip stays.
     const RECT rc = RowRect(5);
