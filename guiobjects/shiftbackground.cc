@@ -48,6 +48,24 @@ bool ReadHeader(const unsigned char* data, size_t size, Header* header)
     return true;
 }
 
+// Whether every pixel of a picture of 1, 4 or 8 bits indexes the colour
+// table: the toolkit's reader looks colours up without checking.
+bool IndexesInTable(const unsigned char* pixels, uint64_t stride, int64_t width, int64_t height, uint32_t bits,
+                    uint64_t colours)
+{
+    for (int64_t y = 0; y < height; ++y) {
+        const unsigned char* row = pixels + static_cast<uint64_t>(y) * stride;
+        for (int64_t x = 0; x < width; ++x) {
+            const uint64_t bit = static_cast<uint64_t>(x) * bits;
+            const unsigned shift = 8 - bits - static_cast<unsigned>(bit % 8);
+            const unsigned index = (row[bit / 8] >> shift) & ((1u << bits) - 1);
+            if (index >= colours)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
@@ -81,7 +99,10 @@ bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
     case 0:
     case kBitFields: {
         const uint64_t stride = (static_cast<uint64_t>(header.m_width) * bits + 31) / 32 * 4;
-        return stride * static_cast<uint64_t>(header.m_height) <= size - pixels;
+        if (stride * static_cast<uint64_t>(header.m_height) > size - pixels)
+            return false;
+        return bits > 8 || colours == (uint64_t{1} << bits) ||
+               IndexesInTable(data + pixels, stride, header.m_width, header.m_height, bits, colours);
     }
     default:
         // Run lengths are refused: the toolkit's reader frees its colour

@@ -20,7 +20,8 @@
 // the old form, 4 otherwise), after three 4-byte masks when a 40-byte
 // header asks for bit fields. Sound means: the headers, the colour table
 // and the pixels all lie inside the file, the table ends at or before the
-// pixels, and a table holds no more colours than the bits can index.
+// pixels, a table holds no more colours than the bits can index, and
+// every pixel of 1, 4 or 8 bits indexes an entry of the table.
 #pragma once
 
 #include <cstddef>
