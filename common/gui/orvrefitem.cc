@@ -54,7 +54,7 @@ BOOL ClRefItem::IsEqual(ClSfcFileStringItem* item) const
 
 bool ClRefItem::IsStorableID(LPCSTR id)
 {
-    return id && *id && *id != ';' && !std::strpbrk(id, " \t\r\n");
+    return id && *id && *id != ';' && !std::strpbrk(id, " \t\r\n\v\f");
 }
 
 namespace {

@@ -33,7 +33,8 @@ public:
     BOOL IsEqual(ClSfcFileStringItem* item) const override;
 
     // Whether id survives a write and a read as one identifier: not empty,
-    // no blank, tab or line break, and not starting with ';' (a comment).
+    // no white space (which the write trims or the read splits at), and not
+    // starting with ';' (a comment).
     static bool IsStorableID(LPCSTR id);
 
     static constexpr char kDefaultID[] = "DEFAULT";

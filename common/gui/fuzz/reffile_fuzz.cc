@@ -1,7 +1,7 @@
 // Fuzz target: a base's reference file. Any bytes read as reference lines
 // give items whose identifiers are never empty and hold no blank, and whose
-// addresses have no blank at either end; the items saved and read again are
-// the same items, for every identifier that can be stored.
+// addresses have no blank at either end; saved and read again, every item
+// with a storable identifier comes back unchanged, in order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -53,15 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (file.Save() != S_OK)
             Fail();
     }
-    // Identifiers that are not storable (a tab, a leading ';') may read
-    // back differently; the rest must come back as they were.
-    std::erase_if(first, [](const auto& ref) { return !ClRefItem::IsStorableID(ref.first.c_str()); });
-    ClSfcFileString again;
-    if (again.Create(RUNTIME_CLASS(ClRefItem)) != S_OK || again.Read("/base/refs.txt", GENERIC_READ) != S_OK)
-        Fail();
-    Refs second = Items(again);
-    std::erase_if(second, [](const auto& ref) { return !ClRefItem::IsStorableID(ref.first.c_str()); });
-    if (second != first)
-        Fail();
+    // Items with storable identifiers come back as they were, in order;
+    // others may come back trimmed or not at all.
+    Refs second;
+    {
+        ClSfcFileString again;
+        if (again.Create(RUNTIME_CLASS(ClRefItem)) != S_OK ||
+            again.Read("/base/refs.txt", GENERIC_READ | GENERIC_WRITE) != S_OK)
+            Fail();
+        second = Items(again);
+    }
+    size_t at = 0;
+    for (const auto& ref : first) {
+        if (!ClRefItem::IsStorableID(ref.first.c_str()))
+            continue;
+        while (at < second.size() && second[at] != ref)
+            ++at;
+        if (at == second.size())
+            Fail();
+        ++at;
+    }
     return 0;
 }

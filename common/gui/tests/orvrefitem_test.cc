@@ -60,7 +60,7 @@ TEST(ClRefItem, StorableIdentifiers)
 {
     for (const char* id : {"Ref1", "a;b", "DEFAULT"})
         EXPECT_TRUE(ClRefItem::IsStorableID(id)) << id;
-    for (const char* id : {"", "a b", "a\tb", "a\rb", "a\nb", ";x"})
+    for (const char* id : {"", "a b", "a\tb", "a\rb", "a\nb", "\vx", "x\f", ";x"})
         EXPECT_FALSE(ClRefItem::IsStorableID(id)) << id;
 }
 
