@@ -68,10 +68,12 @@ ClDocId ClSchStreamLeaf::Step(ClDocId from, int& state, bool orEqual)
         if (!Rewind())
             return ClDocId();
     } else if (SchIsFinal(m_nState)) {
-        // The stream has answered for good (its end, or a constant).
+        // The stream has answered for good (its end, or a constant). It
+        // keeps the furthest position asked: a leaf shared by several
+        // operands is asked again from an earlier one, and must rewind.
         state = m_nState;
-        if (orEqual)
-            m_current.SetUndef();
+        if (m_pContext->Compare(from, m_current) > 0)
+            m_current = from;
         return ClDocId();
     }
     m_current = from;

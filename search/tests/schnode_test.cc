@@ -225,3 +225,34 @@ TEST_F(NodeTest, MisbehavingObjectsAreError4)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NodeTest, ALeafSharedByTwoOperandsRewindsAfterItsEnd)
+{
+    // The AND side walks the shared stream to its end while the OR's own
+    // operand still stands before document 34: asked again from there, the
+    // stream must start over instead of answering its end.
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 40));
+    ClFakeSearch* dates = Make(kFakeDateFind, Docs({6, 16, 20, 25, 30, 35, 36}));
+    dates->m_checkResult = E_NOTIMPL;
+    ClFakeSearch* shared = Make(kFakeIterator, Docs({3, 9, 20, 30, 34}));
+    ClFakeSearch* other = Make(kFakeIterator, Docs({5, 25, 38}));
+    other->m_checkResult = E_NOTIMPL;
+    const ClQuery s(shared->Unknown()), d(dates->Unknown()), o(other->Unknown());
+    const struct {
+        const char* what;
+        ClQuery query;
+        std::vector<DWORD> expected;
+    } cases[] = {
+        {"((s | o) & s & d) | s", (((s | o) & s) & d) | s, {3, 9, 20, 30, 34}},
+        {"((s | o) & d) | s", ((s | o) & d) | s, {3, 9, 20, 25, 30, 34}},
+        {"(s & d) | s", (s & d) | s, {3, 9, 20, 30, 34}},
+    };
+    for (const auto& c : cases) {
+        ClFind find(base->Unknown(), c.query);
+        EXPECT_EQ(FindAll(find), c.expected) << c.what;
+    }
+}
+
+}  // namespace
