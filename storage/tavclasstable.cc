@@ -4,7 +4,10 @@
 #include "storage/schtreebase.h"
 #include "storage/tavattrib.h"
 #include "storage/tavcabstorage.h"
+#include "storage/tavclontype.h"
+#include "storage/tavdoccontents.h"
 #include "storage/tavfind.h"
+#include "storage/tavrefattr.h"
 #include "storage/tavstorage.h"
 #include "storage/tavtext.h"
 
@@ -16,7 +19,11 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavAttrib),
         RUNTIME_CLASS(ClTavCabFileStorage),
+        RUNTIME_CLASS(ClTavClonType),
+        RUNTIME_CLASS(ClTavDocContents),
         RUNTIME_CLASS(ClTavFind),
+        RUNTIME_CLASS(ClTavRefAnchor),
+        RUNTIME_CLASS(ClTavRefType),
         RUNTIME_CLASS(ClTavStorage),
         RUNTIME_CLASS(ClTavText),
     };

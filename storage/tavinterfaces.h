@@ -65,6 +65,8 @@ inline constexpr IID DIID_TavMarkEvents = {0xC2601170, 0xA734, 0x11D3, {0x92, 0x
 inline constexpr IID IID_OrvCopyPaste = {0x8EC4B080, 0xE39A, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
 // {2B0421E0-C447-11D4-B3C4-0050BA8550C3}
 inline constexpr IID IID_TavFolderImage = {0x2B0421E0, 0xC447, 0x11D4, {0xB3, 0xC4, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC3}};
+// {EB5BF260-9127-11D3-92F7-006052049B36}
+inline constexpr IID IID_TavRefItem = {0xEB5BF260, 0x9127, 0x11D3, {0x92, 0xF7, 0x00, 0x60, 0x52, 0x04, 0x9B, 0x36}};
 // The server's base-parameters class: {01A9BB01-3417-4972-B60C-46A72C064D91}
 inline constexpr CLSID CLSID_ClTavBaseParam = {0x01A9BB01, 0x3417, 0x4972, {0xB6, 0x0C, 0x46, 0xA7, 0x2C, 0x06, 0x4D, 0x91}};
 
@@ -300,6 +302,16 @@ struct OrvCopyPaste : public IUnknown {
 inline constexpr HRESULT ORV_E_PASTE_FOLDERMOVE = MakeHresult(0x80040201);  // a folder move refused
 inline constexpr HRESULT ORV_E_PASTE_OTHERBASE = MakeHresult(0x80040202);   // a move between bases
 inline constexpr HRESULT ORV_E_PASTE_SAMEPLACE = MakeHresult(0x80040203);   // source and target alike
+
+// A reference list positioned on one of its references.
+struct TavRefItem : public IUnknown {
+    // 3: returns (not an HRESULT) the reference's type bits (the reference
+    // store's: none 1, cancelling 2, partly cancelling 4, changing 8, no
+    // longer in force 16, an older version 32).
+    STDMETHOD_(DWORD, GetRefType)() = 0;
+    // 4: returns (not an HRESULT) the reference's position text.
+    STDMETHOD_(const char*, GetRefPosition)() = 0;
+};
 
 // The find object of a base.
 struct TavFind : public IUnknown {

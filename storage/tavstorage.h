@@ -70,6 +70,13 @@ public:
     // Tests: the watcher (its lock flag stands for the thread's report).
     ClTavStorageWatcher& TestWatcher() { return m_watcher; }
     BOOL TestIsOpened() const { return m_nOpened != 0; }
+    // Tests: storage served under id as if Open had made it (one reference
+    // taken, released with the others).
+    void TestAddFileStorage(WORD id, TavFileStorage* storage)
+    {
+        storage->AddRef();
+        m_fileStorages.SetAt(id, storage);
+    }
 
 protected:
     struct CacheEntry {

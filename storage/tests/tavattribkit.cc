@@ -1,5 +1,6 @@
 #include "storage/tests/tavattribkit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,12 @@ TavAttr* TavAttribTest::NewAttr(const std::string& name, HRESULT* hr, const CRun
     m_objects.push_back(attr);
     *hr = InitOn(attr, name);
     return attr;
+}
+
+void TavAttribTest::Drop(IUnknown* object)
+{
+    m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), object), m_objects.end());
+    object->Release();
 }
 
 HRESULT TavAttribTest::InitOn(IUnknown* object, const std::string& name)

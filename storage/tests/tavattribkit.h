@@ -70,6 +70,8 @@ protected:
     // creation failed).
     TavAttr* NewAttr(const std::string& name, HRESULT* hr,
                      const CRuntimeClass* runtimeClass = nullptr);
+    // Releases an object made by NewAttr before the test's end.
+    void Drop(IUnknown* object);
     // Init of the object's ISrvInitInstance on the section of name.
     HRESULT InitOn(IUnknown* object, const std::string& name);
     // The same, Init expected to succeed.
