@@ -20,7 +20,11 @@ const std::set<std::string> kServed = {
     "ClSchTreeBase",
     "ClTavAttrib",
     "ClTavCabFileStorage",
+    "ClTavClonType",
+    "ClTavDocContents",
     "ClTavFind",
+    "ClTavRefAnchor",
+    "ClTavRefType",
     "ClTavStorage",
     "ClTavText",
 };
