@@ -1,12 +1,11 @@
 #include "storage/tavfind.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "engine/accessdocattrib.h"
 #include "engine/accmultydb.h"
 #include "platform/framework/olelock.h"
+#include "platform/win/heapmin.h"
 #include "search/find.h"
 
 IMPLEMENT_DYNCREATE(ClTavFind, CCmdTarget)
@@ -21,15 +20,11 @@ IMPLEMENT_INTERFACE_UNKNOWN(ClTavFind, InitInstance)
 IMPLEMENT_INTERFACE_UNKNOWN(ClTavFind, Find)
 IMPLEMENT_INTERFACE_UNKNOWN(ClTavFind, SetProgress)
 
-namespace {
-
-// A whole search may leave much of the heap free: give it back.
-void CompactHeap()
+CString ClTavFind::FileName(const ClDocId& id) const
 {
-    malloc_trim(0);
+    const char* name = m_pAttr ? m_pAttr->Id2FileName(id) : nullptr;
+    return name ? name : "";
 }
-
-}  // namespace
 
 ClTavFind::ClTavFind() { AfxOleLockApp(); }
 
@@ -115,20 +110,28 @@ HRESULT ClTavFind::Next(ClDocId* out)
         return E_POINTER;
     if (!m_pFind || !m_bSearched || m_bFinished)
         return E_UNEXPECTED;
-    CString file;
-    do {
+    // A result of another number starts a run whatever its file, so a name
+    // is read only when a result has the number of the one delivered last:
+    // a lookup per found document would cost more than the search itself.
+    for (;;) {
         *out = m_pFind->GetNext();
-        if (out->IsUndef()) {
-            file.Empty();
+        if (out->IsUndef() || out->GetArtId() != m_last.GetArtId()) {
+            m_last = *out;
+            m_bLastFileRead = false;
             break;
         }
-        const char* name = m_pAttr ? m_pAttr->Id2FileName(*out) : nullptr;
-        file = name ? name : "";
+        if (!m_bLastFileRead) {
+            m_strLastFile = FileName(m_last);
+            m_bLastFileRead = true;
+        }
+        const CString file = FileName(*out);
         // Byte by byte: the names are the base's own multibyte texts.
-    } while (out->GetArtId() == m_last.GetArtId() &&
-             std::strcmp(file.GetString(), m_strLastFile.GetString()) == 0);
-    m_strLastFile = file;
-    m_last = *out;
+        if (std::strcmp(file.GetString(), m_strLastFile.GetString()) != 0) {
+            m_last = *out;
+            m_strLastFile = file;
+            break;
+        }
+    }
     switch (m_pFind->GetError()) {
     case ClFindError::ERR_NONE:
         break;
@@ -145,7 +148,7 @@ HRESULT ClTavFind::Next(ClDocId* out)
     }
     if (out->IsUndef()) {
         m_bFinished = true;
-        CompactHeap();
+        WinHeapMin();
     }
     return S_OK;
 }
@@ -157,7 +160,7 @@ HRESULT ClTavFind::FindAll(const ClQuery* query, ClDocIdArr** result)
     HRESULT hr = Search(query);
     if (FAILED(hr)) {
         *result = nullptr;
-        CompactHeap();
+        WinHeapMin();
         return hr;
     }
     if (!*result)
@@ -173,7 +176,7 @@ HRESULT ClTavFind::FindAll(const ClQuery* query, ClDocIdArr** result)
             break;
         found->Add(id);
     }
-    CompactHeap();
+    WinHeapMin();
     return hr;
 }
 

@@ -55,13 +55,18 @@ public:
 
 protected:
     HRESULT Attach(ACCESS_DOC_ATTRIBUTES* store, IUnknown* allDocs);
+    // The file of id; empty when the store names none.
+    CString FileName(const ClDocId& id) const;
 
     ACCESS_DOC_ATTRIBUTES* m_pAttr = nullptr;  // not counted
     std::unique_ptr<ClFind> m_pFind;
     bool m_bSearched = false;
     bool m_bFinished = false;
+    // The last delivered result; its file name, read only once a result of
+    // the same number needs it.
     ClDocId m_last;
     CString m_strLastFile;
+    bool m_bLastFileRead = false;
 
     BEGIN_INTERFACE_PART(InitInstance, ISrvInitInstance)
         STDMETHOD(Init)(LPBYTE data, int length) override;
