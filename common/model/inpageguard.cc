@@ -49,7 +49,10 @@ void OvcInstallInPageHandler()
     std::call_once(g_installed, [] {
         struct sigaction action = {};
         action.sa_sigaction = &OnSigbus;
-        action.sa_flags = SA_SIGINFO;
+        // SIGBUS stays unblocked while the handler runs, so the jump back
+        // to a guard leaves the thread's mask as it was without the guard
+        // saving the mask (a system call) on every read.
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         sigaction(SIGBUS, &action, &g_previous);
     });
@@ -61,7 +64,7 @@ BOOL OvcGuardedRead(void (*read)(void* context), void* context)
     for (;;) {
         ClGuardFrame frame;
         frame.m_outer = t_guard;
-        if (sigsetjmp(frame.m_jump, 1) == 0) {
+        if (sigsetjmp(frame.m_jump, 0) == 0) {
             t_guard = &frame;
             read(context);
             t_guard = frame.m_outer;
