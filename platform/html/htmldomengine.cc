@@ -47,6 +47,7 @@ HRESULT ClHtmlDomEngine::Load(const std::string& address, const std::string& byt
     m_contentType = contentType;
     m_address = address;
     m_designMode = false;
+    m_visited.clear();
     HtmlServeMainDocument(this, m_address, m_bytes, m_contentType);
     Report(HtmlReadyState::Interactive);
     Report(HtmlReadyState::Complete);
@@ -115,15 +116,52 @@ HRESULT ClHtmlDomEngine::FollowLink(const std::string& href)
     if (!m_sink)
         return S_OK;
     // A script address is no place: it goes to the host whole.
-    if (href.size() >= 11 && Cp1251EqualNoCase(std::string_view(href).substr(0, 11), "javascript:"))
+    if (IsScript(href))
         return m_sink->OnFollowLink(href, std::string());
-    std::string target = Utf8ToAnsi(HtmlResolveAddress(AnsiToUtf8(href), AnsiToUtf8(m_address)));
+    std::string target = Resolve(href);
     std::string location;
     if (const size_t hash = target.find('#'); hash != std::string::npos) {
         location = target.substr(hash);
         target.resize(hash);
     }
     return m_sink->OnFollowLink(target, location);
+}
+
+HRESULT ClHtmlDomEngine::GetLinkTargets(std::vector<std::string>& targets)
+{
+    targets.clear();
+    if (!m_doc)
+        return E_FAIL;
+    auto root = reinterpret_cast<xmlNodePtr>(m_doc);
+    for (xmlNodePtr node = root; node; node = XmlNextInSubtree(node, root)) {
+        if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, BAD_CAST "a") != 0)
+            continue;
+        xmlChar* href = xmlGetProp(node, BAD_CAST "href");
+        if (!href)
+            continue;
+        const std::string text = Utf8ToAnsi(reinterpret_cast<const char*>(href));
+        xmlFree(href);
+        targets.push_back(IsScript(text) ? text : Resolve(text));
+    }
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::MarkVisitedLinks(const std::vector<size_t>& links)
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_visited.insert(m_visited.end(), links.begin(), links.end());
+    return S_OK;
+}
+
+bool ClHtmlDomEngine::IsScript(const std::string& href)
+{
+    return href.size() >= 11 && Cp1251EqualNoCase(std::string_view(href).substr(0, 11), "javascript:");
+}
+
+std::string ClHtmlDomEngine::Resolve(const std::string& href) const
+{
+    return Utf8ToAnsi(HtmlResolveAddress(AnsiToUtf8(href), AnsiToUtf8(m_address)));
 }
 
 bool ClHtmlDomEngine::PressKey(const MSG& msg)

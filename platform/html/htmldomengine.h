@@ -32,6 +32,8 @@ public:
     HRESULT GetText(std::string& text) override;
     HRESULT GetDesignMode(bool& on) override;
     HRESULT SetDesignMode(bool on) override;
+    HRESULT GetLinkTargets(std::vector<std::string>& targets) override;
+    HRESULT MarkVisitedLinks(const std::vector<size_t>& links) override;
     void SetFocus() override { m_focused = true; }
 
     // The user follows a link whose href is href: resolved against the
@@ -46,9 +48,14 @@ public:
     const std::string& ContentType() const { return m_contentType; }
     const std::vector<std::string>& Scripts() const { return m_scripts; }
     bool HasFocus() const { return m_focused; }
+    // The links marked visited since the page was loaded.
+    const std::vector<size_t>& VisitedLinks() const { return m_visited; }
 
 private:
     void Report(HtmlReadyState state);
+    static bool IsScript(const std::string& href);
+    // href made absolute against the document's address.
+    std::string Resolve(const std::string& href) const;
 
     IHtmlEngineSink* m_sink = nullptr;  // not owned
     _xmlDoc* m_doc = nullptr;           // owned
@@ -56,6 +63,7 @@ private:
     std::string m_bytes;
     std::string m_contentType;
     std::vector<std::string> m_scripts;
+    std::vector<size_t> m_visited;
     bool m_designMode = false;
     bool m_focused = false;
 };

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/com/ocidl.h"
 #include "platform/framework/winmsg.h"
@@ -67,6 +68,14 @@ public:
     // a document.
     virtual HRESULT GetDesignMode(bool& on) = 0;
     virtual HRESULT SetDesignMode(bool on) = 0;
+
+    // The absolute addresses of the page's links (the "href" of every
+    // "a" element that has one), in document order: E_FAIL without a
+    // document.
+    virtual HRESULT GetLinkTargets(std::vector<std::string>& targets) = 0;
+    // Shows the links numbered (in GetLinkTargets' order) as visited, since
+    // the engine keeps no history of its own: E_FAIL without a document.
+    virtual HRESULT MarkVisitedLinks(const std::vector<size_t>& links) = 0;
 
     // Gives the keyboard focus to the page.
     virtual void SetFocus() = 0;

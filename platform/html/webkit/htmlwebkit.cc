@@ -139,6 +139,43 @@ HRESULT ClHtmlWebKitEngine::SetDesignMode(bool on)
     return RunScript(on ? "document.designMode = 'on'" : "document.designMode = 'off'");
 }
 
+HRESULT ClHtmlWebKitEngine::GetLinkTargets(std::vector<std::string>& targets)
+{
+    targets.clear();
+    std::string joined;
+    const HRESULT hr =
+        Evaluate("Array.from(document.querySelectorAll('a[href]'), function (a) { return a.href; }).join('\\n')",
+                 joined);
+    if (FAILED(hr))
+        return hr;
+    // The engine writes addresses as URIs; the system reads them as text.
+    size_t begin = 0;
+    while (begin < joined.size()) {
+        size_t end = joined.find('\n', begin);
+        if (end == std::string::npos)
+            end = joined.size();
+        targets.push_back(Utf8ToAnsi(HtmlUnescapeNonAscii(joined.substr(begin, end - begin))));
+        begin = end + 1;
+    }
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::MarkVisitedLinks(const std::vector<size_t>& links)
+{
+    std::string numbers;
+    for (size_t link : links)
+        numbers += (numbers.empty() ? "" : ",") + std::to_string(link);
+    return RunScript(
+        "(function (visited) {"
+        " var style = document.createElement('style');"
+        " style.textContent = 'a.orvVisited:link { color: #800080 }';"
+        " var head = document.head || document.documentElement;"
+        " head.insertBefore(style, head.firstChild);"
+        " var links = document.querySelectorAll('a[href]');"
+        " visited.forEach(function (i) { if (links[i]) links[i].classList.add('orvVisited'); });"
+        "})([" + numbers + "])");
+}
+
 void ClHtmlWebKitEngine::SetFocus()
 {
     if (m_view)

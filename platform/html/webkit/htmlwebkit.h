@@ -11,7 +11,8 @@
 // Links: a navigation the host did not ask for (a followed link, a script
 // changing the address) is refused and reported to the sink afterwards,
 // from the event loop. Keys pressed in the page are offered to the sink
-// before the page gets them.
+// before the page gets them. Links marked visited get the class
+// "orvVisited", which a style rule put first in the page colours.
 #pragma once
 
 #include <memory>
@@ -50,6 +51,8 @@ public:
     HRESULT GetText(std::string& text) override;
     HRESULT GetDesignMode(bool& on) override;
     HRESULT SetDesignMode(bool on) override;
+    HRESULT GetLinkTargets(std::vector<std::string>& targets) override;
+    HRESULT MarkVisitedLinks(const std::vector<size_t>& links) override;
     void SetFocus() override;
 
     // Called by the view's load signal: WebKit's load event.

@@ -1,0 +1,163 @@
+// ClMsHtmlDoc: the HTML viewer, the one class of the viewer server file.
+// It shows one HTML document at a time in an HTML engine (mshtmlengine.h)
+// for the HTML document GUI object that made it from its configuration:
+// that object hosts its window through ISrvGuiObj, drives it through
+// OrvIHtmlBrowser and gets its callbacks through OrvIHtmlBrowserEvents.
+//
+// Interfaces: ISrvInitInstance (Init), ISrvGuiObj, OrvIHtmlBrowser,
+// ISrvIniSink ("AnchorHighlight"), and ISrvObjID and ISrvName of an
+// aggregated ClSfcObjID.
+//
+// A page arrives as a stream with a name space and a path and is shown
+// under the address "Orvp://" + name space + "/" + path, so that what it
+// refers to is asked for in the same name space through the program's
+// scheme (mshtmlorvp.h). A followed link never takes the engine anywhere:
+// it reaches the host rewritten (mshtmllink.h), and what the host takes
+// is remembered in the URL history so that the page shows it as visited.
+//
+// Life: created by run-time class (the aggregate with it), Init, CreateGui
+// (a frame attached to the host's window holding the view ClMsHtmlView,
+// in which the engine's window lives), InitialUpdate, SetEventSink, then
+// Load for every page. The last release closes the document. The server
+// stays locked while a viewer lives. GUI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "classlib/services/oledoc.h"
+#include "classlib/services/srvinidata.h"
+#include "classlib/ui/srvguiobj.h"
+#include "common/gui/orvhtmlbrowser.h"
+#include "common/model/urlhistorystg.h"
+
+class ClFrameWnd;
+class ClMsHtmlDocObjectItem;
+class ClMsHtmlView;
+class CWnd;
+
+// The text shown once per process when the engine cannot run.
+extern const char kMsHtmlNoEngineMessage[];
+
+class ClMsHtmlDoc : public ClOleDoc {
+    DECLARE_DYNCREATE(ClMsHtmlDoc)
+
+public:
+    ClMsHtmlDoc();
+    ~ClMsHtmlDoc() override;
+
+    // The page is complete: complete flag, edit-mode flag from the engine's
+    // design mode, anchor marks switched on again when wanted, the links
+    // the URL history holds shown as visited.
+    virtual void OnDocumentComplete();
+    // data: the ISrvIniData standing on the viewer's section. The caller's
+    // section is current again afterwards, whatever happened.
+    virtual HRESULT Init(LPBYTE data, int length);
+    // A frame attached to cs's parent window (the host's), and the view as
+    // its child with id 0xE900: the view's window, or null.
+    virtual HWND CreateGui(CREATESTRUCT* cs);
+    // Shows the stream's bytes as the page at path in nameSpace. E_FAIL for
+    // a null stream, an unreadable one or without an engine; otherwise the
+    // engine's answer.
+    virtual HRESULT Load(LPCSTR path, LPCSTR nameSpace, IStream* stream);
+    // A key message from the host: WM_KEYDOWN only, not Ctrl+Tab or
+    // Ctrl+F6, only while a page is shown; sent on to the host's window,
+    // TRUE when that answers nonzero.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // A link the user followed in the page (target without "#location").
+    // Without an events sink: 0, nothing done. A "javascript:" link runs
+    // in the page. Otherwise the host's OnNavigate with the rewritten
+    // address; when it takes the link (0 or more) the target goes into the
+    // URL history. The host's answer is returned.
+    virtual HRESULT Navigate(const std::string& target, const std::string& location, DWORD flags);
+    // E_FAIL without the writable flag or without a page; else the
+    // engine's design mode, and the edit-mode flag when it took.
+    virtual HRESULT SetEditMode(BOOL on);
+    virtual BOOL IsWritable() { return m_bWritable; }
+    virtual HRESULT OnIniChange(ULONG_PTR cookie, LPCSTR value);
+
+    // A key pressed while the page has the focus, before the page gets it:
+    // offered to the host's pre-translation (the host's window object,
+    // which asks the GUI object and through it this viewer), then to the
+    // windows above the host. True when taken.
+    bool OnPageKey(const MSG& msg);
+
+    BOOL OnCreateAggregates() override;
+    void OnFinalRelease() override;
+
+    ClMsHtmlDocObjectItem* GetItem() const { return m_pItem.get(); }
+    ClFrameWnd* GetFrame() const { return m_pFrame; }
+    ClMsHtmlView* GetView() const { return m_pView; }
+    bool IsComplete() const { return m_bComplete != 0; }
+    bool GetAnchorMode() const { return m_bAnchorMode != 0; }
+    IStream* GetSourceStream() const { return m_pSourceStream; }
+
+protected:
+    // The marks of named anchors wanted on or off.
+    void SetAnchorMode(bool on) { m_bAnchorMode = on; }
+    // Shows the links of the page that the URL history holds as visited.
+    void MarkVisitedLinks();
+
+    ISrvIniData* m_pIni = nullptr;      // owned reference
+    ClSrvIniSection m_section;          // the section current at Init
+    IUnknown* m_pObjID = nullptr;       // the aggregate's inner unknown
+    ClFrameWnd* m_pFrame = nullptr;     // owned; attached to the host's window
+    ClMsHtmlView* m_pView = nullptr;    // owned by its window
+    CWnd* m_pHostWnd = nullptr;         // the host window's own object, found at CreateGui
+    HWND m_hHostWnd = nullptr;
+    std::unique_ptr<ClMsHtmlDocObjectItem> m_pItem;
+    ULONG_PTR m_dwAnchorCookie = 0;
+    int32_t m_bComplete = 0;
+    int32_t m_bPreview = 0;             // the engine has no print preview
+    OrvIHtmlBrowserEvents* m_pEvents = nullptr;  // owned reference
+    IUrlHistoryStg* m_pUrlHistory = nullptr;     // owned reference
+    int32_t m_bWritable = 0;
+    int32_t m_bEditMode = 0;
+    IStream* m_pSourceStream = nullptr;  // owned reference
+    int32_t m_bAnchorMode = 0;
+    bool m_bRegistered = false;          // this viewer counts in the scheme's registrations
+
+    BEGIN_INTERFACE_PART(InitInstance, ISrvInitInstance)
+        STDMETHOD(Init)(LPBYTE data, int length) override;
+    END_INTERFACE_PART(InitInstance)
+
+    BEGIN_INTERFACE_PART(GuiObj, ISrvGuiObj)
+        STDMETHOD_(HWND, CreateGui)(CREATESTRUCT* cs) override;
+        STDMETHOD_(BOOL, DestroyGui)(CWnd* windowOrView) override;
+        STDMETHOD_(void, SetFocus)(HWND gui) override;
+        STDMETHOD_(void, OnActivate)() override;
+        STDMETHOD_(void, OnDeactivate)() override;
+        STDMETHOD_(BOOL, OnIdle)(LONG count) override;
+        STDMETHOD_(LONG, InitialUpdate)(BYTE* data, LONG length) override;
+        STDMETHOD_(LONG, OnUpdate)(SFC_GUIUPDATE* update, UINT size) override;
+        STDMETHOD_(BOOL, OnCmdMsg)(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui) override;
+        STDMETHOD_(BOOL, PreTranslateMessage)(MSG* msg, HWND gui) override;
+    END_INTERFACE_PART(GuiObj)
+
+    BEGIN_INTERFACE_PART(Browser, OrvIHtmlBrowser)
+        STDMETHOD(Reserved3)() override;
+        STDMETHOD(Load)(LPCSTR path, LPCSTR nameSpace, IStream* stream) override;
+        STDMETHOD(SetEventSink)(OrvIHtmlBrowserEvents* sink) override;
+        STDMETHOD(GetScrollPos)(LONG* out) override;
+        STDMETHOD(SetScrollPos)(const LONG* in) override;
+        STDMETHOD(ScrollToAnchor)(LPCSTR name) override;
+        STDMETHOD(GetTitle)(CString* out) override;
+        STDMETHOD_(BOOL, IsWritable)() override;
+        STDMETHOD(SetEditMode)(BOOL on) override;
+        STDMETHOD_(BOOL, GetEditMode)() override;
+        STDMETHOD(IsDirty)() override;
+        STDMETHOD(Save)(IStream* stream) override;
+        STDMETHOD(GetSelectionAnchors)(CStringArray* out) override;
+    END_INTERFACE_PART(Browser)
+
+    BEGIN_INTERFACE_PART(IniSink, ISrvIniSink)
+        STDMETHOD(OnValueChanged)(ULONG_PTR cookie, LPCSTR value) override;
+    END_INTERFACE_PART(IniSink)
+
+    DECLARE_INTERFACE_MAP()
+
+private:
+    friend class ClMsHtmlView;
+    // The view tells its owner it has gone.
+    void ViewGone() { m_pView = nullptr; }
+};

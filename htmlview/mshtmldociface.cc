@@ -1,0 +1,186 @@
+// ClMsHtmlDoc's interfaces: ISrvInitInstance, ISrvGuiObj, OrvIHtmlBrowser
+// and ISrvIniSink, and the aggregated object id. The slots that scrolling,
+// saving, selections and changes of the page need answer E_NOTIMPL.
+#include "classlib/ui/clframewnd.h"
+#include "htmlview/mshtmldoc.h"
+#include "htmlview/mshtmlitem.h"
+#include "htmlview/mshtmlview.h"
+
+BEGIN_INTERFACE_MAP(ClMsHtmlDoc, ClOleDoc)
+    INTERFACE_PART(ClMsHtmlDoc, IID_ISrvInitInstance, InitInstance)
+    INTERFACE_PART(ClMsHtmlDoc, IID_ISrvGuiObj, GuiObj)
+    INTERFACE_PART(ClMsHtmlDoc, IID_OrvIHtmlBrowser, Browser)
+    INTERFACE_PART(ClMsHtmlDoc, IID_ISrvIniSink, IniSink)
+    INTERFACE_AGGREGATE(ClMsHtmlDoc, m_pObjID)
+END_INTERFACE_MAP()
+
+IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, InitInstance)
+IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, GuiObj)
+IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Browser)
+IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, IniSink)
+
+HRESULT ClMsHtmlDoc::XInitInstance::Init(LPBYTE data, int length)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, InitInstance)
+    return pThis->Init(data, length);
+}
+
+HRESULT ClMsHtmlDoc::XIniSink::OnValueChanged(ULONG_PTR cookie, LPCSTR value)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, IniSink)
+    return pThis->OnIniChange(cookie, value);
+}
+
+// ISrvGuiObj
+
+HWND ClMsHtmlDoc::XGuiObj::CreateGui(CREATESTRUCT* cs)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    return pThis->CreateGui(cs);
+}
+
+BOOL ClMsHtmlDoc::XGuiObj::DestroyGui(CWnd*)
+{
+    // The windows go with the host's.
+    return TRUE;
+}
+
+void ClMsHtmlDoc::XGuiObj::SetFocus(HWND)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    // Keys reach the page only while the engine's own window has the focus.
+    if (ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr)
+        engine->SetFocus();
+    else if (pThis->m_pFrame)
+        pThis->m_pFrame->SetFocus();
+}
+
+void ClMsHtmlDoc::XGuiObj::OnActivate() {}
+
+void ClMsHtmlDoc::XGuiObj::OnDeactivate() {}
+
+BOOL ClMsHtmlDoc::XGuiObj::OnIdle(LONG)
+{
+    return FALSE;
+}
+
+LONG ClMsHtmlDoc::XGuiObj::InitialUpdate(BYTE*, LONG)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    if (!pThis->m_pView)
+        return E_FAIL;
+    pThis->m_pView->OnInitialUpdate();
+    pThis->m_bPreview = 0;
+    return S_OK;
+}
+
+LONG ClMsHtmlDoc::XGuiObj::OnUpdate(SFC_GUIUPDATE*, UINT)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr;
+    return engine ? engine->Reload() : E_FAIL;
+}
+
+BOOL ClMsHtmlDoc::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    return pThis->m_pFrame ? pThis->m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
+}
+
+BOOL ClMsHtmlDoc::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    return pThis->PreTranslateMessage(msg);
+}
+
+// OrvIHtmlBrowser
+
+HRESULT ClMsHtmlDoc::XBrowser::Reserved3()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::Load(LPCSTR path, LPCSTR nameSpace, IStream* stream)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->Load(path, nameSpace, stream);
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::SetEventSink(OrvIHtmlBrowserEvents* sink)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    if (!sink)
+        return E_FAIL;
+    sink->AddRef();
+    if (pThis->m_pEvents)
+        pThis->m_pEvents->Release();
+    pThis->m_pEvents = sink;
+    if (pThis->m_pItem)
+        pThis->m_pItem->SetEventSink(sink);
+    return S_OK;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::GetScrollPos(LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::SetScrollPos(const LONG*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::ScrollToAnchor(LPCSTR)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::GetTitle(CString* out)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    if (!out)
+        return E_FAIL;
+    out->Empty();
+    ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr;
+    if (!engine || !engine->HasDocument())
+        return E_FAIL;
+    std::string title;
+    const HRESULT hr = engine->GetTitle(title);
+    if (FAILED(hr))
+        return hr;
+    *out = title.c_str();
+    return S_OK;
+}
+
+BOOL ClMsHtmlDoc::XBrowser::IsWritable()
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->IsWritable();
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::SetEditMode(BOOL on)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->SetEditMode(on);
+}
+
+BOOL ClMsHtmlDoc::XBrowser::GetEditMode()
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->m_bEditMode;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::IsDirty()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::Save(IStream*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XBrowser::GetSelectionAnchors(CStringArray*)
+{
+    return E_NOTIMPL;
+}

@@ -1,0 +1,407 @@
+// The HTML viewer without a window, over the window-free engine: Init's
+// steps (the section given back, the scheme registered once per viewer,
+// the message shown once when no engine can run, "AnchorHighlight" from
+// the storage master's section and its changes), Load (the page's address
+// and type, the writable flag from the stream's mode), the ready states
+// watched only with an events sink, followed links reaching the host
+// rewritten and remembered as visited, script links run in the page, and
+// the key and window slots that need no window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/streammem.h"
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfccreate.h"
+#include "classlib/services/srvobjid.h"
+#include "common/model/orvparam.h"
+#include "common/model/storagemaster.h"
+#include "common/model/tests/orvparamtestini.h"
+#include "htmlview/mshtmldoc.h"
+#include "htmlview/mshtmlengine.h"
+#include "platform/framework/olelock.h"
+#include "platform/html/htmldomengine.h"
+#include "platform/html/htmlserved.h"
+#include "platform/ui/uikeys.h"
+
+// The viewer, remembering the last one made.
+class ClTestMsHtmlDoc : public ClMsHtmlDoc {
+    DECLARE_DYNCREATE(ClTestMsHtmlDoc)
+
+public:
+    ClTestMsHtmlDoc() { s_last = this; }
+    static ClTestMsHtmlDoc* s_last;
+};
+
+IMPLEMENT_DYNCREATE(ClTestMsHtmlDoc, ClMsHtmlDoc)
+ClTestMsHtmlDoc* ClTestMsHtmlDoc::s_last = nullptr;
+
+namespace {
+
+ClHtmlDomEngine* g_lastEngine = nullptr;
+
+std::unique_ptr<ClHtmlEngine> MakeDomEngine(CWnd*)
+{
+    auto engine = std::make_unique<ClHtmlDomEngine>();
+    g_lastEngine = engine.get();
+    return engine;
+}
+
+const MsHtmlEngineMaker kDomEngine{[] { return true; }, MakeDomEngine};
+
+std::vector<std::string> g_boxes;
+
+int RecordBox(HWND, LPCSTR text, LPCSTR, UINT type)
+{
+    g_boxes.push_back(std::string(text) + "|" + std::to_string(type));
+    return IDOK;
+}
+
+// A page's bytes with the access mode its Stat reports.
+class ClPageStream : public ClStreamMem {
+public:
+    ClPageStream(std::string bytes, DWORD mode) : m_bytes(std::move(bytes)), m_mode(mode)
+    {
+        Create(reinterpret_cast<unsigned char*>(m_bytes.data()), static_cast<ULONG>(m_bytes.size()));
+    }
+    STDMETHOD(Stat)(STATSTG* stat, DWORD) override
+    {
+        *stat = STATSTG{};
+        stat->grfMode = m_mode;
+        return S_OK;
+    }
+
+private:
+    std::string m_bytes;
+    DWORD m_mode;
+};
+
+class ClRecordingEvents : public OrvIHtmlBrowserEvents {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_OrvIHtmlBrowserEvents)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
+    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
+    STDMETHOD(OnDocumentComplete)() override
+    {
+        m_calls.push_back("complete");
+        return S_OK;
+    }
+    STDMETHOD(OnDocumentDeactivate)() override { return S_OK; }
+    STDMETHOD(Reserved5)() override { return S_OK; }
+    STDMETHOD(OnNavigate)(LPCSTR address, LPCSTR location, DWORD flags) override
+    {
+        m_calls.push_back(std::string("navigate ") + address + " " + location + " " + std::to_string(flags));
+        return m_navigateAnswer;
+    }
+    STDMETHOD(GetStream)(LPCSTR, IStream** out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+    STDMETHOD(Reserved8)() override { return S_OK; }
+    STDMETHOD(Reserved9)(void*, void*) override { return S_OK; }
+    STDMETHOD(SetParam)(LPCSTR, LPCSTR, BOOL) override { return S_OK; }
+    STDMETHOD_(BOOL, GetParam)(LPCSTR, CString*) override { return FALSE; }
+    STDMETHOD(CloseWindow)() override { return S_OK; }
+    STDMETHOD(OnAnchorClick)(LPCSTR) override { return S_OK; }
+
+    ULONG m_refs = 0;
+    HRESULT m_navigateAnswer = S_OK;
+    std::vector<std::string> m_calls;
+};
+
+constexpr const char* kConfiguration =
+    "[Viewer]\nName = Просмотр\nObjID = HtmlViewer\nMaster = [Main]\n[Main]\nAnchorHighlight = 0\n";
+
+class MsHtmlDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_locks = AfxOleGetLockCount();
+        m_previousMaker = MsHtmlSetEngineMaker(&kDomEngine);
+        m_previousHook = SfcSetMessageBoxHook(RecordBox);
+        g_boxes.clear();
+        m_ini = std::make_unique<OrvParamTestIni>("Viewer", kConfiguration);
+        ASSERT_NE(m_ini->Get(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (ISrvGuiObj* viewer : m_viewers)
+            viewer->Release();
+        m_viewers.clear();
+        EXPECT_FALSE(HtmlIsOrvpServing());
+        EXPECT_EQ(AfxOleGetLockCount(), m_locks);
+        EXPECT_EQ(m_events.m_refs, 0u);
+        SfcSetMessageBoxHook(m_previousHook);
+        MsHtmlSetEngineMaker(m_previousMaker);
+    }
+
+    // A new viewer (not initialised), released by TearDown.
+    ISrvGuiObj* Make()
+    {
+        ISrvGuiObj* viewer = nullptr;
+        EXPECT_EQ(SfcNewInstance(RUNTIME_CLASS(ClTestMsHtmlDoc), nullptr, IID_ISrvGuiObj,
+                                 reinterpret_cast<void**>(&viewer), SfcNoInitData(), 0),
+                  S_OK);
+        m_viewers.push_back(viewer);
+        m_docs.push_back(ClTestMsHtmlDoc::s_last);
+        return viewer;
+    }
+    static HRESULT Init(ISrvGuiObj* viewer, ISrvIniData* ini)
+    {
+        ISrvInitInstance* init = nullptr;
+        EXPECT_EQ(viewer->QueryInterface(IID_ISrvInitInstance, reinterpret_cast<void**>(&init)), S_OK);
+        const HRESULT hr = init->Init(reinterpret_cast<LPBYTE>(ini), 0);
+        init->Release();
+        return hr;
+    }
+    // A viewer initialised on the configuration, with its browser.
+    OrvIHtmlBrowser* MakeBrowser()
+    {
+        ISrvGuiObj* viewer = Make();
+        EXPECT_EQ(Init(viewer, m_ini->Get()), S_OK);
+        OrvIHtmlBrowser* browser = nullptr;
+        EXPECT_EQ(viewer->QueryInterface(IID_OrvIHtmlBrowser, reinterpret_cast<void**>(&browser)), S_OK);
+        browser->Release();  // the viewer's own reference keeps it
+        return browser;
+    }
+    // The C++ object of the viewer made last.
+    ClMsHtmlDoc* Doc() const { return m_docs.back(); }
+    HRESULT LoadPage(OrvIHtmlBrowser* browser, const char* path, const std::string& page, DWORD mode = 0)
+    {
+        auto* stream = new ClPageStream(page, mode);
+        const HRESULT hr = browser->Load(path, "Ns", stream);
+        stream->Release();
+        return hr;
+    }
+    std::string CurrentSection() const
+    {
+        LPCSTR name = nullptr;
+        m_ini->Get()->GetSectionInfo(&name, nullptr);
+        return name ? name : "";
+    }
+
+    LONG m_locks = 0;
+    const MsHtmlEngineMaker* m_previousMaker = nullptr;
+    SFC_MESSAGEBOX_HOOK m_previousHook = nullptr;
+    std::unique_ptr<OrvParamTestIni> m_ini;
+    std::vector<ISrvGuiObj*> m_viewers;
+    std::vector<ClMsHtmlDoc*> m_docs;
+    ClRecordingEvents m_events;
+};
+
+TEST_F(MsHtmlDocTest, InitKeepsItsSectionAndGivesTheCallersBack)
+{
+    ISrvGuiObj* viewer = Make();
+    EXPECT_EQ(Init(viewer, nullptr), E_FAIL);
+    EXPECT_FALSE(HtmlIsOrvpServing());
+
+    ASSERT_EQ(Init(viewer, m_ini->Get()), S_OK);
+    EXPECT_EQ(CurrentSection(), "Viewer");
+    EXPECT_TRUE(HtmlIsOrvpServing());
+    // The aggregate answers for the viewer with the section's names.
+    ISrvObjID* id = nullptr;
+    ASSERT_EQ(viewer->QueryInterface(IID_ISrvObjID, reinterpret_cast<void**>(&id)), S_OK);
+    EXPECT_STREQ(id->GetName(), "Просмотр");
+    EXPECT_STREQ(id->GetObjID(), "HtmlViewer");
+    id->Release();
+    // Without a storage master the anchor marks are wanted.
+    EXPECT_TRUE(Doc()->GetAnchorMode());
+}
+
+TEST_F(MsHtmlDocTest, SchemeServedFromTheFirstViewerToTheLastOneCountedOnce)
+{
+    ISrvGuiObj* first = Make();
+    ISrvGuiObj* second = Make();
+    ASSERT_EQ(Init(first, m_ini->Get()), S_OK);
+    ASSERT_EQ(Init(first, m_ini->Get()), S_OK);  // a second Init counts nothing more
+    ASSERT_EQ(Init(second, m_ini->Get()), S_OK);
+    m_viewers.erase(m_viewers.begin());
+    first->Release();
+    EXPECT_TRUE(HtmlIsOrvpServing());
+    m_viewers.clear();
+    second->Release();
+    EXPECT_FALSE(HtmlIsOrvpServing());
+}
+
+TEST_F(MsHtmlDocTest, WithoutAnEngineTheMessageComesOnceAndEveryInitFails)
+{
+    MsHtmlSetEngineMaker(nullptr);
+    const BOOL wasSilent = SfcSetSilentMode(FALSE);
+    EXPECT_EQ(Init(Make(), m_ini->Get()), E_FAIL);
+    EXPECT_EQ(Init(Make(), m_ini->Get()), E_FAIL);
+    SfcSetSilentMode(wasSilent);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], std::string(kMsHtmlNoEngineMessage) + "|" + std::to_string(MB_ICONEXCLAMATION));
+    EXPECT_EQ(CurrentSection(), "Viewer");
+    EXPECT_FALSE(HtmlIsOrvpServing());
+}
+
+TEST_F(MsHtmlDocTest, AnchorHighlightFollowsTheStorageMastersSection)
+{
+    ClNfStorageMaster master;
+    ClSrvIniSection main;
+    ASSERT_EQ(m_ini->Get()->GetSection("Master", &main), S_OK);
+    master.Init(&main, m_ini->Get());
+    ClNfStorageMaster* previous = ClOrvParam::GetSMaster();
+    ClOrvParam::SetSMaster(&master);
+
+    ISrvGuiObj* viewer = Make();
+    ASSERT_EQ(Init(viewer, m_ini->Get()), S_OK);
+    EXPECT_EQ(CurrentSection(), "Viewer");
+    EXPECT_FALSE(Doc()->GetAnchorMode());
+
+    m_ini->Get()->SetSection(&main);
+    m_ini->Get()->SetKeyValue("AnchorHighlight", "1", FALSE, FALSE);
+    EXPECT_TRUE(Doc()->GetAnchorMode());
+    m_ini->Get()->SetKeyValue("AnchorHighlight", "0", FALSE, FALSE);
+    EXPECT_FALSE(Doc()->GetAnchorMode());
+
+    m_viewers.clear();
+    viewer->Release();
+    ClOrvParam::SetSMaster(previous);
+    m_ini->Get()->CloseSection(&main);
+}
+
+TEST_F(MsHtmlDocTest, LoadShowsTheStreamUnderItsAddress)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    EXPECT_EQ(browser->Load("a.htm", "Ns", nullptr), E_FAIL);
+
+    struct Case {
+        const char* path;
+        const char* address;
+        const char* type;
+    };
+    const Case cases[] = {
+        {nullptr, "Orvp://Ns/", ""},
+        {"Папка\\Стр.HTML", "Orvp://Ns/Папка/Стр.HTML", "text/html"},
+        {"pic\\a.gif?x\\y", "Orvp://Ns/pic/a.gif?x\\y", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(LoadPage(browser, c.path, "<p>текст</p>"), S_OK) << c.address;
+        EXPECT_EQ(g_lastEngine->Address(), c.address);
+        EXPECT_EQ(g_lastEngine->ContentType(), c.type) << c.address;
+        std::string text;
+        ASSERT_EQ(g_lastEngine->GetText(text), S_OK);
+        EXPECT_EQ(text, "текст");
+    }
+}
+
+TEST_F(MsHtmlDocTest, WritableFlagFollowsTheStreamsMode)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    struct Case {
+        DWORD mode;
+        BOOL writable;
+    };
+    for (const Case c : {Case{STGM_READ, FALSE}, Case{STGM_WRITE, TRUE}, Case{STGM_READWRITE, TRUE}}) {
+        ASSERT_EQ(LoadPage(browser, "p.htm", "<p>x</p>", c.mode), S_OK);
+        EXPECT_EQ(browser->IsWritable(), c.writable) << c.mode;
+        EXPECT_EQ(browser->SetEditMode(TRUE), c.writable ? S_OK : E_FAIL) << c.mode;
+        EXPECT_EQ(browser->GetEditMode(), c.writable) << c.mode;
+        bool designMode = false;
+        ASSERT_EQ(g_lastEngine->GetDesignMode(designMode), S_OK);
+        EXPECT_EQ(designMode, c.writable != FALSE);
+        if (c.writable)
+            EXPECT_EQ(browser->SetEditMode(FALSE), S_OK);
+    }
+}
+
+TEST_F(MsHtmlDocTest, ReadyStatesAreWatchedOnlyForPagesLoadedWithASink)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<p>x</p>"), S_OK);
+    EXPECT_FALSE(Doc()->IsComplete());
+
+    EXPECT_EQ(browser->SetEventSink(nullptr), E_FAIL);
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    EXPECT_TRUE(m_events.m_calls.empty());
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<p>x</p>"), S_OK);
+    EXPECT_TRUE(Doc()->IsComplete());
+    EXPECT_EQ(m_events.m_calls, std::vector<std::string>{"complete"});
+
+    // OnUpdate loads the page again.
+    ISrvGuiObj* viewer = m_viewers.back();
+    EXPECT_EQ(viewer->OnUpdate(nullptr, 0), S_OK);
+    EXPECT_EQ(m_events.m_calls.size(), 2u);
+}
+
+TEST_F(MsHtmlDocTest, TitleOfTheShownPage)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    EXPECT_EQ(browser->GetTitle(nullptr), E_FAIL);
+    CString title = "старый";
+    EXPECT_EQ(browser->GetTitle(&title), E_FAIL);
+    EXPECT_STREQ(title, "");
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<title>Заголовок</title><p>x</p>"), S_OK);
+    ASSERT_EQ(browser->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "Заголовок");
+}
+
+TEST_F(MsHtmlDocTest, FollowedLinksReachTheHostRewrittenAndAreRememberedWhenTaken)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    const std::string page =
+        "<a href=\"Папка/Взята.htm#Часть\">1</a><a href=\"Отказ.htm\">2</a><a href=\"javascript:f(1)\">3</a>"
+        "<a href=\"http://example.org/a/\">4</a>";
+    // Without an events sink nothing happens.
+    ASSERT_EQ(LoadPage(browser, "Начало.htm", page), S_OK);
+    EXPECT_EQ(g_lastEngine->FollowLink("Папка/Взята.htm"), S_OK);
+
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    m_events.m_navigateAnswer = 5;
+    EXPECT_EQ(g_lastEngine->FollowLink("Папка/Взята.htm#Часть"), 5);
+    m_events.m_navigateAnswer = E_ABORT;
+    EXPECT_EQ(g_lastEngine->FollowLink("Отказ.htm"), E_ABORT);
+    m_events.m_navigateAnswer = S_OK;
+    EXPECT_EQ(g_lastEngine->FollowLink("javascript:f(1)"), S_OK);
+    EXPECT_EQ(g_lastEngine->FollowLink("http://example.org/a/"), S_OK);
+    EXPECT_EQ(m_events.m_calls, (std::vector<std::string>{"navigate Orvp:///Папка/Взята.htm #Часть 0",
+                                                          "navigate Orvp:///Отказ.htm  0",
+                                                          "navigate http://example.org/a/  0"}));
+    EXPECT_EQ(g_lastEngine->Scripts(), std::vector<std::string>{"f(1)"});
+
+    // The page shown again marks what the host took: the first link and
+    // the outside one, not the refused one nor the script.
+    ASSERT_EQ(LoadPage(browser, "Начало.htm", page), S_OK);
+    EXPECT_EQ(g_lastEngine->VisitedLinks(), (std::vector<size_t>{0, 3}));
+}
+
+TEST_F(MsHtmlDocTest, KeysAndWindowSlotsWithoutAWindow)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ISrvGuiObj* viewer = m_viewers.back();
+    MSG key{nullptr, WM_KEYDOWN, VK_F3, 0, 0, POINT{}};
+    EXPECT_FALSE(viewer->PreTranslateMessage(&key, nullptr));  // no page yet
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<p>x</p>"), S_OK);
+    MSG up{nullptr, WM_KEYUP, VK_F3, 0, 0, POINT{}};
+    EXPECT_FALSE(viewer->PreTranslateMessage(&up, nullptr));
+    UiSetModifiers(true, false, false);
+    MSG tab{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, POINT{}};
+    EXPECT_FALSE(viewer->PreTranslateMessage(&tab, nullptr));
+    UiSetModifiers(false, false, false);
+    // No host window to hand keys to, in the page or from the host.
+    EXPECT_FALSE(viewer->PreTranslateMessage(&key, nullptr));
+    EXPECT_FALSE(g_lastEngine->PressKey(key));
+
+    EXPECT_EQ(viewer->InitialUpdate(nullptr, 0), E_FAIL);  // no view
+    EXPECT_TRUE(viewer->DestroyGui(nullptr));
+    EXPECT_FALSE(viewer->OnIdle(0));
+    viewer->SetFocus(nullptr);
+    EXPECT_TRUE(g_lastEngine->HasFocus());
+    EXPECT_EQ(browser->Reserved3(), E_NOTIMPL);
+}
+
+}  // namespace
