@@ -158,6 +158,8 @@ HRESULT ClMsHtmlDoc::Load(LPCSTR path, LPCSTR nameSpace, IStream* stream)
     m_bComplete = 0;
     if (!m_pItem || FAILED(m_pItem->CreateEngine(m_pView)))
         return E_FAIL;
+    if (m_pView)
+        m_pView->FitChildren();
     const std::string address = MsHtmlDisplayName(path, nameSpace);
 
     // The whole page from its start, as the engine reads it.

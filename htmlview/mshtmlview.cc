@@ -38,10 +38,17 @@ void ClMsHtmlView::OnDestroy()
 void ClMsHtmlView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);
-    if (wxWindow* own = GetWxWindow()) {
-        for (wxWindow* child : own->GetChildren())
-            child->SetSize(0, 0, cx, cy);
-    }
+    FitChildren();
+}
+
+void ClMsHtmlView::FitChildren()
+{
+    wxWindow* own = GetWxWindow();
+    if (!own)
+        return;
+    const wxSize size = own->GetClientSize();
+    for (wxWindow* child : own->GetChildren())
+        child->SetSize(0, 0, size.x, size.y);
 }
 
 HWND ClMsHtmlDoc::CreateGui(CREATESTRUCT* cs)

@@ -14,6 +14,8 @@ public:
     ClMsHtmlView() = default;
 
     void OnDraw(CDC*) override {}
+    // Sizes the windows inside the view (the engine's) to fill it.
+    void FitChildren();
     // The viewer has gone first.
     void OwnerGone() { m_pOwner = nullptr; }
 

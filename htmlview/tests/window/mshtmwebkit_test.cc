@@ -1,0 +1,238 @@
+// The viewer server file on real windows, made by class id as the program
+// makes it, hosted in a window of its own: a Windows-1251 page given as a
+// stream is shown through the program's scheme and reads back its Cyrillic
+// title (a screenshot is kept); a real mouse click on a link reaches the
+// host's events rewritten, and the link shows as visited when the page is
+// shown again; Ctrl+F3 pressed in the page reaches the host window's
+// pre-translation; two viewers show their pages side by side, and the one
+// left keeps serving when the other goes. Where xvfb-run runs the tests
+// the engine must start: no skipping there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
+#include "base/comhelp.h"
+#include "base/streammem.h"
+#include "classlib/services/srvinidata.h"
+#include "classlib/ui/srvguiobj.h"
+#include "common/gui/orvhtmlbrowser.h"
+#include "common/model/tests/orvparamtestini.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uikeys.h"
+#include "platform/ui/uiwnd.h"
+
+namespace {
+
+// {0A15AF70-19A5-11D3-9244-00605203251D}
+constexpr CLSID kClsidViewer = {0x0A15AF70, 0x19A5, 0x11D3, {0x92, 0x44, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 400;
+
+bool EngineRequired()
+{
+    return std::getenv("ORV_WEBKIT_REQUIRED") != nullptr;
+}
+
+// The host's window: it records the key presses offered to its
+// pre-translation.
+class ClHostWnd : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F3)
+            m_keys.push_back(GetKeyState(VK_CONTROL) < 0 ? "Ctrl+F3" : "F3");
+        return FALSE;
+    }
+    void PostNcDestroy() override { delete this; }
+    std::vector<std::string> m_keys;
+};
+
+class ClRecordingEvents : public OrvIHtmlBrowserEvents {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_OrvIHtmlBrowserEvents)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
+    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
+    STDMETHOD(OnDocumentComplete)() override
+    {
+        ++m_completes;
+        return S_OK;
+    }
+    STDMETHOD(OnDocumentDeactivate)() override { return S_OK; }
+    STDMETHOD(Reserved5)() override { return S_OK; }
+    STDMETHOD(OnNavigate)(LPCSTR address, LPCSTR location, DWORD) override
+    {
+        m_links.push_back(std::string(address) + "|" + location);
+        return S_OK;
+    }
+    STDMETHOD(GetStream)(LPCSTR, IStream** out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+    STDMETHOD(Reserved8)() override { return S_OK; }
+    STDMETHOD(Reserved9)(void*, void*) override { return S_OK; }
+    STDMETHOD(SetParam)(LPCSTR, LPCSTR, BOOL) override { return S_OK; }
+    STDMETHOD_(BOOL, GetParam)(LPCSTR, CString*) override { return FALSE; }
+    STDMETHOD(CloseWindow)() override { return S_OK; }
+    STDMETHOD(OnAnchorClick)(LPCSTR) override { return S_OK; }
+
+    ULONG m_refs = 0;
+    int m_completes = 0;
+    std::vector<std::string> m_links;
+};
+
+// One viewer of the server file in a host window of its own at x.
+struct ClHostedViewer {
+    ClHostWnd* m_host = nullptr;
+    ISrvGuiObj* m_viewer = nullptr;
+    OrvIHtmlBrowser* m_browser = nullptr;
+    wxWindow* m_view = nullptr;
+    ClRecordingEvents m_events;
+
+    ~ClHostedViewer()
+    {
+        if (m_browser)
+            m_browser->Release();
+        if (m_viewer)
+            m_viewer->Release();
+        if (m_host)
+            m_host->DestroyWindow();
+    }
+
+    void Start(ISrvIniData* ini, int x)
+    {
+        m_host = new ClHostWnd;
+        ASSERT_TRUE(m_host->CreateEx(0, nullptr, "Просмотр", WS_VISIBLE, x, 0, kWidth, kHeight, nullptr, 0));
+        ASSERT_EQ(SrvCreateInstance(kClsidViewer, nullptr, 0, IID_ISrvGuiObj, reinterpret_cast<void**>(&m_viewer),
+                                    "OrvMsHtm.dll"),
+                  S_OK);
+        ISrvInitInstance* init = nullptr;
+        ASSERT_EQ(m_viewer->QueryInterface(IID_ISrvInitInstance, reinterpret_cast<void**>(&init)), S_OK);
+        ASSERT_EQ(init->Init(reinterpret_cast<LPBYTE>(ini), 0), S_OK);
+        init->Release();
+        ASSERT_EQ(m_viewer->QueryInterface(IID_OrvIHtmlBrowser, reinterpret_cast<void**>(&m_browser)), S_OK);
+
+        CREATESTRUCT cs{};
+        cs.hwndParent = m_host->m_hWnd;
+        cs.cx = kWidth;
+        cs.cy = kHeight;
+        cs.style = WS_CHILD | WS_VISIBLE;
+        HWND gui = m_viewer->CreateGui(&cs);
+        ASSERT_NE(gui, nullptr);
+        CWnd::FromHandle(gui)->MoveWindow(0, 0, kWidth, kHeight);
+        m_view = CWnd::FromHandle(gui)->GetWxWindow();
+        ASSERT_EQ(m_viewer->InitialUpdate(nullptr, 0), S_OK);
+        ASSERT_EQ(m_browser->SetEventSink(&m_events), S_OK);
+    }
+
+    // Shows page (Windows-1251 bytes) and waits until it is complete.
+    bool Show(const char* path, const char* nameSpace, const std::string& page)
+    {
+        const int before = m_events.m_completes;
+        auto* stream = new ClStreamMem;
+        stream->Create(reinterpret_cast<unsigned char*>(const_cast<char*>(page.data())),
+                       static_cast<ULONG>(page.size()));
+        const HRESULT hr = m_browser->Load(path, nameSpace, stream);
+        stream->Release();
+        return hr == S_OK && UiTestRunUntil([&] { return m_events.m_completes > before; }, 30000);
+    }
+};
+
+class MsHtmWebKit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UiTestStart()) {
+            if (EngineRequired())
+                FAIL() << "no display for the engine";
+            GTEST_SKIP() << "no display";
+        }
+        m_ini = std::make_unique<OrvParamTestIni>("Viewer", "[Viewer]\nName = Просмотр\n");
+    }
+    void TearDown() override { UiTestRunFor(50); }
+
+    std::unique_ptr<OrvParamTestIni> m_ini;
+};
+
+// A link over the page's top left corner, where the mouse clicks.
+const std::string kLinkPage =
+    "<html><head><title>Заголовок</title></head><body style=\"margin:0\">"
+    "<a id=\"go\" href=\"Другая/стр.htm#Часть\" style=\"display:block;width:300px;height:120px;"
+    "font-size:60px;font-weight:bold;text-decoration:none\">Ссылка</a>"
+    "<p>Текст документа</p></body></html>";
+
+TEST_F(MsHtmWebKit, CyrillicPageClickedLinkVisitedLinkAndKeys)
+{
+    ClHostedViewer hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
+    ASSERT_TRUE(UiTestWaitForSize(hosted.m_view, wxSize(kWidth / 2, kHeight / 2), 10000));
+    ASSERT_TRUE(hosted.Show("Папка\\стр.htm", "Пространство", kLinkPage));
+    CString title;
+    ASSERT_EQ(hosted.m_browser->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "Заголовок");
+    UiTestRunFor(300);
+    const wxRect link(hosted.m_view->GetScreenPosition(), wxSize(300, 120));
+    const wxImage before = UiTestShot("htmlview_cyrillic_page.png");
+    auto purple = [](int r, int g, int b) { return r > 90 && b > 90 && g < 60; };
+    EXPECT_FALSE(UiTestAnyPixel(before, link, purple));
+
+    // A real click, through the X server.
+    wxUIActionSimulator input;
+    input.MouseMove(link.GetPosition() + wxPoint(40, 40));
+    UiTestRunFor(100);
+    input.MouseClick();
+    ASSERT_TRUE(UiTestRunUntil([&] { return !hosted.m_events.m_links.empty(); }, 10000));
+    EXPECT_EQ(hosted.m_events.m_links, std::vector<std::string>{"orvp:///Папка/Другая/стр.htm|#Часть"});
+
+    // Taken by the host, so visited when the page is shown again.
+    ASSERT_TRUE(hosted.Show("Папка\\стр.htm", "Пространство", kLinkPage));
+    const wxImage after = UiTestShot("htmlview_visited_link.png");
+    EXPECT_TRUE(UiTestAnyPixel(after, link, purple));
+
+    // Keys pressed in the page go to the host's pre-translation first.
+    hosted.m_viewer->SetFocus(nullptr);
+    UiTestRunFor(200);
+    input.KeyDown(WXK_F3, wxMOD_CONTROL);
+    input.KeyUp(WXK_F3, wxMOD_CONTROL);
+    EXPECT_TRUE(UiTestRunUntil([&] { return !hosted.m_host->m_keys.empty(); }, 5000));
+    EXPECT_EQ(hosted.m_host->m_keys, std::vector<std::string>{"Ctrl+F3"});
+}
+
+TEST_F(MsHtmWebKit, TwoViewersServeTheirOwnPagesAndTheOneLeftKeepsServing)
+{
+    auto first = std::make_unique<ClHostedViewer>();
+    ClHostedViewer second;
+    ASSERT_NO_FATAL_FAILURE(first->Start(m_ini->Get(), 0));
+    ASSERT_NO_FATAL_FAILURE(second.Start(m_ini->Get(), kWidth + 10));
+    ASSERT_TRUE(first->Show("a.htm", "Один", "<title>Первый</title><p>1</p>"));
+    ASSERT_TRUE(second.Show("a.htm", "Два", "<title>Второй</title><p>2</p>"));
+    CString title;
+    ASSERT_EQ(first->m_browser->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "Первый");
+    ASSERT_EQ(second.m_browser->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "Второй");
+
+    first.reset();
+    UiTestRunFor(100);
+    ASSERT_TRUE(second.Show("b.htm", "Два", "<title>Снова</title><p>3</p>"));
+    ASSERT_EQ(second.m_browser->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "Снова");
+}
+
+}  // namespace
