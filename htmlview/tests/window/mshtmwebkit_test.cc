@@ -26,6 +26,7 @@
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uiwnd.h"
+#include "platform/win/module.h"
 
 namespace {
 
@@ -169,6 +170,42 @@ protected:
 
     std::unique_ptr<OrvParamTestIni> m_ini;
 };
+
+// The entry points as the program binds them: the one class by its id,
+// nothing else; nothing registered; unloadable once no viewer is left.
+TEST(MsHtmServerFile, EntryPoints)
+{
+    HMODULE module = LoadLibraryA((ProgramHostFolder() + "/OrvMsHtm.so").c_str());
+    ASSERT_NE(module, nullptr);
+    auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+    auto canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(module, "DllCanUnloadNow"));
+    auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(module, "DllRegisterServer"));
+    auto unregisterServer =
+        reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(module, "DllUnregisterServer"));
+    ASSERT_TRUE(getClassObject && canUnloadNow && registerServer && unregisterServer);
+    EXPECT_EQ(registerServer(), E_NOTIMPL);
+    EXPECT_EQ(unregisterServer(), S_OK);
+
+    void* object = reinterpret_cast<void*>(1);
+    CLSID other = kClsidViewer;
+    other.Data1 += 1;
+    EXPECT_EQ(getClassObject(other, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(getClassObject(kClsidViewer, IID_IClassFactory, nullptr), E_POINTER);
+
+    ASSERT_EQ(getClassObject(kClsidViewer, IID_IClassFactory, &object), S_OK);
+    auto* factory = static_cast<IClassFactory*>(object);
+    IUnknown* viewer = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&viewer)), S_OK);
+    factory->Release();
+    EXPECT_EQ(canUnloadNow(), S_FALSE);
+    OrvIHtmlBrowser* browser = nullptr;
+    EXPECT_EQ(viewer->QueryInterface(IID_OrvIHtmlBrowser, reinterpret_cast<void**>(&browser)), S_OK);
+    browser->Release();
+    viewer->Release();
+    EXPECT_EQ(canUnloadNow(), S_OK);
+    FreeLibrary(module);
+}
 
 // A link over the page's top left corner, where the mouse clicks.
 const std::string kLinkPage =
