@@ -2,6 +2,7 @@
 
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlengine.h"
+#include "htmlview/mshtmlregistry.h"
 #include "platform/ui/uiwinapp.h"
 
 ClMsHtmlDocObjectItem::~ClMsHtmlDocObjectItem()
@@ -17,6 +18,7 @@ HRESULT ClMsHtmlDocObjectItem::CreateEngine(CWnd* parent)
     if (!m_engine)
         return E_FAIL;
     m_engine->SetSink(this);
+    m_engine->SetDefaultCharset(MsHtmlDefaultCharset());
     return S_OK;
 }
 

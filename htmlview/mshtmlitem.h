@@ -28,8 +28,9 @@ public:
     ClMsHtmlDocObjectItem(const ClMsHtmlDocObjectItem&) = delete;
     ClMsHtmlDocObjectItem& operator=(const ClMsHtmlDocObjectItem&) = delete;
 
-    // Makes the engine, a child of parent, unless there is one: S_OK, or
-    // E_FAIL when none can be made.
+    // Makes the engine, a child of parent, unless there is one, reading
+    // pages in the option key's character set: S_OK, or E_FAIL when none
+    // can be made.
     HRESULT CreateEngine(CWnd* parent);
     // Null: E_FAIL. Otherwise keeps sink with a reference (the previous
     // one released): S_OK.

@@ -46,3 +46,25 @@ void MsHtmlWriteRegistrySettings()
     RegCloseKey(key);
     g_settingsPending = false;
 }
+
+std::string MsHtmlDefaultCharset()
+{
+    UINT codePage = 1251;
+    HKEY key = nullptr;
+    const std::string path = MsHtmlOptionKeyPath() + "\\International";
+    if (!MsHtmlOptionKeyPath().empty() &&
+        RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        BYTE data[4] = {};
+        DWORD size = sizeof(data);
+        DWORD type = 0;
+        if (RegQueryValueExA(key, "Default_CodePage", nullptr, &type, data, &size) == ERROR_SUCCESS &&
+            size == sizeof(data) && (type == REG_BINARY || type == REG_DWORD))
+            codePage = data[0] | data[1] << 8 | data[2] << 16 | static_cast<UINT>(data[3]) << 24;
+        RegCloseKey(key);
+    }
+    if (codePage == 65001)
+        return "utf-8";
+    if (codePage == 874 || (codePage >= 1250 && codePage <= 1258))
+        return "windows-" + std::to_string(codePage);
+    return "windows-1251";
+}

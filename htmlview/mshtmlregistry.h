@@ -15,3 +15,10 @@ const std::string& MsHtmlOptionKeyPath();
 
 // Writes the settings above unless they were written in this process.
 void MsHtmlWriteRegistrySettings();
+
+// The character set the engine reads pages in that name none, from the
+// key's "International" "Default_CodePage" (four bytes, little-endian):
+// "windows-N" for the Windows code pages 874 and 1250 to 1258, "utf-8"
+// for 65001; "windows-1251" without the value or for any other. The
+// engine guesses no character set, whatever "AutoDetect" says.
+std::string MsHtmlDefaultCharset();

@@ -31,6 +31,43 @@ std::string International(const char* value)
     return std::to_string(type) + ":" + std::string(reinterpret_cast<const char*>(data), size);
 }
 
+// The engine's character set as the user's key says.
+TEST(MsHtmlRegistry, DefaultCharsetFromTheKey)
+{
+    const std::string previous = RegGetStorageFolder();
+    const fs::path folder = fs::temp_directory_path() / "mshtmlregistry_charset_test";
+    fs::remove_all(folder);
+    RegSetStorageFolder(folder.string());
+    ASSERT_EQ(SrvSetAppRootRegKey("Software\\OrvViewerTest"), 1);
+    const std::string international = MsHtmlOptionKeyPath() + "\\International";
+    struct Case {
+        DWORD type;
+        std::string bytes;
+        const char* charset;
+    };
+    const Case cases[] = {
+        {REG_BINARY, std::string("\xE4\x04\0\0", 4), "windows-1252"},
+        {REG_DWORD, std::string("\x6A\x03\0\0", 4), "windows-874"},
+        {REG_BINARY, std::string("\xE9\xFD\0\0", 4), "utf-8"},
+        {REG_BINARY, std::string("\x62\x03\0\0", 4), "windows-1251"},  // 866: not offered
+        {REG_BINARY, std::string("\xE4\x04", 2), "windows-1251"},        // too short
+        {REG_SZ, std::string("1252", 4), "windows-1251"},
+    };
+    for (const Case& c : cases) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, international.c_str(), &key), ERROR_SUCCESS);
+        RegSetValueExA(key, "Default_CodePage", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes.data()),
+                       static_cast<DWORD>(c.bytes.size()));
+        RegCloseKey(key);
+        EXPECT_EQ(MsHtmlDefaultCharset(), c.charset) << c.charset;
+    }
+    ASSERT_EQ(SrvRecursiveDeleteKey(HKEY_CURRENT_USER, MsHtmlOptionKeyPath().c_str()), ERROR_SUCCESS);
+    EXPECT_EQ(MsHtmlDefaultCharset(), "windows-1251");
+
+    RegSetStorageFolder(previous);
+    fs::remove_all(folder);
+}
+
 TEST(MsHtmlRegistry, ExistingKeyKeptMissingKeyWrittenOnce)
 {
     const std::string previous = RegGetStorageFolder();
@@ -50,12 +87,14 @@ TEST(MsHtmlRegistry, ExistingKeyKeptMissingKeyWrittenOnce)
     MsHtmlWriteRegistrySettings();
     EXPECT_EQ(International("AutoDetect"), std::to_string(REG_DWORD) + ":" + std::string("\x01\0\0\0", 4));
     EXPECT_EQ(International("Default_CodePage"), "<none>");
+    EXPECT_EQ(MsHtmlDefaultCharset(), "windows-1251");
 
     // The next viewer finds no key: it is written.
     ASSERT_EQ(SrvRecursiveDeleteKey(HKEY_CURRENT_USER, MsHtmlOptionKeyPath().c_str()), ERROR_SUCCESS);
     MsHtmlWriteRegistrySettings();
     EXPECT_EQ(International("AutoDetect"), std::to_string(REG_DWORD) + ":" + std::string("\0\0\0\0", 4));
     EXPECT_EQ(International("Default_CodePage"), std::to_string(REG_BINARY) + ":" + std::string("\xE3\x04\0\0", 4));
+    EXPECT_EQ(MsHtmlDefaultCharset(), "windows-1251");
 
     // Written once per process.
     ASSERT_EQ(SrvRecursiveDeleteKey(HKEY_CURRENT_USER, MsHtmlOptionKeyPath().c_str()), ERROR_SUCCESS);

@@ -24,6 +24,8 @@ public:
     ClHtmlDomEngine& operator=(const ClHtmlDomEngine&) = delete;
 
     void SetSink(IHtmlEngineSink* sink) override { m_sink = sink; }
+    // The DOM reads bytes as its parser does: nothing to set.
+    void SetDefaultCharset(const std::string&) override {}
     HRESULT Load(const std::string& address, const std::string& bytes, const std::string& contentType) override;
     HRESULT Reload() override;
     bool HasDocument() const override { return m_doc != nullptr; }

@@ -48,9 +48,13 @@ public:
     // The sink to report to (not owned; null: nothing is reported).
     virtual void SetSink(IHtmlEngineSink* sink) = 0;
 
+    // The character set of documents that name none ("windows-1251"
+    // until told otherwise); the engine never guesses one.
+    virtual void SetDefaultCharset(const std::string& charset) = 0;
+
     // Shows bytes as the main document at address, the base of its relative
     // addresses. contentType "text/html" or empty (the engine decides). A
-    // document that names no character set is read as Windows-1251.
+    // document that names no character set is read in the default one.
     // Replaces the document shown; the ready states follow.
     virtual HRESULT Load(const std::string& address, const std::string& bytes, const std::string& contentType) = 0;
     // Loads the document shown again: E_FAIL without one.

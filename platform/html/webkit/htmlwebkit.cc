@@ -75,6 +75,12 @@ ClHtmlWebKitEngine::~ClHtmlWebKitEngine()
     }
 }
 
+void ClHtmlWebKitEngine::SetDefaultCharset(const std::string& charset)
+{
+    if (wxWebView* view = m_view.get())
+        webkit_settings_set_default_charset(webkit_web_view_get_settings(NativeView(view)), charset.c_str());
+}
+
 HRESULT ClHtmlWebKitEngine::Load(const std::string& address, const std::string& bytes, const std::string& contentType)
 {
     if (!m_view)

@@ -6,7 +6,8 @@
 // relative addresses of the page resolve against it. The settings of every
 // view: scripts on, plug-ins off, no access to "file:" addresses, the
 // scheme neither secure nor open to cross-origin reads (each name space is
-// its own origin), Windows-1251 for pages that name no character set.
+// its own origin), Windows-1251 for pages that name no character set
+// until the owner says otherwise.
 //
 // Links: a navigation the host did not ask for (a followed link, a script
 // changing the address) is refused and reported to the sink afterwards,
@@ -43,6 +44,7 @@ public:
     wxWebView* Window() const { return m_view.get(); }
 
     void SetSink(IHtmlEngineSink* sink) override { m_sink = sink; }
+    void SetDefaultCharset(const std::string& charset) override;
     HRESULT Load(const std::string& address, const std::string& bytes, const std::string& contentType) override;
     HRESULT Reload() override;
     bool HasDocument() const override { return m_hasDocument && m_view; }
