@@ -63,8 +63,13 @@ ClMsHtmlDoc::~ClMsHtmlDoc()
         delete m_pFrame;
         m_pFrame = nullptr;
     }
-    if (m_pView)
-        m_pView->OwnerGone();
+    if (ClMsHtmlView* view = m_pView) {
+        // The view would stay behind in the host's window, empty, over
+        // whatever the host shows next.
+        m_pView = nullptr;
+        view->OwnerGone();
+        view->DestroyWindow();
+    }
     if (m_dwAnchorCookie && m_pIni)
         m_pIni->Unadvise(m_dwAnchorCookie);
     m_pItem.reset();

@@ -18,8 +18,9 @@
 // Life: created by run-time class (the aggregate with it), Init, CreateGui
 // (a frame attached to the host's window holding the view ClMsHtmlView,
 // in which the engine's window lives), InitialUpdate, SetEventSink, then
-// Load for every page. The last release closes the document. The server
-// stays locked while a viewer lives. GUI thread only.
+// Load for every page. The last release closes the document, and the view
+// goes with it. The server stays locked while a viewer lives. GUI thread
+// only.
 #pragma once
 
 #include <memory>

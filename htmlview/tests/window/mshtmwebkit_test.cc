@@ -5,7 +5,7 @@
 // host's events rewritten, and the link shows as visited when the page is
 // shown again; Ctrl+F3 pressed in the page reaches the host window's
 // pre-translation; two viewers show their pages side by side, and the one
-// left keeps serving when the other goes. Where xvfb-run runs the tests
+// left keeps serving when the other goes, which takes its window along. Where xvfb-run runs the tests
 // the engine must start: no skipping there.
 #include <gtest/gtest.h>
 
@@ -108,12 +108,18 @@ struct ClHostedViewer {
 
     ~ClHostedViewer()
     {
+        ReleaseViewer();
+        if (m_host)
+            m_host->DestroyWindow();
+    }
+    void ReleaseViewer()
+    {
         if (m_browser)
             m_browser->Release();
         if (m_viewer)
             m_viewer->Release();
-        if (m_host)
-            m_host->DestroyWindow();
+        m_browser = nullptr;
+        m_viewer = nullptr;
     }
 
     void Start(ISrvIniData* ini, int x)
@@ -265,6 +271,10 @@ TEST_F(MsHtmWebKit, TwoViewersServeTheirOwnPagesAndTheOneLeftKeepsServing)
     ASSERT_EQ(second.m_browser->GetTitle(&title), S_OK);
     EXPECT_STREQ(title, "Второй");
 
+    // The viewer takes its window with it; its host stays empty.
+    first->ReleaseViewer();
+    UiTestRunFor(100);
+    EXPECT_TRUE(first->m_host->GetWxWindow()->GetChildren().empty());
     first.reset();
     UiTestRunFor(100);
     ASSERT_TRUE(second.Show("b.htm", "Два", "<title>Снова</title><p>3</p>"));
