@@ -314,8 +314,9 @@ TEST_F(MsHtmlDocTest, WritableFlagFollowsTheStreamsMode)
         bool designMode = false;
         ASSERT_EQ(g_lastEngine->GetDesignMode(designMode), S_OK);
         EXPECT_EQ(designMode, c.writable != FALSE);
-        if (c.writable)
+        if (c.writable) {
             EXPECT_EQ(browser->SetEditMode(FALSE), S_OK);
+        }
     }
 }
 
