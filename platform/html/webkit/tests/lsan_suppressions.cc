@@ -1,6 +1,7 @@
 // WebKit and the toolkit under it keep caches for the life of the process
 // (JavaScript's heap, the web context, fonts, the session bus, GLib's type
-// data) that the leak checker of sanitizer builds would report at exit.
+// data, the toolkit's image handlers and class registrations) that the
+// leak checker of sanitizer builds would report at exit.
 // Only those libraries are excused; leaks from our own code still fail.
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -10,6 +11,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgtk-3.so\n"
            "leak:libgdk-3.so\n"
            "leak:libwx_gtk3u_webview-3.2.so\n"
+           "leak:libwx_gtk3u_core-3.2.so\n"
+           "leak:libwx_baseu-3.2.so\n"
            "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n"
            "leak:libgio-2.0.so\n"
