@@ -41,8 +41,10 @@ bool EngineRequired()
     return std::getenv("ORV_WEBKIT_REQUIRED") != nullptr;
 }
 
+constexpr UINT kVkF5 = 0x74;
+
 // The host's window: it records the key presses offered to its
-// pre-translation.
+// pre-translation, and takes F5 sent to it (answering 1).
 class ClHostWnd : public CWnd {
 public:
     BOOL PreTranslateMessage(MSG* msg) override
@@ -52,8 +54,21 @@ public:
         return FALSE;
     }
     void PostNcDestroy() override { delete this; }
+    LRESULT OnKeyDownMsg(WPARAM wParam, LPARAM)
+    {
+        m_sent.push_back(static_cast<UINT>(wParam));
+        return wParam == kVkF5 ? 1 : 0;
+    }
+
     std::vector<std::string> m_keys;
+    std::vector<UINT> m_sent;
+
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(ClHostWnd, CWnd)
+ON_MESSAGE(WM_KEYDOWN, OnKeyDownMsg)
+END_MESSAGE_MAP()
 
 class ClRecordingEvents : public OrvIHtmlBrowserEvents {
 public:
@@ -255,6 +270,19 @@ TEST_F(MsHtmWebKit, CyrillicPageClickedLinkVisitedLinkAndKeys)
     input.KeyUp(WXK_F3, wxMOD_CONTROL);
     EXPECT_TRUE(UiTestRunUntil([&] { return !hosted.m_host->m_keys.empty(); }, 5000));
     EXPECT_EQ(hosted.m_host->m_keys, std::vector<std::string>{"Ctrl+F3"});
+
+    // Keys from the host: WM_KEYDOWN sent on to the host's window, whose
+    // answer decides; Ctrl+Tab left to the host's window switching.
+    hosted.m_host->m_sent.clear();
+    MSG f5{nullptr, WM_KEYDOWN, kVkF5, 0, 0, POINT{}};
+    MSG f4{nullptr, WM_KEYDOWN, VK_F3 + 1, 0, 0, POINT{}};
+    MSG tab{nullptr, WM_KEYDOWN, VK_TAB, 0, 0, POINT{}};
+    EXPECT_TRUE(hosted.m_viewer->PreTranslateMessage(&f5, nullptr));
+    EXPECT_FALSE(hosted.m_viewer->PreTranslateMessage(&f4, nullptr));
+    UiSetModifiers(true, false, false);
+    EXPECT_FALSE(hosted.m_viewer->PreTranslateMessage(&tab, nullptr));
+    UiSetModifiers(false, false, false);
+    EXPECT_EQ(hosted.m_host->m_sent, (std::vector<UINT>{kVkF5, VK_F3 + 1}));
 }
 
 TEST_F(MsHtmWebKit, TwoViewersServeTheirOwnPagesAndTheOneLeftKeepsServing)
