@@ -5,7 +5,9 @@
 // host's events rewritten, and the link shows as visited when the page is
 // shown again; Ctrl+F3 pressed in the page reaches the host window's
 // pre-translation; two viewers show their pages side by side, and the one
-// left keeps serving when the other goes, which takes its window along. Where xvfb-run runs the tests
+// left keeps serving when the other goes, which takes its window along; the
+// HTML document GUI object configured with the viewer shows a page and
+// follows its links. Where xvfb-run runs the tests
 // the engine must start: no skipping there.
 #include <gtest/gtest.h>
 
@@ -19,11 +21,17 @@
 
 #include "base/comhelp.h"
 #include "base/streammem.h"
+#include "classlib/services/sfccreate.h"
 #include "classlib/services/srvinidata.h"
+#include "classlib/ui/cldoc.h"
+#include "classlib/ui/sfccomview.h"
 #include "classlib/ui/srvguiobj.h"
+#include "common/gui/orvguihtm.h"
 #include "common/gui/orvhtmlbrowser.h"
 #include "common/model/tests/orvparamtestini.h"
 #include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uiframe.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/win/module.h"
@@ -225,7 +233,7 @@ TEST(MsHtmServerFile, EntryPoints)
     browser->Release();
     viewer->Release();
     EXPECT_EQ(canUnloadNow(), S_OK);
-    FreeLibrary(module);
+    // The file stays loaded, as the program keeps its server files.
 }
 
 // A link over the page's top left corner, where the mouse clicks.
@@ -308,6 +316,100 @@ TEST_F(MsHtmWebKit, TwoViewersServeTheirOwnPagesAndTheOneLeftKeepsServing)
     ASSERT_TRUE(second.Show("b.htm", "Два", "<title>Снова</title><p>3</p>"));
     ASSERT_EQ(second.m_browser->GetTitle(&title), S_OK);
     EXPECT_STREQ(title, "Снова");
+}
+
+}  // namespace
+
+// The HTML document GUI object configured with the viewer's class and
+// server file, hosted by a host view in a frame: it shows a base's page
+// with its Cyrillic text, a real click on a link reaches the object
+// rewritten, and Ctrl+F3 pressed in the page reaches the frame's
+// pre-translation (where the program's accelerators are).
+class ClPageHtm : public ClOrvGuiHtm {
+    DECLARE_DYNCREATE(ClPageHtm)
+
+public:
+    ClPageHtm() { s_last = this; }
+    HRESULT OnNavigate(LPCSTR address, LPCSTR location, DWORD) override
+    {
+        m_links.push_back(std::string(address) + "|" + location);
+        return S_OK;
+    }
+    static ClPageHtm* s_last;
+    std::vector<std::string> m_links;
+};
+
+IMPLEMENT_DYNCREATE(ClPageHtm, ClOrvGuiHtm)
+ClPageHtm* ClPageHtm::s_last = nullptr;
+
+namespace {
+
+class ClKeyFrame : public CFrameWnd {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F3 && GetKeyState(VK_CONTROL) < 0)
+            ++m_ctrlF3;
+        return FALSE;
+    }
+    int m_ctrlF3 = 0;
+};
+
+TEST_F(MsHtmWebKit, GuiObjectConfiguredWithTheViewerShowsAPageAndFollowsLinks)
+{
+    OrvParamTestIni ini("Doc", "[Doc]\nObjID = Html\nBrowseDoc = [Viewer]\n"
+                               "[Viewer]\nCLSID = {0A15AF70-19A5-11D3-9244-00605203251D},OrvMsHtm.dll\n");
+    auto* frame = new ClKeyFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Html", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}));
+    ISrvGuiObj* object = nullptr;
+    ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClPageHtm), nullptr, IID_ISrvGuiObj, reinterpret_cast<void**>(&object),
+                             reinterpret_cast<LPBYTE>(ini.Get()), 0),
+              S_OK);
+    ClPageHtm* page = ClPageHtm::s_last;
+    ASSERT_NE(page->GetBrowser(), nullptr);
+
+    ClDoc doc;
+    doc.Create();
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    auto* view = new ClSfcComView;
+    const HWND gui =
+        view->CreateGui("Html", "html", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, frame, 0xE901, object, &context, nullptr);
+    ASSERT_NE(gui, nullptr);
+    view->MoveWindow(0, 0, kWidth, kHeight);
+    wxWindow* shown = UiFindWindow(gui);
+    ASSERT_TRUE(UiTestWaitForSize(shown, wxSize(kWidth / 2, kHeight / 2), 10000));
+    ASSERT_EQ(object->InitialUpdate(nullptr, 0), S_OK);
+    EXPECT_TRUE(page->IsLoading());
+
+    auto* stream = new ClStreamMem;
+    stream->Create(reinterpret_cast<unsigned char*>(const_cast<char*>(kLinkPage.data())),
+                   static_cast<ULONG>(kLinkPage.size()));
+    ASSERT_EQ(page->GetBrowser()->Load("Папка\\стр.htm", "База", stream), S_OK);
+    stream->Release();
+    ASSERT_TRUE(UiTestRunUntil([&] { return !page->IsLoading(); }, 30000));
+    CString title;
+    ASSERT_EQ(page->GetBrowser()->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "Заголовок");
+    UiTestShot("htmlview_gui_object_page.png");
+
+    wxUIActionSimulator input;
+    input.MouseMove(shown->GetScreenPosition() + wxPoint(40, 40));
+    UiTestRunFor(100);
+    input.MouseClick();
+    ASSERT_TRUE(UiTestRunUntil([&] { return !page->m_links.empty(); }, 10000));
+    EXPECT_EQ(page->m_links, std::vector<std::string>{"orvp:///Папка/Другая/стр.htm|#Часть"});
+
+    view->SetFocus();
+    UiTestRunFor(200);
+    input.KeyDown(WXK_F3, wxMOD_CONTROL);
+    input.KeyUp(WXK_F3, wxMOD_CONTROL);
+    EXPECT_TRUE(UiTestRunUntil([&] { return frame->m_ctrlF3 > 0; }, 5000));
+
+    view->DestroyWindow();
+    UiTestRunFor(20);
+    object->Release();
+    frame->DestroyWindow();
 }
 
 }  // namespace
