@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 
 #include "classlib/services/sfcwin.h"
+#include "common/gui/orvlisttip.h"
 #include "platform/framework/cmdui.h"
 #include "platform/ui/uimetrics.h"
 #include "platform/ui/uiwndmap.h"
@@ -29,9 +30,6 @@ constexpr UINT ID_MOVE_DOWN = 53288;
 // The header's sort marks: ascending, descending, fixed.
 constexpr const char* kHeaderImages = "29441";
 
-// The tooltip's one tool: the whole list.
-constexpr UINT_PTR kToolId = 1;
-
 // The header images of this library's own resources.
 HIMAGELIST LoadHeaderImages()
 {
@@ -40,12 +38,6 @@ HIMAGELIST LoadHeaderImages()
     if (!self || GetModuleFileNameA(self, path, sizeof path) == 0)
         return nullptr;
     return SrvImageList_Create((std::string(path) + ",#" + kHeaderImages).c_str());
-}
-
-bool IsToolTipMouseMessage(UINT message)
-{
-    return message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
-           message == WM_RBUTTONUP || message == WM_MBUTTONUP;
 }
 
 }  // namespace
@@ -149,18 +141,12 @@ long ClOrvComList::Update(BYTE* const data, int len)
 
 BOOL ClOrvComList::PreTranslateMessage(MSG* msg)
 {
-    if (!msg || !IsToolTipMouseMessage(msg->message) || (msg->wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+    if (!OrvIsListTipMessage(msg))
         return FALSE;
     const CPoint point{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
     const char* text = m_core.GetToolTipText(point);
-    if (text == ClOrvComListCore::kToolTipUnchanged)
-        return FALSE;
-    m_toolTip.Activate(FALSE);
-    if (text && *text) {
-        TOOLINFO tool{sizeof(TOOLINFO), TTF_IDISHWND, m_hWnd, kToolId, RECT{}, strdup(text)};
-        m_toolTip.SetCurrentTool(&tool);
-        m_toolTip.Activate(TRUE);
-    }
+    if (text != ClOrvComListCore::kToolTipUnchanged)
+        OrvShowListTip(m_toolTip, m_hWnd, text);
     return FALSE;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/gui/orvcomlistcore.h"
 #include "common/gui/orvcomlistiface.h"
+#include "common/gui/orvlisttip.h"
 #include "platform/ui/uikeys.h"
 
 namespace {
@@ -15,16 +16,9 @@ bool Held(int key)
 }
 
 // The cell whose text the tooltips of every list show last.
-struct ClOrvToolTipRecord {
-    int m_nItem = -1;
-    int m_nSubItem = -1;
-    UINT m_uFlags = 0;
-    CString m_strText;
-};
-
-ClOrvToolTipRecord& SharedToolTip()
+ClOrvListTipCell& SharedToolTip()
 {
-    static ClOrvToolTipRecord record;
+    static ClOrvListTipCell record;
     return record;
 }
 
@@ -148,18 +142,15 @@ const char* ClOrvComListCore::GetToolTipText(POINT point)
 {
     if (!m_pProvider)
         return nullptr;
-    ClOrvToolTipRecord& shown = SharedToolTip();
+    ClOrvListTipCell& shown = SharedToolTip();
     LVHITTESTINFO hit{};
     hit.pt = point;
     if (m_pView->SubItemHitTest(&hit) < 0) {
-        shown = ClOrvToolTipRecord();
+        shown.Clear();
         return nullptr;
     }
-    if (hit.iItem == shown.m_nItem && hit.iSubItem == shown.m_nSubItem && hit.flags == shown.m_uFlags)
+    if (!shown.Enter(hit))
         return kToolTipUnchanged;
-    shown.m_nItem = hit.iItem;
-    shown.m_nSubItem = hit.iSubItem;
-    shown.m_uFlags = hit.flags;
     const char* text = nullptr;
     if (hit.iSubItem == 0 && (hit.flags & LVHT_ONITEMICON))
         text = m_pProvider->GetTypeText(hit.iItem);

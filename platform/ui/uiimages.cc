@@ -195,21 +195,27 @@ wxImage Blank(wxSize size)
 
 wxBitmap UiImageListCompose(HIMAGELIST list, int image, int overlay, HIMAGELIST stateList, int stateImage)
 {
-    wxImageList* live = Live(list);
-    if (live == nullptr || image < 0 || image >= live->GetImageCount())
-        return wxBitmap();
-    wxImage picture = WithAlpha(live->GetBitmap(image));
-    const int overlayImage = UiImageListOverlayImage(list, overlay);
-    if (overlayImage >= 0 && overlayImage < live->GetImageCount())
-        Blend(&picture, WithAlpha(live->GetBitmap(overlayImage)), 0);
     wxImageList* states = Live(stateList);
-    if (states == nullptr)
-        return wxBitmap(picture);
+    wxImage picture;
+    if (list != nullptr || states == nullptr) {
+        wxImageList* live = Live(list);
+        if (live == nullptr || image < 0 || image >= live->GetImageCount())
+            return wxBitmap();
+        picture = WithAlpha(live->GetBitmap(image));
+        const int overlayImage = UiImageListOverlayImage(list, overlay);
+        if (overlayImage >= 0 && overlayImage < live->GetImageCount())
+            Blend(&picture, WithAlpha(live->GetBitmap(overlayImage)), 0);
+        if (states == nullptr)
+            return wxBitmap(picture);
+    }
     const wxSize stateSize = states->GetSize();
-    wxImage both = Blank(wxSize(stateSize.x + picture.GetWidth(), std::max(stateSize.y, picture.GetHeight())));
-    if (stateImage > 0 && stateImage < states->GetImageCount())
+    const int width = picture.IsOk() ? picture.GetWidth() : 0;
+    const int height = picture.IsOk() ? picture.GetHeight() : 0;
+    wxImage both = Blank(wxSize(stateSize.x + width, std::max(stateSize.y, height)));
+    if (stateImage >= 0 && stateImage < states->GetImageCount())
         Blend(&both, WithAlpha(states->GetBitmap(stateImage)), 0);
-    Blend(&both, picture, stateSize.x);
+    if (picture.IsOk())
+        Blend(&both, picture, stateSize.x);
     return wxBitmap(both);
 }
 

@@ -31,8 +31,9 @@ int UiImageListOverlayImage(HIMAGELIST list, int overlay);
 // The toolkit lists have no overlays and no state images of their own, so
 // the controls draw one picture per item: image image of list with the
 // list's overlay mask overlay (0: none) over it, and, when stateList is
-// given, image stateImage of stateList (0 or less: a blank of its size)
-// to its left. An empty bitmap when list is dead or image out of range.
+// given, image stateImage of stateList (negative: a blank of its size)
+// to its left; with stateList and a null list, the state image alone. An
+// empty bitmap when list is dead or image out of range.
 wxBitmap UiImageListCompose(HIMAGELIST list, int image, int overlay, HIMAGELIST stateList = nullptr,
                             int stateImage = 0);
 // The toolkit's list behind a live handle, or null.

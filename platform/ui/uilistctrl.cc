@@ -1,6 +1,7 @@
 #include "platform/ui/uilistctrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/imaglist.h>
@@ -55,6 +56,14 @@ public:
             return;
         }
         const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_DCLICK) {
+            // The release after a double click ends no click of its own;
+            // the activation the toolkit makes of it carries no point.
+            m_bDoubleClick = true;
+            m_doubleClickAt = event.GetPosition();
+            event.Skip();
+            return;
+        }
         const UINT message = type == wxEVT_MOTION     ? WM_MOUSEMOVE
                              : type == wxEVT_LEFT_UP  ? WM_LBUTTONUP
                              : type == wxEVT_RIGHT_UP ? WM_RBUTTONUP
@@ -63,8 +72,11 @@ public:
                 UiMouseFlags(event.LeftIsDown(), event.RightIsDown(), event.MiddleIsDown(), event.ShiftDown(),
                              event.ControlDown()),
                 MAKELPARAM(event.GetX(), event.GetY()), 0, POINT{0, 0}};
-        if (!CWnd::WalkPreTranslateTree(nullptr, &msg))
-            event.Skip();
+        if (CWnd::WalkPreTranslateTree(nullptr, &msg))
+            return;
+        event.Skip();
+        if (type == wxEVT_LEFT_UP && !std::exchange(m_bDoubleClick, false))
+            owner->OnRowsClick(POINT{event.GetX(), event.GetY()});
     }
     // The lowest child: the rows (the header, when shown, is above them).
     wxWindow* RowsWindow() const
@@ -75,6 +87,19 @@ public:
                 rows = child;
         return rows;
     }
+
+    // Where the double click being handled is (the rows' coordinates);
+    // false when none is.
+    bool DoubleClickAt(wxPoint* at) const
+    {
+        if (m_bDoubleClick)
+            *at = m_doubleClickAt;
+        return m_bDoubleClick;
+    }
+
+private:
+    bool m_bDoubleClick = false;
+    wxPoint m_doubleClickAt;
 };
 
 long ListStyle(DWORD style, long toolkitStyle)
@@ -118,7 +143,8 @@ wxWindow* CListCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
         wxEVT_LIST_END_LABEL_EDIT};
     UiBindControlEvents(list, events, &CListCtrl::OnToolkitEvent);
     for (wxWindow* child : list->GetChildren())
-        for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP})
+        for (const wxEventTypeTag<wxMouseEvent>& type :
+             {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP, wxEVT_LEFT_DCLICK})
             child->Bind(type, &ClUiListWindow::RelayRowsMouse, list);
     return list;
 }
@@ -256,7 +282,7 @@ wxString CListCtrl::RowText(long row, long column)
 
 int CListCtrl::RowImage(long row)
 {
-    if (m_smallList == nullptr)
+    if (m_smallList == nullptr && m_stateList == nullptr)
         return -1;
     char text[1];
     LVITEM item{};
@@ -268,13 +294,16 @@ int CListCtrl::RowImage(long row)
 
 int CListCtrl::ComposedImage(int image, UINT overlay, UINT stateImage)
 {
-    if (image < 0 || UiImageListOf(m_smallList) == nullptr)
+    // Without small images a row's picture is its state image alone.
+    const bool stateOnly = m_smallList == nullptr && UiImageListOf(m_stateList) != nullptr;
+    if (!stateOnly && (image < 0 || UiImageListOf(m_smallList) == nullptr))
         return -1;
-    const auto key = std::make_tuple(image, overlay, stateImage);
+    const auto key = std::make_tuple(stateOnly ? -1 : image, overlay, stateImage);
     if (auto found = m_composedIndex.find(key); found != m_composedIndex.end())
         return found->second;
+    // State image n (1..15) is image n - 1 of the state list; 0 is none.
     return AddComposed(key, UiImageListCompose(m_smallList, image, static_cast<int>(overlay), m_stateList,
-                                               static_cast<int>(stateImage)));
+                                               static_cast<int>(stateImage) - 1));
 }
 
 int CListCtrl::HeaderImage(int image)
@@ -288,7 +317,7 @@ int CListCtrl::HeaderImage(int image)
     const auto key = std::make_tuple(-2 - image, 0u, 0u);
     if (auto found = m_composedIndex.find(key); found != m_composedIndex.end())
         return found->second;
-    return AddComposed(key, UiImageListCompose(m_headerList, image, 0, m_stateList, 0));
+    return AddComposed(key, UiImageListCompose(m_headerList, image, 0, m_stateList, -1));
 }
 
 int CListCtrl::AddComposed(const std::tuple<int, UINT, UINT>& key, const wxBitmap& picture)
@@ -449,7 +478,25 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
     info->flags = row < 0 ? LVHT_NOWHERE
                   : (flags & wxLIST_HITTEST_ONITEMICON) ? LVHT_ONITEMICON
                                                         : LVHT_ONITEMLABEL;
+    // The state image is the left part of the row's picture.
+    wxRect icon;
+    if (info->flags == LVHT_ONITEMICON && UiImageListOf(m_stateList) != nullptr &&
+        list->GetItemRect(row, icon, wxLIST_RECT_ICON) &&
+        info->pt.x < icon.x + UiImageListOf(m_stateList)->GetSize().x)
+        info->flags = LVHT_ONITEMSTATEICON;
     return info->iItem;
+}
+
+void CListCtrl::OnRowsClick(POINT point)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = point;
+    SubItemHitTest(&hit);
+    NMITEMACTIVATE record{};
+    record.iItem = hit.iItem;
+    record.iSubItem = hit.iSubItem;
+    record.ptAction = point;
+    Notify(&record.hdr, NM_CLICK);
 }
 
 int CListCtrl::GetTopIndex() const
@@ -517,7 +564,11 @@ void CListCtrl::OnToolkitEvent(wxListEvent& event)
     if (type == wxEVT_LIST_ITEM_ACTIVATED || type == wxEVT_LIST_ITEM_RIGHT_CLICK) {
         NMITEMACTIVATE record{};
         record.iItem = row;
-        record.ptAction = POINT{event.GetPoint().x, event.GetPoint().y};
+        wxPoint at = event.GetPoint();
+        auto* window = dynamic_cast<ClUiListWindow*>(GetListWindow());
+        if (type == wxEVT_LIST_ITEM_ACTIVATED && window != nullptr)
+            window->DoubleClickAt(&at);
+        record.ptAction = POINT{at.x, at.y};
         Notify(&record.hdr, type == wxEVT_LIST_ITEM_ACTIVATED ? NM_DBLCLK : NM_RCLICK);
         return;
     }

@@ -9,7 +9,10 @@
 // so each row's picture is composed from the small image list's image with
 // its overlay and the state list's image to its left
 // ("platform/ui/uiimages.h"), kept in a list of composed pictures that the
-// column headers use too (a header image is drawn before its text). A
+// column headers use too (a header image is drawn before its text). State
+// image n (1..15) is image n - 1 of the state list; without small images a
+// row's picture is its state image alone, and a hit on that part of the
+// picture is LVHT_ONITEMSTATEICON. A
 // header image comes from the header's own image list when one is set,
 // else from the small image list. A row whose asked state has LVIS_CUT
 // (with LVIS_CUT in the callback mask) is drawn in the greyed text colour.
@@ -17,9 +20,11 @@
 // Notifications go to the parent as WM_NOTIFY and are reflected back to
 // this object first: LVN_GETDISPINFO, LVN_ITEMCHANGED, LVN_KEYDOWN,
 // LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT (non-zero vetoes the start,
-// accepts the end), LVN_COLUMNCLICK, LVN_BEGINDRAG, NM_CLICK, NM_DBLCLK
-// and NM_RCLICK. A text copied into a display-information buffer is cut to
-// its size and always terminated.
+// accepts the end), LVN_COLUMNCLICK, LVN_BEGINDRAG, NM_CLICK (a left
+// button released over the rows, but not the release of a double click),
+// NM_DBLCLK (a double click's carries its point) and NM_RCLICK. A text
+// copied into a display-information buffer is cut to its size and always
+// terminated.
 #pragma once
 
 #include <map>
@@ -104,6 +109,9 @@ public:
     int RowImage(long row);
     // The look of a row: greyed while it is cut; null for the default.
     wxItemAttr* RowAttr(long row);
+    // A left click released at point (the rows' coordinates): NM_CLICK
+    // with the row and column there.
+    void OnRowsClick(POINT point);
 
 protected:
     wxWindow* NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,

@@ -231,14 +231,18 @@ TEST_F(UiWindowTest, OverlaysAndStateImagesComposeIntoOnePicture)
     EXPECT_GT(shown, 0);
     EXPECT_EQ(UiImageListCompose(list, 0, 2).ConvertToImage().GetRed(6, 6), under.GetRed(6, 6)) << "no such overlay";
 
-    // A state image goes to the left: state 2 is image 2 of the state list;
-    // state 0 leaves its room blank.
+    // A state image goes to the left: image 2 of the state list; a
+    // negative one leaves its room blank; without a list, the state image
+    // is the whole picture.
     const wxImage withState = UiImageListCompose(list, 0, 0, states, 2).ConvertToImage();
     ASSERT_EQ(withState.GetSize(), wxSize(32, 16));
     const wxImage state = UiImageListOf(states)->GetBitmap(2).ConvertToImage();
     EXPECT_EQ(withState.GetRed(6, 6), state.GetRed(6, 6));
     EXPECT_EQ(withState.GetRed(16 + 6, 6), under.GetRed(6, 6));
-    EXPECT_TRUE(UiImageListCompose(list, 0, 0, states, 0).ConvertToImage().IsTransparent(6, 6));
+    EXPECT_TRUE(UiImageListCompose(list, 0, 0, states, -1).ConvertToImage().IsTransparent(6, 6));
+    const wxImage stateOnly = UiImageListCompose(nullptr, -1, 0, states, 2).ConvertToImage();
+    ASSERT_EQ(stateOnly.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(stateOnly.GetRed(6, 6), state.GetRed(6, 6));
     EXPECT_FALSE(UiImageListCompose(list, 3, 0).IsOk());
 
     SrvImageList_Release(&list);
