@@ -35,7 +35,13 @@ const char* ClRefItem::Save(CString* text) const
     CString url = m_strUrl;
     id.Trim();
     url.Trim();
-    *text = id + " " + url;
+    // Two identifiers a file can hold would not read back as written: one
+    // of white space alone, trimmed to nothing, would hand its place to the
+    // address, so it is written as it stands; one beginning with ';' (its
+    // line began with a blank) would start a comment, so a blank goes first.
+    if (id.IsEmpty())
+        id = m_strID;
+    *text = (id.Left(1) == ";" ? " " : "") + id + " " + url;
     return *text;
 }
 

@@ -26,7 +26,10 @@ public:
     // Leading blanks skipped; an empty rest gives no item; the identifier
     // runs to the first blank and the trimmed rest is the address.
     BOOL Create(const char* line) override;
-    // Identifier and address, each trimmed, joined by one blank.
+    // Identifier and address, each trimmed, joined by one blank. An
+    // identifier of white space alone stays as it is, and one beginning
+    // with ';' gets a blank in front, so that every item read from a file
+    // is read back from its line.
     const char* Save(CString* text) const override;
     BOOL Copy(const ClSfcFileStringItem* item) override;
     // Identifiers equal ignoring case.

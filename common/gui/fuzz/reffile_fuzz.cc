@@ -1,7 +1,9 @@
 // Fuzz target: a base's reference file. Any bytes read as reference lines
 // give items whose identifiers are never empty and hold no blank, and whose
 // addresses have no blank at either end; saved and read again, every item
-// with a storable identifier comes back unchanged, in order.
+// with a storable identifier comes back unchanged, in order; and what one
+// save wrote, a second save writes again item for item (nothing turns into
+// a comment on the way).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,6 +27,19 @@ Refs Items(const ClSfcFileString& file)
         refs.emplace_back(item->m_strID.GetString(), item->m_strUrl.GetString());
     }
     return refs;
+}
+
+// Reads the file's items; with save, writes them back first, so that what
+// comes back is what a save of these items wrote.
+Refs ReadBack(bool save)
+{
+    ClSfcFileString file;
+    if (file.Create(RUNTIME_CLASS(ClRefItem)) != S_OK ||
+        file.Read("/base/refs.txt", GENERIC_READ | GENERIC_WRITE) != S_OK)
+        Fail();
+    if (save && file.Save() != S_OK)
+        Fail();
+    return Items(file);
 }
 
 }  // namespace
@@ -55,14 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Items with storable identifiers come back as they were, in order;
     // others may come back trimmed or not at all.
-    Refs second;
-    {
-        ClSfcFileString again;
-        if (again.Create(RUNTIME_CLASS(ClRefItem)) != S_OK ||
-            again.Read("/base/refs.txt", GENERIC_READ | GENERIC_WRITE) != S_OK)
-            Fail();
-        second = Items(again);
-    }
+    const Refs second = ReadBack(false);
     size_t at = 0;
     for (const auto& ref : first) {
         if (!ClRefItem::IsStorableID(ref.first.c_str()))
@@ -73,5 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail();
         ++at;
     }
+    // What one save wrote, a second save keeps.
+    if (ReadBack(true) != second || ReadBack(false) != second)
+        Fail();
     return 0;
 }

@@ -56,6 +56,34 @@ TEST(ClRefItem, WritesTrimmedFieldsAndComparesIdentifiersIgnoringCase)
     EXPECT_STREQ(third.m_strUrl, "elsewhere");
 }
 
+// Whatever identifier a line gives, the line its item writes gives the
+// item back: an identifier of white space alone is not trimmed away (the
+// address would become the identifier), and one beginning with ';' is not
+// written as a comment.
+TEST(ClRefItem, ItemsReadFromAFileReadBackFromTheirLines)
+{
+    const struct {
+        const char* m_line;
+        const char* m_written;
+    } cases[] = {
+        {" ;c d", " ;c d"},
+        {"\t ;c d", "\t ;c d"},
+        {"\t u v", "\t u v"},
+        {"Ref1 orvp://x", "Ref1 orvp://x"},
+        {"a;b c", "a;b c"},
+    };
+    for (const auto& c : cases) {
+        ClRefItem item;
+        ASSERT_TRUE(item.Create(c.m_line)) << c.m_line;
+        CString line;
+        EXPECT_STREQ(item.Save(&line), c.m_written) << c.m_line;
+        ClRefItem again;
+        ASSERT_TRUE(again.Create(line)) << c.m_line;
+        EXPECT_STREQ(again.m_strID, item.m_strID) << c.m_line;
+        EXPECT_STREQ(again.m_strUrl, item.m_strUrl) << c.m_line;
+    }
+}
+
 TEST(ClRefItem, StorableIdentifiers)
 {
     for (const char* id : {"Ref1", "a;b", "DEFAULT"})
