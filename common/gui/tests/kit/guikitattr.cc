@@ -92,6 +92,7 @@ HRESULT ClGuiKitAttr::Init(LPBYTE data, int)
     m_nImages = std::atoi(SfcReadIniText(ini, "Images", "0"));
     m_strPictures = SfcReadIniText(ini, "Pictures", "");
     m_bRefuse = SfcReadIniText(ini, "Refuse", "0") == "1";
+    m_bNullWhenNone = SfcReadIniText(ini, "NullWhenNone", "0") == "1";
     return S_OK;
 }
 
@@ -132,6 +133,8 @@ const char* ClGuiKitAttr::GetValueText(char separator)
         return nullptr;
     m_text.clear();
     auto found = item->m_values.find(m_nTypeId);
+    if (found == item->m_values.end() && m_bNullWhenNone)
+        return nullptr;
     if (found != item->m_values.end()) {
         for (const std::string& value : found->second) {
             if (!m_text.empty() && separator)

@@ -8,7 +8,8 @@
 //             TypeId * 100 + i);
 //   "Pictures" an image list description ("module,#bitmap"): the attribute
 //             gives that list's real pictures instead (window tests);
-//   "Refuse"  1: setting a text fails (the attribute undoes the change).
+//   "Refuse"  1: setting a text fails (the attribute undoes the change);
+//   "NullWhenNone" 1: an item without values of TypeId has no text (null).
 // Every attribute made and alive is listed in creation order, and the
 // server counts its creations.
 #pragma once
@@ -60,6 +61,7 @@ public:
     int m_nImages = 0;
     CString m_strPictures;
     bool m_bRefuse = false;
+    bool m_bNullWhenNone = false;
     TavCurObj* m_pBound = nullptr;  // one reference
     int m_nFlushes = 0;
     int m_nUndos = 0;

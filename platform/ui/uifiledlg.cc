@@ -1,0 +1,193 @@
+#include "platform/ui/uifiledlg.h"
+
+#include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
+
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcwin.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uidlgres.h"
+#include "platform/ui/uiresource.h"
+#include "platform/ui/uiwindows.h"
+#include "platform/ui/uiwnd.h"
+
+IMPLEMENT_DYNAMIC(CFileDialog, CCmdTarget)
+
+namespace {
+
+UI_FILEDIALOG_RUNNER g_runner;
+
+// Carries the panel's check boxes into the toolkit's dialog and back.
+class ClPanelHook : public wxFileDialogCustomizeHook {
+public:
+    explicit ClPanelHook(std::vector<CFileDialog::PanelItem>* panel) : m_pPanel(panel) {}
+
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        for (const auto& item : *m_pPanel) {
+            wxFileDialogCheckBox* box = customizer.AddCheckBox(UiText(item.m_text));
+            box->SetValue(item.m_bChecked);
+            box->Enable(item.m_bEnabled);
+            box->Show(item.m_bShown);
+            m_boxes.push_back(box);
+        }
+    }
+    void TransferDataFromCustomControls() override
+    {
+        for (size_t i = 0; i < m_boxes.size(); ++i)
+            (*m_pPanel)[i].m_bChecked = m_boxes[i]->GetValue();
+    }
+
+private:
+    std::vector<CFileDialog::PanelItem>* m_pPanel;
+    std::vector<wxFileDialogCheckBox*> m_boxes;  // the toolkit's
+};
+
+}  // namespace
+
+void UiSetFileDialogRunner(UI_FILEDIALOG_RUNNER runner)
+{
+    g_runner = std::move(runner);
+}
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
+                         CWnd* parent)
+    : m_dwFlags(flags),
+      m_bOpen(openFileDialog),
+      m_strDefaultExt(defaultExt ? defaultExt : ""),
+      m_strFileName(fileName ? fileName : ""),
+      m_strFilter(filter ? filter : ""),
+      m_pParent(parent)
+{
+}
+
+CFileDialog::~CFileDialog() = default;
+
+CString CFileDialog::GetFileName() const
+{
+    const int cut = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
+    return m_strPath.Mid(cut + 1);
+}
+
+CString CFileDialog::GetFileTitle() const
+{
+    CString name = GetFileName();
+    const int dot = name.ReverseFind('.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
+CString CFileDialog::ToolkitWildcard(LPCSTR filter)
+{
+    // "Name|pattern|Name|pattern||": pairs up to the empty entry.
+    CString wildcard;
+    CString text = filter ? filter : "";
+    int start = 0;
+    for (;;) {
+        const int bar = text.Find('|', start);
+        const CString name = bar < 0 ? text.Mid(start) : text.Mid(start, bar - start);
+        if (name.IsEmpty() || bar < 0)
+            break;
+        const int next = text.Find('|', bar + 1);
+        CString pattern = next < 0 ? text.Mid(bar + 1) : text.Mid(bar + 1, next - bar - 1);
+        pattern.Replace("*.*", "*");
+        if (!wildcard.IsEmpty())
+            wildcard += '|';
+        wildcard += name + "|" + pattern;
+        if (next < 0)
+            break;
+        start = next + 1;
+    }
+    return wildcard;
+}
+
+void CFileDialog::CheckDlgButton(int id, UINT check)
+{
+    if (PanelItem* item = FindPanelItem(id))
+        item->m_bChecked = check != 0;
+}
+
+UINT CFileDialog::IsDlgButtonChecked(int id) const
+{
+    for (const auto& item : m_panel)
+        if (item.m_id == id)
+            return item.m_bChecked ? 1 : 0;
+    return 0;
+}
+
+void CFileDialog::EnableDlgItem(int id, bool enable)
+{
+    if (PanelItem* item = FindPanelItem(id))
+        item->m_bEnabled = enable;
+}
+
+void CFileDialog::ShowDlgItem(int id, bool show)
+{
+    if (PanelItem* item = FindPanelItem(id))
+        item->m_bShown = show;
+}
+
+CFileDialog::PanelItem* CFileDialog::FindPanelItem(int id)
+{
+    for (auto& item : m_panel)
+        if (item.m_id == id)
+            return &item;
+    return nullptr;
+}
+
+bool CFileDialog::LoadPanel()
+{
+    m_panel.clear();
+    if (m_nTemplateId == 0)
+        return true;
+    ClUiResourceModule module;
+    UiDlgTemplate panel;
+    if (!module.Attach(SfcGetResourceHandle()) || !UiLoadDialog(module, std::to_string(m_nTemplateId), &panel))
+        return false;
+    for (const auto& control : panel.m_controls) {
+        if (control.m_kind != UiDlgKind::Check)
+            continue;
+        PanelItem item;
+        item.m_id = control.m_id;
+        item.m_text = control.m_text.c_str();
+        item.m_bEnabled = !(control.m_style & kDlgDisabled);
+        item.m_bShown = !(control.m_style & kDlgHidden);
+        m_panel.push_back(item);
+    }
+    return true;
+}
+
+void CFileDialog::AddDefaultExtension()
+{
+    if (m_strPath.IsEmpty() || m_strDefaultExt.IsEmpty() || GetFileName().Find('.') >= 0)
+        return;
+    m_strPath += "." + m_strDefaultExt;
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    m_strPath.Empty();
+    if (!LoadPanel())
+        return -1;
+    if (!OnInitDialog())
+        return IDCANCEL;
+    const INT_PTR result = g_runner ? g_runner(*this) : RunToolkitDialog();
+    if (result != IDOK || m_strPath.IsEmpty())
+        return IDCANCEL;
+    AddDefaultExtension();
+    return OnFileNameOK() ? IDCANCEL : IDOK;
+}
+
+INT_PTR CFileDialog::RunToolkitDialog()
+{
+    wxWindow* owner = UiFindWindow(m_pParent ? m_pParent->GetSafeHwnd() : UiMainWindow());
+    long style = m_bOpen ? wxFD_OPEN : wxFD_SAVE;
+    wxFileDialog dialog(owner ? wxGetTopLevelParent(owner) : nullptr, wxString(), UiText(m_strInitialDir),
+                        UiText(m_strFileName), UiText(ToolkitWildcard(m_strFilter)), style);
+    ClPanelHook hook(&m_panel);
+    if (!m_panel.empty())
+        dialog.SetCustomizeHook(hook);
+    if (dialog.ShowModal() != wxID_OK)
+        return IDCANCEL;
+    m_strPath = UiAnsiText(dialog.GetPath()).c_str();
+    return IDOK;
+}
