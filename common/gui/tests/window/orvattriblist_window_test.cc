@@ -146,6 +146,19 @@ TEST_F(AttribListWindowTest, ClicksOnABoxAndDoubleClicksOnATextTick)
     EXPECT_EQ(m_list.GetChecked(3), 0u);
 }
 
+TEST_F(AttribListWindowTest, SpaceTicksTheSelection)
+{
+    m_list.SelectItem(2);  // 0 and 2 selected, 2 focused
+    UiTestKey(Rows(), WXK_SPACE, 0);
+    UiTestKey(Rows(), WXK_SPACE, 0, false);
+    UiTestRunFor(50);
+    EXPECT_EQ(m_list.GetChecked(0), 1u);
+    EXPECT_EQ(m_list.GetChecked(2), 1u);
+    EXPECT_EQ(m_list.GetChecked(1), 1u) << "unselected: as it was";
+    EXPECT_EQ(m_list.GetSelectedCount(), 2) << "the selection stays";
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_FOCUSED), 2);
+}
+
 TEST_F(AttribListWindowTest, BlanksTypedInTheEditAreRefused)
 {
     ClScriptedBoxes boxes;
