@@ -1,18 +1,14 @@
 // ClOrvComList: the control, its messages and commands.
 #include "common/gui/orvcomlist.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include <wx/listctrl.h>
 
 #include "classlib/services/sfcwin.h"
+#include "common/gui/orvcomguiresources.h"
 #include "common/gui/orvlisttip.h"
 #include "platform/framework/cmdui.h"
 #include "platform/ui/uimetrics.h"
 #include "platform/ui/uiwndmap.h"
-#include "platform/win/module.h"
 
 IMPLEMENT_DYNCREATE(ClOrvComList, ClSfcComList)
 
@@ -28,17 +24,7 @@ constexpr UINT ID_MOVE_UP = 53287;
 constexpr UINT ID_MOVE_DOWN = 53288;
 
 // The header's sort marks: ascending, descending, fixed.
-constexpr const char* kHeaderImages = "29441";
-
-// The header images of this library's own resources.
-HIMAGELIST LoadHeaderImages()
-{
-    char path[1024];
-    const HMODULE self = ModuleFromAddress(reinterpret_cast<const void*>(&LoadHeaderImages));
-    if (!self || GetModuleFileNameA(self, path, sizeof path) == 0)
-        return nullptr;
-    return SrvImageList_Create((std::string(path) + ",#" + kHeaderImages).c_str());
-}
+constexpr UINT kHeaderImages = 29441;
 
 }  // namespace
 
@@ -117,7 +103,7 @@ long ClOrvComList::InitialUpdate(BYTE* const data, int len)
     if (result != 0)
         return result;
     if (!m_hHeaderImages)
-        m_hHeaderImages = LoadHeaderImages();
+        m_hHeaderImages = OrvComGuiImageList(kHeaderImages);
     return 0;
 }
 
