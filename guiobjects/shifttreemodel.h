@@ -149,6 +149,19 @@ public:
     // Select all and invert; true when the command is the model's.
     bool OnCommand(UINT id);
 
+    // --- Row search over the shared search (shiftsearch.h)
+    // From the row after the current one (before it upwards), wrapping at
+    // the ends unless stopAtEnd (then kShiftAtEnd); the current row itself
+    // is never tested. A row found becomes the top row when it is not
+    // fully visible, and is selected: kShiftFound.
+    int FindNext(bool stopAtEnd);
+    // The find target's search: a copy of text and the options become the
+    // shared search, then FindNext wrapping; null text: kShiftNotFound and
+    // the shared search unchanged.
+    int FindText(DWORD options, const char* text);
+    // After a font change: heights measured again, bars and view redone.
+    void RefreshFont();
+
     // --- Keyboard, mouse, focus, timer
     void OnKeyDown(UINT vk, UINT flags);
     // False when the window's default processing is to be skipped.

@@ -1,6 +1,8 @@
 #include "platform/ui/uilogfont.h"
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/uiapp.h"
@@ -20,4 +22,22 @@ wxFont UiFontFromLogFont(const LOGFONT& description, const wxFont& base)
     font.SetUnderlined(description.lfUnderline != 0);
     font.SetStrikethrough(description.lfStrikeOut != 0);
     return font;
+}
+
+LOGFONT UiLogFontFromFont(const wxFont& font, const LOGFONT& base)
+{
+    LOGFONT description = base;
+    if (!font.IsOk())
+        return description;
+    const int pixels = font.GetPixelSize().GetHeight();
+    if (pixels > 0)
+        description.lfHeight = -pixels;
+    description.lfWeight = font.GetNumericWeight();
+    description.lfItalic = font.GetStyle() == wxFONTSTYLE_NORMAL ? 0 : 255;
+    description.lfUnderline = font.GetUnderlined() ? 1 : 0;
+    description.lfStrikeOut = font.GetStrikethrough() ? 1 : 0;
+    const std::string face = UiAnsiText(font.GetFaceName());
+    std::memset(description.lfFaceName, 0, sizeof(description.lfFaceName));
+    std::memcpy(description.lfFaceName, face.data(), std::min(face.size(), sizeof(description.lfFaceName) - 1));
+    return description;
 }

@@ -1,44 +1,18 @@
-// LOGFONT: the platform's description of a font, as callers store and
-// copy it (60 bytes), and the toolkit font it stands for.
-//
-// OFFSET SIZE MEANING
-//      0    4 lfHeight: < 0 the characters' height in pixels, > 0 the
-//             cell's height, 0 the default size
-//      4    4 lfWidth (not used: the face keeps its proportions)
-//      8    8 lfEscapement, lfOrientation (not used)
-//     16    4 lfWeight: 0 normal, else 1..1000 (400 normal, 700 bold)
-//     20    1 lfItalic, 21 lfUnderline, 22 lfStrikeOut: non-zero is set
-//     23    5 lfCharSet, precisions, quality, pitch and family (not used)
-//     28   32 lfFaceName: Windows-1251, zero-terminated within the field
+// The toolkit font a LOGFONT ("platform/win/logfont.h") stands for, and
+// the description of a toolkit font.
 #pragma once
 
 #include <wx/font.h>
 
-#include "platform/win/types.h"
-
-constexpr int LF_FACESIZE = 32;
-constexpr LONG FW_NORMAL = 400;
-constexpr LONG FW_BOLD = 700;
-
-struct LOGFONT {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    CHAR lfFaceName[LF_FACESIZE];
-};
-static_assert(sizeof(LOGFONT) == 60, "LOGFONT keeps the platform's size");
+#include "platform/win/logfont.h"
 
 // The font the description stands for, based on base for what it leaves
 // at its default (a height of 0); a face that is not installed gives the
 // desktop's nearest one.
 wxFont UiFontFromLogFont(const LOGFONT& description, const wxFont& base);
+// The description of font: the pixel height as a negative height, the
+// numeric weight, italic as 255, underline and strike-out as 1 and the face
+// cut to 31 characters; the fields a toolkit font does not carry (width,
+// angles, character set, precisions, quality, pitch and family) are kept
+// from base.
+LOGFONT UiLogFontFromFont(const wxFont& font, const LOGFONT& base);
