@@ -1,39 +1,96 @@
 #include "guiobjects/cnbshiftfont.h"
 
-#include <cstring>
+#include <memory>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
+
+#include "guiobjects/shiftfontstate.h"
+#include "guiobjects/shiftfontvalue.h"
+#include "guiobjects/shifttreelist.h"
+#include "guiobjects/shifttreemodel.h"
 
 namespace {
 
-LOGFONT DefaultLogFont()
+// Made on first use and kept to the end: the toolkit may be gone before
+// static objects are destroyed.
+wxFont*& SharedFont()
 {
-    LOGFONT font{};
-    font.lfHeight = -15;
-    font.lfWeight = 400;
-    font.lfItalic = 255;
-    font.lfCharSet = 204;
-    font.lfOutPrecision = 3;
-    font.lfClipPrecision = 2;
-    font.lfQuality = 1;
-    font.lfPitchAndFamily = 18;
-    std::strncpy(font.lfFaceName, "Times New Roman", LF_FACESIZE - 1);
+    static wxFont* font = nullptr;
     return font;
 }
+
+wxFont MakeFont(const LOGFONT& description)
+{
+    return UiFontFromLogFont(description, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+}
+
+int HeightOfW()
+{
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(ShiftTreeFont());
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent("W", &width, &height);
+    return height;
+}
+
+class CNBSharedFontSizer : public CNBFontSizer {
+public:
+    const LOGFONT& CurrentFont() override { return CNBShiftFontState::Shared().Get(); }
+    int HeightOfW() override { return ::HeightOfW(); }
+    bool ApplyFont(const LOGFONT& font) override { return ShiftTreeSetFont(font); }
+};
 
 }  // namespace
 
-const LOGFONT& ShiftTreeLogFont()
-{
-    static const LOGFONT font = DefaultLogFont();
-    return font;
-}
-
 const wxFont& ShiftTreeFont()
 {
-    // Made once and kept to the end: the toolkit may be gone before
-    // static objects are destroyed.
-    static const wxFont* font =
-        new wxFont(UiFontFromLogFont(ShiftTreeLogFont(), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)));
+    wxFont*& font = SharedFont();
+    if (font == nullptr) {
+        const CNBShiftFontState& state = CNBShiftFontState::Shared();
+        font = new wxFont(state.IsLoaded() ? MakeFont(state.Get())
+                                           : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    }
     return *font;
+}
+
+void ShiftTreeLoadFont(ISrvIniData* ini)
+{
+    CNBShiftFontState& state = CNBShiftFontState::Shared();
+    if (!state.Load(ini))
+        return;
+    const wxFont font = MakeFont(state.Get());
+    if (font.IsOk()) {
+        delete SharedFont();
+        SharedFont() = new wxFont(font);
+    }
+}
+
+bool ShiftTreeSetFont(const LOGFONT& description)
+{
+    const wxFont font = MakeFont(description);
+    if (!font.IsOk())
+        return false;
+    delete SharedFont();
+    SharedFont() = new wxFont(font);
+    CNBShiftFontState::Shared().Set(description);
+    CNBShiftTreeList& live = CNBShiftTreeList::Live();
+    for (int i = 0; i < live.GetCount(); ++i)
+        live.GetAt(i)->RefreshFont();
+    return true;
+}
+
+int ShiftTreeStepFont(bool bigger)
+{
+    CNBSharedFontSizer sizer;
+    return ShiftStepFont(sizer, bigger);
+}
+
+void TestResetShiftTreeFont()
+{
+    CNBShiftFontState::Shared().TestReset();
+    delete SharedFont();
+    SharedFont() = nullptr;
 }

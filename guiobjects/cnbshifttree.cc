@@ -10,9 +10,12 @@
 #include <wx/window.h>
 
 #include "classlib/services/srvinidata.h"
+#include "guiobjects/cnbshiftfont.h"
 #include "guiobjects/guiobjresources.h"
 #include "guiobjects/shiftbackground.h"
+#include "guiobjects/shiftfontstate.h"
 #include "guiobjects/shiftinput.h"
+#include "guiobjects/shiftsearch.h"
 #include "platform/ui/uigdi.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uikeys.h"
@@ -63,6 +66,17 @@ ON_MESSAGE(WM_SETREDRAW, OnSetRedrawMsg)
 ON_MESSAGE(WM_SFC_POSTINITIALUPDATE, OnPostInitialUpdateMsg)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
 ON_COMMAND(ID_INVERT_MARKS, OnInvertMarks)
+ON_COMMAND(ID_CHOOSE_FONT, OnChooseFont)
+ON_COMMAND(ID_FONT_BIGGER, OnFontBigger)
+ON_COMMAND(ID_FONT_SMALLER, OnFontSmaller)
+ON_COMMAND(ID_FIND_TEXT, OnFindText)
+ON_COMMAND(ID_FIND_NEXT_TEXT, OnFindNextText)
+ON_COMMAND(ID_FIND_PREVIOUS_TEXT, OnFindPreviousText)
+ON_COMMAND(ID_SAVE_LIST, OnSaveList)
+ON_UPDATE_COMMAND_UI(ID_FIND_TEXT, OnUpdateHasRows)
+ON_UPDATE_COMMAND_UI(ID_SAVE_LIST, OnUpdateHasRows)
+ON_UPDATE_COMMAND_UI(ID_FIND_NEXT_TEXT, OnUpdateFindAgain)
+ON_UPDATE_COMMAND_UI(ID_FIND_PREVIOUS_TEXT, OnUpdateFindAgain)
 END_MESSAGE_MAP()
 
 CNBShiftTree::CNBShiftTree() = default;
@@ -72,6 +86,8 @@ CNBShiftTree::~CNBShiftTree()
     // The window goes while this object is whole, so its last messages
     // reach the shift tree and not a half-destroyed one.
     DestroyWindow();
+    CNBShiftSearch::Shared().Discard();
+    CNBShiftFontState::Shared().Save(m_pIniData);
     if (m_pIniData != nullptr)
         m_pIniData->Release();
 }
@@ -94,6 +110,7 @@ HRESULT CNBShiftTree::Init(ISrvIniData* iniData, ULONG length)
     if (m_pIniData != nullptr)
         m_pIniData->Release();
     m_pIniData = iniData;
+    ShiftTreeLoadFont(iniData);
     return S_OK;
 }
 

@@ -25,6 +25,7 @@
 
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfctooltip.h"
+#include "guiobjects/orvifindtarget.h"
 #include "guiobjects/shifttreemodel.h"
 #include "platform/ui/uicolour.h"
 #include "platform/ui/uidroptarget.h"
@@ -59,8 +60,8 @@ public:
     // A child window captioned "CNBShiftTree" with the drop target registered.
     virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // (CreateRow, SelectRow and OpenItem: CNBShiftTreeModel.)
-    // Writes the list to a file; the list export overrides it.
-    virtual int SaveList(LPCSTR path, int format) { return 0; }
+    // Writes the rows to a new file in a list format (shiftexport.h); 0.
+    virtual int SaveList(LPCSTR path, int format);
     // Keeps the ini data (referenced); E_FAIL without it.
     virtual HRESULT Init(ISrvIniData* iniData, ULONG length);
     // The tip for a client point: kShiftTipUnchanged, else 0 with the text
@@ -93,6 +94,15 @@ public:
     ClSfcToolTip& GetToolTip() { return m_toolTip; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The row search offered to the find-text dialog: the shared search
+    // with the options and text, wrapping at the ends.
+    BEGIN_INTERFACE_PART(FindTarget, OrvIFindTarget)
+        STDMETHOD_(DWORD, GetCaps)() override;
+        STDMETHOD_(int, Find)(DWORD options, LPCSTR text) override;
+    END_INTERFACE_PART(FindTarget)
+
+    DECLARE_INTERFACE_MAP()
 
 protected:
     // --- The model's window
@@ -130,6 +140,16 @@ protected:
     LRESULT OnPostInitialUpdateMsg(WPARAM wParam, LPARAM lParam);
     void OnSelectAll();
     void OnInvertMarks();
+    // The shared font, the row search and the export (cnbshiftcommands.cc).
+    void OnChooseFont();
+    void OnFontBigger();
+    void OnFontSmaller();
+    void OnFindText();
+    void OnFindNextText();
+    void OnFindPreviousText();
+    void OnSaveList();
+    void OnUpdateHasRows(CCmdUI* cmdUI);
+    void OnUpdateFindAgain(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,5 +1,5 @@
 // The input codes the shift tree's model reads: the window layer's keys,
-// mouse flags, scroll codes and notifications, and the two commands of the
+// mouse flags, scroll codes and notifications, and the commands of the
 // program's own that the control handles itself.
 #pragma once
 
@@ -10,3 +10,7 @@ constexpr UINT ID_INVERT_MARKS = 53260;
 constexpr UINT ID_FIND_TEXT = 53261;
 constexpr UINT ID_FONT_BIGGER = 53274;
 constexpr UINT ID_FONT_SMALLER = 53275;
+constexpr UINT ID_CHOOSE_FONT = 53273;
+constexpr UINT ID_SAVE_LIST = 53276;
+constexpr UINT ID_FIND_NEXT_TEXT = 53278;
+constexpr UINT ID_FIND_PREVIOUS_TEXT = 53279;

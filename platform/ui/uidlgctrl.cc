@@ -86,7 +86,8 @@ wxWindow* MakeControl(wxWindow* parent, const UiDlgControl& c, const wxPoint& at
     }
     case UiDlgKind::Radio: {
         auto* radio = Make<wxRadioButton>(id);
-        radio->Create(parent, toolkitId, text, at, size);
+        // Radio buttons in a row form one group unless one starts another.
+        radio->Create(parent, toolkitId, text, at, size, (c.m_style & kDlgGroup) ? wxRB_GROUP : 0);
         return radio;
     }
     case UiDlgKind::Combo: {

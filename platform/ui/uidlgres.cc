@@ -32,6 +32,7 @@ const struct {
     {"report", kDlgReport},         {"singlesel", kDlgSingleSel}, {"noheader", kDlgNoHeader},
     {"showselalways", kDlgShowSelAlways}, {"haslines", kDlgHasLines}, {"hasbuttons", kDlgHasButtons},
     {"vscroll", kDlgVScroll},       {"wantreturn", kDlgWantReturn},
+    {"group", kDlgGroup},
 };
 
 // Reads the words of one line from its start; every read fails once the

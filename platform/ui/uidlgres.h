@@ -60,6 +60,7 @@ enum UiDlgStyle : unsigned {
     kDlgHasButtons = 0x4000,    // hasbuttons: a tree with expand buttons
     kDlgVScroll = 0x8000,       // vscroll
     kDlgWantReturn = 0x10000,   // wantreturn: a multi-line edit taking Enter
+    kDlgGroup = 0x20000,        // group: a radio button starting a new group
 };
 
 struct UiDlgControl {

@@ -1,5 +1,8 @@
 #include "platform/ui/uifiledlg.h"
 
+#include <algorithm>
+#include <string>
+
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 
@@ -156,11 +159,54 @@ bool CFileDialog::LoadPanel()
     return true;
 }
 
+namespace {
+
+// ".ext" of a pattern "*.ext" (the first of "a;b") or an extension "ext";
+// empty for wildcards.
+std::string ExtensionOf(std::string pattern)
+{
+    if (const size_t semicolon = pattern.find(';'); semicolon != std::string::npos)
+        pattern.resize(semicolon);
+    while (!pattern.empty() && (pattern[0] == '*' || pattern[0] == '.'))
+        pattern.erase(0, 1);
+    if (pattern.empty() || pattern.find_first_of("*?") != std::string::npos)
+        return std::string();
+    return "." + pattern;
+}
+
+// The pattern of the filter's type index (from 1; 0 the first).
+std::string PatternOf(LPCSTR filter, DWORD filterIndex)
+{
+    const std::string text = filter != nullptr ? filter : "";
+    const DWORD wanted = 2 * (std::max<DWORD>(filterIndex, 1) - 1) + 1;
+    size_t start = 0;
+    for (DWORD part = 0; start <= text.size(); ++part) {
+        const size_t bar = std::min(text.find('|', start), text.size());
+        if (part == wanted)
+            return text.substr(start, bar - start);
+        start = bar + 1;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+CString CFileDialog::WithExtension(LPCSTR path, LPCSTR filter, DWORD filterIndex, LPCSTR defaultExt)
+{
+    const std::string chosen = path != nullptr ? path : "";
+    const size_t slash = chosen.find_last_of("\\/");
+    const size_t dot = chosen.find_last_of('.');
+    if (chosen.empty() || (dot != std::string::npos && (slash == std::string::npos || dot > slash)))
+        return chosen.c_str();
+    std::string extension = ExtensionOf(PatternOf(filter, filterIndex));
+    if (extension.empty())
+        extension = ExtensionOf(defaultExt != nullptr ? defaultExt : "");
+    return (chosen + extension).c_str();
+}
+
 void CFileDialog::AddDefaultExtension()
 {
-    if (m_strPath.IsEmpty() || m_strDefaultExt.IsEmpty() || GetFileName().Find('.') >= 0)
-        return;
-    m_strPath += "." + m_strDefaultExt;
+    m_strPath = WithExtension(m_strPath, m_strFilter, m_nFilterIndex, m_strDefaultExt);
 }
 
 INT_PTR CFileDialog::DoModal()
@@ -181,13 +227,19 @@ INT_PTR CFileDialog::RunToolkitDialog()
 {
     wxWindow* owner = UiFindWindow(m_pParent ? m_pParent->GetSafeHwnd() : UiMainWindow());
     long style = m_bOpen ? wxFD_OPEN : wxFD_SAVE;
+    if (!m_bOpen && (m_dwFlags & OFN_OVERWRITEPROMPT))
+        style |= wxFD_OVERWRITE_PROMPT;
     wxFileDialog dialog(owner ? wxGetTopLevelParent(owner) : nullptr, wxString(), UiText(m_strInitialDir),
                         UiText(m_strFileName), UiText(ToolkitWildcard(m_strFilter)), style);
+    // The toolkit counts the types from 0.
+    if (!m_strFilter.IsEmpty())
+        dialog.SetFilterIndex(static_cast<int>(std::max<DWORD>(m_nFilterIndex, 1) - 1));
     ClPanelHook hook(&m_panel);
     if (!m_panel.empty())
         dialog.SetCustomizeHook(hook);
     if (dialog.ShowModal() != wxID_OK)
         return IDCANCEL;
     m_strPath = UiAnsiText(dialog.GetPath()).c_str();
+    m_nFilterIndex = static_cast<DWORD>(dialog.GetFilterIndex()) + 1;
     return IDOK;
 }

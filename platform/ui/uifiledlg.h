@@ -12,7 +12,11 @@
 // IDCANCEL).
 //
 // The filter is the class library's "Name|pattern|...||"; "*.*" matches
-// every name. A chosen name without an extension gets the default one.
+// every name. m_nFilterIndex is the file type shown first and, after IDOK,
+// the type chosen, counted from 1 (0 stands for the first). A chosen name
+// without an extension gets the chosen type's ("*.htm" gives ".htm"), else
+// the default one (a leading "*." of it dropped). With OFN_OVERWRITEPROMPT
+// the toolkit asks before a Save dialog names an existing file.
 // Flags other than the ones below have no meaning here. DoModal answers
 // IDOK or IDCANCEL; a child template that cannot be read gives -1. The
 // run goes through one seam: UiSetFileDialogRunner lets a test answer for
@@ -60,6 +64,8 @@ public:
 
     // The folder the dialog opens in (empty: the toolkit's choice).
     CString m_strInitialDir;
+    // The file type, counted from 1.
+    DWORD m_nFilterIndex = 0;
     // The panel's dialog resource; 0: no panel.
     UINT m_nTemplateId = 0;
     DWORD m_dwFlags;
@@ -74,6 +80,15 @@ public:
 
     // The filter's entries as the toolkit's wildcard text (Windows-1251).
     static CString ToolkitWildcard(LPCSTR filter);
+    // path with the extension a chosen name gets: unchanged when its name
+    // has one, else the extension of the filter's type (from 1), else
+    // defaultExt's.
+    static CString WithExtension(LPCSTR path, LPCSTR filter, DWORD filterIndex, LPCSTR defaultExt);
+
+    BOOL IsOpenDialog() const { return m_bOpen; }
+    const CString& GetFilter() const { return m_strFilter; }
+    // The name the dialog offers first.
+    const CString& GetInitialName() const { return m_strFileName; }
 
     // For a runner: the path the "user" chose.
     void TestSetPathName(LPCSTR path) { m_strPath = path; }
