@@ -6,6 +6,8 @@
 
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiprompts.h"
+#include "platform/ui/uistatusbar.h"
 #include "platform/ui/uiview.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwinapp.h"
@@ -17,6 +19,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
 CFrameWnd* CWnd::GetParentFrame() const
@@ -165,4 +168,28 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd)
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(oldWnd);
+}
+
+void CFrameWnd::GetMessageString(UINT id, CString& text) const
+{
+    UiCommandPrompt prompt;
+    text = UiLoadCommandPrompt(nullptr, id, &prompt) ? prompt.m_status.c_str() : "";
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    auto* bar = dynamic_cast<CStatusBar*>(GetDlgItem(static_cast<int>(AFX_IDW_STATUS_BAR)));
+    if (bar == nullptr) {
+        CFrameWnd* parent = GetParentFrame();
+        return parent != nullptr ? parent->SendMessage(WM_SETMESSAGESTRING, wParam, lParam) : 0;
+    }
+    CString text;
+    if (wParam == AFX_IDS_IDLEMESSAGE)
+        text = kUiIdleMessage;
+    else if (wParam != 0)
+        GetMessageString(static_cast<UINT>(wParam), text);
+    else if (lParam != 0)
+        text = reinterpret_cast<LPCSTR>(lParam);
+    bar->SetPaneText(0, text);
+    return 0;
 }

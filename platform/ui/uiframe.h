@@ -18,6 +18,11 @@
 // Idle: WM_IDLEUPDATECMDUI from the application goes on to the frame's
 // child windows, so that bars bring their command states up to date.
 //
+// Prompts: WM_SETMESSAGESTRING puts a command's prompt status text
+// (wParam, "platform/ui/uiprompts.h"; AFX_IDS_IDLEMESSAGE the idle message)
+// or the text lParam (wParam 0) on the message pane, pane 0 of the status
+// bar AFX_IDW_STATUS_BAR; a frame without one passes it to its parent frame.
+//
 // Layout: RecalcLayout lets the bars (children with ids up to 0xE8FF and
 // the status bar, AFX_IDW_STATUS_BAR) take their room and gives the rest
 // to the first pane; it runs on every WM_SIZE.
@@ -27,6 +32,10 @@
 
 class CDocument;
 class CView;
+
+// A frame's message pane: wParam a command (its prompt's status text) or
+// 0 with lParam the text.
+constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 
 struct CCreateContext {
     const CRuntimeClass* m_pNewViewClass = nullptr;
@@ -66,6 +75,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
 
+    // The status text of a command's prompt ("" when it has none).
+    virtual void GetMessageString(UINT id, CString& text) const;
+
 protected:
     // Creates the view that the context names; FALSE when that fails.
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
@@ -76,6 +88,7 @@ protected:
     // WM_IDLEUPDATECMDUI goes on to the frame's child windows (its bars,
     // a child frame's own bars in turn).
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
 
     // The frame's idle flags, which a layout clears.
     enum { idleMenu = 1, idleLayout = 2, idleNotify = 4 };

@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uikeys.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiview.h"
 #include "platform/ui/uiwinapp.h"
@@ -95,6 +100,76 @@ void CMDIFrameWnd::SyncActive()
         previous->OnMDIActivate(FALSE, next, previous);
     if (next != nullptr)
         next->OnMDIActivate(TRUE, next, previous);
+    UpdateFrameMenu();
+}
+
+BOOL CMDIFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    m_nIDResource = resourceId;
+    MenuOf(resourceId);
+    if (!CFrameWnd::LoadFrame(resourceId, style, parent, context))
+        return FALSE;
+    UpdateFrameMenu(TRUE);
+    return TRUE;
+}
+
+const ClUiFrameMenu& CMDIFrameWnd::MenuOf(UINT resourceId)
+{
+    auto found = m_menus.find(resourceId);
+    if (found == m_menus.end()) {
+        found = m_menus.emplace(resourceId, ClUiFrameMenu()).first;
+        UiLoadFrameMenu(nullptr, resourceId, &found->second);
+    }
+    return found->second;
+}
+
+void CMDIFrameWnd::RefreshMenu()
+{
+    UpdateFrameMenu(TRUE);
+}
+
+void CMDIFrameWnd::UpdateFrameMenu(BOOL force)
+{
+    auto* frame = dynamic_cast<wxFrame*>(GetWxWindow());
+    if (frame == nullptr)
+        return;
+    CMDIChildWnd* child = MDIGetActive();
+    UINT id = child != nullptr ? child->GetResourceId() : m_nIDResource;
+    // A child of a kind without a menu keeps the frame's own.
+    if (MenuOf(id).m_bar.empty())
+        id = m_nIDResource;
+    if (id == m_nMenuShown && !force)
+        return;
+    m_nMenuShown = id;
+    const std::function<wxBitmap(UINT)> picture = [this](UINT command) {
+        wxBitmap bitmap;
+        return GetMenuPicture(command, &bitmap) ? bitmap : wxBitmap();
+    };
+    wxMenuBar* old = frame->GetMenuBar();
+    frame->SetMenuBar(UiBuildMenuBar(MenuOf(id).m_bar, m_hWnd, picture));
+    // The old bar may be the one whose command is being handled now.
+    if (old != nullptr && wxTheApp != nullptr)
+        wxTheApp->ScheduleForDestruction(old);
+    else
+        delete old;
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return CFrameWnd::PreTranslateMessage(msg);
+    const BYTE modifiers = static_cast<BYTE>((GetKeyState(VK_CONTROL) < 0 ? FCONTROL : 0) |
+                                             (GetKeyState(VK_SHIFT) < 0 ? FSHIFT : 0) |
+                                             (GetKeyState(VK_MENU) < 0 ? FALT : 0));
+    // The shown menu's keys first, then the frame's own.
+    const UINT key = static_cast<UINT>(msg->wParam);
+    UINT command = UiFindAccelerator(MenuOf(m_nMenuShown).m_accel, key, modifiers);
+    if (command == 0)
+        command = UiFindAccelerator(MenuOf(m_nIDResource).m_accel, key, modifiers);
+    if (command == 0)
+        return CFrameWnd::PreTranslateMessage(msg);
+    SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return TRUE;
 }
 
 void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
@@ -186,8 +261,9 @@ LRESULT CMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 
 // --- The child frames ----------------------------------------------------------
 
-BOOL CMDIChildWnd::LoadFrame(UINT, DWORD, CWnd* parent, CCreateContext* context)
+BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD, CWnd* parent, CCreateContext* context)
 {
+    m_nIDResource = resourceId;
     auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, parent != nullptr ? parent : AfxGetMainWnd());
     wxWindow* client = frame != nullptr ? UiFindWindow(frame->m_hWndMDIClient) : nullptr;
     if (client == nullptr) {

@@ -12,13 +12,27 @@
 // document, the child, the application), then the main frame's own map.
 // WM_IDLEUPDATECMDUI goes on to the main frame's bars and to every child.
 //
+// Menus and accelerators: the main frame's own resource id (LoadFrame)
+// names the menu and accelerator table shown while no child is active;
+// while a child is active its template's resource id names them
+// ("platform/ui/uimenubar.h"). Both come from the program's resources and
+// are read once per id. The keys of the shown table are translated into
+// WM_COMMAND for this frame before any window sees them (PreTranslateMessage),
+// then those of the frame's own table.
+// A menu item shows the picture GetMenuPicture gives its command, if any.
+//
 // A child frame is made by a document template (LoadFrame) inside the
 // application's main window, which must be a CMDIFrameWnd. When a child's
 // window goes and no view of its document is left elsewhere, the document
 // is closed (OnCloseDocument) once the child and its views are gone.
 #pragma once
 
+#include <map>
+
 #include "platform/ui/uiframe.h"
+#include "platform/ui/uimenubar.h"
+
+class wxBitmap;
 
 class CMDIChildWnd;
 
@@ -40,6 +54,19 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void RecalcLayout(BOOL notify = TRUE) override;
+    // A top-level frame whose menu and accelerators are those of resourceId.
+    BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) override;
+    // Accelerators of the shown menu become commands.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The frame's own menu (shown with no active child); RefreshMenu shows
+    // a change made to it.
+    ClUiFrameMenu& DefaultMenu() { return m_menus[m_nIDResource]; }
+    void RefreshMenu();
+    // The resource id whose menu is shown (0: none yet).
+    UINT GetShownMenuId() const { return m_nMenuShown; }
+    // The picture of a command's menu item; false for none (the base's answer).
+    virtual bool GetMenuPicture(UINT command, wxBitmap* picture) const { return false; }
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
@@ -56,8 +83,14 @@ private:
     // The active child is now the one whose page is shown.
     void SyncActive();
     void SetPageText(CMDIChildWnd* child, LPCSTR text);
+    // Shows the menu of the active child's resource id, or the frame's own.
+    void UpdateFrameMenu(BOOL force = FALSE);
+    const ClUiFrameMenu& MenuOf(UINT resourceId);
 
     HWND m_hWndActiveChild = nullptr;
+    UINT m_nIDResource = 0;
+    UINT m_nMenuShown = 0;
+    std::map<UINT, ClUiFrameMenu> m_menus;
 };
 
 class CMDIChildWnd : public CFrameWnd {
@@ -70,6 +103,8 @@ public:
     // without an MDI main window.
     BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) override;
     CMDIFrameWnd* GetMDIFrame() const;
+    // The resource id of the template that made the child (its menu's).
+    UINT GetResourceId() const { return m_nIDResource; }
     void MDIActivate();
     void MDIDestroy() { DestroyWindow(); }
     // The base deactivates or activates the child's active view.
@@ -85,5 +120,6 @@ protected:
 
 private:
     HWND m_hWndMDIFrame = nullptr;
+    UINT m_nIDResource = 0;
     CDocument* m_pDocumentToClose = nullptr;
 };

@@ -34,12 +34,12 @@ namespace {
 
 const char* IndicatorText(UINT id)
 {
-    return id == ID_INDICATOR_CAPS ? "CAP" : id == ID_INDICATOR_NUM ? "NUM" : nullptr;
+    return id == ID_INDICATOR_CAPS ? "CAP" : id == ID_INDICATOR_NUM ? "NUM" : id == ID_INDICATOR_SCRL ? "SCRL" : nullptr;
 }
 
 bool IndicatorOn(UINT id)
 {
-    return id == ID_INDICATOR_CAPS ? wxGetKeyState(WXK_CAPITAL) : wxGetKeyState(WXK_NUMLOCK);
+    return wxGetKeyState(id == ID_INDICATOR_CAPS ? WXK_CAPITAL : id == ID_INDICATOR_NUM ? WXK_NUMLOCK : WXK_SCROLL);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // CStatusBar: the framework's status bar, over a window of our own.
 //
 // Panes. SetIndicators makes one pane per id: ID_SEPARATOR gives an empty
-// pane, ID_INDICATOR_CAPS and ID_INDICATOR_NUM the keyboard indicators
-// ("CAP", "NUM", disabled while the lock is off, checked again on every
+// pane, ID_INDICATOR_CAPS, ID_INDICATOR_NUM and ID_INDICATOR_SCRL the keyboard
+// indicators ("CAP", "NUM", "SCRL", disabled while the lock is off, checked again on every
 // WM_IDLEUPDATECMDUI and on a timer of the bar's own). Each pane has an id, a style (SBPS_), a width in
 // pixels and a text; SBPS_STRETCH panes share what the others leave of the
 // bar's width (StatusPaneRects). A disabled pane shows no text.
@@ -43,6 +43,7 @@ struct DRAWITEMSTRUCT {
 constexpr UINT ID_SEPARATOR = 0;
 constexpr UINT ID_INDICATOR_CAPS = 0xE701;
 constexpr UINT ID_INDICATOR_NUM = 0xE702;
+constexpr UINT ID_INDICATOR_SCRL = 0xE703;
 
 constexpr UINT SBPS_NORMAL = 0x0000;
 constexpr UINT SBPS_NOBORDERS = 0x0100;

@@ -11,7 +11,7 @@
 
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiimages.h"
-#include "platform/ui/uimenu.h"
+#include "platform/ui/uimenubar.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiresource.h"
 #include "platform/ui/uiwnd.h"
@@ -20,9 +20,6 @@
 namespace {
 
 constexpr UINT kCommandMessage = 0x0111;  // WM_COMMAND
-// The toolkit keeps menu ids below 0x7FFF: entry n of a loaded popup gets
-// kFirstMenuId + n, and the command is looked up again.
-constexpr int kFirstMenuId = 100;
 
 bool IsToolWindow(wxWindow* window)
 {
@@ -30,27 +27,14 @@ bool IsToolWindow(wxWindow* window)
 }
 
 // The popup of a menu resource, or null.
-std::unique_ptr<wxMenu> LoadPopup(HINSTANCE module, UINT menuId, LPCSTR subMenu, std::vector<UiMenuEntry>* entries)
+std::unique_ptr<wxMenu> LoadPopup(HINSTANCE module, UINT menuId, LPCSTR subMenu, std::vector<UINT>* commands)
 {
-    ClUiResourceModule resources;
-    if (!resources.Attach(module))
-        return nullptr;
-    const std::string file = resources.Find("menu", std::to_string(menuId));
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in)
-        return nullptr;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!UiReadPopup(text.str(), AnsiToUtf8(subMenu), entries))
+    std::string text;
+    std::vector<UiMenuEntry> entries;
+    if (!UiLoadResourceText(module, "menu", menuId, &text) || !UiReadPopup(text, AnsiToUtf8(subMenu), &entries))
         return nullptr;
     auto popup = std::make_unique<wxMenu>();
-    for (size_t i = 0; i < entries->size(); ++i) {
-        const UiMenuEntry& entry = (*entries)[i];
-        if (entry.m_command == 0)
-            popup->AppendSeparator();
-        else
-            popup->Append(kFirstMenuId + static_cast<int>(i), wxString::FromUTF8(entry.m_text));
-    }
+    UiFillMenu(popup.get(), entries, commands);
     return popup;
 }
 
@@ -63,10 +47,10 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
     if (window == nullptr)
         return 0;
     std::unique_ptr<wxMenu> loaded;
-    std::vector<UiMenuEntry> entries;
+    std::vector<UINT> commands;
     wxMenu* popup = reinterpret_cast<wxMenu*>(menu);
     if (popup == nullptr) {
-        loaded = LoadPopup(resourceModule, menuId, subMenu, &entries);
+        loaded = LoadPopup(resourceModule, menuId, subMenu, &commands);
         popup = loaded.get();
     }
     if (popup == nullptr)
@@ -76,10 +60,10 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
     if (chosen == wxID_NONE || chosen <= 0)
         return 0;
     if (loaded != nullptr) {
-        const size_t index = static_cast<size_t>(chosen - kFirstMenuId);
-        if (chosen < kFirstMenuId || index >= entries.size())
+        const size_t index = static_cast<size_t>(chosen - kUiFirstMenuId);
+        if (chosen < kUiFirstMenuId || index >= commands.size())
             return 0;
-        chosen = static_cast<int>(entries[index].m_command);
+        chosen = static_cast<int>(commands[index]);
     }
     ClUiMessageEvent command(kCommandMessage, static_cast<WPARAM>(chosen), 0);
     window->GetEventHandler()->ProcessEvent(command);

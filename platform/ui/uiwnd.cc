@@ -528,8 +528,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     *result = 0;
-    if (message == WM_COMMAND)
-        return OnCommand(wParam, lParam);
+    if (message == WM_COMMAND) {
+        // A command somebody took answers 1, so that its sender can tell.
+        const BOOL handled = OnCommand(wParam, lParam);
+        *result = handled ? 1 : 0;
+        return handled;
+    }
     if (message == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         return header != nullptr && OnNotify(wParam, lParam, result);
