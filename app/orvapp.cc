@@ -48,6 +48,8 @@ bool ClOrvApp::InitInstance(const std::vector<std::string>& args)
     m_hMainWnd = m_pHost->CreateMainFrame(m_appName, m_cmd.m_bHidden);
     if (m_hMainWnd == nullptr)
         return false;
+    if (!m_configPgm.empty())
+        m_pHost->MergeConfigMenu(m_hMainWnd);
 
     // Only now can a second start find this one.
     m_instance.Publish(m_hMainWnd);
@@ -130,4 +132,25 @@ void ClOrvApp::ReleaseIni()
     if (m_pIni != nullptr)
         m_pIni->Release();
     m_pIni = nullptr;
+}
+
+BOOL ClOrvApp::Navigate(LPCSTR address)
+{
+    return m_pfnNavigate != nullptr && address != nullptr && m_pfnNavigate(address);
+}
+
+BOOL ClOrvApp::ShowMessage(UINT index, LPARAM argument)
+{
+    if (m_pfnMsgBox == nullptr)
+        return FALSE;
+    m_pfnMsgBox(index, argument);
+    return TRUE;
+}
+
+bool ClOrvApp::SaveMainSetting(const char* key, const std::string& value)
+{
+    if (m_pIni == nullptr)
+        return false;
+    IniSectionGuard keep(m_pIni);
+    return SUCCEEDED(m_pIni->ResetSection()) && SUCCEEDED(m_pIni->SetKeyValue(key, value.c_str(), TRUE, TRUE));
 }

@@ -20,8 +20,9 @@
 // temporary key in temporary registry mode, else the registry key),
 // _OrvGetTemplatesInfo, _OrvShowSplash, _OrvCloseSplash, _OrvNavigate,
 // _OrvGuiExit, _OrvOpenDb; then _OrvConnect is called, the start splash
-// shown, the configuration fetched with _OrvGetIni, the templates taken,
-// and _OrvPostConnect bound last. The library is never unloaded.
+// shown, the configuration fetched with _OrvGetIni, the templates taken
+// (each window kind an MDI template with ClChaildFrame as its frame,
+// owned by the application), and _OrvPostConnect bound last. The library is never unloaded.
 //
 // The end: ExitInstance (the stop splash, _OrvGuiExit, the temporary key
 // and the -TmpDir folder), then the destructor (the configuration, the
@@ -75,6 +76,15 @@ public:
     // The shell's window kinds, in its order, for the document templates.
     const std::vector<OrvTemplateInfo>& Templates() const { return m_templates; }
     bool ExitChosen() const { return m_bExitChosen; }
+
+    // What the main frame asks of the shell and the configuration: the
+    // address opened (FALSE when navigation is not bound or declines), the
+    // shell's user message of that index (FALSE when not bound), and a key
+    // of the configuration's main section written, made when missing, the
+    // current section kept (false without a configuration or main section).
+    BOOL Navigate(LPCSTR address);
+    BOOL ShowMessage(UINT index, LPARAM argument);
+    bool SaveMainSetting(const char* key, const std::string& value);
 
     ClOrvInstance& TestInstance() { return m_instance; }
 

@@ -1,7 +1,9 @@
 // Binding the GUI shell library (ClOrvApp::BindShell).
 #include "app/orvapp.h"
 
+#include "app/orvchildframe.h"
 #include "app/orvstartvalues.h"
+#include "platform/ui/uidoctemplate.h"
 #include "base/tracehook.h"
 #include "platform/com/combase.h"
 #include "platform/win/module.h"
@@ -55,6 +57,10 @@ bool ClOrvApp::BindShell()
     if (templates != nullptr && count > 0)
         m_templates.assign(templates, templates + count);
     CoTaskMemFree(templates);
+    for (const OrvTemplateInfo& info : m_templates) {
+        AddDocTemplate(new CMultiDocTemplate(static_cast<UINT>(info.m_nResourceId), info.m_pDocClass,
+                                             RUNTIME_CLASS(ClChaildFrame), info.m_pViewClass));
+    }
 
     return Bind(ORV_NAME_POSTCONNECT, &m_pfnPostConnect, true);
 }

@@ -40,3 +40,11 @@ ClOrvShowState OrvShowState(UINT showCmd)
         return ClOrvShowState::kMinimisedInactive;
     return ClOrvShowState::kNormal;
 }
+
+std::string OrvFormatFramePos(UINT showCmd, const RECT& normal)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "0x%08X,%d,%d,%d,%d", showCmd, static_cast<int>(normal.bottom),
+                  static_cast<int>(normal.left), static_cast<int>(normal.right), static_cast<int>(normal.top));
+    return text;
+}

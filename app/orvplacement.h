@@ -23,5 +23,8 @@ enum class ClOrvShowState { kNormal, kMaximised, kMinimisedInactive };
 
 // defaultRect: (0, 0, maximised width - 2 frame widths, maximised height - 2 frame heights).
 ClOrvPlacement OrvPlacementFromFramePos(const std::string& framePos, const RECT& defaultRect, bool hidden);
+// "FramePos" as the close writes it: "0x%08X,%d,%d,%d,%d", the show command,
+// then the normal rectangle's bottom, left, right and top.
+std::string OrvFormatFramePos(UINT showCmd, const RECT& normal);
 // How the toolkit shows a window with that show command.
 ClOrvShowState OrvShowState(UINT showCmd);

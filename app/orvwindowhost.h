@@ -1,6 +1,6 @@
 // The windows the application object asks for, behind an interface so
 // that its start and end run without a display in the tests. The program's
-// implementation is ClOrvPlainFrameHost ("app/orvplainframe.h").
+// implementation is ClOrvFrameHost ("app/orvframehost.h").
 #pragma once
 
 #include <string>
@@ -15,6 +15,8 @@ public:
     // The main frame titled by the application name, minimised when hidden;
     // null when it cannot be made.
     virtual HWND CreateMainFrame(const std::string& title, bool minimised) = 0;
+    // Adds the configuration menu and toolbar ("ConfigPgm" is set).
+    virtual void MergeConfigMenu(HWND frame) = 0;
     // (0, 0, maximised width - 2 frame widths, maximised height - 2 frame heights).
     virtual RECT DefaultNormalRect() = 0;
     // Places the frame and shows it with the placement's show command;

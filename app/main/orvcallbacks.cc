@@ -1,11 +1,12 @@
 // The program's callbacks, bound by the GUI shell library by name on the
 // program's own handle (see "app/orvshellapi.h"). The shell needs five of
-// them to connect. Templates are looked up among the application's; the
-// program makes no document frames and adds no toolbars yet, so those two
-// answer null and 0; the toolbar's button groups and default toolbar have
-// no effect.
+// them to connect. Templates are looked up among the application's;
+// toolbars are added to the main window. The program makes no document
+// frames here yet, so that one answers null; the toolbar's button groups
+// and default toolbar have no effect.
 #include <type_traits>
 
+#include "app/orvmainframe.h"
 #include "app/orvshellapi.h"
 #include "platform/ui/uidoctemplate.h"
 #include "platform/ui/uiwinapp.h"
@@ -30,9 +31,10 @@ ORV_PROGRAM_EXPORT CFrameWnd* _Orv7CreateFrame(UINT, CDocument*)
     return nullptr;
 }
 
-ORV_PROGRAM_EXPORT BOOL _Orv7AddToolBarResource(UINT, UINT)
+ORV_PROGRAM_EXPORT BOOL _Orv7AddToolBarResource(UINT toolBarId, UINT)
 {
-    return FALSE;
+    auto* frame = dynamic_cast<ClOrvMainFrame*>(AfxGetMainWnd());
+    return frame != nullptr && frame->AddToolBar(toolBarId);
 }
 
 ORV_PROGRAM_EXPORT void _Orv7DefineBtnGroup(UINT, UINT, UINT)

@@ -10,7 +10,7 @@
 #include <wx/window.h>
 
 #include "app/orvapp.h"
-#include "app/orvplainframe.h"
+#include "app/orvframehost.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/win/codepage.h"
@@ -30,10 +30,8 @@ std::string DisplayName()
 
 int RunApplication(const std::vector<std::string>& args)
 {
-    ClOrvApp* app = nullptr;
-    ClOrvPlainFrameHost host([&app](UINT id) { return app != nullptr && app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); });
+    ClOrvFrameHost host;
     ClOrvApp application(OrvProgramNames(), &host);
-    app = &application;
     if (application.InitInstance(args)) {
         wxTheApp->MainLoop();
     } else if (wxWindow* frame = UiFindWindow(application.MainWindow())) {

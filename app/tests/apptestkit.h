@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ClAppTestFolder {
@@ -26,5 +27,14 @@ private:
 
 // The test shell's host path in the build (bin/testshell/NAME.so).
 std::string TestShellPath(const std::string& name);
+// The program orv in the build (bin/orv).
+std::string OrvPath();
+// Runs orv with args and the environment changed as given (an empty value
+// removes the variable); its stderr goes to errFile. The exit status, or -1
+// when it had to be killed after 30 seconds.
+int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& changes,
+           const std::string& errFile);
+// A whole file, "" when it is missing.
+std::string ReadAll(const std::string& path);
 // The lines of a log file; none when it is missing.
 std::vector<std::string> ReadLines(const std::string& path);

@@ -3,13 +3,17 @@
 // order and its failures, the splash calls, the address or the Open-base
 // command, the exit's order and what it removes, and the hand-over.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdlib.h>
 
 #include <filesystem>
 
 #include "app/orvapp.h"
+#include "app/orvchildframe.h"
 #include "app/tests/apptestkit.h"
 #include "base/tracehook.h"
+#include "platform/ui/uidoctemplate.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -25,6 +29,7 @@ public:
         m_minimised = minimised;
         return m_failCreate ? nullptr : reinterpret_cast<HWND>(&m_created);
     }
+    void MergeConfigMenu(HWND frame) override { m_configMenu = frame != nullptr; }
     RECT DefaultNormalRect() override { return RECT{0, 0, 800, 600}; }
     void ShowMainFrame(HWND frame, const ClOrvPlacement& placement, bool toFront) override
     {
@@ -40,6 +45,7 @@ public:
     bool m_shown = false;
     bool m_toFront = false;
     bool m_closed = false;
+    bool m_configMenu = false;
     std::string m_title;
     ClOrvPlacement m_placement;
 };
@@ -92,6 +98,15 @@ TEST_F(OrvAppTest, CompleteShellStartsAndEndsInOrder)
     ASSERT_EQ(app->Templates().size(), 2u);
     EXPECT_EQ(app->Templates()[0].m_nResourceId, 337);
     EXPECT_EQ(app->Templates()[1].m_nResourceId, 339);
+    // Each window kind is a template of the application with the child frame.
+    std::vector<UINT> ids;
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != nullptr;) {
+        CDocTemplate* docTemplate = app->GetNextDocTemplate(pos);
+        ids.push_back(docTemplate->GetResourceID());
+        EXPECT_EQ(docTemplate->GetFrameClass(), RUNTIME_CLASS(ClChaildFrame));
+    }
+    EXPECT_EQ(ids, (std::vector<UINT>{337, 339}));
+    EXPECT_FALSE(m_host.m_configMenu) << "no ConfigPgm";
     EXPECT_NE(app->GuiApp(), nullptr);
 
     EXPECT_TRUE(app->OnCmdMsg(ID_APP_EXIT, CN_COMMAND, nullptr, nullptr));
@@ -114,6 +129,25 @@ TEST_F(OrvAppTest, CompleteShellStartsAndEndsInOrder)
         "_OrvCloseSplash 8000,1",
     };
     EXPECT_EQ(ReadLines(Log()), expected);
+}
+
+TEST_F(OrvAppTest, ConfigPgmAddsTheConfigurationMenuAndTheFrameSavesItsPlacement)
+{
+    m_folder.Write("Orv.ini", "[Orv]\nConfigPgm=cfg\n[Other]\nKey=1\n");
+    auto app = NewApp();
+    ASSERT_TRUE(app->InitInstance(Args({"-NotSplash"})));
+    EXPECT_TRUE(m_host.m_configMenu);
+    EXPECT_TRUE(app->SaveMainSetting("FramePos", "0x00000003,500,10,700,20"));
+    EXPECT_TRUE(app->Navigate("somewhere"));
+    EXPECT_TRUE(app->ShowMessage(7, 9));
+    app->ExitInstance();
+    app.reset();
+    const std::vector<std::string> calls = ReadLines(Log());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "_OrvNavigate somewhere"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "_OrvMsgBox 7,9"), calls.end());
+    // The test shell saves the configuration at its exit, as the shell does.
+    const std::vector<std::string> saved = ReadLines(m_folder.File("Orv.prm"));
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "FramePos = 0x00000003,500,10,700,20"), saved.end());
 }
 
 TEST_F(OrvAppTest, CommandsAndIdleReachTheGuiApplicationFirst)

@@ -6,91 +6,16 @@
 // have reached the shell's application object. Without a display, orv ends
 // with status 1 and the "Ошибка загрузки" line on stderr.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 #include "app/tests/apptestkit.h"
 #include "platform/win/codepage.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string OrvPath()
-{
-    const char* bin = std::getenv("ORV_TEST_BINDIR");
-    return std::string(bin != nullptr ? bin : ".") + "/orv";
-}
-
-// Runs orv with args and the environment changed as given (an empty value
-// removes the variable); its stderr goes to errFile. The exit status, or -1
-// when it had to be killed after 30 seconds.
-int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& changes,
-           const std::string& errFile)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool changed = false;
-        for (const auto& change : changes)
-            changed = changed || change.first == name;
-        if (!changed)
-            env.push_back(entry);
-    }
-    for (const auto& change : changes) {
-        if (!change.second.empty())
-            env.push_back(change.first + "=" + change.second);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words = args;
-    words.insert(words.begin(), OrvPath());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = -1;
-    const int err = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0)
-        return -2;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 TEST(OrvWindow, ShowsTheNamedWindowAndExitsInOrder)
 {

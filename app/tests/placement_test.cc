@@ -1,6 +1,7 @@
 // The main window's placement from "FramePos" as a table: the order bottom,
 // left, right, top; hidden and minimised commands shown normally; -Hidden
-// winning; an empty or short text keeping the start's values.
+// winning; an empty or short text keeping the start's values. The text the
+// close writes reads back to the same placement.
 #include <gtest/gtest.h>
 
 #include "app/orvplacement.h"
@@ -37,6 +38,27 @@ TEST(OrvPlacement, FromFramePos)
         EXPECT_EQ(placement.m_normal.right, c.m_normal.right);
         EXPECT_EQ(placement.m_normal.bottom, c.m_normal.bottom);
     }
+}
+
+TEST(OrvPlacement, FramePosAsTheCloseWritesIt)
+{
+    const RECT normal{10, -20, 700, 500};
+    const struct {
+        UINT m_showCmd;
+        const char* m_text;
+    } cases[] = {
+        {SW_SHOWNORMAL, "0x00000001,500,10,700,-20"},
+        {SW_SHOWMAXIMIZED, "0x00000003,500,10,700,-20"},
+        {SW_SHOWMINNOACTIVE, "0x00000007,500,10,700,-20"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OrvFormatFramePos(c.m_showCmd, normal), c.m_text);
+        const ClOrvPlacement back = OrvPlacementFromFramePos(c.m_text, RECT{}, false);
+        EXPECT_EQ(back.m_normal.top, -20);
+        EXPECT_EQ(back.m_normal.right, 700);
+    }
+    EXPECT_EQ(OrvPlacementFromFramePos(OrvFormatFramePos(SW_SHOWMAXIMIZED, normal), RECT{}, false).m_showCmd,
+              SW_SHOWMAXIMIZED);
 }
 
 TEST(OrvPlacement, ShowStateOfTheToolkit)

@@ -12,12 +12,26 @@
 // window has been shown, then logs each top-level frame's title and state,
 // saves a screenshot of the screen into that file and chooses Exit from
 // the frame's menu, as a user would.
+//
+// With $ORV_TEST_SHELL_STEPS set instead (steps parted by ';'), those steps
+// run one every 300 ms once the main window is shown, each logging what it
+// saw (see RunStep); $ORV_TEST_SHELL_SHOTS names the folder of their
+// screenshots. $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message
+// box of the class library, logging its text, caption and type.
+//
+// Window kind 339 has a document and a view: the document steps back
+// (ID_BACK) only after the step "back:on", and takes the find command.
+// The configuration is saved at _OrvGuiExit, as the shell saves it.
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -26,9 +40,19 @@
 
 #include "app/orvshellapi.h"
 #include "classlib/services/inidata.h"
+#include "classlib/services/msgboxhook.h"
 #include "platform/com/combase.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/cmdtarget.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uidoctemplate.h"
+#include "platform/ui/uiinstance.h"
+#include "platform/ui/uikeys.h"
+#include "platform/ui/uimdiframe.h"
+#include "platform/ui/uimessage.h"
+#include "platform/ui/uistatusbar.h"
+#include "platform/ui/uitoolbar.h"
+#include "platform/ui/uiview.h"
 #include "platform/ui/uiwinapp.h"
 #include "platform/win/codepage.h"
 
@@ -42,6 +66,36 @@ public:
     BOOL OnIdle(LONG count) override;
 };
 
+
+namespace {
+
+bool g_bBackTaken = false;
+void Log(const std::string& line);
+
+}  // namespace
+
+// The document of window kind 339: it logs the commands it takes.
+class ClTestDoc : public CDocument {
+    DECLARE_DYNCREATE(ClTestDoc)
+
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        const bool taken = nCode == CN_COMMAND && ((nID == 53258 && g_bBackTaken) || nID == 53261);
+        if (taken && pHandlerInfo == nullptr)
+            Log("doc command " + std::to_string(nID));
+        return taken ? TRUE : CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+IMPLEMENT_DYNCREATE(ClTestDoc, CDocument)
+
+class ClTestView : public CView {
+    DECLARE_DYNCREATE(ClTestView)
+
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(ClTestView, CView)
 
 namespace {
 
@@ -76,40 +130,201 @@ void Screenshot(const char* file)
         ::waitpid(child, nullptr, 0);
 }
 
-// Looks at the shown frames, then chooses Exit in the first one.
-void LookAndExit(const std::string& screenshot)
+wxFrame* MainFrame()
 {
-    wxFrame* main = nullptr;
     for (wxWindow* top : wxTopLevelWindows) {
-        auto* frame = dynamic_cast<wxFrame*>(top);
-        if (frame == nullptr)
-            continue;
-        Log("window " + Utf8ToAnsi(frame->GetTitle().utf8_string()) + " shown=" + (frame->IsShown() ? "1" : "0"));
-        if (main == nullptr)
-            main = frame;
+        if (auto* frame = dynamic_cast<wxFrame*>(top); frame != nullptr && !frame->HasFlag(wxFRAME_TOOL_WINDOW))
+            return frame;
     }
-    Screenshot(screenshot.c_str());
-    wxMenuBar* bar = main != nullptr ? main->GetMenuBar() : nullptr;
-    wxMenu* file = bar != nullptr && bar->GetMenuCount() > 0 ? bar->GetMenu(0) : nullptr;
-    if (file == nullptr || file->GetMenuItemCount() == 0)
+    return nullptr;
+}
+
+void LookAtFrames()
+{
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (auto* frame = dynamic_cast<wxFrame*>(top))
+            Log("window " + Utf8ToAnsi(frame->GetTitle().utf8_string()) + " shown=" + (frame->IsShown() ? "1" : "0"));
+    }
+}
+
+// Chooses the item of the frame's menu bar whose label starts with label, as a user would.
+bool ChooseMenuItem(wxFrame* frame, const std::string& label)
+{
+    wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+    for (size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i) {
+        wxMenu* menu = bar->GetMenu(i);
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (Utf8ToAnsi(item->GetItemLabel().utf8_string()).rfind(label, 0) == 0) {
+                menu->SendEvent(item->GetId());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+CMDIFrameWnd* MainMdiFrame()
+{
+    wxFrame* frame = MainFrame();
+    return frame != nullptr ? dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(UiHandle(frame))) : nullptr;
+}
+
+// The bars of the main window: "status <panes>", "toolbar <id> <buttons>".
+void LogBars(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        CWnd* wnd = CWnd::FromHandlePermanent(UiHandle(child));
+        if (auto* bar = dynamic_cast<CToolBar*>(wnd))
+            Log("toolbar " + std::to_string(bar->GetDlgCtrlID()) + " " + std::to_string(bar->GetCount()));
+        else if (auto* status = dynamic_cast<CStatusBar*>(wnd))
+            Log("status " + std::to_string(status->GetCount()));
+        LogBars(child);
+    }
+}
+
+void KeyToChild(int toolkitKey, int modifiers)
+{
+    CMDIFrameWnd* main = MainMdiFrame();
+    CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
+    wxWindow* window = child != nullptr ? child->GetWxWindow() : nullptr;
+    if (window == nullptr)
         return;
-    // Exit, the file menu's last item.
-    const int exit = file->FindItemByPosition(file->GetMenuItemCount() - 1)->GetId();
-    main->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, exit));
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = toolkitKey;
+    key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    key.m_altDown = (modifiers & wxMOD_ALT) != 0;
+    key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+    key.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(key);
+}
+
+LRESULT SendToChild(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CMDIFrameWnd* main = MainMdiFrame();
+    CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
+    return child != nullptr ? child->SendMessage(message, wParam, lParam) : -1;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+void RunStep(const std::string& step, const std::string& shots)
+{
+    const std::vector<std::string> words = Split(step, ':');
+    const std::string what = words.empty() ? "" : words[0];
+    const std::string arg = words.size() > 1 ? words[1] : "";
+    wxFrame* frame = MainFrame();
+    CMDIFrameWnd* main = MainMdiFrame();
+    if (what == "look") {
+        LookAtFrames();
+    } else if (what == "shot") {
+        Screenshot((shots + "/" + arg + ".png").c_str());
+    } else if (what == "menus") {
+        std::string labels;
+        wxMenuBar* bar = frame != nullptr ? frame->GetMenuBar() : nullptr;
+        for (size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i)
+            labels += (i > 0 ? "|" : "") + Utf8ToAnsi(bar->GetMenuLabel(i).utf8_string());
+        Log("menus " + labels);
+    } else if (what == "bars") {
+        if (frame != nullptr)
+            LogBars(frame);
+    } else if (what == "choose") {
+        if (!ChooseMenuItem(frame, arg))
+            Log("choose " + arg + " missing");
+    } else if (what == "close") {
+        if (frame != nullptr)
+            frame->Close();
+    } else if (what == "maximize") {
+        if (frame != nullptr)
+            frame->Maximize(true);
+    } else if (what == "state") {
+        Log(std::string("state maximized=") + (frame != nullptr && frame->IsMaximized() ? "1" : "0"));
+    } else if (what == "addbar") {
+        auto add = reinterpret_cast<PFN_Orv7AddToolBarResource>(dlsym(RTLD_DEFAULT, ORV_NAME_ADDTOOLBARRESOURCE));
+        Log("addbar " + arg + " " + (add != nullptr ? std::to_string(add(std::stoul(arg), 0)) : "unbound"));
+    } else if (what == "showerror" && words.size() == 3) {
+        Log("showerror " + std::to_string(UiSendMessage(UiHandle(frame), WM_ORV_SHOWERROR, std::stoul(words[1]),
+                                                        std::stol(words[2]))));
+    } else if (what == "copydata" && words.size() == 3) {
+        COPYDATASTRUCT block{std::stoul(words[1]), static_cast<DWORD>(words[2].size() + 1),
+                             const_cast<char*>(words[2].c_str())};
+        Log("copydata " + std::to_string(UiSendMessage(UiHandle(frame), WM_COPYDATA, 0,
+                                                       reinterpret_cast<LPARAM>(&block))));
+    } else if (what == "open") {
+        auto find = reinterpret_cast<PFN_Orv7DocTemplateFromID>(dlsym(RTLD_DEFAULT, ORV_NAME_DOCTEMPLATEFROMID));
+        CDocTemplate* kind = find != nullptr ? find(339) : nullptr;
+        Log(std::string("open ") + (kind != nullptr && kind->OpenDocumentFile(nullptr) != nullptr ? "1" : "0"));
+    } else if (what == "back") {
+        g_bBackTaken = arg == "on";
+    } else if (what == "esc") {
+        Log("esc " + std::to_string(SendToChild(WM_KEYDOWN, VK_ESCAPE, 0)));
+    } else if (what == "ctrltab") {
+        UiSetModifiers(true, false, false);
+        Log("ctrltab " + std::to_string(SendToChild(WM_KEYDOWN, VK_TAB, 0)));
+        UiSetModifiers(false, false, false);
+    } else if (what == "notify") {
+        Log("notify " + std::to_string(SendToChild(WM_SFC_USERNOTIFY, std::stoul(arg), 0)));
+    } else if (what == "cancel") {
+        Log("cancel " + std::to_string(SendToChild(WM_COMMAND, 2, 0)));
+    } else if (what == "key") {
+        KeyToChild(arg == "F3" ? WXK_F3 : 0, 0);
+    } else if (what == "children") {
+        Log("children " + std::to_string(main != nullptr ? main->GetMDIChildCount() : -1));
+    }
+}
+
+// Runs the steps from step on, one every 300 ms.
+void RunSteps(std::shared_ptr<std::vector<std::string>> steps, size_t step, std::string shots)
+{
+    if (step >= steps->size() || wxTheApp == nullptr)
+        return;
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, steps, step, shots](wxTimerEvent&) {
+        timer->Stop();
+        wxTheApp->CallAfter([timer] { delete timer; });
+        RunStep((*steps)[step], shots);
+        RunSteps(steps, step + 1, shots);
+    });
+    timer->StartOnce(300);
+}
+
+int ScriptedBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%X", type);
+    Log(std::string("box ") + Text(text) + "|" + Text(caption) + "|" + hex);
+    const char* answer = std::getenv("ORV_TEST_SHELL_BOX");
+    return answer != nullptr && std::string(answer) == "ok" ? IDOK : IDCANCEL;
 }
 
 [[maybe_unused]] void WatchWindow()
 {
-    const char* screenshot = std::getenv("ORV_TEST_SHELL_SCREENSHOT");
-    if (screenshot == nullptr || wxTheApp == nullptr)
+    if (wxTheApp == nullptr)
         return;
-    auto* timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [timer, file = std::string(screenshot)](wxTimerEvent&) {
-        LookAndExit(file);
-        timer->Stop();
-        wxTheApp->CallAfter([timer] { delete timer; });
-    });
-    timer->StartOnce(500);
+    if (std::getenv("ORV_TEST_SHELL_BOX") != nullptr)
+        SfcSetMessageBoxHook(&ScriptedBox);
+    auto steps = std::make_shared<std::vector<std::string>>();
+    std::string shots;
+    if (const char* script = std::getenv("ORV_TEST_SHELL_STEPS")) {
+        *steps = Split(script, ';');
+        const char* folder = std::getenv("ORV_TEST_SHELL_SHOTS");
+        shots = folder != nullptr ? folder : ".";
+    } else if (const char* screenshot = std::getenv("ORV_TEST_SHELL_SCREENSHOT")) {
+        // Looks at the shown frames, saves the screen, then chooses Exit.
+        std::string file = screenshot;
+        const size_t slash = file.rfind('/');
+        shots = slash != std::string::npos ? file.substr(0, slash) : ".";
+        std::string name = file.substr(slash + 1);
+        name = name.substr(0, name.rfind(".png"));
+        *steps = {"look", "shot:" + name, "choose:В&ыход"};
+    }
+    RunSteps(steps, 0, shots);
 }
 
 }  // namespace
@@ -171,7 +386,7 @@ ORV_TEST_EXPORT int _OrvGetTemplatesInfo(OrvTemplateInfo** templates)
     Log("_OrvGetTemplatesInfo");
     *templates = static_cast<OrvTemplateInfo*>(CoTaskMemAlloc(2 * sizeof(OrvTemplateInfo)));
     (*templates)[0] = OrvTemplateInfo{337, nullptr, nullptr};
-    (*templates)[1] = OrvTemplateInfo{339, nullptr, nullptr};
+    (*templates)[1] = OrvTemplateInfo{339, RUNTIME_CLASS(ClTestDoc), RUNTIME_CLASS(ClTestView)};
     return 2;
 }
 #endif
@@ -198,8 +413,10 @@ ORV_TEST_EXPORT BOOL _OrvNavigate(LPCSTR address)
 ORV_TEST_EXPORT void _OrvGuiExit()
 {
     Log("_OrvGuiExit");
-    if (g_pIni != nullptr)
+    if (g_pIni != nullptr) {
+        g_pIni->Save(nullptr);
         g_pIni->InternalRelease();
+    }
     g_pIni = nullptr;
 }
 

@@ -1,0 +1,202 @@
+// The main window and the document windows of orv under a display
+// (xvfb-run in CTest), driven by the test shell's steps (see its header):
+// the menus of window kind 128, the main toolbar and the status bar, with
+// "ConfigPgm" the configuration menu second and its toolbar (screenshots
+// of both into the build folder); closing through the window manager asks
+// first (Cancel keeps the program, OK ends it with status 0) while Exit
+// ends it without asking; toolbars added once; the shell's message box and
+// the hand-over of a second start; a document window's keys, its menu and
+// accelerators, and its closing. With a window manager installed, a
+// maximised window comes back maximised from "FramePos".
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/tests/apptestkit.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OrvFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display";
+        WriteConfig("");
+        const char* shots = std::getenv("ORV_SCREENSHOT_DIR");
+        m_shots = shots != nullptr ? shots : m_folder.File("shots");
+        fs::create_directories(m_shots);
+    }
+
+    void WriteConfig(const std::string& more)
+    {
+        m_folder.Write("Orv.ini", "[Orv]\nOrvAppName=Тестовые базы\n" + more);
+        const std::string iniData = "Orv," + m_folder.File("Orv.ini") + "," + m_folder.File("Orv.prm");
+        m_folder.Write("start.ini", "[HKLM\\Software\\Z9\\orv]\nImage=" + TestShellPath("OrvGuiTest") +
+                                        "\nIniData=" + iniData + "\n");
+    }
+
+    // Runs orv with the steps; the status, and the log without idle calls.
+    int Run(const std::string& steps, const std::string& box = "")
+    {
+        std::filesystem::remove(m_folder.File("calls.log"));
+        const int status = RunOrv({"-RegIni", m_folder.File("start.ini"), "-NotSplash"},
+                                  {{"XDG_RUNTIME_DIR", m_folder.File("run")},
+                                   {"ORV_REGISTRY_DIR", m_folder.File("registry")},
+                                   {"ORV_TEST_SHELL_LOG", m_folder.File("calls.log")},
+                                   {"ORV_TEST_SHELL_STEPS", steps},
+                                   {"ORV_TEST_SHELL_SHOTS", m_shots},
+                                   {"ORV_TEST_SHELL_BOX", box}},
+                                  m_folder.File("stderr.txt"));
+        m_log.clear();
+        for (const std::string& line : ReadLines(m_folder.File("calls.log"))) {
+            if (line.rfind("gui idle ", 0) != 0 && line.rfind("_Orv", 0) != 0)
+                m_log.push_back(line);
+            else if (line.rfind("_OrvNavigate", 0) == 0 || line.rfind("_OrvMsgBox", 0) == 0)
+                m_log.push_back(line);
+        }
+        return status;
+    }
+    bool Logged(const std::string& line) const { return std::find(m_log.begin(), m_log.end(), line) != m_log.end(); }
+    std::string Log() const
+    {
+        std::string all;
+        for (const std::string& line : m_log)
+            all += line + "\n";
+        return all + ReadAll(m_folder.File("stderr.txt"));
+    }
+
+    ClAppTestFolder m_folder;
+    std::string m_shots;
+    std::vector<std::string> m_log;
+};
+
+const char kQuestion[] = "box Завершить работу с программой ?|Тестовые базы|0x2021";
+
+TEST_F(OrvFrameTest, MenusBarsAndTheConfigurationMenu)
+{
+    ASSERT_EQ(Run("look;menus;bars;shot:orv_main_window;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("window Тестовые базы shown=1")) << Log();
+    EXPECT_TRUE(Logged("menus &Файл|&Помощь")) << Log();
+    EXPECT_TRUE(Logged("status 4")) << Log();
+    EXPECT_TRUE(Logged("toolbar 59392 26")) << Log();
+    EXPECT_FALSE(Logged("toolbar 342 10")) << Log();
+
+    WriteConfig("ConfigPgm=OrvCfg\n");
+    ASSERT_EQ(Run("menus;bars;shot:orv_main_window_config;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("menus &Файл|&Действие|&Помощь")) << Log();
+    EXPECT_TRUE(Logged("toolbar 59392 26")) << Log();
+    EXPECT_TRUE(Logged("toolbar 342 10")) << Log();
+    EXPECT_GT(fs::file_size(m_shots + "/orv_main_window_config.png"), 0u);
+}
+
+TEST_F(OrvFrameTest, ClosingAsksUnlessExitWasChosen)
+{
+    ASSERT_EQ(Run("close;look;choose:В&ыход", "cancel"), 0) << Log();
+    const std::vector<std::string> kept = {kQuestion, "window Тестовые базы shown=1"};
+    EXPECT_EQ(m_log, kept) << Log();
+
+    ASSERT_EQ(Run("close;look", "ok"), 0) << Log();
+    const std::vector<std::string> closed = {kQuestion};
+    EXPECT_EQ(m_log, closed) << Log();
+    const std::vector<std::string> saved = ReadLines(m_folder.File("Orv.prm"));
+    EXPECT_TRUE(std::any_of(saved.begin(), saved.end(),
+                            [](const std::string& line) { return line.rfind("FramePos = 0x00000001,", 0) == 0; }))
+        << ReadAll(m_folder.File("Orv.prm"));
+}
+
+TEST_F(OrvFrameTest, ToolbarsAreAddedOnce)
+{
+    ASSERT_EQ(Run("addbar:342;addbar:342;addbar:0;addbar:999;bars;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("addbar 342 1")) << Log();
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "addbar 342 1"), 2) << Log();
+    EXPECT_TRUE(Logged("addbar 0 0")) << Log();
+    EXPECT_TRUE(Logged("addbar 999 0")) << Log();
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "toolbar 342 10"), 1) << Log();
+}
+
+TEST_F(OrvFrameTest, MessageBoxesAndTheHandOver)
+{
+    ASSERT_EQ(Run("showerror:0:77;copydata:1:orv-addr;copydata:2:other;look;choose:В&ыход"), 0) << Log();
+    // The handed-over text is navigated from the queue, before the next step.
+    const std::vector<std::string> expected = {"_OrvMsgBox 0,77", "showerror 1", "copydata 1",
+                                               "_OrvNavigate orv-addr", "copydata 0",
+                                               "window Тестовые базы shown=1"};
+    EXPECT_EQ(m_log, expected) << Log();
+}
+
+TEST_F(OrvFrameTest, DocumentWindows)
+{
+    const std::string steps =
+        "open;children;menus;key:F3;back:on;esc;children;back:off;ctrltab;children;esc;look;children;"
+        "open;notify:2;look;children;open;cancel;look;children;open;shot:orv_document_window;choose:В&ыход";
+    ASSERT_EQ(Run(steps), 0) << Log();
+    const std::vector<std::string> expected = {
+        "open 1", "children 1", "menus &Файл|П&омощь", "doc command 53261",
+        "doc command 53258", "esc 1", "children 1",      // a document with a history steps back
+        "ctrltab 1", "children 1",                       // Ctrl+Tab does nothing
+        "esc 1", "window Тестовые базы shown=1", "children 0",  // without one the window closes
+        "open 1", "notify 1", "window Тестовые базы shown=1", "children 0",
+        "open 1", "cancel 1", "window Тестовые базы shown=1", "children 0",
+        "open 1",
+    };
+    EXPECT_EQ(m_log, expected) << Log();
+}
+
+// A window manager for the display, while the object lives; none when the
+// program is not installed.
+class ClWindowManager {
+public:
+    ClWindowManager()
+    {
+        char name[] = "openbox";
+        char* argv[] = {name, nullptr};
+        if (posix_spawnp(&m_pid, name, nullptr, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    ~ClWindowManager()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Running() const
+    {
+        int status = 0;
+        return m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST_F(OrvFrameTest, AMaximisedWindowComesBackMaximised)
+{
+    ClWindowManager manager;
+    if (!manager.Running())
+        GTEST_SKIP() << "no window manager (openbox) to maximise windows";
+    ASSERT_EQ(Run("maximize;state;close", "ok"), 0) << Log();
+    EXPECT_TRUE(Logged("state maximized=1")) << Log();
+    const std::vector<std::string> saved = ReadLines(m_folder.File("Orv.prm"));
+    EXPECT_TRUE(std::any_of(saved.begin(), saved.end(),
+                            [](const std::string& line) { return line.rfind("FramePos = 0x00000003,", 0) == 0; }))
+        << ReadAll(m_folder.File("Orv.prm"));
+    ASSERT_EQ(Run("state;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("state maximized=1")) << Log();
+}
+
+}  // namespace
