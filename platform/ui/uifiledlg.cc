@@ -19,6 +19,7 @@ IMPLEMENT_DYNAMIC(CFileDialog, CCmdTarget)
 namespace {
 
 UI_FILEDIALOG_RUNNER g_runner;
+wxDialog* g_showing = nullptr;
 
 // Carries the panel's check boxes into the toolkit's dialog and back.
 class ClPanelHook : public wxFileDialogCustomizeHook {
@@ -47,6 +48,11 @@ private:
 };
 
 }  // namespace
+
+wxDialog* UiTestShowingFileDialog()
+{
+    return g_showing;
+}
 
 void UiSetFileDialogRunner(UI_FILEDIALOG_RUNNER runner)
 {
@@ -237,7 +243,10 @@ INT_PTR CFileDialog::RunToolkitDialog()
     ClPanelHook hook(&m_panel);
     if (!m_panel.empty())
         dialog.SetCustomizeHook(hook);
-    if (dialog.ShowModal() != wxID_OK)
+    g_showing = &dialog;
+    const int answer = dialog.ShowModal();
+    g_showing = nullptr;
+    if (answer != wxID_OK)
         return IDCANCEL;
     m_strPath = UiAnsiText(dialog.GetPath()).c_str();
     m_nFilterIndex = static_cast<DWORD>(dialog.GetFilterIndex()) + 1;

@@ -32,6 +32,7 @@
 #include "platform/win/types.h"
 
 class CWnd;
+class wxDialog;
 
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -119,3 +120,6 @@ private:
 // choice. Null puts the toolkit's dialog back.
 typedef std::function<INT_PTR(CFileDialog& dialog)> UI_FILEDIALOG_RUNNER;
 void UiSetFileDialogRunner(UI_FILEDIALOG_RUNNER runner);
+// The toolkit's file dialog that DoModal is showing now, or null (a window
+// test takes its picture and closes it).
+wxDialog* UiTestShowingFileDialog();
