@@ -10,9 +10,9 @@
 #include <wx/window.h>
 
 #include "classlib/services/srvinidata.h"
+#include "classlib/ui/sfcsplashbmp.h"
 #include "guiobjects/cnbshiftfont.h"
 #include "guiobjects/guiobjresources.h"
-#include "guiobjects/shiftbackground.h"
 #include "guiobjects/shiftfontstate.h"
 #include "guiobjects/shiftinput.h"
 #include "guiobjects/shiftsearch.h"
@@ -237,7 +237,7 @@ bool CNBShiftTree::LoadBackground(LPCSTR path)
     m_backBitmap = wxBitmap();
     m_backKind = kShiftBackBrush;
     wxImage image;
-    if (path == nullptr || !ShiftLoadBackgroundFile(path, &image))
+    if (path == nullptr || !SfcReadBitmapFile(path, &image))
         return false;
     m_backBitmap = wxBitmap(image);
     if (!m_backBitmap.IsOk())

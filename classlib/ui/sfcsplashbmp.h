@@ -1,19 +1,12 @@
 // The splash's picture from the bytes of a bitmap file. The bytes come
 // from a disc (a cabinet entry or a file), so they are outside input: they
 // go whole, with the length they have, to the toolkit's bitmap reader,
-// and no offset or size in them is ever used to reach into the data.
+// and every offset and size in them is checked against that length first.
 //
-// The reader alone would make any picture the header asks for, however
-// large, from a few compressed bytes; so the header's size fields are
-// looked at first and a picture larger than a splash can be is refused.
-// The fields looked at (little-endian):
-//
-// OFFSET SIZE MEANING
-//      0    2 "BM"
-//     14    4 size of the information header: 12 (the old form) or 40 and more
-//     18    2 old form: width; 20 2: height
-//     18    4 40 and more: width (signed); 22 4: height (signed, negative
-//             for a picture stored top down)
+// The reader alone trusts the file, and would make any picture the header
+// asks for, however large, from a few compressed bytes; so the bytes are
+// checked first ("classlib/ui/sfcbmpsound.h"): a bitmap that is not sound,
+// or is larger than a splash can be, is refused.
 //
 // A bitmap that does not read whole (cut short, its pixels outside the
 // data, a header the reader refuses) gives no picture.

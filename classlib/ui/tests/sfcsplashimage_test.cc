@@ -44,7 +44,21 @@ std::vector<Hostile> HostileBitmaps()
     Bytes wide = good;
     LeStore32(&wide[18], 0x7FFFFFFF);
     Bytes header(good.begin(), good.begin() + 20);
+    // One 8-bit pixel indexing colour 5 of a table of two.
+    Bytes palette(54 + 2 * 4 + 4, 0);
+    palette[0] = 'B';
+    palette[1] = 'M';
+    LeStore32(&palette[2], static_cast<uint32_t>(palette.size()));
+    LeStore32(&palette[10], 54 + 2 * 4);
+    LeStore32(&palette[14], 40);
+    LeStore32(&palette[18], 1);
+    LeStore32(&palette[22], 1);
+    LeStore16(&palette[26], 1);
+    LeStore16(&palette[28], 8);
+    LeStore32(&palette[46], 2);
+    palette[54 + 2 * 4] = 5;
     return {{"cut.bmp", cut},
+            {"palette.bmp", palette},
             {"far.bmp", far},
             {"wide.bmp", wide},
             {"rle.bmp", MakeRleBmp(20000, 20000)},

@@ -1,7 +1,6 @@
-#include "guiobjects/shiftbackground.h"
+#include "classlib/ui/sfcbmpsound.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include "classlib/ui/sfcsplashbmp.h"
 #include "platform/win/lebytes.h"
@@ -68,7 +67,7 @@ bool IndexesInTable(const unsigned char* pixels, uint64_t stride, int64_t width,
 
 }  // namespace
 
-bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
+bool SfcBitmapIsSound(const unsigned char* data, size_t size)
 {
     Header header;
     if (data == nullptr || !ReadHeader(data, size, &header))
@@ -77,7 +76,7 @@ bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;
     if (header.m_width <= 0 || header.m_height <= 0 || header.m_width > kSfcSplashMaxSide ||
-        header.m_height > kSfcSplashMaxSide)
+        header.m_height > kSfcSplashMaxSide || header.m_width * header.m_height > kSfcSplashMaxPixels)
         return false;
 
     // The colour table: the colours used, or all the bits can index.
@@ -109,15 +108,4 @@ bool ShiftBackgroundIsSound(const unsigned char* data, size_t size)
         // table wrongly when a run breaks off.
         return false;
     }
-}
-
-bool ShiftReadBackground(const unsigned char* data, size_t size, wxImage* image)
-{
-    return ShiftBackgroundIsSound(data, size) && SfcSplashReadBitmap(data, size, image);
-}
-
-bool ShiftLoadBackgroundFile(LPCSTR path, wxImage* image)
-{
-    std::vector<unsigned char> bytes;
-    return SfcReadBitmapBytes(path, &bytes) && ShiftReadBackground(bytes.data(), bytes.size(), image);
 }

@@ -1,8 +1,8 @@
-// The shift tree's background picture from the bytes of a bitmap file.
-// The file is outside input: its header is checked against the file's own
-// length before anything is read by it, and then the bytes go whole to the
-// toolkit's bitmap reader ("classlib/ui/sfcsplashbmp.h"), which also
-// refuses pictures too large to show.
+// Whether the bytes of a bitmap file are safe to give to the toolkit's
+// bitmap reader. The reader trusts the file: it looks colours up without
+// checking the index, and it frees its colour table wrongly when a run of
+// a run-length picture breaks off. Bitmaps come from discs and cabinets,
+// so every reader of them asks this first.
 //
 // OFFSET SIZE MEANING
 //      0    2 "BM"
@@ -20,20 +20,13 @@
 // the old form, 4 otherwise), after three 4-byte masks when a 40-byte
 // header asks for bit fields. Sound means: the headers, the colour table
 // and the pixels all lie inside the file, the table ends at or before the
-// pixels, a table holds no more colours than the bits can index, and
-// every pixel of 1, 4 or 8 bits indexes an entry of the table.
+// pixels, a table holds no more colours than the bits can index, every
+// pixel of 1, 4 or 8 bits indexes an entry of the table, and the picture
+// is no larger than kSfcSplashMaxSide a side and kSfcSplashMaxPixels in
+// all ("classlib/ui/sfcsplashbmp.h").
 #pragma once
 
 #include <cstddef>
 
-#include "platform/win/types.h"
-
-class wxImage;
-
 // True when the bytes hold a sound bitmap file by the rules above.
-bool ShiftBackgroundIsSound(const unsigned char* data, size_t size);
-// The picture of a sound bitmap file's bytes; false (image untouched)
-// for anything else.
-bool ShiftReadBackground(const unsigned char* data, size_t size, wxImage* image);
-// The same for a file; false when it cannot be read.
-bool ShiftLoadBackgroundFile(LPCSTR path, wxImage* image);
+bool SfcBitmapIsSound(const unsigned char* data, size_t size);
