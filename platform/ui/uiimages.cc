@@ -7,7 +7,10 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/imaglist.h>
+#include <wx/renderer.h>
 
 #include "base/debwin.h"
 #include "platform/ui/uiresource.h"
@@ -222,6 +225,25 @@ wxBitmap UiImageListCompose(HIMAGELIST list, int image, int overlay, HIMAGELIST 
 wxImageList* UiImageListOf(HIMAGELIST list)
 {
     return Live(list);
+}
+
+HIMAGELIST UiImageListCheckBoxes()
+{
+    if (wxTheApp == nullptr)
+        return nullptr;
+    constexpr int kSide = 16;
+    auto* list = new wxImageList(kSide, kSide, true);
+    for (const int flags : {0, int(wxCONTROL_CHECKED)}) {
+        wxBitmap picture(kSide, kSide, 32);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            wxRendererNative::GetGeneric().DrawCheckBox(nullptr, dc, wxRect(1, 1, kSide - 2, kSide - 2), flags);
+        }
+        list->Add(picture);
+    }
+    return Keep(list);
 }
 
 HICON UiIconLoad(const SfcPictureDesc* desc)

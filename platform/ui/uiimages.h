@@ -38,6 +38,10 @@ wxBitmap UiImageListCompose(HIMAGELIST list, int image, int overlay, HIMAGELIST 
                             int stateImage = 0);
 // The toolkit's list behind a live handle, or null.
 wxImageList* UiImageListOf(HIMAGELIST list);
+// A new list of two pictures of the toolkit's (generic) check box, clear and
+// ticked, for lists whose rows carry check boxes; the caller destroys it.
+// Null when no toolkit application runs.
+HIMAGELIST UiImageListCheckBoxes();
 
 HICON UiIconLoad(const SfcPictureDesc* desc);
 // An icon of KitCom's own resources ("#n" or a name), or null.
