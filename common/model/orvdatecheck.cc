@@ -15,6 +15,8 @@
 
 namespace {
 
+ORV_DATECHECK_HOOK g_dateCheckHook = nullptr;
+
 // The local calendar date of a file's last change; FALSE when the file is missing.
 BOOL FileModifiedDate(const CString& fileName, clDATE* date)
 {
@@ -76,14 +78,27 @@ BOOL ClOrvDateCheckDialog::IsDue(LPCSTR value, CString* message, BOOL* showCheck
     return TRUE;
 }
 
+ORV_DATECHECK_HOOK OrvSetDateCheckHook(ORV_DATECHECK_HOOK hook)
+{
+    const ORV_DATECHECK_HOOK previous = g_dateCheckHook;
+    g_dateCheckHook = hook;
+    return previous;
+}
+
 void ClOrvDateCheckDialog::Start(LPCSTR value, ISrvIniData* ini)
 {
+    ISrvIniData* kept = nullptr;
     if (!value) {
         if (!ini || FAILED(ini->GetKeyValue("DateOverdue", &value, nullptr)) || !value)
             return;
+        kept = ini;
     }
     CString message;
     BOOL showCheckBox = FALSE;
-    if (IsDue(value, &message, &showCheckBox))
+    if (!IsDue(value, &message, &showCheckBox))
+        return;
+    if (g_dateCheckHook)
+        g_dateCheckHook(message, showCheckBox, kept);
+    else
         SfcMessageBox(nullptr, message, nullptr, MB_OK | MB_ICONINFORMATION);
 }
