@@ -290,7 +290,7 @@ ClOrvGuiBookMark* ClNfDataBase::GetDlgBookMark(ClSrvIniSection* section, LPCSTR 
         return m_pDlgBookMark;
     if (!m_pIni)
         return nullptr;
-    auto* dialog = new ClOrvGuiBookMark(nullptr);
+    ClOrvGuiBookMark* dialog = OrvNewGuiBookMark(nullptr);
     ClSrvIniSection own;
     GetIniSection(&own);
     if (dialog->Init(m_pIni, &own, "_BookMarkCreate") || (section && name && dialog->Init(m_pIni, section, name))) {
