@@ -48,7 +48,7 @@ ON_CONTROL(BN_CLICKED, ClOrvGuiBookMarkDlg::IDC_NEWBINDER, OnNewBinder)
 END_MESSAGE_MAP()
 
 ClOrvGuiBookMarkDlg::ClOrvGuiBookMarkDlg(HWND parent, ClOrvComTree* tree)
-    : ClOrvGuiBookMark(parent), CDialog(IDD, CWnd::FromHandle(parent)), m_pTree(tree ? tree : new ClOrvComTree)
+    : ClOrvGuiBookMark(parent), CDialog(IDD), m_pTree(tree ? tree : new ClOrvComTree)
 {
     // The interfaces live as long as the tree, which the dialog holds.
     void* out = nullptr;
@@ -100,6 +100,8 @@ int ClOrvGuiBookMarkDlg::Init(ISrvIniData* ini, ClSrvIniSection* section, LPCSTR
 
 INT_PTR ClOrvGuiBookMarkDlg::ShowDialog()
 {
+    // The dialog outlives any window object of its parent handle, so it
+    // keeps no such object: a modal run takes the active window as owner.
     SFC_MANAGE_RESOURCE own(OrvComGuiResourceModule());
     return DoModal();
 }

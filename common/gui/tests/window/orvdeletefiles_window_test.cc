@@ -1,6 +1,7 @@
 // The delete-files dialog on a display (run under xvfb-run; skipped
 // without one), run modally through the modal-run seam: three paths in the
-// list, all selected and checked with the first focused; Space (the list's
+// list, all selected and checked with the first focused; a click on a
+// row's box toggles it; Space (the list's
 // key notification) unchecks every selected row and checks them again;
 // "Выделить все" selects every row; OK deletes the checked files, lists
 // those it could not delete in one message and still ends with IDOK.
@@ -95,6 +96,22 @@ TEST_F(DeleteFilesWindowTest, ChecksSpaceSelectAllAndOkWithAFailure)
         EXPECT_EQ(list.GetColumnWidth(0), list.GetListWindow()->GetClientSize().x);
         UiTestRunFor(200);
         UiTestScreenshot("deletefiles.png");
+
+        // A click on a row's box toggles that row alone: the button's
+        // release over the rows, as the list offers it to pre-translation.
+        LVHITTESTINFO hit{};
+        for (int y = 0; y < 200 && (hit.iItem != 1 || !(hit.flags & LVHT_ONITEMICON)); ++y) {
+            for (int x = 0; x < 40 && (hit.iItem != 1 || !(hit.flags & LVHT_ONITEMICON)); x += 2) {
+                hit.pt = POINT{x, y};
+                list.SubItemHitTest(&hit);
+            }
+        }
+        ASSERT_EQ(hit.iItem, 1) << "a point over row 1's box";
+        MSG click{list.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y), 0, POINT{0, 0}};
+        running.PreTranslateMessage(&click);
+        EXPECT_EQ(Checks(dialog), std::vector<int>({1, 0, 1, 1}));
+        running.PreTranslateMessage(&click);
+        EXPECT_EQ(Checks(dialog), std::vector<int>({1, 1, 1, 1}));
 
         // Space over two selected rows, the focused one checked: both unchecked.
         list.SetItemState(-1, 0, LVIS_SELECTED);

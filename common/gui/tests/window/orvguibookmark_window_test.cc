@@ -4,8 +4,8 @@
 // of its placeholder with the base's folders, the new-binder button's tip,
 // the bookmark's name shown for editing, a selection in the tree putting
 // the binder's name into edit 252 through the tree's notification, and OK
-// storing the edited name; then, run for a selection's data object, the
-// name hidden and the tree reaching the bottom of the client area.
+// storing the edited name; then, run again for a selection's data object,
+// the name hidden and the tree reaching the bottom of the client area.
 // Screenshots go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
@@ -116,21 +116,26 @@ TEST_F(BookMarkWindowTest, ChoosesABinderAndStoresTheEditedName)
     EXPECT_EQ(m_log[1], "add 77 to 2");
 }
 
-TEST_F(BookMarkWindowTest, WithoutANameTheTreeReachesTheBottom)
+TEST_F(BookMarkWindowTest, RunAgainWithoutANameTheTreeReachesTheBottom)
 {
     auto* dialog = dynamic_cast<ClOrvGuiBookMarkDlg*>(m_dialog.get());
     ASSERT_NE(dialog, nullptr);
     ClOrvComTree* tree = dialog->GetTree();
     COleDataSource source;
     auto* data = new ClOrvDataObject(source);
+    // The dialog lives as long as its base: every run makes its windows anew.
+    UiSetModalRunner([&](CDialog& running) { running.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    EXPECT_EQ(m_dialog->SendToBookMarkDialog(data), IDCANCEL);
     UiSetModalRunner([&](CDialog& running) {
         wxWindow* window = running.GetWxWindow();
         EXPECT_FALSE(UiFindControl(window, ClOrvGuiBookMarkDlg::IDC_NAME)->IsShown());
         EXPECT_FALSE(UiFindControl(window, ClOrvGuiBookMarkDlg::IDC_NAMELABEL)->IsShown());
         RECT client;
         running.GetClientRect(&client);
+        ASSERT_NE(tree->GetWxWindow(), nullptr);
         const wxRect at = tree->GetWxWindow()->GetRect();
         EXPECT_EQ(at.GetBottom() + 1, client.bottom);
+        EXPECT_NE(tree->GetRootItem(), nullptr);
         tree->SelectItem(3, TVI_ROOT, TRUE);
         running.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
