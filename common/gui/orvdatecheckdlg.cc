@@ -7,7 +7,7 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcdlgbar.h"
-#include "common/gui/orvcomguires.h"
+#include "common/gui/orvcomguiresources.h"
 #include "platform/ui/uiapp.h"
 
 ClOrvDateCheckDlg::ClOrvDateCheckDlg(LPCSTR message, BOOL showCheckBox, ISrvIniData* ini)

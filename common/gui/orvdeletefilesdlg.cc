@@ -5,7 +5,7 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcdlgbar.h"
-#include "common/gui/orvcomguires.h"
+#include "common/gui/orvcomguiresources.h"
 #include "platform/ui/uiimages.h"
 
 namespace {
@@ -15,6 +15,7 @@ constexpr WORD VK_SPACE_KEY = 0x20;
 BEGIN_MESSAGE_MAP(ClOrvDeleteFilesDlg, CDialog)
 ON_NOTIFY(LVN_GETDISPINFO, ClOrvDeleteFilesDlg::IDC_LIST, OnGetDispInfo)
 ON_NOTIFY(LVN_KEYDOWN, ClOrvDeleteFilesDlg::IDC_LIST, OnListKeyDown)
+ON_NOTIFY(NM_CLICK, ClOrvDeleteFilesDlg::IDC_LIST, OnListClick)
 ON_CONTROL(BN_CLICKED, ClOrvDeleteFilesDlg::IDC_SELECTALL, OnSelectAll)
 END_MESSAGE_MAP()
 
@@ -26,7 +27,7 @@ ClOrvDeleteFilesDlg::ClOrvDeleteFilesDlg(const CStringArray& paths, CWnd* parent
 ClOrvDeleteFilesDlg::~ClOrvDeleteFilesDlg()
 {
     if (m_list.GetSafeHwnd())
-        m_list.SetImageList(nullptr, LVSIL_SMALL);
+        m_list.SetImageList(nullptr, LVSIL_STATE);
     UiImageListDestroy(m_hChecks);
 }
 
@@ -44,10 +45,10 @@ BOOL ClOrvDeleteFilesDlg::OnInitDialog()
     if (!SfcTakePlaceholder(this, IDC_LIST, &place) ||
         !m_list.Create(WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, place, this, IDC_LIST))
         return TRUE;
-    // The check boxes are the rows' pictures: the list draws no state
-    // images of its own without a row picture beside them.
+    // The check boxes are the rows' state images 1 (clear) and 2 (ticked).
     m_hChecks = UiImageListCheckBoxes();
-    m_list.SetImageList(m_hChecks, LVSIL_SMALL);
+    m_list.SetImageList(m_hChecks, LVSIL_STATE);
+    m_list.SetCallbackMask(LVIS_STATEIMAGEMASK);
     RECT client;
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, "Путь", LVCFMT_LEFT, client.right - client.left);
@@ -64,8 +65,10 @@ void ClOrvDeleteFilesDlg::OnGetDispInfo(NMHDR* header, LRESULT* result)
     if (item.iItem >= 0 && item.iItem < m_rows.GetCount()) {
         if ((item.mask & LVIF_TEXT) && item.pszText)
             UiCopyText(item.pszText, item.cchTextMax, m_rows.GetPath(item.iItem));
-        if (item.mask & LVIF_IMAGE)
-            item.iImage = m_rows.IsChecked(item.iItem) ? 1 : 0;
+        if (item.mask & LVIF_STATE) {
+            item.state = INDEXTOSTATEIMAGEMASK(m_rows.IsChecked(item.iItem) ? 2 : 1);
+            item.stateMask = LVIS_STATEIMAGEMASK;
+        }
     }
     *result = 0;
 }
@@ -83,18 +86,16 @@ void ClOrvDeleteFilesDlg::OnListKeyDown(NMHDR* header, LRESULT* result)
     *result = 1;
 }
 
-BOOL ClOrvDeleteFilesDlg::PreTranslateMessage(MSG* msg)
+void ClOrvDeleteFilesDlg::OnListClick(NMHDR* header, LRESULT* result)
 {
-    // A click on a row's box (its picture) toggles that row.
-    if (msg->message == WM_LBUTTONUP && msg->hwnd == m_list.GetSafeHwnd()) {
-        LVHITTESTINFO hit{};
-        hit.pt = POINT{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
-        if (m_list.SubItemHitTest(&hit) >= 0 && (hit.flags & LVHT_ONITEMICON)) {
-            m_rows.SetChecked(hit.iItem, !m_rows.IsChecked(hit.iItem));
-            m_list.RedrawItems(hit.iItem, hit.iItem);
-        }
+    // A click on a row's box toggles that row.
+    LVHITTESTINFO hit{};
+    hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
+    if (m_list.SubItemHitTest(&hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+        m_rows.SetChecked(hit.iItem, !m_rows.IsChecked(hit.iItem));
+        m_list.RedrawItems(hit.iItem, hit.iItem);
     }
-    return CDialog::PreTranslateMessage(msg);
+    *result = 0;
 }
 
 void ClOrvDeleteFilesDlg::OnSelectAll()

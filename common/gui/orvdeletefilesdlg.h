@@ -26,7 +26,6 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     CListCtrl& GetList() { return m_list; }
     ClOrvDeleteFilesRows& GetRows() { return m_rows; }
@@ -34,6 +33,7 @@ public:
 protected:
     afx_msg void OnGetDispInfo(NMHDR* header, LRESULT* result);
     afx_msg void OnListKeyDown(NMHDR* header, LRESULT* result);
+    afx_msg void OnListClick(NMHDR* header, LRESULT* result);
     afx_msg void OnSelectAll();
 
     DECLARE_MESSAGE_MAP()

@@ -9,7 +9,7 @@
 #include "classlib/ui/sfcdlgbar.h"
 #include "classlib/ui/srvguiobj.h"
 #include "platform/com/combase.h"
-#include "common/gui/orvcomguires.h"
+#include "common/gui/orvcomguiresources.h"
 #include "common/gui/orvcomtree.h"
 #include "common/gui/orvcopypaste.h"
 #include "common/gui/orvicomtree.h"
@@ -45,6 +45,7 @@ ON_NOTIFY(ORVTN_CHANGED, ClOrvGuiBookMarkDlg::IDC_TREE, OnTreeChanged)
 ON_NOTIFY(ORVTN_RENAMED, ClOrvGuiBookMarkDlg::IDC_TREE, OnTreeChanged)
 ON_NOTIFY(ORVTN_DELETED, ClOrvGuiBookMarkDlg::IDC_TREE, OnTreeChanged)
 ON_CONTROL(BN_CLICKED, ClOrvGuiBookMarkDlg::IDC_NEWBINDER, OnNewBinder)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 ClOrvGuiBookMarkDlg::ClOrvGuiBookMarkDlg(HWND parent, ClOrvComTree* tree)
@@ -155,6 +156,15 @@ BOOL ClOrvGuiBookMarkDlg::OnInitDialog()
         m_pTree->MoveWindow(at.x, at.y, at.width, client.bottom - at.y);
     }
     return TRUE;
+}
+
+void ClOrvGuiBookMarkDlg::OnDestroy()
+{
+    // The tree outlives its window, which every run makes anew: its nodes
+    // go with the window they were shown in.
+    if (m_pTree->GetSafeHwnd())
+        m_pTree->DeleteAllItems();
+    CDialog::OnDestroy();
 }
 
 void ClOrvGuiBookMarkDlg::OnTreeSelected(NMHDR* header, LRESULT* result)

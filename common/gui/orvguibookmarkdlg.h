@@ -79,6 +79,7 @@ protected:
     afx_msg void OnTreeSelected(NMHDR* header, LRESULT* result);
     afx_msg void OnTreeChanged(NMHDR* header, LRESULT* result);
     afx_msg void OnNewBinder() { NewBinder(); }
+    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,19 +1,16 @@
 #include "common/gui/orvsortdlg.h"
 
-#include <string>
-
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcdlgbar.h"
-#include "common/gui/orvcomguires.h"
+#include "common/gui/orvcomguiresources.h"
 #include "common/gui/orvsortcombo.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiimages.h"
-#include "platform/win/module.h"
 
 namespace {
 // The sort marks: ascending, descending, fixed.
-constexpr const char* kSortImages = "29441";
+constexpr UINT kSortImages = 29441;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ClOrvSortDlg, CDialog)
@@ -31,8 +28,8 @@ ClOrvSortDlg::ClOrvSortDlg(OrvIListSorts* sorts, LONG_PTR* sort, int* direction,
 ClOrvSortDlg::~ClOrvSortDlg()
 {
     if (m_list.GetSafeHwnd())
-        m_list.SetImageList(nullptr, LVSIL_SMALL);
-    UiImageListDestroy(m_hImages);
+        m_list.SetImageList(nullptr, LVSIL_STATE);
+    SrvImageList_Release(&m_hImages);
     m_pSorts->Release();
 }
 
@@ -50,9 +47,7 @@ INT_PTR ClOrvSortDlg::Start(IUnknown* list, LONG_PTR* sort, int* direction, CWnd
 BOOL ClOrvSortDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    char path[1024];
-    if (GetModuleFileNameA(OrvComGuiResourceModule(), path, sizeof path) != 0)
-        m_hImages = SrvImageList_Create((std::string(path) + ",#" + kSortImages).c_str());
+    m_hImages = OrvComGuiImageList(kSortImages);
     m_pCombo = ClOrvSortCombo::InPlaceOf(this, IDC_DIRECTION, UiImageListOf(m_hImages));
     if (m_pCombo) {
         m_pCombo->Append(UiText("по возрастанию"));
@@ -66,7 +61,8 @@ BOOL ClOrvSortDlg::OnInitDialog()
                        place, this, IDC_LIST))
         return TRUE;
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.SetImageList(m_hImages, LVSIL_SMALL);
+    m_list.SetImageList(m_hImages, LVSIL_STATE);
+    m_list.SetCallbackMask(LVIS_STATEIMAGEMASK);
     RECT client;
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, "", LVCFMT_LEFT, client.right - client.left);
@@ -90,8 +86,10 @@ void ClOrvSortDlg::OnGetDispInfo(NMHDR* header, LRESULT* result)
         const char* name = m_pSorts->GetName(item.iItem);
         UiCopyText(item.pszText, item.cchTextMax, name ? name : "***");
     }
-    if (item.mask & LVIF_IMAGE)
-        item.iImage = item.iItem == m_nCurrent ? m_choice.GetCurrentStateImage() - 1 : -1;
+    if (item.mask & LVIF_STATE) {
+        item.state = item.iItem == m_nCurrent ? INDEXTOSTATEIMAGEMASK(m_choice.GetCurrentStateImage()) : 0;
+        item.stateMask = LVIS_STATEIMAGEMASK;
+    }
     *result = 0;
 }
 

@@ -6,10 +6,9 @@
 // selected and shows its state image (ClOrvSortChoice). Choosing a row
 // sets the direction combo box 1005 to the row's direction and enables it
 // only when the row's direction can be chosen. A double click is OK; OK
-// without a chosen row does nothing. The list's rows have no state image
-// column of their own, so the state images are the rows' pictures, from
-// bitmap 29441 (ascending, descending, fixed), whose first two pictures
-// the combo box's entries show. Main thread only.
+// without a chosen row does nothing. The state images come from bitmap
+// 29441 (ascending, descending, fixed), whose first two pictures the
+// combo box's entries show. Main thread only.
 #pragma once
 
 #include "common/gui/orvsortrules.h"

@@ -97,21 +97,25 @@ TEST_F(DeleteFilesWindowTest, ChecksSpaceSelectAllAndOkWithAFailure)
         UiTestRunFor(200);
         UiTestScreenshot("deletefiles.png");
 
-        // A click on a row's box toggles that row alone: the button's
-        // release over the rows, as the list offers it to pre-translation.
+        // A click on a row's box toggles that row alone.
         LVHITTESTINFO hit{};
-        for (int y = 0; y < 200 && (hit.iItem != 1 || !(hit.flags & LVHT_ONITEMICON)); ++y) {
-            for (int x = 0; x < 40 && (hit.iItem != 1 || !(hit.flags & LVHT_ONITEMICON)); x += 2) {
+        for (int y = 0; y < 200 && (hit.iItem != 1 || !(hit.flags & LVHT_ONITEMSTATEICON)); ++y) {
+            for (int x = 0; x < 40 && (hit.iItem != 1 || !(hit.flags & LVHT_ONITEMSTATEICON)); x += 2) {
                 hit.pt = POINT{x, y};
                 list.SubItemHitTest(&hit);
             }
         }
         ASSERT_EQ(hit.iItem, 1) << "a point over row 1's box";
-        MSG click{list.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y), 0, POINT{0, 0}};
-        running.PreTranslateMessage(&click);
+        NMITEMACTIVATE click{};
+        click.hdr.idFrom = ClOrvDeleteFilesDlg::IDC_LIST;
+        click.hdr.code = NM_CLICK;
+        click.iItem = 1;
+        click.ptAction = hit.pt;
+        running.SendMessage(WM_NOTIFY, ClOrvDeleteFilesDlg::IDC_LIST, reinterpret_cast<LPARAM>(&click));
         EXPECT_EQ(Checks(dialog), std::vector<int>({1, 0, 1, 1}));
-        running.PreTranslateMessage(&click);
+        running.SendMessage(WM_NOTIFY, ClOrvDeleteFilesDlg::IDC_LIST, reinterpret_cast<LPARAM>(&click));
         EXPECT_EQ(Checks(dialog), std::vector<int>({1, 1, 1, 1}));
+        EXPECT_EQ(list.GetItemState(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
 
         // Space over two selected rows, the focused one checked: both unchecked.
         list.SetItemState(-1, 0, LVIS_SELECTED);

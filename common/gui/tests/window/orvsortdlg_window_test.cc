@@ -68,7 +68,9 @@ TEST_F(SortDlgWindowTest, ChoosesASortAndItsDirection)
         EXPECT_EQ(UiAnsiText(list->GetItemText(0)), "Название");
         EXPECT_EQ(UiAnsiText(list->GetItemText(2)), "Порядок");
         EXPECT_EQ(dialog.GetList().GetNextItem(-1, LVNI_SELECTED), 1) << "the current sort";
-        EXPECT_EQ(dialog.GetChoice().GetCurrentStateImage(), 2) << "its direction is 0";
+        EXPECT_EQ(dialog.GetList().GetItemState(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2))
+            << "the current sort's direction is 0";
+        EXPECT_EQ(dialog.GetList().GetItemState(0, LVIS_STATEIMAGEMASK), 0u);
         ASSERT_EQ(combo->GetCount(), 2u);
         EXPECT_EQ(UiAnsiText(combo->GetString(0)), "по возрастанию");
         EXPECT_EQ(UiAnsiText(combo->GetString(1)), "по убыванию");
