@@ -1,6 +1,8 @@
 #include "htmlview/mshtmlorvp.h"
 
+#include "htmlview/mshtmlorvpfile.h"
 #include "platform/html/htmlserved.h"
+#include "platform/html/htmlservedfiles.h"
 
 namespace {
 
@@ -10,8 +12,10 @@ int g_registrations = 0;  // GUI thread only
 
 HRESULT MsHtmlRegisterOrvp()
 {
-    if (++g_registrations == 1)
+    if (++g_registrations == 1) {
+        HtmlSetServedFileReader(MsHtmlOrvpReadFile);
         HtmlSetOrvpServing(true);
+    }
     return S_OK;
 }
 
@@ -19,6 +23,8 @@ void MsHtmlUnregisterOrvp()
 {
     if (g_registrations == 0)
         return;
-    if (--g_registrations == 0)
+    if (--g_registrations == 0) {
         HtmlSetOrvpServing(false);
+        HtmlSetServedFileReader(nullptr);
+    }
 }

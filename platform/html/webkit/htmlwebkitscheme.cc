@@ -6,6 +6,7 @@
 
 #include "platform/html/htmladdress.h"
 #include "platform/html/htmlserved.h"
+#include "platform/html/htmlservedfiles.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -13,10 +14,12 @@ namespace {
 void AnswerOrvp(WebKitURISchemeRequest* request, gpointer)
 {
     // WebKit writes non-ASCII characters of the address as UTF-8 escapes;
-    // the served addresses are the system's text.
-    const std::string address = Utf8ToAnsi(HtmlUnescapeNonAscii(webkit_uri_scheme_request_get_uri(request)));
+    // the served addresses are the system's text. The page's other files
+    // are read under the address as WebKit gives it.
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    const std::string address = Utf8ToAnsi(HtmlUnescapeNonAscii(uri));
     std::string bytes, contentType;
-    if (!HtmlFindServedDocument(address, bytes, contentType)) {
+    if (!HtmlFindServedDocument(address, bytes, contentType) && !HtmlReadServedFile(uri, bytes, contentType)) {
         GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
