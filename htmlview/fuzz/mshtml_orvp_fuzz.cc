@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool registered = [] {
         storage.m_files = {{"a/p.gif", "GIF89a"}};
         storage.m_withoutStat = {"bare.gif"};
+        // The table outlives the storage: the entry goes first.
+        std::atexit([] { OvcNameSpaceTable.UnRegister("ns"); });
         return SUCCEEDED(OvcNameSpaceTable.Register("ns", &storage, 1));
     }();
     if (!registered)
