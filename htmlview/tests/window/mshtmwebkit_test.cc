@@ -7,7 +7,8 @@
 // pre-translation; two viewers show their pages side by side, and the one
 // left keeps serving when the other goes, which takes its window along; the
 // HTML document GUI object configured with the viewer shows a page and
-// follows its links. Where xvfb-run runs the tests
+// follows its links; a picture named in Cyrillic is read from the base's
+// file storage. Where xvfb-run runs the tests
 // the engine must start: no skipping there.
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/win/module.h"
+#include "common/model/namespacetable.h"
+#include "htmlview/tests/orvpfakestorage.h"
 
 namespace {
 
@@ -410,6 +413,27 @@ TEST_F(MsHtmWebKit, GuiObjectConfiguredWithTheViewerShowsAPageAndFollowsLinks)
     UiTestRunFor(20);
     object->Release();
     frame->DestroyWindow();
+}
+
+// A picture of the page read from the base's file storage, named in
+// Cyrillic: the page's title is set from its natural size once it loads.
+TEST_F(MsHtmWebKit, PictureOfThePageFromTheFileStorage)
+{
+    ClOrvpFakeStorage storage;
+    storage.m_files = {{"Папка/рис/карта.png", std::string("\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x03\x00\x00\x00\x02\x08\x02\x00\x00\x00\x12\x16\xF1\x4D\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF\xC0\x00\x41\x0C\x70\x16\x00\x41\xD2\x05\xFB\x87\xF0\xB9\x48\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82", 73)}};
+    ASSERT_EQ(OvcNameSpaceTable.Register("Файлы", &storage, 1), S_OK);
+    {
+        ClHostedViewer hosted;
+        ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
+        ASSERT_TRUE(hosted.Show("Папка\\стр.htm", "Файлы",
+                                "<html><head><title>нет</title></head><body><img src=\"рис\\карта.png\" "
+                                "onload=\"document.title='w'+this.naturalWidth+'h'+this.naturalHeight\"></body></html>"));
+        CString title;
+        EXPECT_TRUE(UiTestRunUntil([&] { return SUCCEEDED(hosted.m_browser->GetTitle(&title)) && title == "w3h2"; }, 10000));
+        EXPECT_STREQ(title, "w3h2");
+        UiTestShot("htmlview_orvp_picture.png");
+    }
+    OvcNameSpaceTable.UnRegister("Файлы");
 }
 
 }  // namespace
