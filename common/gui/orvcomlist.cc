@@ -195,7 +195,7 @@ void ClOrvComList::SetEditLabels(BOOL allow)
 void ClOrvComList::PutOnClipboard(COleDataSource* source)
 {
     // The clipboard keeps the source's formats; the source itself goes.
-    source->SetClipboard();
+    UiSetClipboard(source);
     source->InternalRelease();
 }
 
@@ -203,7 +203,7 @@ void ClOrvComList::BeginDrag(NMHDR*, LRESULT*)
 {
     DROPEFFECT allowed = DROPEFFECT_NONE;
     if (COleDataSource* source = m_core.DragSource(&allowed)) {
-        source->DoDragDrop(allowed);
+        UiDoDragDrop(source, allowed);
         source->InternalRelease();
     }
 }

@@ -81,7 +81,7 @@ HRESULT ClOrvComListCore::Paste(BOOL folders, COleDataObject* data, DROPEFFECT e
     if (!m_pCopyPaste)
         return E_FAIL;
     const HRESULT hr =
-        m_pCopyPaste->Paste(folders, data ? OrvDataObject(data) : nullptr, static_cast<int>(effect), item);
+        m_pCopyPaste->Paste(folders, OrvDataObject(data), static_cast<int>(effect), item);
     OrvShowPasteError(m_pView->GetListHwnd(), hr);
     return hr;
 }

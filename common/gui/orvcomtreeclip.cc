@@ -44,7 +44,7 @@ void ClOrvComTree::CopyToClipboard(BOOL cut, BOOL folders)
     COleDataSource* source = CopySelection(cut, folders, target);
     if (!source)
         return;
-    if (source->SetClipboard() && cut) {
+    if (UiSetClipboard(source) && cut) {
         if (m_hCutItem)
             SetItemState(m_hCutItem, 0, TVIS_CUT);
         SetItemState(target, TVIS_CUT, TVIS_CUT);
@@ -124,7 +124,7 @@ void ClOrvComTree::BeginDrag(NMHDR* header, LRESULT* result)
         CopySelection(removable, FALSE, reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem);
     if (!source)
         return;
-    source->DoDragDrop(removable ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY);
+    UiDoDragDrop(source, removable ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY);
     source->InternalRelease();
 }
 

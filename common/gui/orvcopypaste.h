@@ -1,9 +1,9 @@
 // What the list and tree GUI objects share around the storage objects'
 // copy-paste interface (OrvCopyPaste).
 //
-// The interface takes a transfer's data as IDataObject*: in this process
-// that is the window layer's COleDataObject, handed over as it is
-// (OrvDataObject), and the storage objects read it back the same way.
+// The interface takes a transfer's data as IDataObject*: the data object
+// the window layer's reader holds (OrvDataObject), in this process the
+// very data source another view or tree made.
 // A refused paste or drop is told to the user with one of four texts
 // chosen by the code (OrvShowPasteError).
 //
@@ -18,11 +18,10 @@
 #include "platform/com/unknwn.h"
 #include "platform/ui/uidataobj.h"
 
-struct IDataObject;
-
+// The data data reads; null for null or an empty reader.
 inline IDataObject* OrvDataObject(COleDataObject* data)
 {
-    return reinterpret_cast<IDataObject*>(data);
+    return data ? data->GetIDataObject(FALSE) : nullptr;
 }
 
 // The failed paste's message box (MB_OK, caption "Копирование/перемещение")
@@ -37,7 +36,7 @@ inline constexpr IID IID_ClOrvDataObject = {0x5C2B6E1A, 0x3F4D, 0x4B8E, {0x9A, 0
 class ClOrvDataObject : public IUnknown {
 public:
     // Made with one reference, the data of source attached.
-    explicit ClOrvDataObject(const COleDataSource& source) { m_data.Attach(source.DataSet()); }
+    explicit ClOrvDataObject(COleDataSource& source) { m_data.Attach(source.GetIDataObject(FALSE)); }
     STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
     STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
     STDMETHOD_(ULONG, Release)() override;

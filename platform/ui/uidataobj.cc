@@ -12,87 +12,49 @@
 
 namespace {
 
-constexpr CLIPFORMAT kFirstNamedFormat = 0xC000;
-
-std::vector<std::string> g_formatNames;
-// What this process put on the clipboard while it is still there, and the
-// data of the drag it runs now.
-std::shared_ptr<const ClUiDataSet> g_clipboard;
-std::shared_ptr<const ClUiDataSet> g_drag;
+// What this process put on the clipboard while it is still there (the
+// clipboard's toolkit object holds its reference), and the source of the
+// drag it runs now.
+COleDataSource* g_clipboard = nullptr;
+COleDataSource* g_drag = nullptr;
 
 wxDataFormat ToolkitFormat(CLIPFORMAT format)
 {
-    return wxDataFormat(wxString::FromUTF8(AnsiToUtf8(UiClipboardFormatName(format))));
+    return wxDataFormat(wxString::FromUTF8(AnsiToUtf8(ClipboardFormatName(format))));
 }
 
-// The formats of a data set as the toolkit's object; the clipboard's copy
-// forgets the in-process data set when the toolkit lets go of it (another
-// program took the clipboard).
+// The formats of a source as the toolkit's object, with the bytes each
+// gives now; the clipboard's copy lets the source go when the toolkit lets
+// go of it (another copy took the clipboard).
 class ClUiOutgoing : public wxDataObjectComposite {
 public:
-    ClUiOutgoing(std::shared_ptr<const ClUiDataSet> data, bool clipboard) : m_data(data), m_clipboard(clipboard)
+    ClUiOutgoing(COleDataSource* source, bool clipboard) : m_pSource(source), m_bClipboard(clipboard)
     {
-        for (const ClUiDataSet::Entry& entry : data->Entries()) {
-            auto* custom = new wxCustomDataObject(ToolkitFormat(entry.m_format));
-            custom->SetData(entry.m_bytes.size(), entry.m_bytes.data());
+        m_pSource->InternalAddRef();
+        for (CLIPFORMAT format : source->OfferedFormats()) {
+            std::vector<BYTE> bytes;
+            if (!DataObjectGetBytes(source, format, &bytes))
+                continue;
+            auto* custom = new wxCustomDataObject(ToolkitFormat(format));
+            custom->SetData(bytes.size(), bytes.data());
             Add(custom);
         }
     }
     ~ClUiOutgoing() override
     {
-        if (m_clipboard && g_clipboard == m_data)
-            g_clipboard.reset();
+        if (m_bClipboard && g_clipboard == m_pSource)
+            g_clipboard = nullptr;
+        m_pSource->InternalRelease();
     }
 
 private:
-    std::shared_ptr<const ClUiDataSet> m_data;
-    bool m_clipboard;
+    COleDataSource* m_pSource;
+    bool m_bClipboard;
 };
 
 }  // namespace
 
-CLIPFORMAT UiRegisterClipboardFormat(const char* name)
-{
-    if (name == nullptr || *name == 0)
-        return 0;
-    for (size_t i = 0; i < g_formatNames.size(); ++i) {
-        if (g_formatNames[i] == name)
-            return static_cast<CLIPFORMAT>(kFirstNamedFormat + i);
-    }
-    g_formatNames.push_back(name);
-    return static_cast<CLIPFORMAT>(kFirstNamedFormat + g_formatNames.size() - 1);
-}
-
-std::string UiClipboardFormatName(CLIPFORMAT format)
-{
-    if (format < kFirstNamedFormat || format - kFirstNamedFormat >= g_formatNames.size())
-        return std::string();
-    return g_formatNames[format - kFirstNamedFormat];
-}
-
-void ClUiDataSet::Set(CLIPFORMAT format, const void* bytes, size_t size)
-{
-    const BYTE* begin = static_cast<const BYTE*>(bytes);
-    std::vector<BYTE> copy(begin, begin + (bytes != nullptr ? size : 0));
-    for (Entry& entry : m_entries) {
-        if (entry.m_format == format) {
-            entry.m_bytes = std::move(copy);
-            return;
-        }
-    }
-    m_entries.push_back(Entry{format, std::move(copy)});
-}
-
-const ClUiDataSet::Entry* ClUiDataSet::Find(CLIPFORMAT format) const
-{
-    for (const Entry& entry : m_entries) {
-        if (entry.m_format == format)
-            return &entry;
-    }
-    return nullptr;
-}
-
-std::shared_ptr<const ClUiDataSet> UiCurrentDrag()
+IDataObject* UiCurrentDrag()
 {
     return g_drag;
 }
@@ -100,117 +62,107 @@ std::shared_ptr<const ClUiDataSet> UiCurrentDrag()
 wxDataObjectComposite* UiNewFormatsObject()
 {
     auto* formats = new wxDataObjectComposite;
-    for (size_t i = 0; i < g_formatNames.size(); ++i)
-        formats->Add(new wxCustomDataObject(ToolkitFormat(static_cast<CLIPFORMAT>(kFirstNamedFormat + i))));
+    for (CLIPFORMAT format : RegisteredClipboardFormats())
+        formats->Add(new wxCustomDataObject(ToolkitFormat(format)));
     return formats;
 }
 
-std::shared_ptr<ClUiDataSet> UiDataOf(wxDataObjectComposite* object)
+COleDataSource* UiDataOf(wxDataObjectComposite* object)
 {
-    auto data = std::make_shared<ClUiDataSet>();
-    for (size_t i = 0; i < g_formatNames.size(); ++i) {
-        const CLIPFORMAT format = static_cast<CLIPFORMAT>(kFirstNamedFormat + i);
+    auto* data = new COleDataSource;
+    for (CLIPFORMAT format : RegisteredClipboardFormats()) {
         auto* custom = dynamic_cast<wxCustomDataObject*>(object->GetObject(ToolkitFormat(format)));
         // Exactly the bytes delivered, with their length; nothing in them is trusted here.
         if (custom != nullptr && custom->GetSize() > 0)
-            data->Set(format, custom->GetData(), custom->GetSize());
+            data->CacheData(format, custom->GetData(), custom->GetSize());
     }
     return data;
 }
 
-COleDataSource::COleDataSource() : m_data(std::make_shared<ClUiDataSet>())
+BOOL UiSetClipboard(COleDataSource* source)
 {
-}
-
-COleDataSource::~COleDataSource() = default;
-
-void COleDataSource::CacheData(CLIPFORMAT format, const void* bytes, size_t size)
-{
-    if (format == 0)
-        return;
-    // A data set handed out already stays as it was handed out.
-    if (m_data.use_count() > 1)
-        m_data = std::make_shared<ClUiDataSet>(*m_data);
-    m_data->Set(format, bytes, size);
-}
-
-void COleDataSource::Empty()
-{
-    m_data = std::make_shared<ClUiDataSet>();
-}
-
-BOOL COleDataSource::SetClipboard()
-{
-    if (!wxTheClipboard->Open())
+    if (source == nullptr || !wxTheClipboard->Open())
         return FALSE;
-    auto* outgoing = new ClUiOutgoing(m_data, true);
-    g_clipboard = m_data;
+    auto* outgoing = new ClUiOutgoing(source, true);
+    g_clipboard = source;
     const bool done = wxTheClipboard->SetData(outgoing);
     wxTheClipboard->Close();
-    if (!done)
-        g_clipboard.reset();
+    if (!done && g_clipboard == source)
+        g_clipboard = nullptr;
     return done ? TRUE : FALSE;
 }
 
-DROPEFFECT COleDataSource::DoDragDrop(DROPEFFECT allowed)
+DROPEFFECT UiDoDragDrop(COleDataSource* source, DROPEFFECT allowed)
 {
     wxWindow* from = wxWindow::FindFocus();
     if (from == nullptr && wxTheApp != nullptr)
         from = wxTheApp->GetTopWindow();
-    if (from == nullptr || (allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE)) == 0)
+    if (source == nullptr || from == nullptr || (allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE)) == 0)
         return DROPEFFECT_NONE;
-    ClUiOutgoing outgoing(m_data, false);
-    wxDropSource source(outgoing, from);
-    g_drag = m_data;
-    const wxDragResult result = source.DoDragDrop((allowed & DROPEFFECT_MOVE) ? wxDrag_AllowMove : wxDrag_CopyOnly);
-    g_drag.reset();
+    ClUiOutgoing outgoing(source, false);
+    wxDropSource drag(outgoing, from);
+    g_drag = source;
+    const wxDragResult result = drag.DoDragDrop((allowed & DROPEFFECT_MOVE) ? wxDrag_AllowMove : wxDrag_CopyOnly);
+    g_drag = nullptr;
     if (result == wxDragMove)
         return allowed & DROPEFFECT_MOVE;
     return result == wxDragCopy ? (allowed & DROPEFFECT_COPY) : DROPEFFECT_NONE;
 }
 
-void COleDataObject::Attach(std::shared_ptr<const ClUiDataSet> data)
+void COleDataObject::Attach(IDataObject* data)
 {
-    m_data = std::move(data);
+    if (data)
+        data->AddRef();
+    Release();
+    m_pData = data;
 }
 
 BOOL COleDataObject::AttachClipboard()
 {
     if (g_clipboard) {
-        m_data = g_clipboard;
+        Attach(g_clipboard);
         return TRUE;
     }
     if (!wxTheClipboard->Open())
         return FALSE;
-    auto data = std::make_shared<ClUiDataSet>();
-    for (size_t i = 0; i < g_formatNames.size(); ++i) {
-        const CLIPFORMAT format = static_cast<CLIPFORMAT>(kFirstNamedFormat + i);
+    auto* data = new COleDataSource;
+    for (CLIPFORMAT format : RegisteredClipboardFormats()) {
         if (!wxTheClipboard->IsSupported(ToolkitFormat(format)))
             continue;
         wxCustomDataObject custom(ToolkitFormat(format));
         if (wxTheClipboard->GetData(custom))
-            data->Set(format, custom.GetData(), custom.GetSize());
+            data->CacheData(format, custom.GetData(), custom.GetSize());
     }
     wxTheClipboard->Close();
-    m_data = data;
-    return data->Entries().empty() ? FALSE : TRUE;
+    const BOOL any = data->OfferedFormats().empty() ? FALSE : TRUE;
+    Attach(data);
+    data->InternalRelease();
+    return any;
 }
 
 void COleDataObject::Release()
 {
-    m_data.reset();
+    if (m_pData) {
+        IDataObject* data = m_pData;
+        m_pData = nullptr;
+        data->Release();
+    }
 }
 
 BOOL COleDataObject::IsDataAvailable(CLIPFORMAT format) const
 {
-    return m_data != nullptr && m_data->Find(format) != nullptr ? TRUE : FALSE;
+    FORMATETC request = GlobalFormat(format);
+    return m_pData != nullptr && m_pData->QueryGetData(&request) == S_OK ? TRUE : FALSE;
 }
 
 BOOL COleDataObject::GetData(CLIPFORMAT format, std::vector<BYTE>* bytes) const
 {
-    const ClUiDataSet::Entry* entry = m_data != nullptr ? m_data->Find(format) : nullptr;
-    if (entry == nullptr)
-        return FALSE;
-    *bytes = entry->m_bytes;
-    return TRUE;
+    return DataObjectGetBytes(m_pData, format, bytes);
+}
+
+IDataObject* COleDataObject::GetIDataObject(BOOL addRef) const
+{
+    if (m_pData && addRef)
+        m_pData->AddRef();
+    return m_pData;
 }

@@ -1,79 +1,43 @@
-// Data transfer: named formats with their bytes, offered by a data source
-// on the clipboard or in a drag, and read through a data object.
+// Data transfer through the system: a data source (platform/com's
+// COleDataSource, an IDataObject) put on the clipboard or dragged, and a
+// reader (COleDataObject) of whatever a paste or a drop delivers.
 //
-// Formats are registered by name (UiRegisterClipboardFormat): one number
-// per name in the process, from 0xC000 up, so "OrvCFSTR_ObjList" means
-// the same format to every library. A format carries bytes and their
-// length, nothing else.
-//
-// The system clipboard and drags between programs carry each named format
-// under its name with the same bytes. Within this process the source's
-// own data set is handed over (no copy through the toolkit). Bytes that
-// come from another program are outside input: a reader gets exactly the
-// bytes the toolkit delivered, with their length, and checks what it
+// Within this process the source itself is handed over: the reader asks
+// it for its formats (delayed ones rendered then) and may set data on it,
+// so a paste target can answer the source that offered the data. The
+// system clipboard and drags between programs carry each named format
+// under its name with the same bytes; formats that arrive from another
+// program become a new data source of this process holding exactly the
+// bytes the toolkit delivered, with their length: a reader checks what it
 // finds in them. Main thread only.
 #pragma once
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/framework/cmdtarget.h"
+#include "platform/com/oledatasource.h"
 #include "platform/ui/uidroptarget.h"
 
-typedef UINT CLIPFORMAT;
+// Puts the source's formats on the system clipboard (replacing its
+// contents; delayed formats are rendered now for other programs). The
+// clipboard keeps a reference on the source until another copy replaces
+// it. FALSE when the clipboard cannot be opened.
+BOOL UiSetClipboard(COleDataSource* source);
+// Runs a drag of the source's formats from the pointer's place; the effect
+// the target chose (within allowed), DROPEFFECT_NONE when none took it.
+DROPEFFECT UiDoDragDrop(COleDataSource* source, DROPEFFECT allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE);
 
-// The format of name (Windows-1251, compared exactly); 0 for a null or
-// empty name.
-CLIPFORMAT UiRegisterClipboardFormat(const char* name);
-// The name of a registered format; "" for any other number.
-std::string UiClipboardFormatName(CLIPFORMAT format);
-
-// The formats and bytes of one transfer, in the order they were put.
-class ClUiDataSet {
-public:
-    struct Entry {
-        CLIPFORMAT m_format;
-        std::vector<BYTE> m_bytes;
-    };
-    // Puts format's bytes, replacing what it had.
-    void Set(CLIPFORMAT format, const void* bytes, size_t size);
-    const Entry* Find(CLIPFORMAT format) const;
-    const std::vector<Entry>& Entries() const { return m_entries; }
-
-private:
-    std::vector<Entry> m_entries;
-};
-
-class COleDataSource : public CCmdTarget {
-public:
-    COleDataSource();
-    ~COleDataSource() override;
-
-    // Offers bytes under format (a copy is kept).
-    void CacheData(CLIPFORMAT format, const void* bytes, size_t size);
-    void Empty();
-    // Puts the formats on the system clipboard (replacing its contents);
-    // FALSE when the clipboard cannot be opened.
-    BOOL SetClipboard();
-    // Runs a drag of the formats from the pointer's place; the effect the
-    // target chose (within allowed), DROPEFFECT_NONE when none took it.
-    DROPEFFECT DoDragDrop(DROPEFFECT allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE);
-
-    std::shared_ptr<const ClUiDataSet> DataSet() const { return m_data; }
-
-private:
-    std::shared_ptr<ClUiDataSet> m_data;
-};
-
+// The reader of one transfer's data; holds a reference on it while attached.
 class COleDataObject {
 public:
     COleDataObject() = default;
+    COleDataObject(const COleDataObject&) = delete;
+    COleDataObject& operator=(const COleDataObject&) = delete;
+    ~COleDataObject() { Release(); }
 
-    // The data of a source of this process (kept alive while attached).
-    void Attach(std::shared_ptr<const ClUiDataSet> data);
-    // The clipboard's formats now: the source itself when this process put
-    // it there and it is still there, else the named formats the system
+    // Reads data from now on (null: nothing).
+    void Attach(IDataObject* data);
+    // The clipboard's data now: the source itself when this process put it
+    // there and it is still there, else the named formats the system
     // clipboard holds, read in full. FALSE when nothing could be read.
     BOOL AttachClipboard();
     void Release();
@@ -81,7 +45,10 @@ public:
     BOOL IsDataAvailable(CLIPFORMAT format) const;
     // The bytes of format, or FALSE.
     BOOL GetData(CLIPFORMAT format, std::vector<BYTE>* bytes) const;
+    // The data read (null when none), with a reference for the caller when
+    // addRef is TRUE.
+    IDataObject* GetIDataObject(BOOL addRef) const;
 
 private:
-    std::shared_ptr<const ClUiDataSet> m_data;
+    IDataObject* m_pData = nullptr;  // one reference
 };

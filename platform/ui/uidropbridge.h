@@ -1,10 +1,8 @@
 // Inside the window layer's data transfer: one drag over a registered
 // window, run through that window's COleDropTarget, whether the toolkit
 // delivers it or a test synthesises it (UiDeliverDrop), and the bridge
-// between data sets and the toolkit's data objects.
+// between data sources and the toolkit's data objects.
 #pragma once
-
-#include <memory>
 
 #include "platform/ui/uidataobj.h"
 
@@ -15,12 +13,13 @@ DWORD UiDragKeyState(bool control, bool shift, bool leftButton);
 // The target registered on a live window of this process, or null.
 COleDropTarget* UiDropTargetOf(HWND window);
 // The data of the drag this process runs now (DoDragDrop), or null.
-std::shared_ptr<const ClUiDataSet> UiCurrentDrag();
+IDataObject* UiCurrentDrag();
 
 // A new toolkit object taking every format registered in this process.
 wxDataObjectComposite* UiNewFormatsObject();
-// The formats such an object received, with their bytes.
-std::shared_ptr<ClUiDataSet> UiDataOf(wxDataObjectComposite* object);
+// A new data source (one reference, the caller's) holding the formats
+// such an object received, with their bytes.
+COleDataSource* UiDataOf(wxDataObjectComposite* object);
 
 // One drag over window: enter, moves, then leave or drop. The drop calls
 // OnDropEx and, when it answers -1, OnDrop with the last effect of
@@ -30,11 +29,11 @@ public:
     explicit ClUiDrag(HWND window);
 
     HWND Window() const { return m_hWnd; }
-    DROPEFFECT Enter(std::shared_ptr<const ClUiDataSet> data, DWORD keyState, CPoint point);
+    DROPEFFECT Enter(IDataObject* data, DWORD keyState, CPoint point);
     DROPEFFECT Over(DWORD keyState, CPoint point);
     void Leave();
     // The data delivered with the drop (from another program).
-    void SetData(std::shared_ptr<const ClUiDataSet> data);
+    void SetData(IDataObject* data);
     // The effect taken, DROPEFFECT_NONE when the drop was refused.
     DROPEFFECT Drop(DROPEFFECT allowed, CPoint point);
 
@@ -46,5 +45,4 @@ private:
 
 // A drop of data at point onto window as the toolkit delivers one: enter,
 // one move with keyState, the drop. The effect taken.
-DROPEFFECT UiDeliverDrop(HWND window, std::shared_ptr<const ClUiDataSet> data, DWORD keyState, CPoint point,
-                         DROPEFFECT allowed);
+DROPEFFECT UiDeliverDrop(HWND window, IDataObject* data, DWORD keyState, CPoint point, DROPEFFECT allowed);

@@ -57,10 +57,12 @@ public:
     {
         if (!UiCurrentDrag()) {
             // From another program: the named formats it offers, read in full.
-            std::shared_ptr<ClUiDataSet> data;
+            COleDataSource* data = nullptr;
             if (GetData())
                 data = UiDataOf(static_cast<wxDataObjectComposite*>(GetDataObject()));
             m_drag.SetData(data);
+            if (data)
+                data->InternalRelease();
         }
         const DROPEFFECT allowed = def == wxDragMove ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY;
         return ToolkitEffect(m_drag.Drop(allowed, CPoint(x, y)));
@@ -89,9 +91,9 @@ ClUiDrag::ClUiDrag(HWND window) : m_hWnd(window)
 {
 }
 
-DROPEFFECT ClUiDrag::Enter(std::shared_ptr<const ClUiDataSet> data, DWORD keyState, CPoint point)
+DROPEFFECT ClUiDrag::Enter(IDataObject* data, DWORD keyState, CPoint point)
 {
-    m_data.Attach(std::move(data));
+    m_data.Attach(data);
     m_lastEffect = DROPEFFECT_NONE;
     COleDropTarget* target = UiDropTargetOf(m_hWnd);
     CWnd* wnd = CWnd::FromHandle(m_hWnd);
@@ -121,9 +123,9 @@ void ClUiDrag::Leave()
     m_data.Release();
 }
 
-void ClUiDrag::SetData(std::shared_ptr<const ClUiDataSet> data)
+void ClUiDrag::SetData(IDataObject* data)
 {
-    m_data.Attach(std::move(data));
+    m_data.Attach(data);
 }
 
 DROPEFFECT ClUiDrag::Drop(DROPEFFECT allowed, CPoint point)
@@ -146,11 +148,10 @@ DROPEFFECT ClUiDrag::Drop(DROPEFFECT allowed, CPoint point)
     return effect;
 }
 
-DROPEFFECT UiDeliverDrop(HWND window, std::shared_ptr<const ClUiDataSet> data, DWORD keyState, CPoint point,
-                         DROPEFFECT allowed)
+DROPEFFECT UiDeliverDrop(HWND window, IDataObject* data, DWORD keyState, CPoint point, DROPEFFECT allowed)
 {
     ClUiDrag drag(window);
-    drag.Enter(std::move(data), keyState, point);
+    drag.Enter(data, keyState, point);
     drag.Over(keyState, point);
     return drag.Drop(allowed, point);
 }

@@ -14,16 +14,13 @@
 // Main thread only.
 #pragma once
 
+#include "platform/com/dataobject.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/ui/uipoint.h"
 #include "platform/ui/uiwnd.h"
 
 class COleDataObject;
 
-typedef DWORD DROPEFFECT;
-constexpr DROPEFFECT DROPEFFECT_NONE = 0;
-constexpr DROPEFFECT DROPEFFECT_COPY = 1;
-constexpr DROPEFFECT DROPEFFECT_MOVE = 2;
 // OnDropEx's answer that asks for OnDrop instead.
 constexpr DROPEFFECT kDropUseOnDrop = static_cast<DROPEFFECT>(-1);
 

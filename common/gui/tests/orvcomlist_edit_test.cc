@@ -6,6 +6,7 @@
 
 #include "classlib/services/tests/boxdouble.h"
 #include "common/gui/orvcopypaste.h"
+#include "common/gui/tests/helpers/readerkit.h"
 #include "common/gui/tests/orvcomlisttestutil.h"
 #include "platform/ui/uikeys.h"
 
@@ -173,7 +174,7 @@ TEST_F(ComListEditTest, PasteShowsTheMessageOfItsRefusalAndReturnsTheCode)
         {ORV_E_PASTE_SAMEPLACE, "Папка назначения совпадает с источником"},
         {E_FAIL, "Ошибка копирования/перемещения"},
     };
-    COleDataObject data;
+    guitest::ClSourcedReader data;
     for (const auto& r : refusals) {
         ClScriptedBoxes boxes;
         m_pList->m_hrPaste = r.hr;
@@ -233,7 +234,7 @@ TEST_F(ComListEditTest, TheDropEffectTable)
         {true, FALSE, DROPEFFECT_COPY, MK_CONTROL, DROPEFFECT_NONE},
         {false, TRUE, DROPEFFECT_COPY, MK_CONTROL, DROPEFFECT_NONE},
     };
-    COleDataObject data;
+    guitest::ClSourcedReader data;
     for (const auto& d : drops) {
         m_pList->m_bWritable = d.writable;
         m_pList->m_bCanPaste = d.canPaste;
@@ -246,7 +247,7 @@ TEST_F(ComListEditTest, TheDropEffectTable)
 
 TEST_F(ComListEditTest, DragOverRecomputesOnlyWhenKeysOrItemChange)
 {
-    COleDataObject data;
+    guitest::ClSourcedReader data;
     m_view.m_hit = LVHITTESTINFO{{0, 0}, LVHT_ONITEMLABEL, 2, 0};
     ASSERT_EQ(m_core.OnDragEnter(&data, 0, POINT{1, 1}), DROPEFFECT_COPY);
     m_pList->m_dwPreferred = DROPEFFECT_MOVE;

@@ -11,6 +11,7 @@
 
 #include "common/gui/orvcomlistcore.h"
 #include "common/gui/tests/folderlisttestutil.h"
+#include "common/gui/tests/helpers/readerkit.h"
 
 namespace comlisttest {
 
@@ -106,7 +107,12 @@ public:
         ++m_clipboardPuts;
         source->InternalRelease();
     }
-    BOOL ReadClipboard(COleDataObject*) override { return m_bClipboard; }
+    BOOL ReadClipboard(COleDataObject* data) override
+    {
+        if (m_bClipboard)
+            guitest::ClSourcedReader::AttachEmptySource(data);
+        return m_bClipboard;
+    }
 
     // The selected items, ascending.
     std::vector<int> Selected()

@@ -6,6 +6,7 @@
 // interfaces the host and the derived trees reach.
 #include "classlib/services/tests/boxdouble.h"
 #include "common/gui/orvcopypaste.h"
+#include "common/gui/tests/helpers/readerkit.h"
 #include "common/gui/tests/helpers/treefixture.h"
 #include "platform/ui/uikeys.h"
 
@@ -222,7 +223,7 @@ TEST_F(OrvComTreeEditTest, TheContextItemIsTheTargetWhileTheContainerHandlesTheM
 TEST_F(OrvComTreeEditTest, TheDropEffectFollowsTheKeysThenTheDatasPreference)
 {
     Start();
-    COleDataObject data;
+    guitest::ClSourcedReader data;
     const struct {
         DWORD m_keys;
         DWORD m_preferred;
@@ -252,7 +253,7 @@ TEST_F(OrvComTreeEditTest, TheDropEffectFollowsTheKeysThenTheDatasPreference)
 TEST_F(OrvComTreeEditTest, AFailedPasteTellsWhyOverTheTree)
 {
     Start();
-    COleDataObject data;
+    guitest::ClSourcedReader data;
     const struct {
         HRESULT m_code;
         const char* m_text;
@@ -311,7 +312,7 @@ TEST_F(OrvComTreeEditTest, TheInterfacesAnswerInTheirOrderAndForwardToTheTree)
     ASSERT_NE(data, nullptr);
     COleDataObject* held = OrvDataObjectFrom(data);
     ASSERT_NE(held, nullptr);
-    EXPECT_TRUE(held->IsDataAvailable(UiRegisterClipboardFormat("OrvCFSTR_ObjList")));
+    EXPECT_TRUE(held->IsDataAvailable(RegisterClipboardFormat("OrvCFSTR_ObjList")));
     data->Release();
     m_tree->CTreeCtrl::SelectItem(m_root);
     EXPECT_EQ(tree->GetDataObject(&data), E_FAIL) << "the root cannot be copied";

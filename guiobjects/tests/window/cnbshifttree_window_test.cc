@@ -509,11 +509,12 @@ TEST_F(ShiftTreeWindowTest, HeldMovementStartsTheDragAndADropReachesTheView)
         Mouse(wxEVT_LEFT_UP, OnText(3));
     }
 
-    auto data = std::make_shared<ClUiDataSet>();
+    auto* data = new COleDataSource;
     const char bytes[] = "folder";
-    data->Set(UiRegisterClipboardFormat("OrvCFSTR_ObjList"), bytes, sizeof(bytes));
+    data->CacheData(RegisterClipboardFormat("OrvCFSTR_ObjList"), bytes, sizeof(bytes));
     const POINT at = OnText(6);
     EXPECT_EQ(UiDeliverDrop(m_tree.m_hWnd, data, 0, CPoint(at.x, at.y), DROPEFFECT_COPY), DROPEFFECT_COPY);
+    data->InternalRelease();
     ASSERT_EQ(m_tree.m_drops.size(), 1u);
     EXPECT_EQ(m_tree.m_drops[0].x, at.x);
     EXPECT_EQ(m_tree.m_drops[0].y, at.y);

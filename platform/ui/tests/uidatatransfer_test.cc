@@ -1,6 +1,6 @@
 // Data transfer on a display (run under xvfb-run; skipped without one): a
 // data source with a named format and 36 bytes put on the clipboard is
-// read back in this process as the source's own data, and a child process
+// read back in this process as the source itself, and a child process
 // started under the same display (this test program again, running only
 // the child's test) reads the same bytes by the format's name while this
 // process serves the clipboard.
@@ -52,14 +52,15 @@ TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
 {
     if (!UiTestStart())
         GTEST_SKIP() << "no display";
-    const CLIPFORMAT format = UiRegisterClipboardFormat(kFormatName);
+    const CLIPFORMAT format = RegisterClipboardFormat(kFormatName);
     const std::vector<BYTE> bytes = ThirtySixBytes();
     auto* source = new COleDataSource;
     source->CacheData(format, bytes.data(), bytes.size());
-    ASSERT_TRUE(source->SetClipboard());
+    ASSERT_TRUE(UiSetClipboard(source));
 
     COleDataObject here;
     ASSERT_TRUE(here.AttachClipboard());
+    EXPECT_EQ(here.GetIDataObject(FALSE), source->GetIDataObject(FALSE));
     std::vector<BYTE> got;
     ASSERT_TRUE(here.GetData(format, &got));
     EXPECT_EQ(got, bytes);
@@ -97,7 +98,7 @@ TEST(UiClipboardChild, ReadsTheBytesByName)
     if (out == nullptr)
         GTEST_SKIP() << "only as a child process";
     ASSERT_TRUE(UiTestStart());
-    const CLIPFORMAT format = UiRegisterClipboardFormat(kFormatName);
+    const CLIPFORMAT format = RegisterClipboardFormat(kFormatName);
     COleDataObject data;
     ASSERT_TRUE(data.AttachClipboard());
     std::vector<BYTE> got;

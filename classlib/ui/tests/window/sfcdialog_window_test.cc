@@ -121,7 +121,7 @@ public:
     }
     BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override
     {
-        m_dropped = data->GetData(UiRegisterClipboardFormat("OrvCFSTR_ObjList"), &m_bytes) != FALSE;
+        m_dropped = data->GetData(RegisterClipboardFormat("OrvCFSTR_ObjList"), &m_bytes) != FALSE;
         m_effect = effect;
         m_point = point;
         return TRUE;
@@ -330,9 +330,9 @@ TEST_F(SfcDialogWindowTest, FormViewPostsAfterItsFirstRealSizeAndTakesDrops)
     EXPECT_TRUE(UiTestRunUntil([&] { return form->m_posts == 2; }, 5000));
 
     // A drop at the window layer, with Ctrl and then Shift held.
-    auto data = std::make_shared<ClUiDataSet>();
+    auto* data = new COleDataSource;
     const BYTE bytes[] = {7, 0, 0, 0, 1, 2, 3};
-    data->Set(UiRegisterClipboardFormat("OrvCFSTR_ObjList"), bytes, sizeof bytes);
+    data->CacheData(RegisterClipboardFormat("OrvCFSTR_ObjList"), bytes, sizeof bytes);
     EXPECT_EQ(UiDeliverDrop(form->m_hWnd, data, MK_CONTROL, CPoint(12, 20), DROPEFFECT_COPY | DROPEFFECT_MOVE),
               DROPEFFECT_COPY);
     EXPECT_TRUE(form->m_dropped);
@@ -344,6 +344,7 @@ TEST_F(SfcDialogWindowTest, FormViewPostsAfterItsFirstRealSizeAndTakesDrops)
     EXPECT_EQ(form->m_keyStates, std::vector<DWORD>({MK_CONTROL, MK_SHIFT}));
     EXPECT_EQ(UiDeliverDrop(form->m_hWnd, data, MK_SHIFT, CPoint(1, 1), DROPEFFECT_COPY), DROPEFFECT_NONE)
         << "a move where only a copy is allowed";
+    data->InternalRelease();
 
     UiTestRunFor(200);
     UiTestScreenshot("sfcformview.png");

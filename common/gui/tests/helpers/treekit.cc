@@ -209,7 +209,7 @@ HRESULT ClTreeKitView::GetDataSource(int cut, int foldersOnly, COleDataSource** 
     if (m_bFailSource)
         return E_FAIL;
     *out = new COleDataSource;
-    static const CLIPFORMAT format = UiRegisterClipboardFormat("OrvCFSTR_ObjList");
+    static const CLIPFORMAT format = RegisterClipboardFormat("OrvCFSTR_ObjList");
     (*out)->CacheData(format, "folders", 7);
     return S_OK;
 }

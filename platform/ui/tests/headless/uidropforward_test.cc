@@ -98,23 +98,25 @@ TEST(UiDropForwarder, TheBaseTargetRefusesEveryDrag)
 
 TEST(UiDataTransfer, NamedFormatsAndTheirBytes)
 {
-    const CLIPFORMAT list = UiRegisterClipboardFormat("OrvCFSTR_ObjList");
+    const CLIPFORMAT list = RegisterClipboardFormat("OrvCFSTR_ObjList");
     EXPECT_GE(list, 0xC000u);
-    EXPECT_EQ(UiRegisterClipboardFormat("OrvCFSTR_ObjList"), list);
-    EXPECT_NE(UiRegisterClipboardFormat("OrvCFSTR_PerfomedDropEffect"), list);
-    EXPECT_EQ(UiClipboardFormatName(list), "OrvCFSTR_ObjList");
-    EXPECT_EQ(UiRegisterClipboardFormat(""), 0u);
-    EXPECT_EQ(UiClipboardFormatName(1), "");
+    EXPECT_EQ(ClipboardFormatName(list), "OrvCFSTR_ObjList");
 
     auto* source = new COleDataSource;
     const BYTE bytes[3] = {1, 0, 2};
     source->CacheData(list, bytes, sizeof bytes);
     COleDataObject data;
-    data.Attach(source->DataSet());
-    source->CacheData(list, bytes, 1);  // the handed-out set stays as it was
+    data.Attach(source->GetIDataObject(FALSE));
+    source->InternalRelease();  // the reader keeps the source alive
     std::vector<BYTE> got;
     ASSERT_TRUE(data.GetData(list, &got));
     EXPECT_EQ(got, std::vector<BYTE>({1, 0, 2}));
+    EXPECT_TRUE(data.IsDataAvailable(list));
     EXPECT_FALSE(data.IsDataAvailable(list + 1));
-    source->InternalRelease();
+    // The reader reads the source itself: what it offers later is read too.
+    source->CacheData(list, bytes, 1);
+    ASSERT_TRUE(data.GetData(list, &got));
+    EXPECT_EQ(got, std::vector<BYTE>({1}));
+    data.Release();
+    EXPECT_EQ(data.GetIDataObject(FALSE), nullptr);
 }
