@@ -7,6 +7,7 @@
 #include "storage/tavclontype.h"
 #include "storage/tavdoccontents.h"
 #include "storage/tavfind.h"
+#include "storage/tavfolder.h"
 #include "storage/tavrefattr.h"
 #include "storage/tavstorage.h"
 #include "storage/tavtext.h"
@@ -22,6 +23,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavClonType),
         RUNTIME_CLASS(ClTavDocContents),
         RUNTIME_CLASS(ClTavFind),
+        RUNTIME_CLASS(ClTavFolder),
         RUNTIME_CLASS(ClTavRefAnchor),
         RUNTIME_CLASS(ClTavRefType),
         RUNTIME_CLASS(ClTavStorage),

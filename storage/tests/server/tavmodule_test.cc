@@ -23,6 +23,7 @@ const std::set<std::string> kServed = {
     "ClTavClonType",
     "ClTavDocContents",
     "ClTavFind",
+    "ClTavFolder",
     "ClTavRefAnchor",
     "ClTavRefType",
     "ClTavStorage",
