@@ -6,11 +6,13 @@
 // refusals, moves completed through the performed effect, a failed store
 // paste that leaves the source alone, hostile blocks of every format, the
 // non-empty folder notice and the release event. Data from another base
-// is refused by the setting; its accepted paths need a second open base.
+// comes through the storage master, whose entry for the other base's id
+// leads back to this same storage.
 #include "storage/tavfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@
 #include "classlib/services/tests/boxdouble.h"
 #include "common/model/coord.h"
 #include "common/model/docid.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/nfstorageinfo.h"
+#include "common/model/orvparam.h"
+#include "common/model/storagemaster.h"
 #include "engine/accessfolder.h"
 #include "platform/com/ocidl.h"
 #include "platform/win/lebytes.h"
@@ -283,6 +289,49 @@ TEST_F(TavFolderCopyTest, HostileBlocksAreRefused)
     cut->SetData(&format, &medium, TRUE);
     EXPECT_EQ(Names(m_root), (std::vector<std::string>{"A", "B"}));
     cut->InternalRelease();
+}
+
+TEST_F(TavFolderCopyTest, DataOfAnotherBaseIsCopiedOnlyIntoBookmarks)
+{
+    AddAttr("Mark", "TypeId = 15\nCanPasteFromAnotherDB = 1");
+    Build("CanPasteFromAnotherDB = 1");
+    std::vector<BYTE> bytes = ObjList(1, {m_a});
+    bytes[0] ^= 0xFF;
+    GUID other{};
+    std::memcpy(&other, bytes.data(), sizeof other);
+    // Without a storage master the other base cannot be reached.
+    ClNfStorageMaster* previous = ClOrvParam::GetSMaster();
+    ClOrvParam::SetSMaster(nullptr);
+    EXPECT_EQ(m_copy->Paste(0, Source("OrvCFSTR_ObjList", bytes), DROPEFFECT_MOVE, m_b), E_FAIL);
+    ClNfStorageMaster master;
+    auto* storage = new ClNfStorageInfo(&master);
+    m_pStorage->AddRef();
+    storage->m_pStorage = m_pStorage;
+    auto* entry = new ClNfDataBase;
+    entry->m_guidDb = other;
+    entry->m_pStorage = storage;
+    storage->m_arrDataBases.Add(entry);
+    master.m_arrStorages.Add(storage);
+    ClOrvParam::SetSMaster(&master);
+    // An ordinary tree takes nothing and answers S_OK; a cut stays at its source.
+    ClRecordingSource* source = Source("OrvCFSTR_ObjList", bytes);
+    EXPECT_EQ(m_copy->Paste(0, source, DROPEFFECT_MOVE, m_b), S_OK);
+    EXPECT_TRUE(Names(m_b).empty());
+    EXPECT_TRUE(source->m_set.empty());
+    // A bookmark tree copies the folder with what it holds.
+    ClTavFolder* marks = Folder("Mark");
+    TavFolderView* view = View(marks);
+    const uint32_t root = view->GetRootFolder();
+    source = Source("OrvCFSTR_ObjList", bytes);
+    EXPECT_EQ(CopyPaste(marks)->Paste(0, source, DROPEFFECT_MOVE, root), S_OK);
+    EXPECT_TRUE(source->m_set.empty());
+    DBA_ARRAY subs;
+    ASSERT_EQ(view->GetSubFolders(root, &subs, 0), S_OK);
+    ASSERT_EQ(subs.GetSize(), 1);
+    view->SetCurrentFolder(subs[0]);
+    EXPECT_STREQ(static_cast<ISrvName*>(marks->GetInterface(&IID_ISrvName))->GetName(), "A");
+    EXPECT_TRUE(view->HasSubFolders(subs[0]));
+    ClOrvParam::SetSMaster(previous);
 }
 
 TEST_F(TavFolderCopyTest, ACutOfAReadOnlyTreeIsRefused)
