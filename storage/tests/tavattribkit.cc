@@ -73,7 +73,7 @@ void TavAttribTest::Open(bool edit)
     m_kit.Ini();  // writes the configuration as it is now
     auto* data = new ClIniData;
     const std::string list =
-        "Bases," + m_kit.Dir() + "Bases.ini,,BaseDir=" + m_kit.WinDir() + "|TmpDir=" + m_kit.WinTmpDir();
+        "Bases," + m_kit.Dir() + "Bases.ini,,BaseDir=" + m_kit.WinDir() + "|TmpDir=" + m_kit.WinTmpDir() + m_moreMacros;
     ASSERT_EQ(data->Init(list.c_str()), S_OK);
     m_storageIni = data->GetIniData();
     m_storage = new ClTavStorage;

@@ -87,6 +87,8 @@ protected:
     TavCurObj* Item(ACCESS_DOC_BASE* source, uint32_t handle);
 
     basetest::ClTestBase m_kit;
+    // More macros of the configuration, "|NAME=value" each; before Open.
+    std::string m_moreMacros;
     SFC_WINDOW_HOOKS m_hooks{};
     ClTavStorage* m_storage = nullptr;
     TavStorage* m_pStorage = nullptr;

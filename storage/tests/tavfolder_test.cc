@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/services/srvname.h"
@@ -135,6 +136,22 @@ TEST_F(TavFolderTest, InitNeedsAReferenceBookAndReadsThePasteSetting)
     m_objects.push_back(attr);
     EXPECT_EQ(InitOn(attr, "Author"), E_FAIL);
 }
+
+// The anchor attribute's macro (null: none) and the id taken from it.
+class TavFolderAnchorTest : public TavFolderTest,
+                            public ::testing::WithParamInterface<std::pair<const char*, int32_t>> {};
+
+TEST_P(TavFolderAnchorTest, TheAnchorAttributeMustBeDefined)
+{
+    const char* macro = GetParam().first;
+    m_moreMacros = macro ? std::string("|_AnchorAttrId=") + macro : "";
+    OpenWith();
+    EXPECT_EQ(Folder()->GetAnchorAttrId(), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Macros, TavFolderAnchorTest,
+                         ::testing::Values(std::make_pair(nullptr, 0), std::make_pair("0xA", 10),
+                                           std::make_pair("012", 10), std::make_pair("999", 0)));
 
 // The tree of the copy tests: root with A (holding A1) and B.
 class TavFolderCopyTest : public TavFolderTest {
