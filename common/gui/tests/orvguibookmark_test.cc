@@ -230,8 +230,9 @@ TEST_F(BookMarkTest, NewBinderIsMadeNamedSelectedAndAnnounced)
 TEST_F(BookMarkTest, ASelectionIsPastedIntoTheChosenBinder)
 {
     ASSERT_EQ(Start(), 1);
-    COleDataSource source;
-    auto* data = new ClOrvDataObject(source);
+    auto* source = new COleDataSource;
+    auto* data = new ClOrvDataObject(*source);
+    source->InternalRelease();  // the data object keeps it
     EXPECT_EQ(m_dialog->SendToBookMarkDialog(data), IDOK);
     ASSERT_FALSE(m_view->m_copyCalls.empty());
     EXPECT_EQ(m_view->m_copyCalls.back(), "paste folders 0 effect 1 into 2");

@@ -121,8 +121,9 @@ TEST_F(BookMarkWindowTest, RunAgainWithoutANameTheTreeReachesTheBottom)
     auto* dialog = dynamic_cast<ClOrvGuiBookMarkDlg*>(m_dialog.get());
     ASSERT_NE(dialog, nullptr);
     ClOrvComTree* tree = dialog->GetTree();
-    COleDataSource source;
-    auto* data = new ClOrvDataObject(source);
+    auto* source = new COleDataSource;
+    auto* data = new ClOrvDataObject(*source);
+    source->InternalRelease();  // the data object keeps it
     // The dialog lives as long as its base: every run makes its windows anew.
     UiSetModalRunner([&](CDialog& running) { running.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
     EXPECT_EQ(m_dialog->SendToBookMarkDialog(data), IDCANCEL);
