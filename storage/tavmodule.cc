@@ -1,10 +1,6 @@
 #include "storage/tavmodule.h"
 
-#include <cstring>
-#include <memory>
-#include <vector>
-
-#include "classlib/services/srvfactorybase.h"
+#include "classlib/services/srvfactoryset.h"
 #include "engine/accessdocbase.h"
 #include "platform/framework/olelock.h"
 #include "storage/tavclassids.h"
@@ -16,34 +12,18 @@ namespace {
 // Exists from the server file's load to its unload.
 class ClTavModule {
 public:
-    ClTavModule()
+    ClTavModule() : m_factories(TavServedClasses(), g_tavClassIds)
     {
-        for (const CRuntimeClass* served : TavServedClasses()) {
-            for (const TAV_CLASS_ID& id : g_tavClassIds) {
-                if (std::strcmp(id.className, served->m_lpszClassName) == 0) {
-                    m_factories.push_back(std::make_unique<COleObjectFactory>(
-                        id.clsid, const_cast<CRuntimeClass*>(served), FALSE, id.progId));
-                    break;
-                }
-            }
-        }
         ACCESS_DOC_BASE::MmSetErrorHook(TavIoErrorHook);
     }
     ~ClTavModule() { ACCESS_DOC_BASE::MmSetErrorHook(nullptr); }
     ClTavModule(const ClTavModule&) = delete;
     ClTavModule& operator=(const ClTavModule&) = delete;
 
-    COleObjectFactory* Find(REFCLSID clsid) const
-    {
-        for (const auto& factory : m_factories) {
-            if (IsEqualCLSID(factory->GetClassID(), clsid))
-                return factory.get();
-        }
-        return nullptr;
-    }
+    const ClSrvFactorySet& Factories() const { return m_factories; }
 
 private:
-    std::vector<std::unique_ptr<COleObjectFactory>> m_factories;
+    ClSrvFactorySet m_factories;
 };
 
 ClTavModule g_module;
@@ -53,13 +33,7 @@ ClTavModule g_module;
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    COleObjectFactory* factory = g_module.Find(clsid);
-    if (!factory)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return factory->ExternalQueryInterface(&iid, out);
+    return g_module.Factories().GetClassObject(clsid, iid, out);
 }
 
 STDAPI DllCanUnloadNow()

@@ -15,20 +15,6 @@ BEGIN_MESSAGE_MAP(ClOrvGuiHtm, ClDoc)
 ON_MESSAGE(WM_CONTEXTMENU, OnContextMenuMsg)
 END_MESSAGE_MAP()
 
-namespace {
-
-template <typename T>
-void ReleaseAndClear(T*& pointer)
-{
-    if (pointer) {
-        T* held = pointer;
-        pointer = nullptr;
-        held->Release();
-    }
-}
-
-}  // namespace
-
 ClOrvGuiHtm::ClOrvGuiHtm()
 {
     AfxOleLockApp();
@@ -38,13 +24,13 @@ ClOrvGuiHtm::~ClOrvGuiHtm()
 {
     if (m_pSink)
         m_pSink->DetachOwner();
-    ReleaseAndClear(m_pBrowser);
-    ReleaseAndClear(m_pOutStream);
-    ReleaseAndClear(m_pViewer);
-    ReleaseAndClear(m_pObjID);
+    ComRelease(m_pBrowser);
+    ComRelease(m_pOutStream);
+    ComRelease(m_pViewer);
+    ComRelease(m_pObjID);
     if (m_dwUpdatedCookie && m_pIni)
         m_pIni->Unadvise(m_dwUpdatedCookie);
-    ReleaseAndClear(m_pIni);
+    ComRelease(m_pIni);
     AfxOleUnlockApp();
     // The section handle gives its reference back in its own destructor.
 }
@@ -60,7 +46,7 @@ HRESULT ClOrvGuiHtm::Init(LPBYTE data, int)
 {
     if (auto* given = reinterpret_cast<ISrvIniData*>(data)) {
         given->AddRef();
-        ReleaseAndClear(m_pIni);
+        ComRelease(m_pIni);
         m_pIni = given;
     }
     if (!m_pIni)
@@ -114,8 +100,8 @@ bool ClOrvGuiHtm::CreateViewer()
 
 void ClOrvGuiHtm::ReleaseViewer()
 {
-    ReleaseAndClear(m_pBrowser);
-    ReleaseAndClear(m_pViewer);
+    ComRelease(m_pBrowser);
+    ComRelease(m_pViewer);
 }
 
 HRESULT ClOrvGuiHtm::InitialUpdate(BYTE* data, LONG length)
@@ -124,7 +110,7 @@ HRESULT ClOrvGuiHtm::InitialUpdate(BYTE* data, LONG length)
         return E_FAIL;
     m_nLoading = 1;
     if (FAILED(m_pViewer->InitialUpdate(data, length))) {
-        ReleaseAndClear(m_pOutStream);
+        ComRelease(m_pOutStream);
         return E_FAIL;
     }
     return S_OK;

@@ -13,14 +13,6 @@ namespace {
 
 constexpr char kDefaultName[] = "Запрос";
 
-template <class T>
-void ReleaseAndClear(T*& pointer)
-{
-    if (pointer)
-        pointer->Release();
-    pointer = nullptr;
-}
-
 }  // namespace
 
 TSInquiry::TSInquiry(ClNfStorageInfo* storage, LPCSTR name) : m_pRootDump(new ClInqDump)
@@ -72,9 +64,9 @@ void TSInquiry::Clr()
 
 void TSInquiry::Reset()
 {
-    ReleaseAndClear(m_pFind);
-    ReleaseAndClear(m_pView);
-    ReleaseAndClear(m_pNameAttr);
+    ComRelease(m_pFind);
+    ComRelease(m_pView);
+    ComRelease(m_pNameAttr);
     Clr();
 }
 
@@ -101,9 +93,9 @@ int TSInquiry::InitIFind()
     ClNfDataBase* base = m_pStorage->m_arrDataBases.GetAt(0);
     if (!base)
         return 0;
-    ReleaseAndClear(m_pFind);
-    ReleaseAndClear(m_pView);
-    ReleaseAndClear(m_pNameAttr);
+    ComRelease(m_pFind);
+    ComRelease(m_pView);
+    ComRelease(m_pNameAttr);
     if (FAILED(base->GetInterface(IID_TavFind, reinterpret_cast<void**>(&m_pFind), nullptr, "FindAttributes")) ||
         FAILED(base->GetInterface(IID_TavFolderView, reinterpret_cast<void**>(&m_pView), nullptr,
                                   "FindAttributes")) ||

@@ -23,6 +23,18 @@ struct IClassFactory : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) = 0;
 };
 
+// Releases the interface pointer holds, if any, and clears it first, so
+// that a release which reaches the holder again finds it empty.
+template <class T>
+void ComRelease(T*& pointer)
+{
+    if (pointer) {
+        T* held = pointer;
+        pointer = nullptr;
+        held->Release();
+    }
+}
+
 // The entry points a server file exports (extern "C", bound by name).
 typedef HRESULT(STDAPICALLTYPE* LPFNGETCLASSOBJECT)(REFCLSID clsid, REFIID iid, void** object);
 typedef HRESULT(STDAPICALLTYPE* LPFNCANUNLOADNOW)();

@@ -1,0 +1,18 @@
+# The folder documents' tests. Included from guiobjects/CMakeLists.txt.
+#
+# The kit (fake navigators and a fake folder object) is a shared library,
+# so that its server file and the tests share its objects; the server file
+# OrvTestGuiNav.so makes them from ini sections, loaded by name.
+set(gcom_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/gcom)
+orv_add_library(NAME OrvGComTestKit SOURCES ${gcom_tests}/navkit.cc LIBS OrvGuiTestKit KitMfcUi)
+orv_add_library(NAME OrvTestGuiNav MODULE SOURCES ${gcom_tests}/navserver.cc LIBS OrvGComTestKit)
+
+# The documents without a window, over the kit and the GUI kit's attributes.
+orv_add_gtest(NAME guiobjects_tests_gcom SOURCES ${gcom_tests}/folderdoc_test.cc ${gcom_tests}/folderdocnotify_test.cc
+              LIBS OrvGComCore OrvGComTestKit)
+add_dependencies(guiobjects_tests_gcom OrvTestGuiNav OrvTestGuiAttr)
+
+# The server file itself, loaded by name and never linked, so that each
+# class exists once in the process.
+orv_add_gtest(NAME guiobjects_tests_gcomserver SOURCES ${gcom_tests}/server/gcomserver_test.cc LIBS KitMfc)
+add_dependencies(guiobjects_tests_gcomserver OrvGCom)
