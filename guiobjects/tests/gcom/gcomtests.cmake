@@ -16,3 +16,11 @@ add_dependencies(guiobjects_tests_gcom OrvTestGuiNav OrvTestGuiAttr)
 # class exists once in the process.
 orv_add_gtest(NAME guiobjects_tests_gcomserver SOURCES ${gcom_tests}/server/gcomserver_test.cc LIBS KitMfc)
 add_dependencies(guiobjects_tests_gcomserver OrvGCom)
+
+# The documents with windows: host views in a frame, notifications through
+# them, the style change (xvfb-run; skipped without a display).
+orv_add_gtest(NAME guiobjects_tests_gcom_window DISPLAY
+              SOURCES ${gcom_tests}/window/folderdoc_window_test.cc ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
+              LIBS OrvGComCore OrvGComTestKit)
+add_dependencies(guiobjects_tests_gcom_window OrvTestGuiNav OrvTestGuiAttr)
