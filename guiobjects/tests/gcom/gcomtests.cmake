@@ -24,3 +24,8 @@ orv_add_gtest(NAME guiobjects_tests_gcom_window DISPLAY
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGComTestKit)
 add_dependencies(guiobjects_tests_gcom_window OrvTestGuiNav OrvTestGuiAttr)
+
+# A document's configuration section is read from a base's ini file.
+orv_add_fuzzer(NAME folderdoc_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/folderdoc_fuzz.cc
+               CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/folderdoc_corpus LIBS OrvGComCore OrvGComTestKit)
+add_dependencies(folderdoc_fuzz_replay OrvTestGuiNav OrvTestGuiAttr)
