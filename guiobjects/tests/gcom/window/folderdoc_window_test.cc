@@ -150,7 +150,7 @@ TEST_F(ClFolderDocWindowTest, HostViewsCarryTheNavigatorsAndTheirTraffic)
     EXPECT_EQ(pilot->m_calls, (std::vector<std::string>{"Init", "InitialUpdate", "CreateGui"}));
     EXPECT_EQ(pilot->m_objPrefix, "{base}/Classes");
     EXPECT_TRUE(UiTestRunUntil([&] { return UiFindWindow(pilot->m_hWnd)->GetSize() == wxSize(290, 380); }, 5000));
-    UiTestScreenshot("folderdoc.png");
+    UiTestShot("folderdoc.png");
 
     // The navigator calls name a host view.
     auto* mode = static_cast<OrvINavigatorMode*>(m_doc->GetInterface(&IID_OrvINavigatorMode));
@@ -225,7 +225,7 @@ TEST_F(ClFolderDocWindowTest, ANewStyleRebuildsTheNavigatorsThatKeepAState)
     EXPECT_EQ(NavigatorIn(second), dirs);
     EXPECT_EQ(ClGuiNavigator::Alive().size(), 2u) << "the old navigator is gone";
     EXPECT_EQ(m_doc->GetViewListCount(), 2);
-    UiTestScreenshot("folderdoc_restyled.png");
+    UiTestShot("folderdoc_restyled.png");
 
     // A style whose navigator cannot be made: that view stays empty and the
     // change stops there.
