@@ -102,8 +102,9 @@ TEST(OrvResources, AcceleratorsAndKeysWithoutMenuText)
     }
     std::set<unsigned> inMenus;
     for (unsigned id : kMenus) {
+        const std::vector<UiMenuEntry> menu = UiReadMenu(ReadFile("menu", id, ".txt"));
         std::vector<const UiMenuEntry*> commands;
-        Commands(UiReadMenu(ReadFile("menu", id, ".txt")), &commands);
+        Commands(menu, &commands);
         for (const UiMenuEntry* entry : commands)
             inMenus.insert(entry->m_command);
     }
