@@ -99,7 +99,7 @@ int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std
     env.erase(std::remove_if(env.begin(), env.end(),
                              [](const std::string& entry) { return entry.rfind("ASAN_OPTIONS=", 0) == 0; }),
               env.end());
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+    if (asan != nullptr) env.push_back(std::string("ASAN_OPTIONS=") + asan);
     std::vector<char*> envp;
     for (std::string& entry : env)
         envp.push_back(entry.data());

@@ -22,6 +22,7 @@
 #include "platform/ui/uiwinapp.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwnd.h"
+#include "platform/ui/uiwndhook.h"
 #include "platform/win/codepage.h"
 
 namespace {
@@ -100,8 +101,18 @@ bool OrvUiInstallHooks()
 void OrvUiRemoveHooks()
 {
     DestroyDebWnd();
+    // The toolkit would delete the windows left at the end only after the
+    // hooks are gone, and their objects would never hear of it: they go now.
+    while (!wxPendingDelete.empty()) {
+        wxObject* pending = wxPendingDelete.GetFirst()->GetData();
+        wxPendingDelete.DeleteObject(pending);
+        delete pending;
+    }
+    while (!wxTopLevelWindows.empty())
+        delete wxTopLevelWindows.GetFirst()->GetData();
     UiDropPosted();
     CWnd::DeleteTempMap();
+    UiFreeRetiredHooks();
     SrvSetMessageBoxHook(nullptr);
     SrvSetDialogBoxHook(nullptr);
     SrvSetDlgBoxHook(nullptr);

@@ -115,6 +115,11 @@ void UiRetireHook(ClUiWndHook* hook)
     FreeRetired();
 }
 
+void UiFreeRetiredHooks()
+{
+    FreeRetired();
+}
+
 ClUiWndHook::ClUiWndHook(CWnd* wnd) : m_wnd(wnd)
 {
 }

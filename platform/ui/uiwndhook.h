@@ -77,3 +77,6 @@ const MSG* UiCurrentMessage();
 bool UiInDispatch();
 // A hook its object has let go of; freed once no hook is handling an event.
 void UiRetireHook(ClUiWndHook* hook);
+// Frees the hooks retired while events were being handled; at the end of
+// the program no event comes after the last one to free them.
+void UiFreeRetiredHooks();

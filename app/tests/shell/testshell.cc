@@ -279,19 +279,24 @@ void RunStep(const std::string& step, const std::string& shots)
     }
 }
 
-// Runs the steps from step on, one every 300 ms.
-void RunSteps(std::shared_ptr<std::vector<std::string>> steps, size_t step, std::string shots)
+// The timer that runs the steps; the shell's end lets it go, since the
+// program may end on a step before the timer is done with.
+wxTimer* g_stepTimer = nullptr;
+
+// Runs the steps, one every 300 ms.
+void RunSteps(std::shared_ptr<std::vector<std::string>> steps, std::string shots)
 {
-    if (step >= steps->size() || wxTheApp == nullptr)
+    if (steps->empty() || wxTheApp == nullptr)
         return;
-    auto* timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [timer, steps, step, shots](wxTimerEvent&) {
-        timer->Stop();
-        wxTheApp->CallAfter([timer] { delete timer; });
+    g_stepTimer = new wxTimer;
+    auto next = std::make_shared<size_t>(0);
+    g_stepTimer->Bind(wxEVT_TIMER, [steps, shots, next](wxTimerEvent&) {
+        const size_t step = (*next)++;
         RunStep((*steps)[step], shots);
-        RunSteps(steps, step + 1, shots);
+        if (*next < steps->size() && g_stepTimer != nullptr)
+            g_stepTimer->StartOnce(300);
     });
-    timer->StartOnce(300);
+    g_stepTimer->StartOnce(300);
 }
 
 int ScriptedBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
@@ -324,7 +329,7 @@ int ScriptedBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
         name = name.substr(0, name.rfind(".png"));
         *steps = {"look", "shot:" + name, "choose:В&ыход"};
     }
-    RunSteps(steps, 0, shots);
+    RunSteps(steps, shots);
 }
 
 }  // namespace
@@ -413,6 +418,8 @@ ORV_TEST_EXPORT BOOL _OrvNavigate(LPCSTR address)
 ORV_TEST_EXPORT void _OrvGuiExit()
 {
     Log("_OrvGuiExit");
+    delete g_stepTimer;
+    g_stepTimer = nullptr;
     if (g_pIni != nullptr) {
         g_pIni->Save(nullptr);
         g_pIni->InternalRelease();
