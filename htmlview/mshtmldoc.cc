@@ -21,6 +21,7 @@
 #include "platform/com/combase.h"
 #include "platform/framework/olelock.h"
 #include "platform/html/domfiles.h"
+#include "platform/ui/uibell.h"
 #include "platform/ui/uikeys.h"
 #include "platform/win/codepage.h"
 
@@ -186,6 +187,7 @@ HRESULT ClMsHtmlDoc::Load(LPCSTR path, LPCSTR nameSpace, IStream* stream)
 void ClMsHtmlDoc::OnDocumentComplete()
 {
     m_bComplete = 1;
+    CollectHighlights();
     ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
     bool designMode = false;
     m_bEditMode = engine && SUCCEEDED(engine->GetDesignMode(designMode)) && designMode;
@@ -195,6 +197,41 @@ void ClMsHtmlDoc::OnDocumentComplete()
         SetAnchorMode(true);
     }
     MarkVisitedLinks();
+}
+
+HRESULT ClMsHtmlDoc::CollectHighlights()
+{
+    ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
+    long count = 0;
+    if (!engine || FAILED(engine->CountElements(kMsHtmlHighlightTag, kMsHtmlHighlightId, count)))
+        count = 0;
+    m_highlights.Collected(count);
+    return m_highlights.Count() > 0 ? S_OK : E_FAIL;
+}
+
+HRESULT ClMsHtmlDoc::GoToHighlightIndex(long index)
+{
+    ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
+    if (!engine || index < 0 || index >= m_highlights.Count() ||
+        FAILED(engine->SelectElementText(kMsHtmlHighlightTag, kMsHtmlHighlightId, index)))
+        return E_FAIL;
+    m_highlights.MovedTo(index);
+    return S_OK;
+}
+
+HRESULT ClMsHtmlDoc::GoToHighlight(BOOL forward, BOOL stopAtEnd)
+{
+    const ClMsHtmlHighlights::Step step = m_highlights.NextStep(forward != FALSE, stopAtEnd != FALSE);
+    if (!step.m_bMove)
+        return S_OK;
+    if (step.m_bBeep)
+        MessageBeep(static_cast<UINT>(-1));
+    return GoToHighlightIndex(step.m_index);
+}
+
+BOOL ClMsHtmlDoc::CanGoToHighlight(BOOL forward, BOOL stopAtEnd)
+{
+    return m_highlights.CanStep(forward != FALSE, stopAtEnd != FALSE);
 }
 
 void ClMsHtmlDoc::MarkVisitedLinks()

@@ -5,7 +5,8 @@
 // OrvIHtmlBrowser and gets its callbacks through OrvIHtmlBrowserEvents.
 //
 // Interfaces: ISrvInitInstance (Init), ISrvGuiObj, OrvIHtmlBrowser,
-// ISrvIniSink ("AnchorHighlight"), and ISrvObjID and ISrvName of an
+// OrvIHighlight (found words, mshtmlhighlight.h), ISrvIniSink
+// ("AnchorHighlight"), and ISrvObjID and ISrvName of an
 // aggregated ClSfcObjID.
 //
 // A page arrives as a stream with a name space and a path and is shown
@@ -29,8 +30,10 @@
 #include "classlib/services/oledoc.h"
 #include "classlib/services/srvinidata.h"
 #include "classlib/ui/srvguiobj.h"
+#include "common/gui/orvhighlight.h"
 #include "common/gui/orvhtmlbrowser.h"
 #include "common/model/urlhistorystg.h"
+#include "htmlview/mshtmlhighlight.h"
 
 class ClFrameWnd;
 class ClMsHtmlDocObjectItem;
@@ -76,6 +79,9 @@ public:
     virtual HRESULT SetEditMode(BOOL on);
     virtual BOOL IsWritable() { return m_bWritable; }
     virtual HRESULT OnIniChange(ULONG_PTR cookie, LPCSTR value);
+    // The next or previous found word selected (OrvIHighlight).
+    virtual HRESULT GoToHighlight(BOOL forward, BOOL stopAtEnd);
+    virtual BOOL CanGoToHighlight(BOOL forward, BOOL stopAtEnd);
 
     // A key pressed while the page has the focus, before the page gets it:
     // offered to the host's pre-translation (the host's window object,
@@ -92,12 +98,19 @@ public:
     bool IsComplete() const { return m_bComplete != 0; }
     bool GetAnchorMode() const { return m_bAnchorMode != 0; }
     IStream* GetSourceStream() const { return m_pSourceStream; }
+    const ClMsHtmlHighlights& GetHighlights() const { return m_highlights; }
 
 protected:
     // The marks of named anchors wanted on or off.
     void SetAnchorMode(bool on) { m_bAnchorMode = on; }
     // Shows the links of the page that the URL history holds as visited.
     void MarkVisitedLinks();
+    // Counts the highlights of the page just completed: E_FAIL when it
+    // has none (or they cannot be counted).
+    HRESULT CollectHighlights();
+    // Selects highlight index: E_FAIL, the current one kept, when that
+    // fails.
+    HRESULT GoToHighlightIndex(long index);
 
     ISrvIniData* m_pIni = nullptr;      // owned reference
     ClSrvIniSection m_section;          // the section current at Init
@@ -108,6 +121,7 @@ protected:
     HWND m_hHostWnd = nullptr;
     std::unique_ptr<ClMsHtmlDocObjectItem> m_pItem;
     ULONG_PTR m_dwAnchorCookie = 0;
+    ClMsHtmlHighlights m_highlights;
     int32_t m_bComplete = 0;
     int32_t m_bPreview = 0;             // the engine has no print preview
     OrvIHtmlBrowserEvents* m_pEvents = nullptr;  // owned reference
@@ -150,6 +164,12 @@ protected:
         STDMETHOD(Save)(IStream* stream) override;
         STDMETHOD(GetSelectionAnchors)(CStringArray* out) override;
     END_INTERFACE_PART(Browser)
+
+    BEGIN_INTERFACE_PART(Highlight, OrvIHighlight)
+        STDMETHOD(GetHighlightTags)(const char** open, const char** close) override;
+        STDMETHOD(GoToHighlight)(BOOL forward, BOOL stopAtEnd) override;
+        STDMETHOD_(BOOL, CanGoToHighlight)(BOOL forward, BOOL stopAtEnd) override;
+    END_INTERFACE_PART(Highlight)
 
     BEGIN_INTERFACE_PART(IniSink, ISrvIniSink)
         STDMETHOD(OnValueChanged)(ULONG_PTR cookie, LPCSTR value) override;

@@ -1,5 +1,5 @@
-// ClMsHtmlDoc's interfaces: ISrvInitInstance, ISrvGuiObj, OrvIHtmlBrowser
-// and ISrvIniSink, and the aggregated object id. The slots that scrolling,
+// ClMsHtmlDoc's interfaces: ISrvInitInstance, ISrvGuiObj, OrvIHtmlBrowser,
+// OrvIHighlight and ISrvIniSink, and the aggregated object id. The slots that scrolling,
 // saving, selections and changes of the page need answer E_NOTIMPL.
 #include "classlib/ui/clframewnd.h"
 #include "htmlview/mshtmldoc.h"
@@ -10,6 +10,7 @@ BEGIN_INTERFACE_MAP(ClMsHtmlDoc, ClOleDoc)
     INTERFACE_PART(ClMsHtmlDoc, IID_ISrvInitInstance, InitInstance)
     INTERFACE_PART(ClMsHtmlDoc, IID_ISrvGuiObj, GuiObj)
     INTERFACE_PART(ClMsHtmlDoc, IID_OrvIHtmlBrowser, Browser)
+    INTERFACE_PART(ClMsHtmlDoc, IID_OrvIHighlight, Highlight)
     INTERFACE_PART(ClMsHtmlDoc, IID_ISrvIniSink, IniSink)
     INTERFACE_AGGREGATE(ClMsHtmlDoc, m_pObjID)
 END_INTERFACE_MAP()
@@ -17,6 +18,7 @@ END_INTERFACE_MAP()
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, InitInstance)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Browser)
+IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Highlight)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, IniSink)
 
 HRESULT ClMsHtmlDoc::XInitInstance::Init(LPBYTE data, int length)
@@ -69,6 +71,7 @@ LONG ClMsHtmlDoc::XGuiObj::InitialUpdate(BYTE*, LONG)
     METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
     if (!pThis->m_pView)
         return E_FAIL;
+    pThis->m_highlights.Drop();
     pThis->m_pView->OnInitialUpdate();
     pThis->m_bPreview = 0;
     return S_OK;
@@ -183,4 +186,27 @@ HRESULT ClMsHtmlDoc::XBrowser::Save(IStream*)
 HRESULT ClMsHtmlDoc::XBrowser::GetSelectionAnchors(CStringArray*)
 {
     return E_NOTIMPL;
+}
+
+// OrvIHighlight
+
+HRESULT ClMsHtmlDoc::XHighlight::GetHighlightTags(const char** open, const char** close)
+{
+    if (open)
+        *open = kMsHtmlHighlightOpen;
+    if (close)
+        *close = kMsHtmlHighlightClose;
+    return S_OK;
+}
+
+HRESULT ClMsHtmlDoc::XHighlight::GoToHighlight(BOOL forward, BOOL stopAtEnd)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Highlight)
+    return pThis->GoToHighlight(forward, stopAtEnd);
+}
+
+BOOL ClMsHtmlDoc::XHighlight::CanGoToHighlight(BOOL forward, BOOL stopAtEnd)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, Highlight)
+    return pThis->CanGoToHighlight(forward, stopAtEnd);
 }

@@ -4,8 +4,10 @@
 // the storage master's section and its changes), Load (the page's address
 // and type, the writable flag from the stream's mode), the ready states
 // watched only with an events sink, followed links reaching the host
-// rewritten and remembered as visited, script links run in the page, and
-// the key and window slots that need no window.
+// rewritten and remembered as visited, script links run in the page, the
+// found-word highlights stepped through with the bell at the ends (the
+// place kept over a reload that still has it), and the key and window
+// slots that need no window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,6 +26,7 @@
 #include "platform/framework/olelock.h"
 #include "platform/html/htmldomengine.h"
 #include "platform/html/htmlserved.h"
+#include "platform/ui/uibell.h"
 #include "platform/ui/uikeys.h"
 
 // The viewer, remembering the last one made.
@@ -403,6 +406,86 @@ TEST_F(MsHtmlDocTest, KeysAndWindowSlotsWithoutAWindow)
     viewer->SetFocus(nullptr);
     EXPECT_TRUE(g_lastEngine->HasFocus());
     EXPECT_EQ(browser->Reserved3(), E_NOTIMPL);
+}
+
+// The viewer's OrvIHighlight (the viewer's own reference keeps it).
+OrvIHighlight* HighlightOf(OrvIHtmlBrowser* browser)
+{
+    OrvIHighlight* highlight = nullptr;
+    EXPECT_EQ(browser->QueryInterface(IID_OrvIHighlight, reinterpret_cast<void**>(&highlight)), S_OK);
+    if (highlight)
+        highlight->Release();
+    return highlight;
+}
+
+int g_bells = 0;
+
+void CountBell(UINT type)
+{
+    EXPECT_EQ(type, static_cast<UINT>(-1));
+    ++g_bells;
+}
+
+TEST_F(MsHtmlDocTest, HighlightTagsArePointersToTheViewersTexts)
+{
+    OrvIHighlight* highlight = HighlightOf(MakeBrowser());
+    const char* open = nullptr;
+    const char* close = nullptr;
+    ASSERT_EQ(highlight->GetHighlightTags(&open, &close), S_OK);
+    EXPECT_EQ(open, kMsHtmlHighlightOpen);
+    EXPECT_EQ(close, kMsHtmlHighlightClose);
+}
+
+TEST_F(MsHtmlDocTest, FoundWordsAreSteppedThroughWithTheBellAtTheEnds)
+{
+    const UiBellHook previousBell = TestSetBellHook(CountBell);
+    g_bells = 0;
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    OrvIHighlight* highlight = HighlightOf(browser);
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    const std::string open = kMsHtmlHighlightOpen;
+    const std::string three = "<p>" + open + "первое</SPAN> и " + open + "второе</SPAN>, " + open +
+                              "третье</SPAN></p>";
+    ASSERT_EQ(LoadPage(browser, "p.htm", three), S_OK);
+    EXPECT_EQ(Doc()->GetHighlights().Count(), 3);
+
+    for (const char* word : {"первое", "второе", "третье"}) {
+        ASSERT_EQ(highlight->GoToHighlight(TRUE, FALSE), S_OK);
+        EXPECT_EQ(g_lastEngine->SelectedText(), word);
+    }
+    EXPECT_EQ(g_bells, 0);
+    EXPECT_FALSE(highlight->CanGoToHighlight(TRUE, TRUE));
+    ASSERT_EQ(highlight->GoToHighlight(TRUE, FALSE), S_OK);  // wraps with the bell
+    EXPECT_EQ(g_bells, 1);
+    EXPECT_EQ(g_lastEngine->SelectedText(), "первое");
+    ASSERT_EQ(highlight->GoToHighlight(FALSE, TRUE), S_OK);  // stays with the bell
+    EXPECT_EQ(g_bells, 2);
+    EXPECT_EQ(Doc()->GetHighlights().Current(), 0);
+
+    // A reload keeps the place.
+    ASSERT_EQ(highlight->GoToHighlight(TRUE, TRUE), S_OK);
+    ISrvGuiObj* viewer = m_viewers.back();
+    ASSERT_EQ(viewer->OnUpdate(nullptr, 0), S_OK);
+    EXPECT_EQ(Doc()->GetHighlights().Current(), 1);
+    ASSERT_EQ(highlight->GoToHighlight(TRUE, TRUE), S_OK);
+    EXPECT_EQ(g_lastEngine->SelectedText(), "третье");
+
+    // A page with one highlight: the place past its end is forgotten, so
+    // the first step selects it without the bell.
+    ASSERT_EQ(LoadPage(browser, "q.htm", "<p>" + open + "одно</SPAN></p>"), S_OK);
+    EXPECT_EQ(Doc()->GetHighlights().Current(), -1);
+    ASSERT_EQ(highlight->GoToHighlight(TRUE, TRUE), S_OK);
+    EXPECT_EQ(g_lastEngine->SelectedText(), "одно");
+    EXPECT_EQ(g_bells, 2);
+
+    // A page without highlights: nothing to step through.
+    ASSERT_EQ(LoadPage(browser, "r.htm", "<p><span>нет</span></p>"), S_OK);
+    EXPECT_EQ(highlight->GoToHighlight(TRUE, FALSE), S_OK);
+    EXPECT_EQ(g_lastEngine->SelectedText(), "");
+    EXPECT_FALSE(highlight->CanGoToHighlight(TRUE, FALSE));
+    EXPECT_FALSE(highlight->CanGoToHighlight(FALSE, FALSE));
+    EXPECT_EQ(g_bells, 2);
+    TestSetBellHook(previousBell);
 }
 
 }  // namespace

@@ -22,6 +22,17 @@ xmlNodePtr FindElement(xmlDocPtr doc, const char* name)
     return nullptr;
 }
 
+// Whether node is an element named tag whose id is id (UTF-8).
+bool HasId(xmlNodePtr node, const std::string& tag, const std::string& id)
+{
+    if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, BAD_CAST tag.c_str()) != 0)
+        return false;
+    xmlChar* value = xmlGetProp(node, BAD_CAST "id");
+    const bool match = value && id == reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return match;
+}
+
 }  // namespace
 
 ClHtmlDomEngine::~ClHtmlDomEngine()
@@ -48,6 +59,7 @@ HRESULT ClHtmlDomEngine::Load(const std::string& address, const std::string& byt
     m_address = address;
     m_designMode = false;
     m_visited.clear();
+    m_selected.clear();
     HtmlServeMainDocument(this, m_address, m_bytes, m_contentType);
     Report(HtmlReadyState::Interactive);
     Report(HtmlReadyState::Complete);
@@ -151,6 +163,42 @@ HRESULT ClHtmlDomEngine::MarkVisitedLinks(const std::vector<size_t>& links)
     if (!m_doc)
         return E_FAIL;
     m_visited.insert(m_visited.end(), links.begin(), links.end());
+    return S_OK;
+}
+
+xmlNodePtr ClHtmlDomEngine::FindById(const std::string& tag, const std::string& id, long index) const
+{
+    if (!m_doc || index < 0)
+        return nullptr;
+    const std::string wanted = AnsiToUtf8(id);
+    auto root = reinterpret_cast<xmlNodePtr>(m_doc);
+    for (xmlNodePtr node = root; node; node = XmlNextInSubtree(node, root)) {
+        if (HasId(node, tag, wanted) && index-- == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+HRESULT ClHtmlDomEngine::CountElements(const std::string& tag, const std::string& id, long& count)
+{
+    count = 0;
+    if (!m_doc)
+        return E_FAIL;
+    const std::string wanted = AnsiToUtf8(id);
+    auto root = reinterpret_cast<xmlNodePtr>(m_doc);
+    for (xmlNodePtr node = root; node; node = XmlNextInSubtree(node, root)) {
+        if (HasId(node, tag, wanted))
+            ++count;
+    }
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::SelectElementText(const std::string& tag, const std::string& id, long index)
+{
+    xmlNodePtr node = FindById(tag, id, index);
+    if (!node)
+        return E_FAIL;
+    m_selected = Utf8ToAnsi(XmlCollectText(node));
     return S_OK;
 }
 

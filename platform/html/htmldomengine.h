@@ -13,8 +13,10 @@
 
 #include "platform/html/htmlengine.h"
 
-// libxml2's document, kept out of this header (libxml2 stays private).
+// libxml2's document and nodes, kept out of this header (libxml2 stays
+// private).
 struct _xmlDoc;
+struct _xmlNode;
 
 class ClHtmlDomEngine final : public ClHtmlEngine {
 public:
@@ -36,6 +38,8 @@ public:
     HRESULT SetDesignMode(bool on) override;
     HRESULT GetLinkTargets(std::vector<std::string>& targets) override;
     HRESULT MarkVisitedLinks(const std::vector<size_t>& links) override;
+    HRESULT CountElements(const std::string& tag, const std::string& id, long& count) override;
+    HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) override;
     void SetFocus() override { m_focused = true; }
 
     // The user follows a link whose href is href: resolved against the
@@ -52,12 +56,16 @@ public:
     bool HasFocus() const { return m_focused; }
     // The links marked visited since the page was loaded.
     const std::vector<size_t>& VisitedLinks() const { return m_visited; }
+    // The text selected in the page (the system's text); empty after a load.
+    const std::string& SelectedText() const { return m_selected; }
 
 private:
     void Report(HtmlReadyState state);
     static bool IsScript(const std::string& href);
     // href made absolute against the document's address.
     std::string Resolve(const std::string& href) const;
+    // The index-th element named tag with the id, in page order, or null.
+    _xmlNode* FindById(const std::string& tag, const std::string& id, long index) const;
 
     IHtmlEngineSink* m_sink = nullptr;  // not owned
     _xmlDoc* m_doc = nullptr;           // owned
@@ -66,6 +74,7 @@ private:
     std::string m_contentType;
     std::vector<std::string> m_scripts;
     std::vector<size_t> m_visited;
+    std::string m_selected;
     bool m_designMode = false;
     bool m_focused = false;
 };

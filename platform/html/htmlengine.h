@@ -81,6 +81,14 @@ public:
     // the engine keeps no history of its own: E_FAIL without a document.
     virtual HRESULT MarkVisitedLinks(const std::vector<size_t>& links) = 0;
 
+    // The number of elements named tag (lower case) whose id is exactly id:
+    // E_FAIL without a document.
+    virtual HRESULT CountElements(const std::string& tag, const std::string& id, long& count) = 0;
+    // Selects the text of the index-th of those elements (in page order)
+    // and scrolls it into view: E_FAIL without a document or without that
+    // element, and the selection is then as it was.
+    virtual HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) = 0;
+
     // Gives the keyboard focus to the page.
     virtual void SetFocus() = 0;
 };

@@ -1,7 +1,8 @@
 // The window-free engine: a document given as bytes is parsed as the
 // windowed engine would read it (Windows-1251 unless it names a charset),
 // the ready states arrive in order, followed links reach the sink resolved
-// and split at "#", and every read without a document fails.
+// and split at "#", elements found by name and exact id in page order have
+// their text selected, and every read without a document fails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,10 @@ TEST(HtmlDomEngine, WithoutDocumentEveryPageCallFails)
     EXPECT_EQ(engine.RunScript("f()"), E_FAIL);
     EXPECT_EQ(engine.Reload(), E_FAIL);
     EXPECT_EQ(engine.FollowLink("a.htm"), E_FAIL);
+    long count = 5;
+    EXPECT_EQ(engine.CountElements("span", "Highlight", count), E_FAIL);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(engine.SelectElementText("span", "Highlight", 0), E_FAIL);
     EXPECT_TRUE(sink.states.empty());
     EXPECT_TRUE(sink.links.empty());
 }
@@ -162,6 +167,33 @@ TEST(HtmlDomEngine, KeysAreOfferedToTheSinkFirst)
     sink.consumeKeys = true;
     EXPECT_TRUE(engine.PressKey(f3));
     EXPECT_EQ(sink.keys, (std::vector<UINT>{0x72, 0x72}));
+}
+
+TEST(HtmlDomEngine, ElementsByNameAndIdInPageOrderGetTheirTextSelected)
+{
+    ClHtmlDomEngine engine;
+    ASSERT_EQ(engine.Load("Orvp://ns/",
+                          "<p><SPAN ID=\"Highlight\">первое</SPAN> <span id=\"highlight\">no</span>"
+                          "<div id=\"Highlight\">no</div><span id=\"Highlight\">вто<b>рое</b></span>"
+                          "<span>no</span><span id=\"Highlight\"></span></p>",
+                          ""),
+              S_OK);
+    long count = 0;
+    ASSERT_EQ(engine.CountElements("span", "Highlight", count), S_OK);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(engine.SelectElementText("span", "Highlight", 1), S_OK);
+    EXPECT_EQ(engine.SelectedText(), "второе");
+    ASSERT_EQ(engine.SelectElementText("span", "Highlight", 0), S_OK);
+    EXPECT_EQ(engine.SelectedText(), "первое");
+    // No such element: the selection stays.
+    EXPECT_EQ(engine.SelectElementText("span", "Highlight", 3), E_FAIL);
+    EXPECT_EQ(engine.SelectElementText("span", "Highlight", -1), E_FAIL);
+    EXPECT_EQ(engine.SelectedText(), "первое");
+    ASSERT_EQ(engine.CountElements("span", "Нет", count), S_OK);
+    EXPECT_EQ(count, 0);
+
+    ASSERT_EQ(engine.Load("Orvp://ns/", "<p>x</p>", ""), S_OK);
+    EXPECT_EQ(engine.SelectedText(), "");
 }
 
 TEST(HtmlDomEngine, ScriptsAndFocusAreRecorded)

@@ -1,5 +1,8 @@
 #include "platform/html/webkit/htmlwebkit.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <webkit2/webkit2.h>
 #include <wx/webview.h>
 
@@ -34,6 +37,31 @@ void ApplySettings(WebKitWebView* view)
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_default_charset(settings, "windows-1251");
+}
+
+// text as a script's string literal in single quotes, still the system's
+// text (scripts are converted as a whole when they are run).
+std::string ScriptString(const std::string& text)
+{
+    std::string literal = "'";
+    for (unsigned char ch : text) {
+        if (ch == '\\' || ch == '\'' || ch == '<' || ch < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\x%02x", ch);
+            literal += escape;
+        } else {
+            literal += static_cast<char>(ch);
+        }
+    }
+    return literal + "'";
+}
+
+// A script function of the elements named tag with the id, in page order
+// (getElementsByTagName is live and in document order).
+std::string ElementsById(const std::string& tag, const std::string& id)
+{
+    return "Array.prototype.filter.call(document.getElementsByTagName(" + ScriptString(tag) +
+           "), function (e) { return e.id === " + ScriptString(id) + "; })";
 }
 
 }  // namespace
@@ -180,6 +208,36 @@ HRESULT ClHtmlWebKitEngine::MarkVisitedLinks(const std::vector<size_t>& links)
         " var links = document.querySelectorAll('a[href]');"
         " visited.forEach(function (i) { if (links[i]) links[i].classList.add('orvVisited'); });"
         "})([" + numbers + "])");
+}
+
+HRESULT ClHtmlWebKitEngine::CountElements(const std::string& tag, const std::string& id, long& count)
+{
+    count = 0;
+    std::string number;
+    const HRESULT hr = Evaluate("String(" + ElementsById(tag, id) + ".length)", number);
+    if (FAILED(hr))
+        return hr;
+    count = std::strtol(number.c_str(), nullptr, 10);
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::SelectElementText(const std::string& tag, const std::string& id, long index)
+{
+    if (index < 0)
+        return E_FAIL;
+    std::string done;
+    const HRESULT hr = Evaluate("(function (e) {"
+                                " if (!e) return 'no';"
+                                " var range = document.createRange();"
+                                " range.selectNodeContents(e);"
+                                " var selection = window.getSelection();"
+                                " selection.removeAllRanges();"
+                                " selection.addRange(range);"
+                                " e.scrollIntoView({block: 'nearest'});"
+                                " return 'yes';"
+                                "})(" + ElementsById(tag, id) + "[" + std::to_string(index) + "])",
+                                done);
+    return FAILED(hr) ? hr : done == "yes" ? S_OK : E_FAIL;
 }
 
 void ClHtmlWebKitEngine::SetFocus()

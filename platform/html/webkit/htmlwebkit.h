@@ -55,6 +55,8 @@ public:
     HRESULT SetDesignMode(bool on) override;
     HRESULT GetLinkTargets(std::vector<std::string>& targets) override;
     HRESULT MarkVisitedLinks(const std::vector<size_t>& links) override;
+    HRESULT CountElements(const std::string& tag, const std::string& id, long& count) override;
+    HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) override;
     void SetFocus() override;
 
     // Called by the view's load signal: WebKit's load event.
