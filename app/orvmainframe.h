@@ -29,6 +29,9 @@
 //   WM_KEYDOWN         ignored (answer 0).
 //   32800              closes the active child (WM_CLOSE).
 //   57670              offered to the application's routing (the shell first).
+//   57667, 57669, 57671 the other help commands: there is no separate help
+//                      engine or context-help mode here, the help is a base
+//                      the shell opens, so they are offered as 57670 is.
 //   32809, 32810       enabled, with no effect.
 //
 // Menu items show the picture of their command's main toolbar button,
@@ -51,6 +54,9 @@ constexpr UINT ID_WINDOW_BAR_SHOW = 32809;
 constexpr UINT ID_WINDOW_BAR_AUTOHIDE = 32810;
 constexpr UINT ID_BACK = 53258;
 constexpr UINT ID_HELP = 57670;
+constexpr UINT ID_HELP_FINDER = 57667;
+constexpr UINT ID_CONTEXT_HELP = 57669;
+constexpr UINT ID_DEFAULT_HELP = 57671;
 // The menu of the main window without a document, and the configuration
 // menu and toolbar, the main toolbar and its pictures.
 constexpr UINT IDR_MAINFRAME = 128;

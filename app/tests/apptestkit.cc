@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <thread>
@@ -92,14 +91,6 @@ int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std
         if (!change.second.empty())
             env.push_back(change.first + "=" + change.second);
     }
-    // The main frame's window objects still alive when the program ends are
-    // not let go yet, so the leak check stays off for the program started
-    // here until they are; the test program itself is still checked.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.erase(std::remove_if(env.begin(), env.end(),
-                             [](const std::string& entry) { return entry.rfind("ASAN_OPTIONS=", 0) == 0; }),
-              env.end());
-    if (asan != nullptr) env.push_back(std::string("ASAN_OPTIONS=") + asan);
     std::vector<char*> envp;
     for (std::string& entry : env)
         envp.push_back(entry.data());

@@ -136,6 +136,12 @@ TEST_F(OrvFrameTest, MessageBoxesAndTheHandOver)
     EXPECT_EQ(m_log, expected) << Log();
 }
 
+TEST_F(OrvFrameTest, EveryHelpCommandReachesTheShell)
+{
+    ASSERT_EQ(Run("command:57667;command:57669;command:57671;command:57670;choose:В&ыход"), 0) << Log();
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "gui command 57670"), 4) << Log();
+}
+
 TEST_F(OrvFrameTest, DocumentWindows)
 {
     const std::string steps =

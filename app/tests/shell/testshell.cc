@@ -58,8 +58,8 @@
 
 extern char** environ;
 
-// The shell's application object: it takes command 53250 and declines the
-// rest; it logs every idle call and always wants more.
+// The shell's application object: it takes commands 53250 and 57670 (help)
+// and declines the rest; it logs every idle call and always wants more.
 class ClTestGuiApp : public CWinApp {
 public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -248,6 +248,8 @@ void RunStep(const std::string& step, const std::string& shots)
     } else if (what == "addbar") {
         auto add = reinterpret_cast<PFN_Orv7AddToolBarResource>(dlsym(RTLD_DEFAULT, ORV_NAME_ADDTOOLBARRESOURCE));
         Log("addbar " + arg + " " + (add != nullptr ? std::to_string(add(std::stoul(arg), 0)) : "unbound"));
+    } else if (what == "command") {
+        UiSendMessage(UiHandle(frame), WM_COMMAND, std::stoul(arg), 0);
     } else if (what == "showerror" && words.size() == 3) {
         Log("showerror " + std::to_string(UiSendMessage(UiHandle(frame), WM_ORV_SHOWERROR, std::stoul(words[1]),
                                                         std::stol(words[2]))));
@@ -336,10 +338,10 @@ int ScriptedBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL ClTestGuiApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (nID != 53250 || nCode != CN_COMMAND)
+    if ((nID != 53250 && nID != 57670) || nCode != CN_COMMAND)
         return FALSE;
     if (pHandlerInfo == nullptr)
-        Log("gui command 53250");
+        Log("gui command " + std::to_string(nID));
     return TRUE;
 }
 
