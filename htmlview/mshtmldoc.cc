@@ -12,6 +12,7 @@
 #include "common/model/storagemaster.h"
 #include "common/model/urlhistory.h"
 #include "htmlview/mshtmladdress.h"
+#include "htmlview/mshtmlanchormarks.h"
 #include "htmlview/mshtmlengine.h"
 #include "htmlview/mshtmlitem.h"
 #include "htmlview/mshtmllink.h"
@@ -193,10 +194,24 @@ void ClMsHtmlDoc::OnDocumentComplete()
     m_bEditMode = engine && SUCCEEDED(engine->GetDesignMode(designMode)) && designMode;
     if (m_bAnchorMode) {
         // Switched on again, so that the marks appear on the new page.
-        SetAnchorMode(false);
+        m_bAnchorMode = 0;
         SetAnchorMode(true);
     }
     MarkVisitedLinks();
+}
+
+void ClMsHtmlDoc::SetAnchorMode(bool on)
+{
+    if (on == (m_bAnchorMode != 0))
+        return;
+    m_bAnchorMode = on;
+    if (!on && !m_bAnchorMarksShown)
+        return;
+    ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
+    if (!engine || !engine->HasDocument())
+        return;
+    m_bAnchorMarksShown = true;
+    engine->RunScript(MsHtmlAnchorMarksScript(on, "null"));
 }
 
 HRESULT ClMsHtmlDoc::CollectHighlights()

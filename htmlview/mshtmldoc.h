@@ -101,8 +101,11 @@ public:
     const ClMsHtmlHighlights& GetHighlights() const { return m_highlights; }
 
 protected:
-    // The marks of named anchors wanted on or off.
-    void SetAnchorMode(bool on) { m_bAnchorMode = on; }
+    // The marks of named anchors wanted on or off (mshtmlanchormarks.h):
+    // shown on or taken from the page shown, if any. The same mode again
+    // does nothing; switching off before any marks were shown does
+    // nothing but clear the flag.
+    void SetAnchorMode(bool on);
     // Shows the links of the page that the URL history holds as visited.
     void MarkVisitedLinks();
     // Counts the highlights of the page just completed: E_FAIL when it
@@ -130,6 +133,7 @@ protected:
     int32_t m_bEditMode = 0;
     IStream* m_pSourceStream = nullptr;  // owned reference
     int32_t m_bAnchorMode = 0;
+    bool m_bAnchorMarksShown = false;    // marks were put on a page once
     bool m_bRegistered = false;          // this viewer counts in the scheme's registrations
 
     BEGIN_INTERFACE_PART(InitInstance, ISrvInitInstance)

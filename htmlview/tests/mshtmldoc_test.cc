@@ -5,6 +5,8 @@
 // and type, the writable flag from the stream's mode), the ready states
 // watched only with an events sink, followed links reaching the host
 // rewritten and remembered as visited, script links run in the page, the
+// marks of named anchors put on and taken off the page as the mode
+// changes and again on every new page, the
 // found-word highlights stepped through with the bell at the ends (the
 // place kept over a reload that still has it), and the key and window
 // slots that need no window.
@@ -21,6 +23,7 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tests/orvparamtestini.h"
+#include "htmlview/mshtmlanchormarks.h"
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlengine.h"
 #include "platform/framework/olelock.h"
@@ -251,30 +254,85 @@ TEST_F(MsHtmlDocTest, WithoutAnEngineTheMessageComesOnceAndEveryInitFails)
     EXPECT_FALSE(HtmlIsOrvpServing());
 }
 
+// The storage master on the configuration's section [Main] for as long as
+// it lives; the viewers that read it must go first.
+class ClTestMaster {
+public:
+    explicit ClTestMaster(ISrvIniData* ini) : m_ini(ini)
+    {
+        EXPECT_EQ(m_ini->GetSection("Master", &m_main), S_OK);
+        m_master.Init(&m_main, m_ini);
+        m_previous = ClOrvParam::GetSMaster();
+        ClOrvParam::SetSMaster(&m_master);
+    }
+    ~ClTestMaster()
+    {
+        ClOrvParam::SetSMaster(m_previous);
+        m_ini->CloseSection(&m_main);
+    }
+    // Sets the master's "AnchorHighlight"; the current section stays.
+    void SetAnchorHighlight(const char* value)
+    {
+        IniSectionGuard guard(m_ini);
+        m_ini->SetSection(&m_main);
+        m_ini->SetKeyValue("AnchorHighlight", value, FALSE, FALSE);
+    }
+
+private:
+    ISrvIniData* m_ini;
+    ClSrvIniSection m_main;
+    ClNfStorageMaster m_master;
+    ClNfStorageMaster* m_previous = nullptr;
+};
+
 TEST_F(MsHtmlDocTest, AnchorHighlightFollowsTheStorageMastersSection)
 {
-    ClNfStorageMaster master;
-    ClSrvIniSection main;
-    ASSERT_EQ(m_ini->Get()->GetSection("Master", &main), S_OK);
-    master.Init(&main, m_ini->Get());
-    ClNfStorageMaster* previous = ClOrvParam::GetSMaster();
-    ClOrvParam::SetSMaster(&master);
-
+    ClTestMaster master(m_ini->Get());
     ISrvGuiObj* viewer = Make();
     ASSERT_EQ(Init(viewer, m_ini->Get()), S_OK);
     EXPECT_EQ(CurrentSection(), "Viewer");
     EXPECT_FALSE(Doc()->GetAnchorMode());
 
-    m_ini->Get()->SetSection(&main);
-    m_ini->Get()->SetKeyValue("AnchorHighlight", "1", FALSE, FALSE);
+    master.SetAnchorHighlight("1");
     EXPECT_TRUE(Doc()->GetAnchorMode());
-    m_ini->Get()->SetKeyValue("AnchorHighlight", "0", FALSE, FALSE);
+    master.SetAnchorHighlight("0");
     EXPECT_FALSE(Doc()->GetAnchorMode());
 
     m_viewers.clear();
     viewer->Release();
-    ClOrvParam::SetSMaster(previous);
-    m_ini->Get()->CloseSection(&main);
+}
+
+TEST_F(MsHtmlDocTest, AnchorMarksFollowTheModeOnThePageShown)
+{
+    ClTestMaster master(m_ini->Get());
+    const std::string on = MsHtmlAnchorMarksScript(true, "null");
+    const std::string off = MsHtmlAnchorMarksScript(false, "null");
+
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    const std::string page = "<a name=\"Раздел\">Раздел</a><a href=\"x.htm\">x</a>";
+    // Off from the start: no marks, and switching off again changes nothing.
+    ASSERT_EQ(LoadPage(browser, "p.htm", page), S_OK);
+    ClHtmlDomEngine* engine = g_lastEngine;
+    master.SetAnchorHighlight("0");
+    EXPECT_TRUE(engine->Scripts().empty());
+
+    master.SetAnchorHighlight("1");
+    master.SetAnchorHighlight("1");
+    EXPECT_EQ(engine->Scripts(), std::vector<std::string>{on});
+    master.SetAnchorHighlight("0");
+    master.SetAnchorHighlight("0");
+    EXPECT_EQ(engine->Scripts(), (std::vector<std::string>{on, off}));
+    // Every new page gets them while they are wanted, and only then.
+    ASSERT_EQ(LoadPage(browser, "p.htm", page), S_OK);
+    EXPECT_EQ(engine->Scripts().size(), 2u);
+    master.SetAnchorHighlight("1");
+    ASSERT_EQ(LoadPage(browser, "q.htm", page), S_OK);
+    EXPECT_EQ(engine->Scripts(), (std::vector<std::string>{on, off, on, on}));
+
+    ISrvGuiObj* viewer = m_viewers.back();
+    m_viewers.clear();
+    viewer->Release();
 }
 
 TEST_F(MsHtmlDocTest, LoadShowsTheStreamUnderItsAddress)
