@@ -1,6 +1,9 @@
 #include "guiobjects/orvgcomclasses.h"
 
+#include "guiobjects/orvguidirtree.h"
 #include "guiobjects/orvguikinds.h"
+#include "guiobjects/orvguitext.h"
+#include "guiobjects/orvinqtree.h"
 
 // One line per served class (and its header above).
 std::vector<const CRuntimeClass*> OrvGComServedClasses()
@@ -10,5 +13,8 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
         RUNTIME_CLASS(ClOrvGuiClass),
         RUNTIME_CLASS(ClOrvGuiFind),
         RUNTIME_CLASS(ClOrvGuiFolio),
+        RUNTIME_CLASS(ClOrvInqTree),
+        RUNTIME_CLASS(ClOrvGuiDirTree),
+        RUNTIME_CLASS(ClOrvGuiText),
     };
 }

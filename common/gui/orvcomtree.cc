@@ -171,21 +171,15 @@ long ClOrvComTree::InitialUpdate(BYTE* const data, int len)
     HIMAGELIST images = nullptr;
     if (FAILED(m_pFolderView->GetImageList(&images)))
         images = nullptr;
-    SetImageList(images, TVSIL_NORMAL);
-    SrvImageList_Release(&m_hImages);
-    m_hImages = images;
+    TakeImageList(images);
 
     const char* name = ReadFolderName(root);
     if (!name)
         return E_FAIL;
     const CString rootName(name);
 
-    if (m_pFolderView->GetAccess() & 0x2) {
-        m_bEditLabels = TRUE;
-        ModifyStyle(0, TVS_EDITLABELS);
-        if (wxGenericTreeCtrl* tree = GetTreeWindow())
-            tree->SetWindowStyleFlag(tree->GetWindowStyleFlag() | wxTR_EDIT_LABELS);
-    }
+    if (m_pFolderView->GetAccess() & 0x2)
+        AllowLabelEditing();
 
     const HTREEITEM node = InsertItemToTree(TVI_ROOT, rootName, root, TVIS_EXPANDED, TVIS_EXPANDED);
     CTreeCtrl::SelectItem(node);
@@ -194,6 +188,21 @@ long ClOrvComTree::InitialUpdate(BYTE* const data, int len)
     if (FAILED(m_pFolderView->QueryInterface(IID_OrvCopyPaste, reinterpret_cast<void**>(&m_pCopyPaste))))
         m_pCopyPaste = nullptr;
     return S_OK;
+}
+
+void ClOrvComTree::TakeImageList(HIMAGELIST images)
+{
+    SetImageList(images, TVSIL_NORMAL);
+    SrvImageList_Release(&m_hImages);
+    m_hImages = images;
+}
+
+void ClOrvComTree::AllowLabelEditing()
+{
+    m_bEditLabels = TRUE;
+    ModifyStyle(0, TVS_EDITLABELS);
+    if (wxGenericTreeCtrl* tree = GetTreeWindow())
+        tree->SetWindowStyleFlag(tree->GetWindowStyleFlag() | wxTR_EDIT_LABELS);
 }
 
 BOOL ClOrvComTree::DestroyGui()
@@ -335,6 +344,11 @@ HTREEITEM ClOrvComTree::GetHilightedItem()
 BOOL ClOrvComTree::HasSelection()
 {
     return GetHilightedItem() != nullptr;
+}
+
+BOOL ClOrvComTree::IsRootChild(HTREEITEM node)
+{
+    return node && Items().IsAlive(node) && CTreeCtrl::GetParentItem(node) == GetRootItem();
 }
 
 BOOL ClOrvComTree::CanChangeItem(HTREEITEM node)

@@ -168,6 +168,13 @@ protected:
     // A node argument resolved: -1 the selected node, TVI_ROOT the root.
     HTREEITEM Resolve(HTREEITEM node);
     bool IsPlaceholder(HTREEITEM node);
+    // Whether node is a child of the root node.
+    BOOL IsRootChild(HTREEITEM node);
+    // The folder view's image list (owned from now on, null: none)
+    // becomes the control's normal list; the one held before is destroyed.
+    void TakeImageList(HIMAGELIST images);
+    // The control's labels become editable (TVS_EDITLABELS).
+    void AllowLabelEditing();
     // Replaces node's placeholder child by the sub-folders, at once.
     void FillPlaceholder(HTREEITEM node);
     // Whether node's folder is also the folder of one of its ancestors.

@@ -115,28 +115,80 @@ struct TreeKitNote {
     BOOL m_redraw;  // the tree's redraw state when it was sent
 };
 
-// The tree with its container and its posts recorded. Answers come from
-// m_answers by code (0 by default). Posts are kept for Deliver unless
-// m_bPostForReal, when they go to the window as usual.
-class ClTreeKitTree : public ClOrvComTree {
+// A tree (ClOrvComTree or a tree derived from it) with its container and
+// its posts recorded. Answers come from m_answers by code (0 by default).
+// Posts are kept for Deliver unless m_bPostForReal, when they go to the
+// window as usual.
+template <class Tree>
+class ClTreeKitRecorder : public Tree {
 public:
     std::vector<TreeKitNote> m_notes;
     std::map<UINT, std::function<LRESULT(NMHDR*)>> m_answers;
     std::vector<MSG> m_posts;
     bool m_bPostForReal = false;
     // The handlers the tests drive directly.
-    using ClOrvComTree::OnContextMenu;
-    using ClOrvComTree::OnKeyDown;
+    using Tree::OnContextMenu;
+    using Tree::OnKeyDown;
 
     // Delivers the posts kept, in order, as the message loop would.
-    void Deliver();
-    std::vector<UINT> Codes() const;
+    void Deliver()
+    {
+        while (!m_posts.empty()) {
+            const MSG msg = m_posts.front();
+            m_posts.erase(m_posts.begin());
+            this->WindowProc(msg.message, msg.wParam, msg.lParam);
+        }
+    }
+    std::vector<UINT> Codes() const
+    {
+        std::vector<UINT> codes;
+        for (const TreeKitNote& note : m_notes)
+            codes.push_back(note.m_code);
+        return codes;
+    }
     // The node's children's texts, in order.
-    std::vector<std::string> ChildTexts(HTREEITEM node);
+    std::vector<std::string> ChildTexts(HTREEITEM node)
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM child = this->GetChildItem(node); child; child = this->GetNextSiblingItem(child))
+            texts.push_back(std::string(this->GetItemText(child)));
+        return texts;
+    }
     // The node's child whose text is text, or null.
-    HTREEITEM Child(HTREEITEM node, const std::string& text);
+    HTREEITEM Child(HTREEITEM node, const std::string& text)
+    {
+        for (HTREEITEM child = this->GetChildItem(node); child; child = this->GetNextSiblingItem(child)) {
+            if (std::string(this->GetItemText(child)) == text)
+                return child;
+        }
+        return nullptr;
+    }
 
 protected:
-    LRESULT SendToContainer(NMHDR* header) override;
-    BOOL PostToTree(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT SendToContainer(NMHDR* header) override
+    {
+        TreeKitNote note{header->code, nullptr, 0, 0, this->GetRedrawState()};
+        if (header->code != NM_KEYDOWN) {
+            const auto* record = reinterpret_cast<ORVTREENOTIFY*>(header);
+            note.m_node = record->hItem;
+            note.m_folder = record->dwFolder;
+            note.m_param = record->lParam;
+        }
+        m_notes.push_back(note);
+        auto answer = m_answers.find(header->code);
+        return answer == m_answers.end() ? 0 : answer->second(header);
+    }
+    BOOL PostToTree(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (m_bPostForReal)
+            return Tree::PostToTree(message, wParam, lParam);
+        MSG msg{};
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        m_posts.push_back(msg);
+        return TRUE;
+    }
 };
+
+using ClTreeKitTree = ClTreeKitRecorder<ClOrvComTree>;

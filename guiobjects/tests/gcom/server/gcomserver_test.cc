@@ -2,7 +2,8 @@
 // answered by DllGetClassObject (a folder document's factory makes an
 // object that answers ISrvGuiObj; an unknown class, and a class of the
 // table that the server does not make yet, get CLASS_E_CLASSNOTAVAILABLE),
-// DllCanUnloadNow refusing while a folder document or a factory is held,
+// DllCanUnloadNow refusing while a folder document or a factory is held
+// (a lone inquiry tree holds nothing),
 // and the two registration entry points that touch no registry.
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@ namespace {
 constexpr CLSID kFolderDoc = {0x9AF17B60, 0xC834, 0x11D3, {0x92, 0xEF, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
 // {5B1B9FC0-DFD9-11D2-866F-04B002C10000}
 constexpr CLSID kFind = {0x5B1B9FC0, 0xDFD9, 0x11D2, {0x86, 0x6F, 0x04, 0xB0, 0x02, 0xC1, 0x00, 0x00}};
-// {83B31562-3F58-11D3-923A-008048DA0463}: the inquiry tree, not served yet.
+// {83B31562-3F58-11D3-923A-008048DA0463}: the inquiry tree.
 constexpr CLSID kInqTree = {0x83B31562, 0x3F58, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
+// {C6E54440-69FE-11D3-923A-008048DA0463}: the shift tree view, not served yet.
+constexpr CLSID kShiftTree = {0xC6E54440, 0x69FE, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
 constexpr CLSID kUnknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 using RegisterFn = HRESULT(STDAPICALLTYPE*)();
@@ -91,7 +94,7 @@ TEST_F(ClGComServerTest, FolderDocumentFactoryMakesAGuiObject)
 
 TEST_F(ClGComServerTest, ClassesOutsideTheServerAreNotAvailable)
 {
-    for (const CLSID& clsid : {kUnknown, kInqTree}) {
+    for (const CLSID& clsid : {kUnknown, kShiftTree}) {
         void* factory = reinterpret_cast<void*>(1);
         EXPECT_EQ(m_getClassObject(clsid, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
         EXPECT_EQ(factory, nullptr);
@@ -121,6 +124,20 @@ TEST_F(ClGComServerTest, UnloadWaitsForDocumentsAndFactories)
     ASSERT_NE(factory = Factory(kFind), nullptr);
     factory->LockServer(FALSE);
     factory->Release();
+    EXPECT_EQ(m_canUnloadNow(), S_OK);
+}
+
+TEST_F(ClGComServerTest, ALoneInquiryTreeDoesNotHoldTheServer)
+{
+    IClassFactory* factory = Factory(kInqTree);
+    ASSERT_NE(factory, nullptr);
+    ISrvGuiObj* tree = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISrvGuiObj, reinterpret_cast<void**>(&tree)), S_OK);
+    ASSERT_NE(tree, nullptr);
+    factory->Release();
+    // The tree takes no application lock, unlike the documents.
+    EXPECT_EQ(m_canUnloadNow(), S_OK);
+    tree->Release();
     EXPECT_EQ(m_canUnloadNow(), S_OK);
 }
 
