@@ -1,6 +1,6 @@
 // ClMsHtmlDoc's interfaces: ISrvInitInstance, ISrvGuiObj, OrvIHtmlBrowser,
-// OrvIHighlight and ISrvIniSink, and the aggregated object id. The slots that scrolling,
-// saving, selections and changes of the page need answer E_NOTIMPL.
+// OrvIHighlight and ISrvIniSink, and the aggregated object id. The slots that
+// scrolling and selections need answer E_NOTIMPL.
 #include "classlib/ui/clframewnd.h"
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlitem.h"
@@ -50,6 +50,8 @@ BOOL ClMsHtmlDoc::XGuiObj::DestroyGui(CWnd*)
 void ClMsHtmlDoc::XGuiObj::SetFocus(HWND)
 {
     METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    if (pThis->m_pItem)
+        pThis->m_pItem->ActivateUI();
     // Keys reach the page only while the engine's own window has the focus.
     if (ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr)
         engine->SetFocus();
@@ -57,9 +59,21 @@ void ClMsHtmlDoc::XGuiObj::SetFocus(HWND)
         pThis->m_pFrame->SetFocus();
 }
 
-void ClMsHtmlDoc::XGuiObj::OnActivate() {}
+// The host view's activation: its document window became the active one,
+// or stopped being it.
+void ClMsHtmlDoc::XGuiObj::OnActivate()
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    if (pThis->m_pItem)
+        pThis->m_pItem->ActivateUI();
+}
 
-void ClMsHtmlDoc::XGuiObj::OnDeactivate() {}
+void ClMsHtmlDoc::XGuiObj::OnDeactivate()
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
+    if (pThis->m_pItem)
+        pThis->m_pItem->DeactivateUI();
+}
 
 BOOL ClMsHtmlDoc::XGuiObj::OnIdle(LONG)
 {
@@ -73,6 +87,9 @@ LONG ClMsHtmlDoc::XGuiObj::InitialUpdate(BYTE*, LONG)
         return E_FAIL;
     pThis->m_highlights.Drop();
     pThis->m_pView->OnInitialUpdate();
+    // Activated in place in its view.
+    if (pThis->m_pItem)
+        pThis->m_pItem->ActivateUI();
     pThis->m_bPreview = 0;
     return S_OK;
 }
@@ -175,12 +192,16 @@ BOOL ClMsHtmlDoc::XBrowser::GetEditMode()
 
 HRESULT ClMsHtmlDoc::XBrowser::IsDirty()
 {
-    return E_NOTIMPL;
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->m_pItem ? pThis->m_pItem->IsDirty() : E_FAIL;
 }
 
-HRESULT ClMsHtmlDoc::XBrowser::Save(IStream*)
+HRESULT ClMsHtmlDoc::XBrowser::Save(IStream* stream)
 {
-    return E_NOTIMPL;
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    if (!pThis->m_bWritable || !pThis->m_pItem)
+        return E_FAIL;
+    return pThis->m_pItem->SaveToStream(stream ? stream : pThis->m_pSourceStream);
 }
 
 HRESULT ClMsHtmlDoc::XBrowser::GetSelectionAnchors(CStringArray*)

@@ -1,7 +1,10 @@
 #include "htmlview/mshtmlitem.h"
 
+#include "classlib/ui/clframewnd.h"
+#include "common/model/orvhelpers.h"
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlengine.h"
+#include "htmlview/mshtmlexternal.h"
 #include "htmlview/mshtmlregistry.h"
 #include "platform/ui/uiwinapp.h"
 
@@ -42,8 +45,51 @@ HRESULT ClMsHtmlDocObjectItem::LoadDocument(const std::string& address, const st
     return m_engine->Load(address, bytes, contentType);
 }
 
+HRESULT ClMsHtmlDocObjectItem::IsDirty()
+{
+    if (!m_engine || !m_engine->HasDocument())
+        return E_FAIL;
+    return m_engine->IsDirty();
+}
+
+HRESULT ClMsHtmlDocObjectItem::SaveToStream(IStream* stream)
+{
+    if (!stream || !m_engine || !m_engine->HasDocument())
+        return E_FAIL;
+    std::string html;
+    HRESULT hr = m_engine->GetSource(html);
+    if (FAILED(hr))
+        return hr;
+    const LARGE_INTEGER start{};
+    const ULARGE_INTEGER empty{};
+    if (FAILED(hr = stream->Seek(start, STREAM_SEEK_SET, nullptr)) || FAILED(hr = stream->SetSize(empty)))
+        return hr;
+    ULONG written = 0;
+    hr = stream->Write(html.data(), static_cast<ULONG>(html.size()), &written);
+    if (FAILED(hr))
+        return hr;
+    if (written != html.size())
+        return STG_E_MEDIUMFULL;
+    return m_engine->MarkSaved();
+}
+
+void ClMsHtmlDocObjectItem::DeactivateUI()
+{
+    if (!m_bUIActive)
+        return;
+    // Cleared first: whatever the host does in its answer (a question to
+    // the user) finds the page deactivated already.
+    m_bUIActive = false;
+    if (OrvIHtmlBrowserEvents* events = m_pEvents) {
+        events->AddRef();
+        events->OnDocumentDeactivate();
+        events->Release();
+    }
+}
+
 void ClMsHtmlDocObjectItem::ReleaseConnections()
 {
+    m_bUIActive = false;
     if (m_engine)
         m_engine->SetSink(nullptr);
     m_engine.reset();
@@ -74,7 +120,17 @@ HRESULT ClMsHtmlDocObjectItem::OnFollowLink(const std::string& target, const std
     return m_pDoc->Navigate(target, location, 0);
 }
 
-bool ClMsHtmlDocObjectItem::OnKeyDown(const MSG& msg)
+bool ClMsHtmlDocObjectItem::OnPageInput(const MSG& msg)
 {
     return m_pDoc->OnPageKey(msg);
+}
+
+bool ClMsHtmlDocObjectItem::OnContextMenu()
+{
+    return _bOrvSystemKey != 0;
+}
+
+bool ClMsHtmlDocObjectItem::OnChannelCall(const HtmlChannelCall& call, HtmlChannelValue& answer)
+{
+    return ClMsHtmlExternal(m_pEvents, m_pDoc->GetFrame()).Call(call, answer);
 }

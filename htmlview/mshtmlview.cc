@@ -5,6 +5,7 @@
 
 #include "classlib/ui/clframewnd.h"
 #include "htmlview/mshtmldoc.h"
+#include "htmlview/mshtmlitem.h"
 
 IMPLEMENT_DYNCREATE(ClMsHtmlView, CView)
 
@@ -31,6 +32,9 @@ void ClMsHtmlView::OnDestroy()
 {
     if (m_pOwner)
         m_pOwner->ViewGone();
+    // The page goes with its view.
+    if (m_pOwner && m_pOwner->GetItem())
+        m_pOwner->GetItem()->DeactivateUI();
     m_pOwner = nullptr;
     CView::OnDestroy();
 }

@@ -8,10 +8,14 @@
 // marks of named anchors put on and taken off the page as the mode
 // changes and again on every new page, the
 // found-word highlights stepped through with the bell at the ends (the
-// place kept over a reload that still has it), and the key and window
-// slots that need no window.
+// place kept over a reload that still has it), the key and window slots
+// that need no window, the page's calls of window.external answered by the
+// events sink, the engine's context menu only with the system key setting,
+// and an edited page's changes and saving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +24,16 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/srvobjid.h"
+#include "common/model/orvhelpers.h"
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tests/orvparamtestini.h"
 #include "htmlview/mshtmlanchormarks.h"
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlengine.h"
+#include "htmlview/mshtmlitem.h"
+#include "htmlview/tests/mshtmlpagefile.h"
+#include "htmlview/tests/mshtmlrecordingevents.h"
 #include "platform/framework/olelock.h"
 #include "platform/html/htmldomengine.h"
 #include "platform/html/htmlserved.h"
@@ -82,49 +90,6 @@ public:
 private:
     std::string m_bytes;
     DWORD m_mode;
-};
-
-class ClRecordingEvents : public OrvIHtmlBrowserEvents {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_OrvIHtmlBrowserEvents)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(OnDocumentComplete)() override
-    {
-        m_calls.push_back("complete");
-        return S_OK;
-    }
-    STDMETHOD(OnDocumentDeactivate)() override { return S_OK; }
-    STDMETHOD(Reserved5)() override { return S_OK; }
-    STDMETHOD(OnNavigate)(LPCSTR address, LPCSTR location, DWORD flags) override
-    {
-        m_calls.push_back(std::string("navigate ") + address + " " + location + " " + std::to_string(flags));
-        return m_navigateAnswer;
-    }
-    STDMETHOD(GetStream)(LPCSTR, IStream** out) override
-    {
-        *out = nullptr;
-        return E_FAIL;
-    }
-    STDMETHOD(Reserved8)() override { return S_OK; }
-    STDMETHOD(Reserved9)(void*, void*) override { return S_OK; }
-    STDMETHOD(SetParam)(LPCSTR, LPCSTR, BOOL) override { return S_OK; }
-    STDMETHOD_(BOOL, GetParam)(LPCSTR, CString*) override { return FALSE; }
-    STDMETHOD(CloseWindow)() override { return S_OK; }
-    STDMETHOD(OnAnchorClick)(LPCSTR) override { return S_OK; }
-
-    ULONG m_refs = 0;
-    HRESULT m_navigateAnswer = S_OK;
-    std::vector<std::string> m_calls;
 };
 
 constexpr const char* kConfiguration =
@@ -544,6 +509,124 @@ TEST_F(MsHtmlDocTest, FoundWordsAreSteppedThroughWithTheBellAtTheEnds)
     EXPECT_FALSE(highlight->CanGoToHighlight(FALSE, FALSE));
     EXPECT_EQ(g_bells, 2);
     TestSetBellHook(previousBell);
+}
+
+}  // namespace
+
+namespace {
+
+// A prompt of the page's script calling member through the channel.
+std::string ChannelMessage(const char* member)
+{
+    return "orvp-channel:" + g_lastEngine->ChannelToken() + ":" + member;
+}
+
+TEST_F(MsHtmlDocTest, PageScriptsCallTheHostThroughWindowExternal)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<p>x</p>"), S_OK);
+    std::string answer;
+    // Without an events sink: null, nothing done.
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage("OrvGetParam"), "sColor", answer));
+    EXPECT_EQ(answer, "n");
+
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage("OrvGetParam"), "sColor", answer));
+    EXPECT_EQ(answer, "s\xD0\xBA\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD1\x8B\xD0\xB9");  // "красный", UTF-8
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage("OrvGetParam"), "sSize", answer));
+    EXPECT_EQ(answer, "n");
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage("OrvSetParam"), "sa,s%D0%B1,b1", answer));
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage("OrvSetParam"), "sa,sb,s1", answer));
+    // What is no member of window.external reaches nothing; the page's own
+    // prompts are not the channel's.
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage("GetStream"), "s", answer));
+    EXPECT_EQ(answer, "n");
+    EXPECT_FALSE(g_lastEngine->Prompt("OrvGetParam", "sColor", answer));
+    EXPECT_EQ(m_events.m_calls,
+              (std::vector<std::string>{"get Color", "get Size", "set a=б 1", "set a=b 0"}));
+}
+
+TEST_F(MsHtmlDocTest, EngineMenuOnlyWithTheSystemKey)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<p>x</p>"), S_OK);
+    const int32_t systemKey = _bOrvSystemKey;
+    _bOrvSystemKey = 0;
+    EXPECT_EQ(g_lastEngine->RightClick(), ClHtmlDomEngine::Click::NoMenu);
+    _bOrvSystemKey = 1;
+    EXPECT_EQ(g_lastEngine->RightClick(), ClHtmlDomEngine::Click::EngineMenu);
+    _bOrvSystemKey = systemKey;
+}
+
+TEST_F(MsHtmlDocTest, AnEditedPageIsDirtyUntilSavedIntoAStream)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    EXPECT_EQ(browser->IsDirty(), E_FAIL);  // no page
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<html><body><p>Было</p></body></html>", STGM_READWRITE), S_OK);
+    EXPECT_EQ(browser->IsDirty(), S_FALSE);
+    ASSERT_EQ(browser->SetEditMode(TRUE), S_OK);
+    EXPECT_EQ(browser->IsDirty(), S_FALSE);
+    ASSERT_EQ(g_lastEngine->Type(" и стало"), S_OK);
+    EXPECT_EQ(browser->IsDirty(), S_OK);
+
+    // A stream too small for the page: its error, still changed.
+    auto* small = new ClPageFile("", 4);
+    EXPECT_EQ(Doc()->GetItem()->SaveToStream(small), STG_E_MEDIUMFULL);
+    small->Release();
+    EXPECT_EQ(browser->IsDirty(), S_OK);
+    EXPECT_EQ(Doc()->GetItem()->SaveToStream(nullptr), E_FAIL);
+
+    // Saved from the stream's start, whatever its position, the old longer
+    // bytes cut off.
+    auto* stream = new ClPageFile(std::string(4096, 'x'));
+    LARGE_INTEGER end{};
+    stream->Seek(end, STREAM_SEEK_END, nullptr);
+    ASSERT_EQ(Doc()->GetItem()->SaveToStream(stream), S_OK);
+    const std::string saved = stream->m_bytes;
+    EXPECT_NE(saved.find("<body><p>Было</p> и стало</body>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find('x'), std::string::npos) << saved;
+    EXPECT_EQ(browser->IsDirty(), S_FALSE);
+
+    // The saved bytes show the changed page again.
+    ASSERT_EQ(browser->Load("p.htm", "Ns", stream), S_OK);
+    stream->Release();
+    std::string text;
+    ASSERT_EQ(g_lastEngine->GetText(text), S_OK);
+    EXPECT_EQ(text, "Было и стало");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MsHtmlDocTest, DeactivationReachesTheHostOnceForEachActivation)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ISrvGuiObj* viewer = m_viewers.back();
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    // Never active: nothing to deactivate.
+    viewer->OnDeactivate();
+    EXPECT_TRUE(m_events.m_calls.empty());
+
+    struct Case {
+        const char* name;
+        std::function<void()> activate;
+    };
+    const Case cases[] = {
+        {"host view activated", [&] { viewer->OnActivate(); }},
+        {"focus given", [&] { viewer->SetFocus(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        m_events.m_calls.clear();
+        c.activate();
+        // The host asks its question from the call; the focus the question
+        // takes comes back as a deactivation, which finds nothing to do.
+        m_events.m_onDeactivate = [&] { viewer->OnDeactivate(); };
+        viewer->OnDeactivate();
+        viewer->OnDeactivate();
+        EXPECT_EQ(m_events.m_calls, std::vector<std::string>{"deactivate"}) << c.name;
+        m_events.m_onDeactivate = nullptr;
+    }
 }
 
 }  // namespace

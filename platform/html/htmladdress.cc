@@ -65,3 +65,12 @@ std::string HtmlResolveAddress(std::string_view href, std::string_view base)
     xmlFree(built);
     return out;
 }
+
+std::string_view HtmlAddressHost(std::string_view address)
+{
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos || address.substr(colon + 1, 2) != "//")
+        return {};
+    const std::string_view rest = address.substr(colon + 3);
+    return rest.substr(0, rest.find_first_of("/?#"));
+}

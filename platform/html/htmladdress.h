@@ -16,3 +16,7 @@ std::string HtmlUnescapeNonAscii(std::string_view address);
 // href made absolute against base (both UTF-8 text, see above); href
 // itself when either cannot be read as an address.
 std::string HtmlResolveAddress(std::string_view href, std::string_view base);
+
+// The host part of "scheme://host/...": the text after "//" up to the next
+// '/', '?' or '#'; empty when the address has no "//" after its scheme.
+std::string_view HtmlAddressHost(std::string_view address);

@@ -35,6 +35,8 @@ bool HasId(xmlNodePtr node, const std::string& tag, const std::string& id)
 
 }  // namespace
 
+ClHtmlDomEngine::ClHtmlDomEngine() : m_token(HtmlChannelNewToken()) {}
+
 ClHtmlDomEngine::~ClHtmlDomEngine()
 {
     HtmlWithdrawMainDocument(this);
@@ -58,6 +60,7 @@ HRESULT ClHtmlDomEngine::Load(const std::string& address, const std::string& byt
     m_contentType = contentType;
     m_address = address;
     m_designMode = false;
+    m_dirty = false;
     m_visited.clear();
     m_selected.clear();
     HtmlServeMainDocument(this, m_address, m_bytes, m_contentType);
@@ -119,6 +122,69 @@ HRESULT ClHtmlDomEngine::SetDesignMode(bool on)
         return E_FAIL;
     m_designMode = on;
     return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::IsDirty()
+{
+    if (!m_doc)
+        return E_FAIL;
+    return m_dirty ? S_OK : S_FALSE;
+}
+
+HRESULT ClHtmlDomEngine::MarkSaved()
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_dirty = false;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetSource(std::string& html)
+{
+    html.clear();
+    if (!m_doc)
+        return E_FAIL;
+    std::string utf8;
+    for (xmlNodePtr child = m_doc->children; child; child = child->next) {
+        if (child->type == XML_DTD_NODE || child->type == XML_ELEMENT_NODE)
+            utf8 += XmlNodeMarkup(child);
+    }
+    html = Utf8ToAnsi(utf8);
+    return S_OK;
+}
+
+std::string ClHtmlDomEngine::ChannelFunction(const std::string& member) const
+{
+    return HtmlChannelFunction(m_token, member);
+}
+
+HRESULT ClHtmlDomEngine::Type(const std::string& text)
+{
+    if (!m_doc || !m_designMode)
+        return E_FAIL;
+    xmlNodePtr body = FindElement(m_doc, "body");
+    if (!body)
+        return E_FAIL;
+    xmlAddChild(body, xmlNewDocText(m_doc, BAD_CAST AnsiToUtf8(text).c_str()));
+    m_dirty = true;
+    return S_OK;
+}
+
+bool ClHtmlDomEngine::Prompt(const std::string& message, const std::string& text, std::string& answer)
+{
+    answer.clear();
+    return m_doc && HtmlChannelAnswerPrompt(m_token, m_sink, message, text, answer);
+}
+
+ClHtmlDomEngine::Click ClHtmlDomEngine::RightClick()
+{
+    MSG msg{};
+    msg.message = WM_RBUTTONDOWN;
+    if (!m_sink)
+        return Click::EngineMenu;
+    if (m_sink->OnPageInput(msg))
+        return Click::TakenByHost;
+    return m_sink->OnContextMenu() ? Click::EngineMenu : Click::NoMenu;
 }
 
 HRESULT ClHtmlDomEngine::FollowLink(const std::string& href)
@@ -214,7 +280,7 @@ std::string ClHtmlDomEngine::Resolve(const std::string& href) const
 
 bool ClHtmlDomEngine::PressKey(const MSG& msg)
 {
-    return m_sink && m_sink->OnKeyDown(msg);
+    return m_sink && m_sink->OnPageInput(msg);
 }
 
 void ClHtmlDomEngine::Report(HtmlReadyState state)

@@ -1,7 +1,8 @@
 // The window-free HTML engine: documents parsed into the libxml2 HTML DOM,
 // for tests of what drives an engine. Nothing is drawn and no script runs;
-// a test plays the user (FollowLink, PressKey) and reads what the page was
-// asked to do (Scripts, HasFocus).
+// a test plays the user (FollowLink, PressKey, RightClick, Type) and the
+// page's script (Prompt) and reads what the page was asked to do (Scripts,
+// HasFocus).
 //
 // Loading is synchronous: Load parses the bytes, serves them under their
 // address as the windowed engine does (htmlserved.h) and reports
@@ -20,7 +21,7 @@ struct _xmlNode;
 
 class ClHtmlDomEngine final : public ClHtmlEngine {
 public:
-    ClHtmlDomEngine() = default;
+    ClHtmlDomEngine();
     ~ClHtmlDomEngine() override;
     ClHtmlDomEngine(const ClHtmlDomEngine&) = delete;
     ClHtmlDomEngine& operator=(const ClHtmlDomEngine&) = delete;
@@ -36,6 +37,10 @@ public:
     HRESULT GetText(std::string& text) override;
     HRESULT GetDesignMode(bool& on) override;
     HRESULT SetDesignMode(bool on) override;
+    HRESULT IsDirty() override;
+    HRESULT MarkSaved() override;
+    HRESULT GetSource(std::string& html) override;
+    std::string ChannelFunction(const std::string& member) const override;
     HRESULT GetLinkTargets(std::vector<std::string>& targets) override;
     HRESULT MarkVisitedLinks(const std::vector<size_t>& links) override;
     HRESULT CountElements(const std::string& tag, const std::string& id, long& count) override;
@@ -49,6 +54,18 @@ public:
     HRESULT FollowLink(const std::string& href);
     // The user presses a key in the page: whether the sink used it.
     bool PressKey(const MSG& msg);
+    // The user right-clicks the page: offered to the sink as WM_RBUTTONDOWN
+    // first; when the sink leaves it, the sink decides on the engine's menu.
+    enum class Click { TakenByHost, EngineMenu, NoMenu };
+    Click RightClick();
+    // The user types text at the end of the page's body: E_FAIL unless the
+    // page is in design mode; the page is changed then.
+    HRESULT Type(const std::string& text);
+    // The page's script calls prompt(message, text) (UTF-8): true when the
+    // engine answered it itself (a call of the channel), with the answer.
+    bool Prompt(const std::string& message, const std::string& text, std::string& answer);
+    // The channel's token, which the page's scripts carry.
+    const std::string& ChannelToken() const { return m_token; }
 
     const std::string& Address() const { return m_address; }
     const std::string& ContentType() const { return m_contentType; }
@@ -75,6 +92,8 @@ private:
     std::vector<std::string> m_scripts;
     std::vector<size_t> m_visited;
     std::string m_selected;
+    std::string m_token;
     bool m_designMode = false;
+    bool m_dirty = false;
     bool m_focused = false;
 };

@@ -1,8 +1,10 @@
 // What the HTML viewer asks of an HTML engine, whichever engine it is: show
 // a document given as bytes under an address, report how far loading has
 // come, hand over the links the user follows instead of going there, run a
-// script in the page, read and write the document's values, take the focus
-// and offer the keys pressed in the page to the host first.
+// script in the page, read and write the document's values, let the page
+// be edited and give it back as HTML, take the focus, offer the keys and
+// right clicks in the page to the host first, and carry the page's calls
+// of the program (htmlchannel.h).
 //
 // Texts at this interface are the system's own (Windows-1251): addresses,
 // titles, scripts, page text. A backend converts them for its engine.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/com/ocidl.h"
+#include "platform/html/htmlchannel.h"
 #include "platform/framework/winmsg.h"
 
 // The engine's ready states as the viewer counts them.
@@ -33,9 +36,17 @@ public:
     // engine itself does not go anywhere: the result is the host's.
     virtual HRESULT OnFollowLink(const std::string& target, const std::string& location) = 0;
     // A key pressed while the page has the focus, as a WM_KEYDOWN (or
-    // WM_SYSKEYDOWN) message, before the page sees it; true when the host
-    // used it, and the page then does not get it.
-    virtual bool OnKeyDown(const MSG& msg) = 0;
+    // WM_SYSKEYDOWN) message, or a right button press in the page, as
+    // WM_RBUTTONDOWN, before the page sees it; true when the host used it,
+    // and the page then does not get it.
+    virtual bool OnPageInput(const MSG& msg) = 0;
+    // The engine is about to show its own context menu (a right click or
+    // the menu key the host left to the page): true lets it.
+    virtual bool OnContextMenu() = 0;
+    // A call of the page's script through the channel (htmlchannel.h):
+    // false when the host has no such member; else true with answer set.
+    // The script waits for the answer.
+    virtual bool OnChannelCall(const HtmlChannelCall& call, HtmlChannelValue& answer) = 0;
 
 protected:
     ~IHtmlEngineSink() = default;
@@ -72,6 +83,21 @@ public:
     // a document.
     virtual HRESULT GetDesignMode(bool& on) = 0;
     virtual HRESULT SetDesignMode(bool on) = 0;
+    // S_OK when the page was changed while in design mode since it was
+    // loaded or last marked saved, S_FALSE when not; E_FAIL without a
+    // document.
+    virtual HRESULT IsDirty() = 0;
+    virtual HRESULT MarkSaved() = 0;
+    // The document as it stands now, as HTML text: its doctype and root
+    // element, Windows-1251 (a character without a Windows-1251 form as
+    // '?'). What the engine put in to show the page (visited links'
+    // marks, elements with the attribute "data-orv") is left out. E_FAIL
+    // without a document.
+    virtual HRESULT GetSource(std::string& html) = 0;
+
+    // A script expression for the engine's own scripts in the page: a
+    // function calling member through the channel (HtmlChannelFunction).
+    virtual std::string ChannelFunction(const std::string& member) const = 0;
 
     // The absolute addresses of the page's links (the "href" of every
     // "a" element that has one), in document order: E_FAIL without a

@@ -235,7 +235,7 @@ INT_PTR CFileDialog::RunToolkitDialog()
     long style = m_bOpen ? wxFD_OPEN : wxFD_SAVE;
     if (!m_bOpen && (m_dwFlags & OFN_OVERWRITEPROMPT))
         style |= wxFD_OVERWRITE_PROMPT;
-    wxFileDialog dialog(owner ? wxGetTopLevelParent(owner) : nullptr, wxString(), UiText(m_strInitialDir),
+    wxFileDialog dialog(owner ? wxGetTopLevelParent(owner) : nullptr, UiText(m_strTitle), UiText(m_strInitialDir),
                         UiText(m_strFileName), UiText(ToolkitWildcard(m_strFilter)), style);
     // The toolkit counts the types from 0.
     if (!m_strFilter.IsEmpty())

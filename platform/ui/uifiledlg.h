@@ -65,6 +65,8 @@ public:
 
     // The folder the dialog opens in (empty: the toolkit's choice).
     CString m_strInitialDir;
+    // The dialog's title (empty: none).
+    CString m_strTitle;
     // The file type, counted from 1.
     DWORD m_nFilterIndex = 0;
     // The panel's dialog resource; 0: no panel.

@@ -38,170 +38,9 @@
 #include "platform/win/module.h"
 #include "common/model/namespacetable.h"
 #include "htmlview/tests/orvpfakestorage.h"
+#include "htmlview/tests/window/mshtmhostedviewer.h"
 
 namespace {
-
-// {0A15AF70-19A5-11D3-9244-00605203251D}
-constexpr CLSID kClsidViewer = {0x0A15AF70, 0x19A5, 0x11D3, {0x92, 0x44, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
-
-bool EngineRequired()
-{
-    return std::getenv("ORV_WEBKIT_REQUIRED") != nullptr;
-}
-
-constexpr UINT kVkF5 = 0x74;
-
-// The host's window: it records the key presses offered to its
-// pre-translation, and takes F5 sent to it (answering 1).
-class ClHostWnd : public CWnd {
-public:
-    BOOL PreTranslateMessage(MSG* msg) override
-    {
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F3)
-            m_keys.push_back(GetKeyState(VK_CONTROL) < 0 ? "Ctrl+F3" : "F3");
-        return FALSE;
-    }
-    void PostNcDestroy() override { delete this; }
-    LRESULT OnKeyDownMsg(WPARAM wParam, LPARAM)
-    {
-        m_sent.push_back(static_cast<UINT>(wParam));
-        return wParam == kVkF5 ? 1 : 0;
-    }
-
-    std::vector<std::string> m_keys;
-    std::vector<UINT> m_sent;
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(ClHostWnd, CWnd)
-ON_MESSAGE(WM_KEYDOWN, OnKeyDownMsg)
-END_MESSAGE_MAP()
-
-class ClRecordingEvents : public OrvIHtmlBrowserEvents {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_OrvIHtmlBrowserEvents)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(OnDocumentComplete)() override
-    {
-        ++m_completes;
-        return S_OK;
-    }
-    STDMETHOD(OnDocumentDeactivate)() override { return S_OK; }
-    STDMETHOD(Reserved5)() override { return S_OK; }
-    STDMETHOD(OnNavigate)(LPCSTR address, LPCSTR location, DWORD) override
-    {
-        m_links.push_back(std::string(address) + "|" + location);
-        return S_OK;
-    }
-    STDMETHOD(GetStream)(LPCSTR, IStream** out) override
-    {
-        *out = nullptr;
-        return E_FAIL;
-    }
-    STDMETHOD(Reserved8)() override { return S_OK; }
-    STDMETHOD(Reserved9)(void*, void*) override { return S_OK; }
-    STDMETHOD(SetParam)(LPCSTR, LPCSTR, BOOL) override { return S_OK; }
-    STDMETHOD_(BOOL, GetParam)(LPCSTR, CString*) override { return FALSE; }
-    STDMETHOD(CloseWindow)() override { return S_OK; }
-    STDMETHOD(OnAnchorClick)(LPCSTR) override { return S_OK; }
-
-    ULONG m_refs = 0;
-    int m_completes = 0;
-    std::vector<std::string> m_links;
-};
-
-// One viewer of the server file in a host window of its own at x.
-struct ClHostedViewer {
-    ClHostWnd* m_host = nullptr;
-    ISrvGuiObj* m_viewer = nullptr;
-    OrvIHtmlBrowser* m_browser = nullptr;
-    wxWindow* m_view = nullptr;
-    ClRecordingEvents m_events;
-
-    ~ClHostedViewer()
-    {
-        ReleaseViewer();
-        if (m_host)
-            m_host->DestroyWindow();
-    }
-    void ReleaseViewer()
-    {
-        if (m_browser)
-            m_browser->Release();
-        if (m_viewer)
-            m_viewer->Release();
-        m_browser = nullptr;
-        m_viewer = nullptr;
-    }
-
-    void Start(ISrvIniData* ini, int x)
-    {
-        m_host = new ClHostWnd;
-        ASSERT_TRUE(m_host->CreateEx(0, nullptr, "Просмотр", WS_VISIBLE, x, 0, kWidth, kHeight, nullptr, 0));
-        ASSERT_EQ(SrvCreateInstance(kClsidViewer, nullptr, 0, IID_ISrvGuiObj, reinterpret_cast<void**>(&m_viewer),
-                                    "OrvMsHtm.dll"),
-                  S_OK);
-        ISrvInitInstance* init = nullptr;
-        ASSERT_EQ(m_viewer->QueryInterface(IID_ISrvInitInstance, reinterpret_cast<void**>(&init)), S_OK);
-        ASSERT_EQ(init->Init(reinterpret_cast<LPBYTE>(ini), 0), S_OK);
-        init->Release();
-        ASSERT_EQ(m_viewer->QueryInterface(IID_OrvIHtmlBrowser, reinterpret_cast<void**>(&m_browser)), S_OK);
-
-        CREATESTRUCT cs{};
-        cs.hwndParent = m_host->m_hWnd;
-        cs.cx = kWidth;
-        cs.cy = kHeight;
-        cs.style = WS_CHILD | WS_VISIBLE;
-        HWND gui = m_viewer->CreateGui(&cs);
-        ASSERT_NE(gui, nullptr);
-        CWnd::FromHandle(gui)->MoveWindow(0, 0, kWidth, kHeight);
-        m_view = CWnd::FromHandle(gui)->GetWxWindow();
-        ASSERT_EQ(m_viewer->InitialUpdate(nullptr, 0), S_OK);
-        ASSERT_EQ(m_browser->SetEventSink(&m_events), S_OK);
-    }
-
-    // Shows page (Windows-1251 bytes) and waits until it is complete.
-    bool Show(const char* path, const char* nameSpace, const std::string& page)
-    {
-        const int before = m_events.m_completes;
-        auto* stream = new ClStreamMem;
-        stream->Create(reinterpret_cast<unsigned char*>(const_cast<char*>(page.data())),
-                       static_cast<ULONG>(page.size()));
-        const HRESULT hr = m_browser->Load(path, nameSpace, stream);
-        stream->Release();
-        return hr == S_OK && UiTestRunUntil([&] { return m_events.m_completes > before; }, 30000);
-    }
-};
-
-class MsHtmWebKit : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!UiTestStart()) {
-            if (EngineRequired())
-                FAIL() << "no display for the engine";
-            GTEST_SKIP() << "no display";
-        }
-        m_ini = std::make_unique<OrvParamTestIni>("Viewer", "[Viewer]\nName = Просмотр\n");
-    }
-    void TearDown() override { UiTestRunFor(50); }
-
-    std::unique_ptr<OrvParamTestIni> m_ini;
-};
 
 // The entry points as the program binds them: the one class by its id,
 // nothing else; nothing registered; unloadable once no viewer is left.
@@ -219,13 +58,13 @@ TEST(MsHtmServerFile, EntryPoints)
     EXPECT_EQ(unregisterServer(), S_OK);
 
     void* object = reinterpret_cast<void*>(1);
-    CLSID other = kClsidViewer;
+    CLSID other = kClsidMsHtmlViewer;
     other.Data1 += 1;
     EXPECT_EQ(getClassObject(other, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(getClassObject(kClsidViewer, IID_IClassFactory, nullptr), E_POINTER);
+    EXPECT_EQ(getClassObject(kClsidMsHtmlViewer, IID_IClassFactory, nullptr), E_POINTER);
 
-    ASSERT_EQ(getClassObject(kClsidViewer, IID_IClassFactory, &object), S_OK);
+    ASSERT_EQ(getClassObject(kClsidMsHtmlViewer, IID_IClassFactory, &object), S_OK);
     auto* factory = static_cast<IClassFactory*>(object);
     IUnknown* viewer = nullptr;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&viewer)), S_OK);
@@ -250,7 +89,7 @@ TEST_F(MsHtmWebKit, CyrillicPageClickedLinkVisitedLinkAndKeys)
 {
     ClHostedViewer hosted;
     ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
-    ASSERT_TRUE(UiTestWaitForSize(hosted.m_view, wxSize(kWidth / 2, kHeight / 2), 10000));
+    ASSERT_TRUE(UiTestWaitForSize(hosted.m_view, wxSize(kHostWidth / 2, kHostHeight / 2), 10000));
     ASSERT_TRUE(hosted.Show("Папка\\стр.htm", "Пространство", kLinkPage));
     CString title;
     ASSERT_EQ(hosted.m_browser->GetTitle(&title), S_OK);
@@ -301,7 +140,7 @@ TEST_F(MsHtmWebKit, TwoViewersServeTheirOwnPagesAndTheOneLeftKeepsServing)
     auto first = std::make_unique<ClHostedViewer>();
     ClHostedViewer second;
     ASSERT_NO_FATAL_FAILURE(first->Start(m_ini->Get(), 0));
-    ASSERT_NO_FATAL_FAILURE(second.Start(m_ini->Get(), kWidth + 10));
+    ASSERT_NO_FATAL_FAILURE(second.Start(m_ini->Get(), kHostWidth + 10));
     ASSERT_TRUE(first->Show("a.htm", "Один", "<title>Первый</title><p>1</p>"));
     ASSERT_TRUE(second.Show("a.htm", "Два", "<title>Второй</title><p>2</p>"));
     CString title;
@@ -363,7 +202,7 @@ TEST_F(MsHtmWebKit, GuiObjectConfiguredWithTheViewerShowsAPageAndFollowsLinks)
     OrvParamTestIni ini("Doc", "[Doc]\nObjID = Html\nBrowseDoc = [Viewer]\n"
                                "[Viewer]\nCLSID = {0A15AF70-19A5-11D3-9244-00605203251D},OrvMsHtm.dll\n");
     auto* frame = new ClKeyFrame;
-    ASSERT_TRUE(frame->Create(nullptr, "Html", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}));
+    ASSERT_TRUE(frame->Create(nullptr, "Html", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kHostWidth, kHostHeight}));
     ISrvGuiObj* object = nullptr;
     ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClPageHtm), nullptr, IID_ISrvGuiObj, reinterpret_cast<void**>(&object),
                              reinterpret_cast<LPBYTE>(ini.Get()), 0),
@@ -377,11 +216,11 @@ TEST_F(MsHtmWebKit, GuiObjectConfiguredWithTheViewerShowsAPageAndFollowsLinks)
     context.m_pCurrentDoc = &doc;
     auto* view = new ClSfcComView;
     const HWND gui =
-        view->CreateGui("Html", "html", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, frame, 0xE901, object, &context, nullptr);
+        view->CreateGui("Html", "html", WS_VISIBLE, RECT{0, 0, kHostWidth, kHostHeight}, frame, 0xE901, object, &context, nullptr);
     ASSERT_NE(gui, nullptr);
-    view->MoveWindow(0, 0, kWidth, kHeight);
+    view->MoveWindow(0, 0, kHostWidth, kHostHeight);
     wxWindow* shown = UiFindWindow(gui);
-    ASSERT_TRUE(UiTestWaitForSize(shown, wxSize(kWidth / 2, kHeight / 2), 10000));
+    ASSERT_TRUE(UiTestWaitForSize(shown, wxSize(kHostWidth / 2, kHostHeight / 2), 10000));
     ASSERT_EQ(object->InitialUpdate(nullptr, 0), S_OK);
     EXPECT_TRUE(page->IsLoading());
 

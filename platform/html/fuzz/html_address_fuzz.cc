@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view base = zero == std::string_view::npos ? std::string_view() : input.substr(zero + 1);
     HtmlResolveAddress(href, base);
     HtmlUnescapeNonAscii(input);
+    const std::string_view host = HtmlAddressHost(href);
+    if (host.data() && (host.data() < href.data() || host.data() + host.size() > href.data() + href.size()))
+        std::abort();
     if (HtmlUnescapeNonAscii(HtmlEscapeNonAscii(href)) != href && href.find('%') == std::string_view::npos)
         std::abort();
     return 0;

@@ -51,3 +51,29 @@ TEST(HtmlAddress, ResolvingKeepsNamesAndEscapes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlAddress, HostIsTheTextAfterTheSlashesUpToThePath)
+{
+    struct Case {
+        const char* address;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"orvp://Ns/a/b.htm", "Ns"},
+        {"Orvp://%D0%9F%D1%80/x", "%D0%9F%D1%80"},
+        {"orvp://Ns", "Ns"},
+        {"orvp://Ns?x=/y", "Ns"},
+        {"orvp://Ns#a/b", "Ns"},
+        {"orvp:///a.htm", ""},
+        {"orvp:Ns/a.htm", ""},
+        {"data:text/html,<p>", ""},
+        {"no scheme", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlAddressHost(c.address), c.host) << c.address;
+}
+
+}  // namespace

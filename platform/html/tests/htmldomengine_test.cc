@@ -20,11 +20,13 @@ public:
         links.push_back(target + "|" + location);
         return answer;
     }
-    bool OnKeyDown(const MSG& msg) override
+    bool OnPageInput(const MSG& msg) override
     {
         keys.push_back(static_cast<UINT>(msg.wParam));
         return consumeKeys;
     }
+    bool OnContextMenu() override { return false; }
+    bool OnChannelCall(const HtmlChannelCall&, HtmlChannelValue&) override { return false; }
 
     std::vector<HtmlReadyState> states;
     std::vector<std::string> links;
@@ -95,6 +97,14 @@ TEST(HtmlDomEngine, WithoutDocumentEveryPageCallFails)
     EXPECT_EQ(engine.CountElements("span", "Highlight", count), E_FAIL);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(engine.SelectElementText("span", "Highlight", 0), E_FAIL);
+    EXPECT_EQ(engine.IsDirty(), E_FAIL);
+    EXPECT_EQ(engine.MarkSaved(), E_FAIL);
+    text = "stale";
+    EXPECT_EQ(engine.GetSource(text), E_FAIL);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(engine.Type("x"), E_FAIL);
+    std::string answer;
+    EXPECT_FALSE(engine.Prompt("orvp-channel:" + engine.ChannelToken() + ":OrvDebug", "", answer));
     EXPECT_TRUE(sink.states.empty());
     EXPECT_TRUE(sink.links.empty());
 }
@@ -120,6 +130,25 @@ TEST(HtmlDomEngine, DesignModeIsKeptUntilTheNextLoad)
     ASSERT_EQ(engine.Load("Orvp://ns/", "<p>y</p>", ""), S_OK);
     ASSERT_EQ(engine.GetDesignMode(on), S_OK);
     EXPECT_FALSE(on);
+}
+
+TEST(HtmlDomEngine, OnlyDesignModeEditsAndANewPageIsUnchanged)
+{
+    ClHtmlDomEngine engine;
+    ASSERT_EQ(engine.Load("Orvp://ns/", "<p>x</p>", ""), S_OK);
+    EXPECT_EQ(engine.Type("y"), E_FAIL);
+    EXPECT_EQ(engine.IsDirty(), S_FALSE);
+    ASSERT_EQ(engine.SetDesignMode(true), S_OK);
+    ASSERT_EQ(engine.Type("Ещё"), S_OK);
+    EXPECT_EQ(engine.IsDirty(), S_OK);
+    std::string html;
+    ASSERT_EQ(engine.GetSource(html), S_OK);
+    EXPECT_NE(html.find("<p>x</p>Ещё</body></html>"), std::string::npos) << html;
+    ASSERT_EQ(engine.MarkSaved(), S_OK);
+    EXPECT_EQ(engine.IsDirty(), S_FALSE);
+    ASSERT_EQ(engine.Type("!"), S_OK);
+    ASSERT_EQ(engine.Load("Orvp://ns/", "<p>y</p>", ""), S_OK);
+    EXPECT_EQ(engine.IsDirty(), S_FALSE);
 }
 
 TEST(HtmlDomEngine, FollowedLinksReachTheSinkResolvedAndSplit)

@@ -7,6 +7,7 @@
 #include <wx/webview.h>
 
 #include "platform/html/htmladdress.h"
+#include "platform/html/htmlchannel.h"
 #include "platform/html/htmlserved.h"
 #include "platform/html/webkit/htmlwebkitscheme.h"
 #include "platform/ui/uiapp.h"
@@ -27,6 +28,48 @@ void LoadChanged(WebKitWebView* view, WebKitLoadEvent loadEvent, gpointer engine
     if (!uri || g_strcmp0(uri, "about:blank") == 0)
         return;
     static_cast<ClHtmlWebKitEngine*>(engine)->OnLoadChanged(loadEvent);
+}
+
+gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer engine)
+{
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_PROMPT)
+        return FALSE;
+    std::string answer;
+    if (!static_cast<ClHtmlWebKitEngine*>(engine)->OnPrompt(webkit_script_dialog_get_message(dialog),
+                                                             webkit_script_dialog_prompt_get_default_text(dialog),
+                                                             answer))
+        return FALSE;
+    webkit_script_dialog_prompt_set_text(dialog, answer.c_str());
+    return TRUE;
+}
+
+gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer engine)
+{
+    // TRUE: handled, no menu.
+    return static_cast<ClHtmlWebKitEngine*>(engine)->OnContextMenu() ? FALSE : TRUE;
+}
+
+// WebKit takes mouse presses itself, before the toolkit's window sees them.
+gboolean ButtonPress(GtkWidget*, GdkEventButton* event, gpointer engine)
+{
+    if (event->type != GDK_BUTTON_PRESS || event->button != 3)
+        return FALSE;
+    return static_cast<ClHtmlWebKitEngine*>(engine)->OnRightDown(static_cast<int>(event->x),
+                                                                 static_cast<int>(event->y))
+               ? TRUE
+               : FALSE;
+}
+
+// Every frame, before its own scripts: window.external in the program's
+// pages (the script itself looks at the frame's scheme).
+void AddChannelScript(WebKitWebView* view, const std::string& token)
+{
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+    WebKitUserScript* script =
+        webkit_user_script_new(HtmlChannelPageScript(token).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
 }
 
 // Plug-ins are gone from this WebKit altogether; scripts stay on.
@@ -82,13 +125,18 @@ std::unique_ptr<ClHtmlWebKitEngine> ClHtmlWebKitEngine::Create(wxWindow* parent)
     return std::unique_ptr<ClHtmlWebKitEngine>(new ClHtmlWebKitEngine(view));
 }
 
-ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view)
+ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view), m_token(HtmlChannelNewToken())
 {
     WebKitWebView* native = NativeView(view);
     HtmlWebKitRegisterOrvp(webkit_web_view_get_context(native));
     ApplySettings(native);
-    view->EnableContextMenu(false);
+    AddChannelScript(native, m_token);
+    // The toolkit's own answer would come first; the sink decides instead.
+    view->EnableContextMenu(true);
     g_signal_connect(native, "load-changed", G_CALLBACK(LoadChanged), this);
+    g_signal_connect(native, "script-dialog", G_CALLBACK(ScriptDialog), this);
+    g_signal_connect(native, "context-menu", G_CALLBACK(ContextMenu), this);
+    g_signal_connect(native, "button-press-event", G_CALLBACK(ButtonPress), this);
     view->Bind(wxEVT_WEBVIEW_NAVIGATING, &ClHtmlWebKitEngine::OnNavigating, this);
     view->Bind(wxEVT_KEY_DOWN, &ClHtmlWebKitEngine::OnKeyDown, this);
 }
@@ -170,7 +218,57 @@ HRESULT ClHtmlWebKitEngine::GetDesignMode(bool& on)
 
 HRESULT ClHtmlWebKitEngine::SetDesignMode(bool on)
 {
-    return RunScript(on ? "document.designMode = 'on'" : "document.designMode = 'off'");
+    if (!on)
+        return RunScript("document.designMode = 'off'");
+    // Changes are watched from the first switch on, and count while the
+    // page is editable.
+    return RunScript(
+        "(function () {"
+        " if (!window.orvEditState) {"
+        "  var state = { dirty: false };"
+        "  Object.defineProperty(window, 'orvEditState', { value: state });"
+        "  new MutationObserver(function () { if (document.designMode === 'on') state.dirty = true; })"
+        "   .observe(document, { subtree: true, childList: true, attributes: true, characterData: true });"
+        " }"
+        " document.designMode = 'on';"
+        "})()");
+}
+
+HRESULT ClHtmlWebKitEngine::IsDirty()
+{
+    std::string dirty;
+    const HRESULT hr = Evaluate("window.orvEditState && window.orvEditState.dirty ? 'yes' : 'no'", dirty);
+    if (FAILED(hr))
+        return hr;
+    return dirty == "yes" ? S_OK : S_FALSE;
+}
+
+HRESULT ClHtmlWebKitEngine::MarkSaved()
+{
+    return RunScript("if (window.orvEditState) window.orvEditState.dirty = false;");
+}
+
+HRESULT ClHtmlWebKitEngine::GetSource(std::string& html)
+{
+    return Evaluate(
+        "(function () {"
+        " var root = document.documentElement;"
+        " if (!root) return '';"
+        " root = root.cloneNode(true);"
+        " root.querySelectorAll('[data-orv]').forEach(function (e) { e.remove(); });"
+        " root.querySelectorAll('.orvVisited').forEach(function (e) {"
+        "  e.classList.remove('orvVisited');"
+        "  if (!e.classList.length) e.removeAttribute('class');"
+        " });"
+        " var type = document.doctype ? new XMLSerializer().serializeToString(document.doctype) : '';"
+        " return type + root.outerHTML;"
+        "})()",
+        html);
+}
+
+std::string ClHtmlWebKitEngine::ChannelFunction(const std::string& member) const
+{
+    return HtmlChannelFunction(m_token, member);
 }
 
 HRESULT ClHtmlWebKitEngine::GetLinkTargets(std::vector<std::string>& targets)
@@ -203,6 +301,7 @@ HRESULT ClHtmlWebKitEngine::MarkVisitedLinks(const std::vector<size_t>& links)
         "(function (visited) {"
         " var style = document.createElement('style');"
         " style.textContent = 'a.orvVisited:link { color: #800080 }';"
+        " style.setAttribute('data-orv', '');"
         " var head = document.head || document.documentElement;"
         " head.insertBefore(style, head.firstChild);"
         " var links = document.querySelectorAll('a[href]');"
@@ -256,6 +355,16 @@ void ClHtmlWebKitEngine::OnLoadChanged(int loadEvent)
         m_sink->OnReadyState(HtmlReadyState::Complete);
 }
 
+bool ClHtmlWebKitEngine::OnPrompt(const char* message, const char* text, std::string& answer)
+{
+    return message && HtmlChannelAnswerPrompt(m_token, m_sink, message, text ? text : "", answer);
+}
+
+bool ClHtmlWebKitEngine::OnContextMenu()
+{
+    return m_sink && m_sink->OnContextMenu();
+}
+
 void ClHtmlWebKitEngine::OnNavigating(wxWebViewEvent& event)
 {
     const std::string uri(event.GetURL().utf8_str());
@@ -299,6 +408,18 @@ void ClHtmlWebKitEngine::OnKeyDown(wxKeyEvent& event)
     msg.message = UiKeyMessage(key, event.AltDown(), true);
     msg.wParam = key;
     msg.lParam = UiKeyFlags(event.AltDown(), true);
-    if (!m_sink->OnKeyDown(msg))
+    if (!m_sink->OnPageInput(msg))
         event.Skip();
+}
+
+bool ClHtmlWebKitEngine::OnRightDown(int x, int y)
+{
+    if (!m_sink || !m_view)
+        return false;
+    MSG msg{};
+    msg.hwnd = UiHandle(m_view.get());
+    msg.message = WM_RBUTTONDOWN;
+    msg.lParam = MAKELPARAM(x, y);
+    // Taken: WebKit never sees the press, so it shows no menu either.
+    return m_sink->OnPageInput(msg);
 }

@@ -11,9 +11,18 @@
 //
 // Links: a navigation the host did not ask for (a followed link, a script
 // changing the address) is refused and reported to the sink afterwards,
-// from the event loop. Keys pressed in the page are offered to the sink
-// before the page gets them. Links marked visited get the class
-// "orvVisited", which a style rule put first in the page colours.
+// from the event loop. Keys and right button presses in the page are
+// offered to the sink before the page gets them; the engine's context menu
+// shows only when the sink lets it. Links marked visited get the class
+// "orvVisited", which a style rule (an element marked "data-orv") put
+// first in the page colours.
+//
+// The page's calls of the program: every frame gets the channel's script
+// (htmlchannel.h) before its own scripts, with this engine's token; the
+// prompts that carry it are answered by the sink at once, from WebKit's
+// script-dialog signal, and every other prompt is the page's own.
+// Design mode starts a watch of the document's changes, which makes the
+// page dirty until it is marked saved.
 #pragma once
 
 #include <memory>
@@ -53,6 +62,10 @@ public:
     HRESULT GetText(std::string& text) override;
     HRESULT GetDesignMode(bool& on) override;
     HRESULT SetDesignMode(bool on) override;
+    HRESULT IsDirty() override;
+    HRESULT MarkSaved() override;
+    HRESULT GetSource(std::string& html) override;
+    std::string ChannelFunction(const std::string& member) const override;
     HRESULT GetLinkTargets(std::vector<std::string>& targets) override;
     HRESULT MarkVisitedLinks(const std::vector<size_t>& links) override;
     HRESULT CountElements(const std::string& tag, const std::string& id, long& count) override;
@@ -61,6 +74,14 @@ public:
 
     // Called by the view's load signal: WebKit's load event.
     void OnLoadChanged(int loadEvent);
+    // Called by the view's script-dialog signal for a prompt (UTF-8): true
+    // when it was a call of the channel, with the answer.
+    bool OnPrompt(const char* message, const char* text, std::string& answer);
+    // Called by the view's context-menu signal: whether the menu shows.
+    bool OnContextMenu();
+    // Called by the view's button signal for a right button press at
+    // (x, y) in the page: true when the sink took it.
+    bool OnRightDown(int x, int y);
 
 private:
     explicit ClHtmlWebKitEngine(wxWebView* view);
@@ -71,6 +92,7 @@ private:
 
     wxWeakRef<wxWebView> m_view;
     IHtmlEngineSink* m_sink = nullptr;  // not owned
+    std::string m_token;                // the channel's
     int m_ownNavigations = 0;           // loads asked for by Load and Reload not yet begun
     bool m_hasDocument = false;
 };

@@ -11,15 +11,29 @@
 
 namespace {
 
+// Whether the page shown in the view that asks is of the name space of
+// uri: WebKit keeps no origin between the hosts of a scheme of ours, so a
+// page would read the data of any base.
+bool OfThePagesNameSpace(WebKitURISchemeRequest* request, const char* uri)
+{
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+    if (!page)
+        return false;
+    return HtmlUnescapeNonAscii(HtmlAddressHost(page)) == HtmlUnescapeNonAscii(HtmlAddressHost(uri));
+}
+
 void AnswerOrvp(WebKitURISchemeRequest* request, gpointer)
 {
     // WebKit writes non-ASCII characters of the address as UTF-8 escapes;
     // the served addresses are the system's text. The page's other files
-    // are read under the address as WebKit gives it.
+    // are read under the address as WebKit gives it, from the page's own
+    // name space only.
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const std::string address = Utf8ToAnsi(HtmlUnescapeNonAscii(uri));
     std::string bytes, contentType;
-    if (!HtmlFindServedDocument(address, bytes, contentType) && !HtmlReadServedFile(uri, bytes, contentType)) {
+    if (!HtmlFindServedDocument(address, bytes, contentType) &&
+        !(OfThePagesNameSpace(request, uri) && HtmlReadServedFile(uri, bytes, contentType))) {
         GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);

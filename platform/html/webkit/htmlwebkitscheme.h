@@ -2,7 +2,9 @@
 // (WebKit cannot forget a scheme) and answered from the served documents,
 // then from the served files' reader; an address nothing serves, or any
 // address while the scheme does not serve, fails with "not found". The
-// scheme stays a plain one (not secure, no cross-origin reads): each name
+// scheme stays a plain one (not secure, no cross-origin reads), and a
+// page's files come only from the name space of the page the view shows
+// (WebKit itself lets a page read any host of the scheme), so each name
 // space is an origin of its own.
 #pragma once
 

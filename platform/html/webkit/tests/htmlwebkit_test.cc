@@ -27,7 +27,9 @@ public:
         links.push_back(target + "|" + location);
         return S_OK;
     }
-    bool OnKeyDown(const MSG&) override { return false; }
+    bool OnPageInput(const MSG&) override { return false; }
+    bool OnContextMenu() override { return false; }
+    bool OnChannelCall(const HtmlChannelCall&, HtmlChannelValue&) override { return false; }
 
     bool Complete() const { return !states.empty() && states.back() == HtmlReadyState::Complete; }
 
