@@ -1,5 +1,7 @@
 #include "htmlview/mshtmlanchormarks.h"
 
+const char kMsHtmlAnchorClickMember[] = "OnAnchorClick";
+
 namespace {
 
 // The room left of the anchor's text, and the icon's size.
@@ -131,7 +133,7 @@ std::string MsHtmlAnchorMarksScript(bool on, const std::string& clickFunction)
            "    var was = pressed;"
            "    setPressed(false);"
            "    setHot(overIcon(event));"
-           "    if (was && hot === 1 && report) report(String(anchor.name));"
+           "    if (was && hot === 1) report(String(anchor.name));"
            "   },"
            "   mouseenter: function (event) { setPressed(false); setHot(overIcon(event)); },"
            "   mousemove: function (event) { setHot(overIcon(event)); },"

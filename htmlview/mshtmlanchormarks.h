@@ -23,10 +23,15 @@
 
 #include <string>
 
+// The channel member (platform/html/htmlchannel.h) a click on a mark
+// calls with the anchor's name.
+extern const char kMsHtmlAnchorClickMember[];
+
 // The script that switches the marks on or off in the page shown. Switching
 // on a page that has them, or off a page without them, does nothing.
 // clickFunction: a script expression of a function taking the anchor's
-// name, which reports the click to the host ("null": none).
+// name, which reports the click to the host (the engine's channel
+// function of kMsHtmlAnchorClickMember).
 std::string MsHtmlAnchorMarksScript(bool on, const std::string& clickFunction);
 
 // The three icons (20 by 20), drawn anew: a magenta arrow curving down to

@@ -211,7 +211,14 @@ void ClMsHtmlDoc::SetAnchorMode(bool on)
     if (!engine || !engine->HasDocument())
         return;
     m_bAnchorMarksShown = true;
-    engine->RunScript(MsHtmlAnchorMarksScript(on, "null"));
+    engine->RunScript(MsHtmlAnchorMarksScript(on, engine->ChannelFunction(kMsHtmlAnchorClickMember)));
+}
+
+void ClMsHtmlDoc::OnAnchorClick(const HtmlChannelValue& name)
+{
+    // Whatever the page sends, only a name reaches the host.
+    if (name.m_kind == HtmlChannelValue::Kind::Text && m_pEvents)
+        m_pEvents->OnAnchorClick(name.m_text.c_str());
 }
 
 HRESULT ClMsHtmlDoc::CollectHighlights()

@@ -34,6 +34,7 @@
 #include "common/gui/orvhtmlbrowser.h"
 #include "common/model/urlhistorystg.h"
 #include "htmlview/mshtmlhighlight.h"
+#include "platform/html/htmlchannel.h"
 
 class ClFrameWnd;
 class ClMsHtmlDocObjectItem;
@@ -79,6 +80,9 @@ public:
     virtual HRESULT SetEditMode(BOOL on);
     virtual BOOL IsWritable() { return m_bWritable; }
     virtual HRESULT OnIniChange(ULONG_PTR cookie, LPCSTR value);
+    // A marked named anchor was clicked: its name (a text) goes to the
+    // host's OnAnchorClick; anything else does nothing.
+    void OnAnchorClick(const HtmlChannelValue& name);
     // The next or previous found word selected (OrvIHighlight).
     virtual HRESULT GoToHighlight(BOOL forward, BOOL stopAtEnd);
     virtual BOOL CanGoToHighlight(BOOL forward, BOOL stopAtEnd);

@@ -2,6 +2,7 @@
 
 #include "classlib/ui/clframewnd.h"
 #include "common/model/orvhelpers.h"
+#include "htmlview/mshtmlanchormarks.h"
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlengine.h"
 #include "htmlview/mshtmlexternal.h"
@@ -132,5 +133,11 @@ bool ClMsHtmlDocObjectItem::OnContextMenu()
 
 bool ClMsHtmlDocObjectItem::OnChannelCall(const HtmlChannelCall& call, HtmlChannelValue& answer)
 {
+    // The anchor marks' own member, not one of window.external's.
+    if (call.m_member == kMsHtmlAnchorClickMember) {
+        m_pDoc->OnAnchorClick(call.Arg(0));
+        answer = HtmlChannelValue::Bool(true);
+        return true;
+    }
     return ClMsHtmlExternal(m_pEvents, m_pDoc->GetFrame()).Call(call, answer);
 }

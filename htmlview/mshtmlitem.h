@@ -10,7 +10,8 @@
 //   OnPageKey before the page sees it; the engine's own context menu shows
 //   only with the system key setting (_bOrvSystemKey);
 // - a call of the page's script through the channel is window.external's
-//   (mshtmlexternal.h), answered for the events sink held;
+//   (mshtmlexternal.h), answered for the events sink held, or a click on
+//   an anchor's mark (mshtmlanchormarks.h) for the viewer's OnAnchorClick;
 // - UI deactivation: the page is UI-active from its in-place activation
 //   (the viewer's InitialUpdate), the host view's activation or the focus
 //   given to it, until another document window becomes the active one or

@@ -270,15 +270,14 @@ TEST_F(MsHtmlDocTest, AnchorHighlightFollowsTheStorageMastersSection)
 TEST_F(MsHtmlDocTest, AnchorMarksFollowTheModeOnThePageShown)
 {
     ClTestMaster master(m_ini->Get());
-    const std::string on = MsHtmlAnchorMarksScript(true, "null");
-    const std::string off = MsHtmlAnchorMarksScript(false, "null");
-
     OrvIHtmlBrowser* browser = MakeBrowser();
     ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
     const std::string page = "<a name=\"Раздел\">Раздел</a><a href=\"x.htm\">x</a>";
     // Off from the start: no marks, and switching off again changes nothing.
     ASSERT_EQ(LoadPage(browser, "p.htm", page), S_OK);
     ClHtmlDomEngine* engine = g_lastEngine;
+    const std::string on = MsHtmlAnchorMarksScript(true, engine->ChannelFunction(kMsHtmlAnchorClickMember));
+    const std::string off = MsHtmlAnchorMarksScript(false, engine->ChannelFunction(kMsHtmlAnchorClickMember));
     master.SetAnchorHighlight("0");
     EXPECT_TRUE(engine->Scripts().empty());
 
@@ -544,6 +543,37 @@ TEST_F(MsHtmlDocTest, PageScriptsCallTheHostThroughWindowExternal)
     EXPECT_FALSE(g_lastEngine->Prompt("OrvGetParam", "sColor", answer));
     EXPECT_EQ(m_events.m_calls,
               (std::vector<std::string>{"get Color", "get Size", "set a=б 1", "set a=b 0"}));
+}
+
+TEST_F(MsHtmlDocTest, ClickedAnchorMarksReportOnlyANameToTheHost)
+{
+    OrvIHtmlBrowser* browser = MakeBrowser();
+    ASSERT_EQ(LoadPage(browser, "p.htm", "<a name=\"x\">x</a>"), S_OK);
+    std::string answer;
+    // Without an events sink: answered, nothing done.
+    ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage(kMsHtmlAnchorClickMember), "sx", answer));
+    EXPECT_EQ(answer, "b1");
+
+    ASSERT_EQ(browser->SetEventSink(&m_events), S_OK);
+    struct Case {
+        const char* arguments;
+        const char* reported;  // null: nothing
+    };
+    const Case cases[] = {
+        {"s%D0%A0%D0%B0%D0%B7%D0%B4%D0%B5%D0%BB", "anchor Раздел"},
+        {"s", "anchor "},
+        {"s%D0%B0,sextra", "anchor а"},
+        {"n", nullptr},
+        {"b1", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        m_events.m_calls.clear();
+        ASSERT_TRUE(g_lastEngine->Prompt(ChannelMessage(kMsHtmlAnchorClickMember), c.arguments, answer));
+        EXPECT_EQ(answer, "b1");
+        EXPECT_EQ(m_events.m_calls, c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(MsHtmlDocTest, EngineMenuOnlyWithTheSystemKey)

@@ -71,7 +71,11 @@ public:
         m_calls.push_back("close");
         return S_OK;
     }
-    STDMETHOD(OnAnchorClick)(LPCSTR) override { return S_OK; }
+    STDMETHOD(OnAnchorClick)(LPCSTR name) override
+    {
+        m_calls.push_back(std::string("anchor ") + name);
+        return S_OK;
+    }
 
     ULONG m_refs = 0;
     HRESULT m_navigateAnswer = S_OK;

@@ -62,13 +62,18 @@ public:
     STDMETHOD(SetParam)(LPCSTR name, LPCSTR value, BOOL flag) override;
     STDMETHOD_(BOOL, GetParam)(LPCSTR name, CString* out) override;
     STDMETHOD(CloseWindow)() override;
-    STDMETHOD(OnAnchorClick)(LPCSTR) override { return S_OK; }
+    STDMETHOD(OnAnchorClick)(LPCSTR name) override
+    {
+        m_anchors.push_back(name);
+        return S_OK;
+    }
 
     ULONG m_refs = 0;
     int m_completes = 0;
     int m_deactivations = 0;
     std::vector<std::string> m_links;
     std::vector<std::string> m_params;  // "name=value flag"
+    std::vector<std::string> m_anchors;  // names of clicked anchor marks
     int m_closes = 0;
     std::function<void()> m_onDeactivate;
 };
