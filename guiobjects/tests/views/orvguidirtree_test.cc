@@ -8,6 +8,7 @@
 #include <map>
 
 #include "guiobjects/orvguidirtree.h"
+#include "platform/framework/cmdui.h"
 #include "guiobjects/tests/views/viewskit.h"
 
 namespace {
@@ -58,6 +59,17 @@ protected:
         return m_tree->InitialUpdate(reinterpret_cast<BYTE*>(static_cast<ClOrvParam*>(param.get())), 0);
     }
     DWORD Selected() { return m_tree->GetFolder(ORV_TREE_CARET); }
+    // Whether the rename command is enabled for the selected folder.
+    bool CanRename()
+    {
+        struct : CCmdUI {
+            void Enable(BOOL on) override { m_bOn = on; }
+            BOOL m_bOn = FALSE;
+        } ui;
+        ui.m_nID = ClOrvComTree::kRenameCommand;
+        ui.DoUpdate(m_tree, FALSE);
+        return ui.m_bOn;
+    }
     HRESULT Save(CString* text)
     {
         auto* state = static_cast<OrvIViewState*>(m_tree->GetInterface(&IID_OrvIViewState));
@@ -91,12 +103,21 @@ TEST_F(ClOrvGuiDirTreeTest, TheDocumentsFolderIsSelectedInItsRootsHierarchy)
     EXPECT_EQ(m_tree->GetTargetFolder(), 42u);
     EXPECT_EQ(m_tree->GetShownRoot(), 1u);
     EXPECT_EQ(m_attr->m_nBinds, 1) << "bound to the document";
+    EXPECT_TRUE(CanRename()) << "the folder view allows changes";
 
     CString state;
     ASSERT_EQ(Save(&state), S_OK);
     EXPECT_EQ(std::string(state), "0x0000002A");
     auto* viewState = static_cast<OrvIViewState*>(m_tree->GetInterface(&IID_OrvIViewState));
     EXPECT_EQ(viewState->IsShowing(42, nullptr), S_FALSE);
+}
+
+TEST_F(ClOrvGuiDirTreeTest, AReadOnlyFolderViewKeepsTheLabelsAsTheyAre)
+{
+    m_view->m_nAccess = 1;
+    ASSERT_EQ(Init(), S_OK);
+    ASSERT_EQ(Show({"142"}), S_OK);
+    EXPECT_FALSE(CanRename());
 }
 
 TEST_F(ClOrvGuiDirTreeTest, ASecondDocumentOfTheSameHierarchyOnlyMovesTheSelection)

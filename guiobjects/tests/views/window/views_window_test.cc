@@ -4,7 +4,8 @@
 // part plainly (screenshot inqtree.png); the in-place editor opened over
 // one of its rows is a bordered "ListNavigator" popup whose edit tells its
 // owner every change, undoes a change the owner rejects and ends with the
-// new text on Enter (screenshot listeditor.png) or with none on Escape; a
+// new text on Enter (screenshot listeditor.png) or with none on Escape or
+// a right click, a left click sending the text; a
 // one-character text is edited in one line of at most 30 characters; an
 // owner that goes first leaves the editor closing itself; the text view
 // shows its attribute's text inside its own host view and goes with it.
@@ -200,6 +201,18 @@ TEST_F(ClViewsWindowTest, EscapeEndsWithoutTextAndAOneCharacterTextIsEditedInOne
     UiTestKey(EditOf(editor), WXK_ESCAPE, 0);
     EXPECT_TRUE(UiTestRunUntil([&] { return UiFindWindow(popup) == nullptr; }, 2000));
     EXPECT_EQ(Heard(), (std::vector<std::string>{"1224:A", "1224:AB", "1226:null"}));
+}
+
+TEST_F(ClViewsWindowTest, ARightClickEndsTheEditing)
+{
+    ClOrvListEditorWnd* editor = ClOrvListEditorWnd::Open("Папка", RECT{100, 100, 300, 160}, m_owner.GetSafeHwnd());
+    ASSERT_NE(editor, nullptr);
+    const HWND popup = editor->GetSafeHwnd();
+    Type(editor, "Папка 2");
+    UiTestMouse(EditOf(editor), wxEVT_LEFT_DOWN, wxPoint(5, 5));
+    UiTestMouse(EditOf(editor), wxEVT_RIGHT_DOWN, wxPoint(5, 5));
+    EXPECT_TRUE(UiTestRunUntil([&] { return UiFindWindow(popup) == nullptr; }, 2000));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"1224:Папка", "1224:Папка 2", "1225:Папка 2", "1226:null"}));
 }
 
 TEST_F(ClViewsWindowTest, AnEditorWhoseOwnerWentClosesItself)
