@@ -73,6 +73,11 @@ public:
     // path with its dots collapsed. 0 (out unchanged) for an empty path, an
     // absolute one, or one that still climbs out of the storage.
     static int GetStoragePath(LPCSTR path, CString* out);
+    // The rule for every file path that comes from outside and names
+    // something below a root: its dots collapsed into out. 0 (out
+    // unchanged) for an empty path, one that starts at a separator, one
+    // with a drive (any ':'), or one that still climbs out of its root.
+    static int CollapseRelativePath(LPCSTR path, CString* out);
 
     // The object path (null: own) after the prefix (null: the object prefix);
     // the path itself for an empty prefix; null when it does not begin with it.

@@ -79,13 +79,20 @@ int ClOrvParam::GetStoragePath(LPCSTR path, CString* out)
         *out = path;
         return 1;
     }
+    return CollapseRelativePath(path, out);
+}
+
+int ClOrvParam::CollapseRelativePath(LPCSTR path, CString* out)
+{
+    if (!path || !out || !*path)
+        return 0;
     CString collapsed(path);
     SfcCollapseDotsInPath(collapsed);
     const char* text = collapsed.GetString();
     // Dots that collapse to nothing ("./") name no entry.
     if (!*text || ClSfcPath::IsSlash(text[0]) || std::strchr(text, ':'))
         return 0;
-    // A ".." left after collapsing climbs out of the storage.
+    // A ".." left after collapsing climbs out of the root.
     for (const char* part = text; *part;) {
         const char* end = part;
         while (*end && !ClSfcPath::IsSlash(*end))
