@@ -15,25 +15,13 @@
 #include "engine/refbookid.h"
 #include "platform/framework/olelock.h"
 #include "storage/schtreebase.h"
+#include "storage/tavdoclist.h"
 
 IMPLEMENT_DYNCREATE(ClTavFolder, ClTavName)
 
-namespace {
-
-const char* const kFormatNames[TAV_CF_COUNT] = {
-    "OrvCFSTR_ObjList",
-    "OrvCFSTR_PasteSucceeded",
-    "OrvCFSTR_PreferredDropEffect",
-    "OrvCFSTR_PerfomedDropEffect",
-    "OrvCFSTR_SourceFolder",
-};
-
-}  // namespace
-
 ClTavFolder::ClTavFolder()
 {
-    for (int i = 0; i < TAV_CF_COUNT; ++i)
-        m_cfFormats[i] = RegisterClipboardFormat(kFormatNames[i]);
+    TavRegisterClipFormats(m_cfFormats);
     EnableConnections();
     AfxOleLockApp();
 }
@@ -200,12 +188,25 @@ HRESULT ClTavFolder::AddObject(uint32_t folder, TavCurObj* object)
     return document && store->AttachDoc(folder, document) ? S_OK : E_FAIL;
 }
 
-HRESULT ClTavFolder::GetDocList(uint32_t, TavDList** out, uint32_t)
+HRESULT ClTavFolder::GetDocList(uint32_t folder, TavDList** out, uint32_t ownerNumber)
 {
-    if (out)
-        *out = nullptr;
-    // The document list object is not part of this server yet.
-    return E_FAIL;
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    return TavHandOutDocList(new ClTavDocList, this, folder, ownerNumber, out);
+}
+
+HRESULT TavHandOutDocList(ClTavDocList* list, ClTavFolder* folder, uint32_t handle, uint32_t ownerNumber,
+                          TavDList** out)
+{
+    list->SetCanPasteFromAnotherDB(folder->GetCanPasteFromAnotherDB());
+    list->SetAnchorAttrId(folder->GetAnchorAttrId());
+    HRESULT hr = list->Init(folder->GetAccMultyDB(), folder->GetTypeId(), handle, static_cast<int32_t>(ownerNumber));
+    if (SUCCEEDED(hr))
+        hr = list->ExternalQueryInterface(&IID_TavDList, reinterpret_cast<void**>(out));
+    // The list lives on the caller's reference alone, or goes.
+    list->InternalRelease();
+    return SUCCEEDED(hr) ? S_OK : E_FAIL;
 }
 
 HRESULT ClTavFolder::SetUserData(uint32_t folder, void* data, unsigned size)

@@ -26,16 +26,14 @@
 #include "classlib/services/srvinidata.h"
 #include "platform/com/dataobject.h"
 #include "platform/framework/connpoint.h"
+#include "storage/tavdatasource.h"
 #include "storage/tavname.h"
 
 class ACCESS_FOLDER;
 class COleDataSource;
+class ClTavDocList;
 
-// The clipboard formats of folders and lists, in their registration order.
-enum TAV_CLIP_FORMAT { TAV_CF_OBJLIST, TAV_CF_PASTESUCCEEDED, TAV_CF_PREFERREDEFFECT, TAV_CF_PERFORMEDEFFECT,
-                       TAV_CF_SOURCEFOLDER, TAV_CF_COUNT };
-
-class ClTavFolder : public ClTavName {
+class ClTavFolder : public ClTavName, public ClTavCopyOwner {
     DECLARE_DYNCREATE(ClTavFolder)
 
 public:
@@ -61,7 +59,7 @@ public:
     virtual HRESULT FindFoldersBySubstr(const char* text, uint32_t flags, DBA_ARRAY* path);
     virtual int GetFolderImageIndex(uint32_t folder, int expanded, int selected);
     virtual void FireListChanged();
-    virtual void FireDataObjectReleased(IDataObject* data);
+    void FireDataObjectReleased(IDataObject* data) override;
     virtual DWORD GetAllowedEffects();
     virtual HRESULT AddToCopy(uint32_t parent);
     virtual HRESULT ClearCopy();
@@ -70,11 +68,10 @@ public:
     virtual BOOL CanPaste(IDataObject* data);
     virtual DWORD GetPreferredEffect(IDataObject* data);
     virtual HRESULT Paste(int foldersOnly, IDataObject* data, int effect, uint32_t target);
-    // Fills medium with the copied folder as "OrvCFSTR_ObjList"; FALSE
-    // when it cannot.
-    virtual BOOL RenderObjList(BOOL cut, BOOL foldersOnly, STGMEDIUM* medium);
+    // The copied folder as "OrvCFSTR_ObjList".
+    BOOL RenderObjList(BOOL cut, BOOL foldersOnly, STGMEDIUM* medium) override;
     // The data source's set-data reaction (tavfoldercopy.cc).
-    virtual BOOL OnSetData(BOOL cut, const FORMATETC* format, STGMEDIUM* medium, BOOL release);
+    BOOL OnSetData(BOOL cut, const FORMATETC* format, STGMEDIUM* medium, BOOL release) override;
     virtual int DeleteSelection(unsigned flags);
 
     // The tree operations reached only through TavFolderView.
@@ -95,7 +92,6 @@ public:
     ACCESS_FOLDER* GetTreeStore() const;
     int32_t GetAnchorAttrId() const { return m_nAnchorAttrId; }
     uint32_t GetCanPasteFromAnotherDB() const { return m_nCanPasteFromAnotherDB; }
-    CLIPFORMAT GetClipFormat(TAV_CLIP_FORMAT which) const { return m_cfFormats[which]; }
     uint32_t GetCopyParent() const { return m_hCopyParent; }
     uint32_t GetCopiedFolder() const { return m_hCopiedFolder; }
     // Tests: the tree store's paste answers false and writes nothing (the
@@ -181,3 +177,10 @@ protected:
 
     DECLARE_INTERFACE_MAP()
 };
+
+// Slot 18's end for every folder kind: list (new, with its only reference)
+// gets the folder's paste permission and anchor attribute and is
+// initialised on handle; out then holds its TavDList with the only
+// reference, S_OK; otherwise the list is gone and the answer is E_FAIL.
+HRESULT TavHandOutDocList(ClTavDocList* list, ClTavFolder* folder, uint32_t handle, uint32_t ownerNumber,
+                          TavDList** out);

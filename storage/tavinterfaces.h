@@ -178,6 +178,16 @@ struct TavFileStorage : public IUnknown {
     STDMETHOD(FindClose)(void* handle) = 0;                                         // 7
 };
 
+// {9222DFE0-D457-11D5-B5EA-0050BA8550C5}
+inline constexpr IID IID_TavFileRoot = {0x9222DFE0, 0xD457, 0x11D5, {0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5}};
+
+// The root folder of a folder file storage.
+struct TavFileRoot : public IUnknown {
+    // 3: the root path (a Windows path with its closing ""), owned by the
+    // storage; E_POINTER for null.
+    STDMETHOD(GetRootPath)(const char** out) = 0;
+};
+
 // A folder tree of a base. Results are HRESULTs unless noted.
 struct TavFolderView : public IUnknown {
     STDMETHOD_(int, GetAccess)() = 0;                                                     // 3

@@ -1,0 +1,12 @@
+// The name under which a file becomes a document of a base. A file whose
+// type, judged from its name alone, is text ("text/...": HTML, plain text,
+// style sheets, XML) keeps its name; any other file is named
+// "/<ExtId>/<StoragePath>::|" followed by its name, an address whose two
+// macros the base's configuration expands when the document is opened, so
+// that such files open through the base's external file storage.
+#pragma once
+
+#include "platform/framework/cstring.h"
+
+// The document name of the file name (a path relative to its storage).
+CString TavBuildDocName(const char* name);
