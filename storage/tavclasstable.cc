@@ -8,6 +8,7 @@
 #include "storage/tavdoccontents.h"
 #include "storage/tavfind.h"
 #include "storage/tavfolder.h"
+#include "storage/tavfoundfolder.h"
 #include "storage/tavrefattr.h"
 #include "storage/tavstorage.h"
 #include "storage/tavtext.h"
@@ -24,6 +25,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavDocContents),
         RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavFolder),
+        RUNTIME_CLASS(ClTavFoundFolder),
         RUNTIME_CLASS(ClTavRefAnchor),
         RUNTIME_CLASS(ClTavRefType),
         RUNTIME_CLASS(ClTavStorage),

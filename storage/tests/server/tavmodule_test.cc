@@ -24,6 +24,7 @@ const std::set<std::string> kServed = {
     "ClTavDocContents",
     "ClTavFind",
     "ClTavFolder",
+    "ClTavFoundFolder",
     "ClTavRefAnchor",
     "ClTavRefType",
     "ClTavStorage",
