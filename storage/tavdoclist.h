@@ -112,6 +112,8 @@ public:
     uint32_t GetPasteTarget() const { return m_hPasteTarget; }
     void SetCanPasteFromAnotherDB(uint32_t can) { m_nCanPasteFromAnotherDB = can; }
     void SetAnchorAttrId(int32_t id) { m_nAnchorAttrId = id; }
+    // Tests: the tree store's paste answers false and writes nothing.
+    void TestFailStorePaste(bool fail) { m_bTestFailStorePaste = fail; }
 
 protected:
     // Init's first step: the owner number, the TypeId, a reference on the
@@ -152,6 +154,7 @@ protected:
     uint32_t m_nCanPasteFromAnotherDB = 0;
     uint32_t m_hPasteTarget = 0;
     CString m_strSourceRoot;
+    bool m_bTestFailStorePaste = false;
 
     BEGIN_INTERFACE_PART(DList, TavDList)
         STDMETHOD_(int, GetCount)() override;

@@ -137,6 +137,7 @@ HRESULT ClTavDocList::PasteObjList(int foldersOnly, IDataObject* data, int effec
     into.m_typeId = m_nTypeId;
     into.m_canPasteFromAnotherDB = m_nCanPasteFromAnotherDB;
     into.m_formats = m_cfFormats;
+    into.m_failStorePaste = m_bTestFailStorePaste;
     return TavPasteObjList(into, foldersOnly, data, effect, m_hPasteTarget, [this] {
         m_nMark = -1;
         FireListChanged();

@@ -367,6 +367,33 @@ TEST_F(TavDocListTest, CutRowsMoveWhenPastedAndTheClipboardIsEmptied)
     OleSetClipboardHandler(previous);
 }
 
+TEST_F(TavDocListTest, AFailedPasteOfCutRowsLeavesTheSource)
+{
+    const uint32_t from = Make(m_root, "Откуда");
+    const uint32_t to = Make(m_root, "Куда");
+    File(from, 1);
+    TavDList* source = List(from);
+    auto* copy = As<OrvCopyPaste>(source, IID_OrvCopyPaste);
+    ASSERT_EQ(source->SetCurrent(0), S_OK);
+    ASSERT_EQ(copy->AddToCopy(0), S_OK);
+    COleDataSource* data = nullptr;
+    ASSERT_EQ(copy->GetDataSource(1, 0, &data), S_OK);
+    m_objects.push_back(data);
+    ClTavDocList* target = nullptr;
+    {
+        auto* list = new ClTavDocList;
+        m_objects.push_back(static_cast<IUnknown*>(list->GetInterface(&IID_TavDList)));
+        ASSERT_EQ(list->Init(Base(), 13, to, 0), S_OK);
+        target = list;
+    }
+    target->TestFailStorePaste(true);
+    EXPECT_EQ(target->Paste(0, data, 2, -1), E_FAIL);
+    // No move was reported: the cut row stays where it was.
+    EXPECT_EQ(DocsIn(from), 1u);
+    EXPECT_EQ(DocsIn(to), 0u);
+    EXPECT_EQ(source->IsCurrentSelected(), 1);
+}
+
 TEST_F(TavDocListTest, DeletingAskedForAndTheCurrentRowAfterwards)
 {
     const uint32_t folder = Make(m_root, "Папка");
