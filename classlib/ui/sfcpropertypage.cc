@@ -1,14 +1,21 @@
 #include "classlib/ui/sfcpropertypage.h"
 
+#include <cstring>
+#include <string>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "base/debwinres.h"
+#include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcpagedirty.h"
+#include "platform/com/combase.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uikeys.h"
+#include "platform/ui/uiresource.h"
 #include "platform/ui/uiwndmap.h"
 
 namespace {
@@ -50,11 +57,21 @@ END_INTERFACE_MAP()
 IMPLEMENT_INTERFACE_UNKNOWN(ClOlePropertyPage, PropertyPage)
 
 ClOlePropertyPage::ClOlePropertyPage(UINT dialogId, UINT captionId)
-    : ClSfcDialog(dialogId), m_nCaptionId(captionId)
+    : ClSfcDialog(dialogId), m_nDialogId(dialogId), m_nCaptionId(captionId), m_hResources(SfcGetResourceHandle())
 {
 }
 
-ClOlePropertyPage::~ClOlePropertyPage() = default;
+ClOlePropertyPage::~ClOlePropertyPage()
+{
+    ReleaseObjects();
+}
+
+void ClOlePropertyPage::ReleaseObjects()
+{
+    for (IUnknown* object : m_objects)
+        object->Release();
+    m_objects.clear();
+}
 
 BOOL ClOlePropertyPage::OnInitDialog()
 {
@@ -109,8 +126,12 @@ HRESULT ClOlePropertyPage::FrameworkApply()
 HRESULT ClOlePropertyPage::XPropertyPage::Activate(HWND parent, const RECT* rect)
 {
     METHOD_PROLOGUE(ClOlePropertyPage, PropertyPage)
-    if (pThis->m_hWnd == nullptr && !pThis->CDialog::Create(0, CWnd::FromHandle(parent)))
-        return E_FAIL;
+    SFC_MANAGE_RESOURCE resources(pThis->m_hResources);
+    if (pThis->m_hWnd == nullptr) {
+        CWnd* holder = parent != nullptr ? CWnd::FromHandle(parent) : nullptr;
+        if (!(holder != nullptr ? pThis->CreateChild(holder) : pThis->CDialog::Create(0, nullptr)))
+            return E_FAIL;
+    }
     if (rect != nullptr)
         pThis->MoveWindow(*rect);
     return S_OK;
@@ -154,4 +175,43 @@ HRESULT ClOlePropertyPage::XPropertyPage::TranslateAccelerator(MSG* msg)
     if (msg == nullptr)
         return E_POINTER;
     return pThis->PreTranslateMessage(msg) ? S_OK : S_FALSE;
+}
+
+HRESULT ClOlePropertyPage::XPropertyPage::GetPageInfo(LPSTR* title, SIZE* size)
+{
+    METHOD_PROLOGUE(ClOlePropertyPage, PropertyPage)
+    if (title == nullptr || size == nullptr)
+        return E_POINTER;
+    *title = nullptr;
+    *size = SIZE{0, 0};
+    ClUiResourceModule module;
+    UiDlgTemplate dialog;
+    if (!module.Attach(pThis->m_hResources) || !UiLoadDialog(module, std::to_string(pThis->m_nDialogId), &dialog))
+        return E_FAIL;
+    char caption[256] = "";
+    const int length = SrvLoadModuleString(pThis->m_hResources, pThis->m_nCaptionId, caption, sizeof caption);
+    *title = static_cast<LPSTR>(CoTaskMemAlloc(static_cast<size_t>(length) + 1));
+    if (*title == nullptr)
+        return E_OUTOFMEMORY;
+    std::memcpy(*title, caption, static_cast<size_t>(length) + 1);
+    *size = SIZE{dialog.m_cx, dialog.m_cy};
+    return S_OK;
+}
+
+HRESULT ClOlePropertyPage::XPropertyPage::SetObjects(ULONG count, IUnknown** objects)
+{
+    METHOD_PROLOGUE(ClOlePropertyPage, PropertyPage)
+    if (count != 0 && objects == nullptr)
+        return E_POINTER;
+    // Taken before the old ones go: the new list may repeat them.
+    for (ULONG i = 0; i < count; ++i) {
+        if (objects[i] != nullptr)
+            objects[i]->AddRef();
+    }
+    pThis->ReleaseObjects();
+    for (ULONG i = 0; i < count; ++i) {
+        if (objects[i] != nullptr)
+            pThis->m_objects.push_back(objects[i]);
+    }
+    return S_OK;
 }

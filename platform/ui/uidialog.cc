@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
+#include <wx/panel.h>
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"
@@ -85,11 +86,19 @@ BOOL CDialog::MakeWindow(CWnd* parent)
     m_bEnded = FALSE;
     m_nResult = 0;
     m_nIdleCount = 0;
-    // A modal dialog is no child of its owner's window, so that the owner
-    // going away cannot take the running dialog with it.
-    wxWindow* wxParent = m_bModal ? nullptr : TopOf(m_hOwner);
-    auto* window = new wxDialog(wxParent, wxID_ANY, UiText(m_template.m_caption.c_str()), wxDefaultPosition,
-                                wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    wxWindow* window = nullptr;
+    if (m_bChild) {
+        wxWindow* holder = UiFindWindow(m_hOwner);
+        if (parent == nullptr || holder == nullptr)
+            return FALSE;
+        window = new wxPanel(holder, wxID_ANY);
+    } else {
+        // A modal dialog is no child of its owner's window, so that the
+        // owner going away cannot take the running dialog with it.
+        wxWindow* wxParent = m_bModal ? nullptr : TopOf(m_hOwner);
+        window = new wxDialog(wxParent, wxID_ANY, UiText(m_template.m_caption.c_str()), wxDefaultPosition,
+                              wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    }
     const wxSize unit = window->ConvertDialogToPixels(wxSize(4, 8));
     const SIZE base{unit.x, unit.y};
     const RECT client = UiDialogToPixels(RECT{0, 0, m_template.m_cx, m_template.m_cy}, base);
@@ -99,17 +108,20 @@ BOOL CDialog::MakeWindow(CWnd* parent)
         m_nDefId = IDOK;
     const HWND handle = UiHandle(window);
     AttachOwned(handle, 0);
-    // The toolkit's events reach the object only while it is attached.
-    window->Bind(wxEVT_CHAR_HOOK, [handle](wxKeyEvent& event) {
-        CDialog* dialog = DialogOf(handle);
-        const int key = event.GetKeyCode();
-        if (dialog == nullptr || (key != WXK_ESCAPE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER) ||
-            (key != WXK_ESCAPE && UiControlWantsReturn(wxWindow::FindFocus()))) {
-            event.Skip();
-            return;
-        }
-        dialog->OnDialogKey(key == WXK_ESCAPE ? VK_ESCAPE : VK_RETURN);
-    });
+    // The toolkit's events reach the object only while it is attached. A
+    // child's Enter and Escape are its holder's.
+    if (!m_bChild) {
+        window->Bind(wxEVT_CHAR_HOOK, [handle](wxKeyEvent& event) {
+            CDialog* dialog = DialogOf(handle);
+            const int key = event.GetKeyCode();
+            if (dialog == nullptr || (key != WXK_ESCAPE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER) ||
+                (key != WXK_ESCAPE && UiControlWantsReturn(wxWindow::FindFocus()))) {
+                event.Skip();
+                return;
+            }
+            dialog->OnDialogKey(key == WXK_ESCAPE ? VK_ESCAPE : VK_RETURN);
+        });
+    }
     window->Bind(wxEVT_IDLE, [handle](wxIdleEvent& event) {
         if (CDialog* dialog = DialogOf(handle)) {
             bool more = false;
@@ -124,7 +136,8 @@ BOOL CDialog::MakeWindow(CWnd* parent)
         DestroyWindow();
         return FALSE;
     }
-    CenterWindow();
+    if (!m_bChild)
+        CenterWindow();
     return TRUE;
 }
 
@@ -178,6 +191,17 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
         return FALSE;
     ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+BOOL CDialog::CreateChild(CWnd* parent)
+{
+    if (m_hWnd != nullptr || parent == nullptr)
+        return FALSE;
+    m_bChild = TRUE;
+    const BOOL made = Create(0, parent);
+    if (!made)
+        m_bChild = FALSE;
+    return made;
 }
 
 void CDialog::EndDialog(int result)

@@ -26,6 +26,10 @@
 // seam: UiSetModalRunner lets a test drive the dialog from a callback
 // (which shows it, presses, checks and ends it) instead of a nested loop.
 //
+// A child dialog (CreateChild) is modeless inside another window, as a
+// property page inside its frame: no caption, not centred, and Enter and
+// Escape are left to the window that holds it.
+//
 // Destruction: a modal dialog's window goes when DoModal returns; a
 // modeless dialog's with DestroyWindow or the object. Main thread only.
 #pragma once
@@ -63,6 +67,9 @@ public:
     // Modeless: made and shown; FALSE when the resource cannot be read or
     // the dialog ended in its initialisation.
     virtual BOOL Create(UINT templateId = 0, CWnd* parent = nullptr);
+    // Modeless as a child of parent, at its top left; FALSE as Create, or
+    // without a live parent window.
+    BOOL CreateChild(CWnd* parent);
     void EndDialog(int result);
 
     virtual BOOL OnInitDialog();
@@ -111,6 +118,7 @@ private:
     UiDlgTemplate m_template;
     int m_nDefId = 0;
     BOOL m_bModal = FALSE;
+    BOOL m_bChild = FALSE;
     BOOL m_bEnded = FALSE;
     int m_nResult = 0;
     long m_nIdleCount = 0;

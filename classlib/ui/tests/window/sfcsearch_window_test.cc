@@ -6,7 +6,8 @@
 // a dialog's placeholders sharing one history, dropped down; Alt+Up on an
 // edit; the log edit's Type and menu; the debug box with a long and a
 // short text; the tooltip's relay to its owner; typing into a property
-// page's edit. Screenshots go to $ORV_SCREENSHOT_DIR.
+// page's edit; a page made inside a frame's window, with its title, size
+// and objects. Screenshots go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -29,6 +30,7 @@
 #include "classlib/ui/sfcrichedit.h"
 #include "classlib/ui/sfctooltip.h"
 #include "classlib/ui/tests/fakelocalsearch.h"
+#include "platform/com/combase.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidlgctrl.h"
@@ -90,6 +92,18 @@ END_MESSAGE_MAP()
 class ClTestPage : public ClOlePropertyPage {
 public:
     ClTestPage() : ClOlePropertyPage(kPageDialog, 0) {}
+};
+
+// An object handed to a page: counts its references.
+struct ClCountedObject : public IUnknown {
+    STDMETHOD(QueryInterface)(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++m_refs); }
+    STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--m_refs); }
+    int m_refs = 1;
 };
 
 // The owner of a tooltip: answers 0x9000 with 7 and keeps its parameters.
@@ -409,4 +423,54 @@ TEST_F(SfcSearchWindowTest, TypingIntoAPagesEditMarksItModified)
     EXPECT_EQ(page.GetPageInterface()->Deactivate(), S_OK);
     UiTestRunFor(50);
     EXPECT_FALSE(ClOlePropertyPage::bIsCentered) << "cleared when a page goes";
+}
+
+TEST_F(SfcSearchWindowTest, APageInsideAFrameIsItsChildWithItsTitleAndObjects)
+{
+    auto* holder = new CFrameWnd;
+    ASSERT_TRUE(holder->Create(nullptr, "Свойства", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{80, 80, 480, 380}));
+    {
+        ClOlePropertyPage page(kPageDialog, 3003);
+        ISfcPropertyPage* face = page.GetPageInterface();
+        LPSTR title = nullptr;
+        SIZE size{};
+        ASSERT_EQ(face->GetPageInfo(&title, &size), S_OK);
+        EXPECT_STREQ(title, "Страница");
+        EXPECT_EQ(size.cx, 200);
+        EXPECT_EQ(size.cy, 60);
+        CoTaskMemFree(title);
+        EXPECT_EQ(face->GetPageInfo(nullptr, &size), E_POINTER);
+
+        ClCountedObject first;
+        ClCountedObject second;
+        IUnknown* objects[] = {&first, &second};
+        ASSERT_EQ(face->SetObjects(2, objects), S_OK);
+        EXPECT_EQ(first.m_refs, 2);
+        const std::vector<IUnknown*> held = {&first, &second};
+        EXPECT_EQ(page.GetObjects(), held);
+        IUnknown* again[] = {&second};
+        ASSERT_EQ(face->SetObjects(1, again), S_OK) << "a new list replaces the old";
+        EXPECT_EQ(first.m_refs, 1);
+        EXPECT_EQ(second.m_refs, 2);
+        EXPECT_EQ(face->SetObjects(1, nullptr), E_POINTER);
+
+        ASSERT_EQ(face->Activate(holder->m_hWnd, nullptr), S_OK);
+        wxWindow* window = page.GetWxWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetParent(), holder->GetWxWindow()) << "a child of the frame, no window of its own";
+        EXPECT_FALSE(window->IsTopLevel());
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_NE(UiFindControl(window, 3001), nullptr);
+        EXPECT_EQ(face->Deactivate(), S_OK);
+        UiTestRunFor(20);
+        EXPECT_EQ(page.GetWxWindow(), nullptr);
+        ASSERT_EQ(face->SetObjects(0, nullptr), S_OK);
+        EXPECT_EQ(second.m_refs, 1);
+    }
+    ClOlePropertyPage missing(999, 3003);
+    LPSTR title = nullptr;
+    SIZE size{};
+    EXPECT_EQ(missing.GetPageInterface()->GetPageInfo(&title, &size), E_FAIL) << "no such dialog";
+    EXPECT_EQ(title, nullptr);
+    holder->DestroyWindow();
 }
