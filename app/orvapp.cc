@@ -87,6 +87,8 @@ int ClOrvApp::ExitInstance()
 BEGIN_MESSAGE_MAP(ClOrvApp, CWinApp)
 ON_COMMAND(ID_OPEN_DB, OnOpenDb)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND(ID_OPTIONS, OnOptions)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 BOOL ClOrvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -114,6 +116,16 @@ void ClOrvApp::OnAppExit()
     m_bExitChosen = true;
     if (m_hMainWnd != nullptr)
         m_pHost->CloseMainFrame(m_hMainWnd);
+}
+
+void ClOrvApp::OnOptions()
+{
+    m_pHost->ShowOptions(m_hMainWnd, m_appName);
+}
+
+void ClOrvApp::OnAppAbout()
+{
+    m_pHost->ShowAbout(m_appName);
 }
 
 std::string ClOrvApp::MainSetting(const char* key, const char* defaultValue)

@@ -24,6 +24,10 @@
 // (each window kind an MDI template with ClChaildFrame as its frame,
 // owned by the application), and _OrvPostConnect bound last. The library is never unloaded.
 //
+// Commands of its own map, after the GUI application declined them: Open
+// base (_OrvOpenDb), Exit, the options dialog and the About box (both
+// shown by the window host).
+//
 // The end: ExitInstance (the stop splash, _OrvGuiExit, the temporary key
 // and the -TmpDir folder), then the destructor (the configuration, the
 // closing splash, the running instance's socket and block).
@@ -91,6 +95,8 @@ public:
 private:
     void OnOpenDb();
     void OnAppExit();
+    void OnOptions();
+    void OnAppAbout();
     bool BindShell();
     template <typename T> bool Bind(const char* name, T* entry, bool required);
     // A setting of the configuration's main section; the current section is kept.

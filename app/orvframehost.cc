@@ -6,7 +6,9 @@
 #include <wx/frame.h>
 #include <wx/settings.h>
 
+#include "app/orvaboutdlg.h"
 #include "app/orvmainframe.h"
+#include "app/orvoptionsdlg.h"
 #include "platform/framework/afxids.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"
@@ -79,4 +81,14 @@ void ClOrvFrameHost::ShowMainFrame(HWND window, const ClOrvPlacement& placement,
 void ClOrvFrameHost::CloseMainFrame(HWND window)
 {
     UiSendMessage(window, WM_CLOSE, 0, 0);
+}
+
+void ClOrvFrameHost::ShowOptions(HWND frame, const std::string& title)
+{
+    OrvRunOptionsDialog(frame, title);
+}
+
+void ClOrvFrameHost::ShowAbout(const std::string& appName)
+{
+    OrvRunAboutBox(appName);
 }

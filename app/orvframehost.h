@@ -1,6 +1,7 @@
 // The program's windows: the main frame ClOrvMainFrame
 // ("app/orvmainframe.h") made from resource 128, titled by the application
-// name, placed and shown as the start asks.
+// name, placed and shown as the start asks; the options dialog
+// ("app/orvoptionsdlg.h") and the About box ("app/orvaboutdlg.h").
 #pragma once
 
 #include "app/orvwindowhost.h"
@@ -12,4 +13,6 @@ public:
     RECT DefaultNormalRect() override;
     void ShowMainFrame(HWND frame, const ClOrvPlacement& placement, bool toFront) override;
     void CloseMainFrame(HWND frame) override;
+    void ShowOptions(HWND frame, const std::string& title) override;
+    void ShowAbout(const std::string& appName) override;
 };

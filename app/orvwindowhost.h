@@ -24,4 +24,9 @@ public:
     virtual void ShowMainFrame(HWND frame, const ClOrvPlacement& placement, bool toFront) = 0;
     // Asks the frame to close, as WM_CLOSE does; closing it ends the message loop.
     virtual void CloseMainFrame(HWND frame) = 0;
+    // The options dialog over the registered pages, owned by the frame and
+    // titled by the application name; returns when it has closed.
+    virtual void ShowOptions(HWND frame, const std::string& title) = 0;
+    // The About box with the application name; returns when it has closed.
+    virtual void ShowAbout(const std::string& appName) = 0;
 };

@@ -38,6 +38,12 @@ public:
         m_toFront = toFront;
     }
     void CloseMainFrame(HWND frame) override { m_closed = true; }
+    void ShowOptions(HWND frame, const std::string& title) override
+    {
+        m_optionsOwner = frame;
+        m_optionsTitle = title;
+    }
+    void ShowAbout(const std::string& appName) override { m_aboutName = appName; }
 
     bool m_failCreate = false;
     bool m_created = false;
@@ -48,6 +54,9 @@ public:
     bool m_configMenu = false;
     std::string m_title;
     ClOrvPlacement m_placement;
+    HWND m_optionsOwner = nullptr;
+    std::string m_optionsTitle;
+    std::string m_aboutName;
 };
 
 const char kKey[] = "Software\\Z9\\apptest";
@@ -158,6 +167,13 @@ TEST_F(OrvAppTest, CommandsAndIdleReachTheGuiApplicationFirst)
     EXPECT_TRUE(app->OnCmdMsg(53250, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(app->OnCmdMsg(ID_OPEN_DB, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(app->OnCmdMsg(12345, CN_COMMAND, nullptr, nullptr));
+    // The options dialog is owned by the main window and titled by the
+    // application name, which the About box shows.
+    EXPECT_TRUE(app->OnCmdMsg(ID_OPTIONS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_host.m_optionsOwner, app->MainWindow());
+    EXPECT_EQ(m_host.m_optionsTitle, "Тестовые базы");
+    EXPECT_TRUE(app->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_host.m_aboutName, "Тестовые базы");
     // The framework's result counts, not the GUI application's (always more).
     EXPECT_TRUE(app->OnIdle(0));
     EXPECT_FALSE(app->OnIdle(1));

@@ -6,8 +6,10 @@
 // first (Cancel keeps the program, OK ends it with status 0) while Exit
 // ends it without asking; toolbars added once; the shell's message box and
 // the hand-over of a second start; a document window's keys, its menu and
-// accelerators, and its closing. With a window manager installed, a
-// maximised window comes back maximised from "FramePos".
+// accelerators, and its closing; the options dialog over the pages the
+// shell registered and the About box (screenshots of both). With a window
+// manager installed, a maximised window comes back maximised from
+// "FramePos".
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,7 +59,8 @@ protected:
                                    {"ORV_TEST_SHELL_LOG", m_folder.File("calls.log")},
                                    {"ORV_TEST_SHELL_STEPS", steps},
                                    {"ORV_TEST_SHELL_SHOTS", m_shots},
-                                   {"ORV_TEST_SHELL_BOX", box}},
+                                   {"ORV_TEST_SHELL_BOX", box},
+                                   {"ORV_TEST_SHELL_PAGES", m_pages}},
                                   m_folder.File("stderr.txt"));
         m_log.clear();
         for (const std::string& line : ReadLines(m_folder.File("calls.log"))) {
@@ -78,6 +81,7 @@ protected:
     }
 
     ClAppTestFolder m_folder;
+    std::string m_pages;  // the options pages the shell registers
     std::string m_shots;
     std::vector<std::string> m_log;
 };
@@ -158,6 +162,47 @@ TEST_F(OrvFrameTest, DocumentWindows)
         "open 1",
     };
     EXPECT_EQ(m_log, expected) << Log();
+}
+
+TEST_F(OrvFrameTest, TheShellsDocumentsGetFramesOfTheirKind)
+{
+    ASSERT_EQ(Run("createframe:999;children;createframe:339;children;choose:В&ыход"), 0) << Log();
+    const std::vector<std::string> expected = {"createframe 999 none", "children 0",
+                                               "createframe 339 ClChaildFrame visible=1 document=1", "children 1"};
+    EXPECT_EQ(m_log, expected) << Log();
+}
+
+TEST_F(OrvFrameTest, OptionsDialogShowsTheRegisteredPages)
+{
+    // The same page twice is two tabs; a class nobody serves is left out.
+    // Each opening makes its pages anew; Cancel applies nothing.
+    m_pages = "page,unknown,page";
+    const std::string steps = "post:32771;dialog;shot:orv_options_dialog;press:Применить;press:Отмена;dialog;"
+                              "post:32771;press:ОК;dialog;choose:В&ыход";
+    ASSERT_EQ(Run(steps), 0) << Log();
+    const std::vector<std::string> expected = {
+        "page 1 shown objects=0", "page 2 shown objects=0",
+        "dialog Тестовые базы at 50,50 tabs Тестовая страница|Тестовая страница texts  icon=0",
+        "page 1 apply", "page 2 apply", "dialog none",
+        "page 3 shown objects=0", "page 4 shown objects=0", "page 3 apply", "page 4 apply", "dialog none",
+    };
+    EXPECT_EQ(m_log, expected) << Log();
+    EXPECT_GT(fs::file_size(m_shots + "/orv_options_dialog.png"), 0u);
+
+    m_pages = "";
+    ASSERT_EQ(Run("post:32771;dialog;press:ОК;dialog;choose:В&ыход"), 0) << Log();
+    const std::vector<std::string> empty = {"dialog Тестовые базы at 50,50 tabs  texts  icon=0", "dialog none"};
+    EXPECT_EQ(m_log, empty) << Log();
+}
+
+TEST_F(OrvFrameTest, AboutBoxShowsTheApplicationNameAndVersion)
+{
+    ASSERT_EQ(Run("post:57664;dialog;shot:orv_about_box;press:OK;dialog;choose:В&ыход"), 0) << Log();
+    ASSERT_EQ(m_log.size(), 2u) << Log();
+    EXPECT_EQ(m_log[0].rfind("dialog О программе at ", 0), 0u) << Log();
+    EXPECT_NE(m_log[0].find(" texts Тестовые базы|Версия 5.10 icon=1"), std::string::npos) << Log();
+    EXPECT_EQ(m_log[1], "dialog none");
+    EXPECT_GT(fs::file_size(m_shots + "/orv_about_box.png"), 0u);
 }
 
 // A window manager for the display, while the object lives; none when the

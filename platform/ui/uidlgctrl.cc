@@ -4,13 +4,17 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include "classlib/services/sfcwin.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uiresource.h"
 #include "platform/ui/uiwnd.h"
 
 namespace {
@@ -40,9 +44,22 @@ wxWindow* MakeControl(wxWindow* parent, const UiDlgControl& c, const wxPoint& at
     const int toolkitId = c.m_id < 0 ? wxID_ANY : UiToolkitId(id);
     const wxString text = UiText(c.m_text.c_str());
     switch (c.m_kind) {
-    case UiDlgKind::Static:
-    case UiDlgKind::Placeholder:
     case UiDlgKind::Icon: {
+        // The icon named by the text, from the current resource module;
+        // none shows nothing.
+        wxImage picture;
+        ClUiResourceModule module;
+        if (module.Attach(SfcGetResourceHandle()) && module.LoadPicture("icon", c.m_text, &picture)) {
+            auto* icon = Make<wxStaticBitmap>(id);
+            icon->Create(parent, toolkitId, wxBitmap(picture), at);
+            return icon;
+        }
+        auto* empty = Make<wxStaticText>(id);
+        empty->Create(parent, toolkitId, wxEmptyString, at, size, wxST_NO_AUTORESIZE);
+        return empty;
+    }
+    case UiDlgKind::Static:
+    case UiDlgKind::Placeholder: {
         long style = wxST_NO_AUTORESIZE;
         if (c.m_style & kDlgCentre)
             style |= wxALIGN_CENTRE_HORIZONTAL;

@@ -3,7 +3,9 @@
 //
 // Each control keeps its control id (UiGetControlId), its place in pixels
 // (dialog units through base, "platform/ui/uidlgres.h") and its kind's
-// toolkit window: static, placeholder and icon texts as labels, edits as
+// toolkit window: static and placeholder texts as labels, an icon as the
+// picture its text names among the current resource module's icons
+// (nothing without one), edits as
 // text fields (multi-line ones too), buttons (the default one marked),
 // check boxes, radio buttons, combo boxes, report lists, trees and group
 // boxes. Buttons and edits report to the parent as WM_COMMAND (BN_CLICKED,

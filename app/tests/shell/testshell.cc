@@ -19,6 +19,13 @@
 // screenshots. $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message
 // box of the class library, logging its text, caption and type.
 //
+// $ORV_TEST_SHELL_PAGES (words parted by ',') registers options pages at
+// _OrvPostConnect: "page" the test page, whose class object the shell puts
+// in the class table as a local server, "unknown" a class id nobody
+// serves. The test page (dialog 900 of this library's resources) logs
+// when it is shown, with the number of objects it was given, and each
+// Apply.
+//
 // Window kind 339 has a document and a view: the document steps back
 // (ID_BACK) only after the step "back:on", and takes the find command.
 // The configuration is saved at _OrvGuiExit, as the shell saves it.
@@ -26,6 +33,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,13 +42,20 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include "app/orvshellapi.h"
 #include "classlib/services/inidata.h"
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcwin.h"
+#include "classlib/ui/sfcpropertypage.h"
 #include "platform/com/combase.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/cmdtarget.h"
@@ -55,6 +70,7 @@
 #include "platform/ui/uiview.h"
 #include "platform/ui/uiwinapp.h"
 #include "platform/win/codepage.h"
+#include "platform/win/module.h"
 
 extern char** environ;
 
@@ -97,7 +113,55 @@ public:
 };
 IMPLEMENT_DYNCREATE(ClTestView, CView)
 
+// The options page of the tests, numbered in the order made.
+class ClTestOptionsPage : public ClOlePropertyPage {
+public:
+    ClTestOptionsPage() : ClOlePropertyPage(900, 901), m_number(++s_made) {}
+    BOOL OnInitDialog() override
+    {
+        Log("page " + std::to_string(m_number) + " shown objects=" + std::to_string(GetObjects().size()));
+        return ClOlePropertyPage::OnInitDialog();
+    }
+    long OnApply() override
+    {
+        Log("page " + std::to_string(m_number) + " apply");
+        return 0;
+    }
+
+private:
+    static int s_made;
+    int m_number;
+};
+int ClTestOptionsPage::s_made = 0;
+
 namespace {
+
+// {3B7E0C40-5A1F-4C2D-9E8B-7F6A5D4C3B2A}, and one nobody serves.
+const CLSID kTestPageClass = {0x3B7E0C40, 0x5A1F, 0x4C2D, {0x9E, 0x8B, 0x7F, 0x6A, 0x5D, 0x4C, 0x3B, 0x2A}};
+const CLSID kUnknownPageClass = {0x3B7E0C41, 0x5A1F, 0x4C2D, {0x9E, 0x8B, 0x7F, 0x6A, 0x5D, 0x4C, 0x3B, 0x2A}};
+
+// Makes test pages under this library's resources, as a page's own
+// module would.
+class ClTestPageFactory : public IClassFactory {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override
+    {
+        *object = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory) ? this : nullptr;
+        return *object != nullptr ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(CreateInstance)(IUnknown*, REFIID iid, void** object) override
+    {
+        SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&kTestPageClass)));
+        auto* page = new ClTestOptionsPage;
+        const HRESULT hr = page->ExternalQueryInterface(&iid, object);
+        page->InternalRelease();
+        return hr;
+    }
+    STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+};
+ClTestPageFactory g_pageFactory;
 
 CCmdTarget* g_pApp = nullptr;
 ClIniData* g_pIni = nullptr;
@@ -161,6 +225,64 @@ bool ChooseMenuItem(wxFrame* frame, const std::string& label)
         }
     }
     return false;
+}
+
+// The dialog on top, or null.
+wxDialog* ShownDialog()
+{
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog != nullptr && dialog->IsShown())
+            return dialog;
+    }
+    return nullptr;
+}
+
+std::string Label(wxWindow* window)
+{
+    std::string label = Utf8ToAnsi(window->GetLabel().utf8_string());
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    return label;
+}
+
+// "dialog <title> at <x>,<y> tabs <a|b> texts <a|b> icon=<0|1>"
+void LookAtDialog()
+{
+    wxDialog* dialog = ShownDialog();
+    if (dialog == nullptr) {
+        Log("dialog none");
+        return;
+    }
+    std::string tabs;
+    std::string texts;
+    bool icon = false;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (auto* book = dynamic_cast<wxNotebook*>(child)) {
+            for (size_t i = 0; i < book->GetPageCount(); ++i)
+                tabs += (i > 0 ? "|" : "") + Utf8ToAnsi(book->GetPageText(i).utf8_string());
+        } else if (dynamic_cast<wxStaticText*>(child) != nullptr) {
+            texts += (texts.empty() ? "" : "|") + Label(child);
+        } else if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) {
+            icon = picture->GetBitmap().IsOk();
+        }
+    }
+    const wxPoint at = dialog->GetPosition();
+    Log("dialog " + Utf8ToAnsi(dialog->GetTitle().utf8_string()) + " at " + std::to_string(at.x) + "," +
+        std::to_string(at.y) + " tabs " + tabs + " texts " + texts + " icon=" + (icon ? "1" : "0"));
+}
+
+// Presses the button of the dialog on top labelled so, as a user would.
+void Press(const std::string& label)
+{
+    wxDialog* dialog = ShownDialog();
+    for (wxWindow* child : dialog != nullptr ? dialog->GetChildren() : wxWindowList()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button != nullptr && Label(button) == label) {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+            return;
+        }
+    }
+    Log("press " + label + " missing");
 }
 
 CMDIFrameWnd* MainMdiFrame()
@@ -262,6 +384,21 @@ void RunStep(const std::string& step, const std::string& shots)
         auto find = reinterpret_cast<PFN_Orv7DocTemplateFromID>(dlsym(RTLD_DEFAULT, ORV_NAME_DOCTEMPLATEFROMID));
         CDocTemplate* kind = find != nullptr ? find(339) : nullptr;
         Log(std::string("open ") + (kind != nullptr && kind->OpenDocumentFile(nullptr) != nullptr ? "1" : "0"));
+    } else if (what == "createframe") {
+        // A document of kind 339 given a frame of window kind arg, as the
+        // shell does when it opens an address.
+        auto create = reinterpret_cast<PFN_Orv7CreateFrame>(dlsym(RTLD_DEFAULT, ORV_NAME_CREATEFRAME));
+        auto* document = new ClTestDoc;
+        CFrameWnd* made = create != nullptr ? create(std::stoul(arg), document) : nullptr;
+        if (made == nullptr) {
+            delete document;
+            Log("createframe " + arg + " none");
+        } else {
+            CView* view = made->GetActiveView();
+            Log("createframe " + arg + " " + made->GetRuntimeClass()->m_lpszClassName +
+                " visible=" + (made->IsWindowVisible() ? "1" : "0") +
+                " document=" + (view != nullptr && view->GetDocument() == document ? "1" : "0"));
+        }
     } else if (what == "back") {
         g_bBackTaken = arg == "on";
     } else if (what == "esc") {
@@ -276,6 +413,14 @@ void RunStep(const std::string& step, const std::string& shots)
         Log("cancel " + std::to_string(SendToChild(WM_COMMAND, 2, 0)));
     } else if (what == "key") {
         KeyToChild(arg == "F3" ? WXK_F3 : 0, 0);
+    } else if (what == "post") {
+        // A command that opens a modal dialog runs after this step, so
+        // that the steps go on inside the dialog's loop.
+        UiPostMessage(UiHandle(frame), WM_COMMAND, std::stoul(arg), 0);
+    } else if (what == "dialog") {
+        LookAtDialog();
+    } else if (what == "press") {
+        Press(arg);
     } else if (what == "children") {
         Log("children " + std::to_string(main != nullptr ? main->GetMDIChildCount() : -1));
     }
@@ -453,9 +598,24 @@ ORV_TEST_EXPORT HRESULT _OrvGetIni(ISrvIniData** ini)
 }
 
 #ifndef ORV_TEST_SHELL_OMIT_POSTCONNECT
+// Registers the pages $ORV_TEST_SHELL_PAGES names with the program.
+static void AddOptionsPages()
+{
+    const char* pages = std::getenv("ORV_TEST_SHELL_PAGES");
+    auto add = reinterpret_cast<PFN_Orv7AddOptionsPage>(dlsym(RTLD_DEFAULT, ORV_NAME_ADDOPTIONSPAGE));
+    if (pages == nullptr || add == nullptr)
+        return;
+    static DWORD cookie = 0;
+    if (cookie == 0)
+        CoRegisterClassObject(kTestPageClass, &g_pageFactory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    for (const std::string& page : Split(pages, ','))
+        add(page == "page" ? &kTestPageClass : &kUnknownPageClass, nullptr);
+}
+
 ORV_TEST_EXPORT BOOL _OrvPostConnect()
 {
     Log("_OrvPostConnect");
+    AddOptionsPages();
     WatchWindow();
 #ifdef ORV_TEST_SHELL_POSTCONNECT_ZERO
     return FALSE;
