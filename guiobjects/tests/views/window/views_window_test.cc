@@ -8,7 +8,9 @@
 // a right click, a left click sending the text; a
 // one-character text is edited in one line of at most 30 characters; an
 // owner that goes first leaves the editor closing itself; the text view
-// shows its attribute's text inside its own host view and goes with it.
+// shows its attribute's text inside its own host view and goes with it;
+// the directory tree opens its hierarchy down to the document's folder
+// (screenshot dirtree.png).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,6 +21,7 @@
 #include <wx/treectrl.h>
 
 #include "classlib/ui/sfccomview.h"
+#include "guiobjects/orvguidirtree.h"
 #include "guiobjects/orvguitext.h"
 #include "guiobjects/orvinqtree.h"
 #include "guiobjects/orvlisteditorwnd.h"
@@ -266,6 +269,54 @@ TEST_F(ClViewsWindowTest, TheTextViewShowsItsTextInItsOwnHostView)
     EXPECT_EQ(UiFindWindow(hosted), nullptr) << "the host view went";
     EXPECT_EQ(text->GetSafeHwnd(), nullptr) << "with the edit";
     gui->Release();
+}
+
+TEST_F(ClViewsWindowTest, TheDirectoryTreeOpensItsHierarchyDownToTheDocumentsFolder)
+{
+    auto* view = new ClTreeKitView;
+    view->AddFolder(0, 1, "Рубрикатор");
+    view->AddFolder(1, 2, "Право");
+    view->AddFolder(1, 3, "Погода");
+    view->AddFolder(2, 42, "Налоги");
+    view->AddFolder(42, 43, "Сборы");
+    auto* attr = new ClDirKitAttr(view);
+    GuiKitServe(0, static_cast<TavAttr*>(attr));
+    Configure("Dir", "[Base]\nDBName = База\n[Dir]\n_Attrib = [Folder]\n_AttribName = [Names]\n"
+                     "[Folder]\nCLSID = " + GuiKitServedClsid(0) + "\n"
+                     "[Names]\nTypeId = 1\nCLSID = " + GuiKitAttrClsid() + "\n");
+    auto* tree = new ClTreeKitRecorder<ClOrvGuiDirTree>;
+    tree->m_bPostForReal = true;
+    ISrvGuiObj* gui = nullptr;
+    ASSERT_EQ(tree->ExternalQueryInterface(&IID_ISrvGuiObj, reinterpret_cast<void**>(&gui)), S_OK);
+    tree->InternalRelease();
+    const std::unique_ptr<ClOrvDocParam> navigation = DocParam(nullptr);
+    auto* init = static_cast<ISrvInitInstance*>(tree->GetInterface(&IID_ISrvInitInstance));
+    ASSERT_EQ(init->Init(reinterpret_cast<LPBYTE>(static_cast<ClOrvParam*>(navigation.get())), 0), S_OK);
+    CREATESTRUCT cs{};
+    cs.hwndParent = m_owner.GetSafeHwnd();
+    cs.hMenu = kTreeId;
+    cs.cx = 380;
+    cs.cy = 380;
+    cs.style = WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT;
+    ASSERT_NE(gui->CreateGui(&cs), nullptr);
+    const GuiKitItem document = ViewsKitDocument(7, "Указ", {"142"});
+    const std::unique_ptr<ClOrvDocParam> param = DocParam(&document);
+    EXPECT_EQ(gui->InitialUpdate(reinterpret_cast<BYTE*>(static_cast<ClOrvParam*>(param.get())), 0), S_OK);
+    const HTREEITEM target = tree->GetSelectedItem();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(tree->GetFolder(target), 42u);
+    for (HTREEITEM up = tree->GetParentItem(target); up; up = tree->GetParentItem(up))
+        EXPECT_NE(tree->GetItemState(up, TVIS_EXPANDED), 0u) << "opened down to the folder";
+    EXPECT_NE(tree->GetStyle() & TVS_EDITLABELS, 0u);
+    gui->SetFocus(tree->GetSafeHwnd());
+    UiTestRunFor(200);
+    UiTestScreenshot("dirtree.png");
+
+    gui->DestroyGui(nullptr);
+    gui->Release();
+    GuiKitServe(0, nullptr);
+    attr->Release();
+    view->Release();
 }
 
 }  // namespace
