@@ -2,6 +2,8 @@
 
 #include "guiobjects/orvguidirtree.h"
 #include "guiobjects/orvguikinds.h"
+#include "guiobjects/orvguipilot.h"
+#include "guiobjects/orvguipilotlist.h"
 #include "guiobjects/orvguitext.h"
 #include "guiobjects/orvinqtree.h"
 
@@ -10,6 +12,9 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
 {
     return {
         RUNTIME_CLASS(ClOrvFolderDoc),
+        RUNTIME_CLASS(ClOrvGuiPilot),
+        RUNTIME_CLASS(ClOrvGuiPilotList),
+        RUNTIME_CLASS(ClOrvGuiPilotListCD),
         RUNTIME_CLASS(ClOrvGuiClass),
         RUNTIME_CLASS(ClOrvGuiFind),
         RUNTIME_CLASS(ClOrvGuiFolio),

@@ -29,3 +29,13 @@ add_dependencies(guiobjects_tests_gcom_window OrvTestGuiNav OrvTestGuiAttr)
 orv_add_fuzzer(NAME folderdoc_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/folderdoc_fuzz.cc
                CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/folderdoc_corpus LIBS OrvGComCore OrvGComTestKit)
 add_dependencies(folderdoc_fuzz_replay OrvTestGuiNav OrvTestGuiAttr)
+
+# The pilot navigator without windows, over fake panes served through the
+# GUI kit's server file.
+orv_add_gtest(NAME guiobjects_tests_pilot SOURCES ${gcom_tests}/pilot_test.cc ${gcom_tests}/pilotkit.cc
+              LIBS OrvGComCore OrvGuiTestKit)
+add_dependencies(guiobjects_tests_pilot OrvTestGuiAttr)
+
+# A pilot's configuration section and the state texts it restores.
+orv_add_fuzzer(NAME pilot_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_fuzz.cc
+               CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_corpus LIBS OrvGComCore)

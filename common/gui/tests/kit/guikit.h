@@ -52,6 +52,8 @@ struct GuiKitItem {
     std::map<LONG, int> m_images;                       // TypeId -> image index
     // A value object (an IStream over this text) for these TypeIds.
     std::map<LONG, std::string> m_objects;
+    // A file outside the base (its current object is no base document).
+    bool m_bForeign = false;
 
     static GuiKitItem Folder(ULONG handle, const std::string& name, LONG nameType = 1);
     static GuiKitItem Document(ULONG number, const std::string& name, LONG nameType = 1);
@@ -69,7 +71,7 @@ public:
     STDMETHOD_(const ClDocId*, GetDocId)() override;
     STDMETHOD(CopyDocId)(ClDocId* out) override;
     STDMETHOD_(const CString*, GetFileName)() override { return nullptr; }
-    STDMETHOD_(BOOL, IsBaseDocument)() override { return KitItem() != nullptr; }
+    STDMETHOD_(BOOL, IsBaseDocument)() override { return KitItem() != nullptr && !KitItem()->m_bForeign; }
     STDMETHOD(AddToBase)(IUnknown*) override { return E_FAIL; }
     STDMETHOD(DeleteFromBase)(IUnknown*) override { return E_FAIL; }
 

@@ -68,11 +68,17 @@ BOOL SetOverlay(HIMAGELIST list, int image, int overlay)
     return TRUE;
 }
 
+HIMAGELIST Load(const SfcPictureDesc*)
+{
+    return ClGuiKitImages::MakeRange(1000, ClGuiKitImages::kLoadedImages);
+}
+
 }  // namespace
 
 ClGuiKitImages::ClGuiKitImages()
 {
     SFC_WINDOW_HOOKS hooks{};
+    hooks.pfnImageListLoad = &Load;
     hooks.pfnImageListCopy = &Copy;
     hooks.pfnImageListDestroy = &Destroy;
     hooks.pfnImageListCount = &Count;

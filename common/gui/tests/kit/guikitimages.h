@@ -1,5 +1,6 @@
 // An image-list double for the window layer's hooks: a list is a vector of
-// image ids, with the overlays registered on it. While a ClGuiKitImages
+// image ids, with the overlays registered on it. A list loaded by
+// description holds kLoadedImages ids from 1000. While a ClGuiKitImages
 // lives its hooks are installed; it counts the lists alive.
 #pragma once
 
@@ -10,6 +11,8 @@
 
 class ClGuiKitImages {
 public:
+    static constexpr int kLoadedImages = 4;
+
     ClGuiKitImages();
     ~ClGuiKitImages();
     ClGuiKitImages(const ClGuiKitImages&) = delete;

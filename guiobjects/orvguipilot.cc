@@ -1,0 +1,228 @@
+// ClOrvGuiPilot: construction, Init and what it binds, and destruction.
+// The panes are in orvguipilotpanes.cc, the windows in orvguipilotwnd.cc,
+// the notifications and navigation in orvguipilotnotify.cc, the state in
+// orvguipilotstate.cc, the interface glue in orvguipilotiface.cc.
+#include "guiobjects/orvguipilot.h"
+
+#include <new>
+
+#include "classlib/services/sfccreate.h"
+#include "classlib/services/sfcwin.h"
+#include "classlib/services/srvname.h"
+#include "classlib/services/srvobjid.h"
+#include "classlib/services/srvsink.h"
+#include "classlib/services/strlists.h"
+#include "common/gui/orvsavefolder.h"
+#include "common/gui/orvsavefolderiface.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/orvpilotparam.h"
+#include "platform/framework/olelock.h"
+
+IMPLEMENT_DYNCREATE(ClOrvGuiPilot, ClDoc)
+
+namespace {
+
+// The control id the marks' events arrive with.
+constexpr UINT kMarksSinkId = 1;
+
+}  // namespace
+
+ClOrvGuiPilot::ClOrvGuiPilot()
+{
+    AfxOleLockApp();
+}
+
+ClOrvGuiPilot::~ClOrvGuiPilot()
+{
+    DestroyGui();
+    Forget();
+    ComRelease(m_pObjID);
+    AfxOleUnlockApp();
+}
+
+BOOL ClOrvGuiPilot::OnCreateAggregates()
+{
+    return SUCCEEDED(SfcNewInstance(RUNTIME_CLASS(ClSfcObjID), GetControllingUnknown(), IID_IUnknown,
+                                    reinterpret_cast<void**>(&m_pObjID), SfcNoInitData(), 0)) &&
+           m_pObjID;
+}
+
+const CString& ClOrvGuiPilot::GetListStyle() const
+{
+    static const CString none;
+    return m_pParam ? m_pParam->m_strListType : none;
+}
+
+void ClOrvGuiPilot::Forget()
+{
+    ReleasePanes();
+    ComRelease(m_pFolder);
+    m_pAttrSource = nullptr;
+    if (m_pMarkSink) {
+        m_pMarkSink->DisconnectSink();
+        m_pMarkSink->GetIDispatch()->Release();
+        m_pMarkSink = nullptr;
+    }
+    ComRelease(m_pMarks);
+    if (m_hOverlayImages)
+        SrvImageList_Release(&m_hOverlayImages);
+    m_hOverlayImages = nullptr;
+    ComRelease(m_pSaverOptions);
+    ComRelease(m_pSaver);
+    if (m_pIni) {
+        if (m_dwStyleCookie)
+            m_pIni->Unadvise(m_dwStyleCookie);
+        if (m_section.m_pOwner)
+            m_pIni->CloseSection(&m_section);
+    }
+    m_dwStyleCookie = 0;
+    ComRelease(m_pIni);
+    delete m_pParam;
+    m_pParam = nullptr;
+}
+
+bool ClOrvGuiPilot::EnterSection(ISrvIniData** ini) const
+{
+    *ini = m_pIni;
+    return m_pIni && m_section.m_pOwner && SUCCEEDED(m_pIni->SetSection(&m_section));
+}
+
+HRESULT ClOrvGuiPilot::Init(const ClOrvParam* param)
+{
+    ISrvIniData* ini = param ? param->GetIni() : nullptr;
+    if (!ini || !m_pObjID)
+        return E_FAIL;
+    // A second Init starts over.
+    DestroyGui();
+    Forget();
+    ini->AddRef();
+    m_pIni = ini;
+    IniSectionGuard back(ini);
+    const HRESULT hr = Bind(param);
+    if (FAILED(hr))
+        Forget();
+    return hr;
+}
+
+HRESULT ClOrvGuiPilot::Bind(const ClOrvParam* param)
+{
+    ISrvIniData* ini = m_pIni;
+    if (param->IsKindOf(RUNTIME_CLASS(ClOrvPilotParam)))
+        m_pParam = new (std::nothrow) ClOrvPilotParam(*static_cast<const ClOrvPilotParam*>(param));
+    else
+        m_pParam = new (std::nothrow) ClOrvPilotParam(*param);
+    if (!m_pParam)
+        return E_FAIL;
+    if (m_pParam->m_pDb)
+        m_nBaseWritable = (m_pParam->m_pDb->m_dwMode & NF_DB_MODE_EDIT) ? 1 : 0;
+    if (FAILED(ini->GetCurrentSection(&m_section)))
+        return E_FAIL;
+
+    ISrvInitInstance* names = nullptr;
+    HRESULT hr = m_pObjID->QueryInterface(IID_ISrvInitInstance, reinterpret_cast<void**>(&names));
+    if (SUCCEEDED(hr) && names) {
+        hr = names->Init(reinterpret_cast<LPBYTE>(ini), 0);
+        names->Release();
+        ini->SetSection(&m_section);
+    }
+    if (FAILED(hr) || !names)
+        return E_FAIL;
+    CString id;
+    ISrvObjID* objId = nullptr;
+    if (SUCCEEDED(m_pObjID->QueryInterface(IID_ISrvObjID, reinterpret_cast<void**>(&objId))) && objId) {
+        if (LPCSTR text = objId->GetObjID())
+            id = text;
+        objId->Release();
+    }
+    if (id.IsEmpty())
+        return E_FAIL;
+    m_pParam->m_strObjPrefix += "/" + id;
+    if (!m_pParam->UpdateParam(nullptr, ClOrvParam::kAllParts))
+        return E_FAIL;
+
+    if (!(m_pParam->m_dwParamFlags & ClOrvPilotParam::kListTypeBound)) {
+        CString style = SfcReadIniText(ini, "PilotListStyle", "");
+        style.Remove(' ');
+        if (style.IsEmpty())
+            return E_FAIL;
+        m_pParam->m_strListType = style;
+        m_pParam->m_dwParamFlags |= ClOrvPilotParam::kListTypeBound;
+    }
+    ini->Advise("PilotListStyle", &m_xIniSink, &m_dwStyleCookie);
+
+    const CString mode = SfcReadIniText(ini, "Mode", "");
+    if (!mode.IsEmpty()) {
+        m_dwMode = SfcReadNumber(mode);
+        m_nModeSet = 1;
+    }
+    ConnectMarks(ini);
+    MakeSaver(ini);
+    const CString flags = SfcReadIniText(ini, "SearchDlgFlag", "");
+    if (!flags.IsEmpty())
+        m_dwSearchFlags = SfcReadNumber(flags);
+    m_nBrowseDoc = SfcReadIniText(ini, "BrowseDoc", "").IsEmpty() ? 0 : 1;
+    return S_OK;
+}
+
+void ClOrvGuiPilot::ConnectMarks(ISrvIniData* ini)
+{
+    const CString overlays = SfcReadIniText(ini, "MarkOverlayImageList", "");
+    if (overlays.IsEmpty())
+        return;
+    m_hOverlayImages = SrvImageList_Create(overlays);
+    if (!m_hOverlayImages)
+        return;
+    TavStorage* storage = nullptr;
+    if (FAILED(ini->QueryInterface(IID_TavStorage, reinterpret_cast<void**>(&storage))) || !storage)
+        return;
+    if (FAILED(storage->GetMarks(&m_pMarks)))
+        m_pMarks = nullptr;
+    storage->Release();
+    if (!m_pMarks)
+        return;
+    IConnectionPointContainer* container = nullptr;
+    if (FAILED(m_pMarks->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
+        !container)
+        return;
+    if (!m_pMarkSink)
+        m_pMarkSink = new ClSfcEventSink;
+    m_pMarkSink->CreateEventConnections(this, container, DIID_TavMarkEvents, 0, kMarksSinkId);
+    container->Release();
+}
+
+void ClOrvGuiPilot::MakeSaver(ISrvIniData* ini)
+{
+    ComRelease(m_pSaverOptions);
+    ComRelease(m_pSaver);
+    if (FAILED(SfcNewInstance(RUNTIME_CLASS(ClOrvSaveFolderToFile), nullptr, IID_OrvISaveFolderWriter,
+                              reinterpret_cast<void**>(&m_pSaver), reinterpret_cast<LPBYTE>(ini), 0)) ||
+        !m_pSaver) {
+        m_pSaver = nullptr;
+        return;
+    }
+    if (FAILED(m_pSaver->QueryInterface(IID_OrvISaveFolderOptions, reinterpret_cast<void**>(&m_pSaverOptions))))
+        m_pSaverOptions = nullptr;
+}
+
+HRESULT ClOrvGuiPilot::SetFolder(TavFolderView* folder)
+{
+    if (!folder)
+        return E_FAIL;
+    folder->AddRef();
+    ComRelease(m_pFolder);
+    m_pFolder = folder;
+    m_pAttrSource = nullptr;
+    if (m_pMarks && m_hOverlayImages) {
+        TavFolderImage* images = nullptr;
+        if (SUCCEEDED(folder->QueryInterface(IID_TavFolderImage, reinterpret_cast<void**>(&images))) && images) {
+            images->SetMarkSource(m_pMarks, m_hOverlayImages, 1);
+            images->Release();
+        }
+    }
+    TavCurObj* current = nullptr;
+    if (SUCCEEDED(folder->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&current))) && current) {
+        m_pAttrSource = current->GetAttrSource();
+        current->Release();
+    }
+    return S_OK;
+}

@@ -1,0 +1,160 @@
+// The pilot navigator's test kit: fake panes that record what the pilot
+// asks of them, a marks object that fires the marks' events, and a storage
+// reached through the base's ini data, as the real storage is (it
+// aggregates a clone of the configuration and hands out the marks).
+//
+// ClPilotFakeTree: a tree pane with a folder path (GetFolderPath and
+// SetFolderPath), a name per folder and a selected folder.
+// ClPilotFakeList: a list pane with a list state (Navigate, GetCurParam),
+// a focused item and the data it was bound to.
+// Both log their calls in order ("InitialUpdate", "OnUpdate -1", ...).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "classlib/services/srvinidata.h"
+#include "classlib/ui/sfclocalsearch.h"
+#include "classlib/ui/srvguiobj.h"
+#include "common/gui/orvcomlistiface.h"
+#include "common/gui/orvicomtree.h"
+#include "common/gui/tests/kit/guikitdoclist.h"
+#include "common/gui/tests/kit/guikitviews.h"
+
+class ClPilotFakePane : public ClGuiKitObject, public ISrvGuiObj, public ISfcLocalSearch {
+public:
+    STDMETHOD_(HWND, CreateGui)(CREATESTRUCT*) override { return nullptr; }
+    STDMETHOD_(BOOL, DestroyGui)(CWnd*) override;
+    STDMETHOD_(void, SetFocus)(HWND) override {}
+    STDMETHOD_(void, OnActivate)() override {}
+    STDMETHOD_(void, OnDeactivate)() override {}
+    STDMETHOD_(BOOL, OnIdle)(LONG) override;
+    STDMETHOD_(LONG, InitialUpdate)(BYTE* data, LONG length) override;
+    STDMETHOD_(LONG, OnUpdate)(SFC_GUIUPDATE* update, UINT size) override;
+    STDMETHOD_(BOOL, OnCmdMsg)(UINT, int, void*, AFX_CMDHANDLERINFO*, HWND) override { return FALSE; }
+    STDMETHOD_(BOOL, PreTranslateMessage)(MSG*, HWND) override;
+
+    STDMETHOD(Search)(const char* text, DWORD flags) override;
+    STDMETHOD(Mark)() override { return E_NOTIMPL; }
+    STDMETHOD(GetFoundRect)(RECT*) override { return E_FAIL; }
+
+    std::vector<std::string> m_calls;
+    BOOL m_bIdle = FALSE;  // what OnIdle answers
+    // What InitialUpdate's ISrvGetInterface gave for the folder object and
+    // the folder list (references kept until the pane goes).
+    IUnknown* m_pFolder = nullptr;
+    IUnknown* m_pListData = nullptr;
+
+    ~ClPilotFakePane() override;
+    // Lets go of what InitialUpdate gave, as a real pane does when its
+    // pilot lets it go.
+    void Forget();
+};
+
+class ClPilotFakeTree : public ClPilotFakePane, public OrvIComTree {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+    GUIKIT_UNKNOWN()
+
+    STDMETHOD_(TavFolderView*, GetIFolderView)() override { return nullptr; }
+    STDMETHOD(SetIFolderView)(TavFolderView*) override { return E_NOTIMPL; }
+    STDMETHOD_(DWORD, GetFolder)(HTREEITEM node) override;
+    STDMETHOD(PostSetFolder)(DWORD folder, HTREEITEM start) override;
+    STDMETHOD_(DWORD, GetParentFolder)(HTREEITEM) override { return 0; }
+    STDMETHOD_(DWORD, GetRootFolder)() override { return 1; }
+    STDMETHOD_(HTREEITEM, GetRootItem)() override { return nullptr; }
+    STDMETHOD_(HTREEITEM, GetCurItem)() override { return nullptr; }
+    STDMETHOD_(HTREEITEM, GetParentItem)(HTREEITEM) override { return nullptr; }
+    STDMETHOD_(BOOL, CurItemIsRoot)() override { return FALSE; }
+    STDMETHOD_(const char*, GetFolderName)(DWORD folder) override;
+    STDMETHOD_(BOOL, SetFolderName)(const char*, DWORD) override { return FALSE; }
+    STDMETHOD_(BOOL, RenameItem)(HTREEITEM) override { return FALSE; }
+    STDMETHOD_(BOOL, DeleteNode)(HTREEITEM, BOOL) override { return FALSE; }
+    STDMETHOD_(DWORD, SelectItem)(DWORD, HTREEITEM, BOOL) override { return 0; }
+    STDMETHOD_(BOOL, SelectNode)(HTREEITEM) override { return FALSE; }
+    STDMETHOD(SetFolderPath)(ClOrvTreeParam* param) override;
+    STDMETHOD(GetFolderPath)(ClOrvTreeParam* param) override;
+    STDMETHOD_(BOOL, HasSelection)() override { return FALSE; }
+    STDMETHOD(GetDataObject)(IUnknown**) override { return E_NOTIMPL; }
+    STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;
+
+    std::vector<std::string> m_path;           // the folder path
+    std::map<DWORD, std::string> m_names;      // folder -> name
+    DWORD m_dwSelected = 0;
+    DWORD m_dwMode = 0x6;
+};
+
+class ClPilotFakeList : public ClPilotFakePane, public OrvIComList {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+    GUIKIT_UNKNOWN()
+
+    STDMETHOD(Navigate)(ClOrvListParam* param) override;
+    STDMETHOD(GetCurParam)(ClOrvListParam* param) override;
+    STDMETHOD(EditLabel)(int) override { return E_NOTIMPL; }
+    STDMETHOD(SetSortIndex)(LONG_PTR, BOOL) override { return E_NOTIMPL; }
+    STDMETHOD_(BOOL, HasSelection)() override { return FALSE; }
+    STDMETHOD(GetDataObject)(IUnknown**) override { return E_NOTIMPL; }
+    STDMETHOD(GetCopyPaste)(OrvCopyPaste**) override { return E_NOTIMPL; }
+    STDMETHOD_(int, GetFocusedItem)() override { return m_nItem; }
+    STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;
+    STDMETHOD_(int, GetSelectedItems)(int** out) override;
+
+    int m_nItem = -1;      // the focused item
+    DWORD m_dwSortDir = 1;
+    DWORD m_dwMode = 0x6;
+};
+
+// Marks that fire DocMarkSet (1) and FolderMarkSet (2) to the sinks of
+// their TavMarkEvents connection point.
+class ClPilotMarks : public ClGuiKitMarks {
+public:
+    ClPilotMarks();
+    ~ClPilotMarks() override;
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+    void FireDocMark(int number);
+    void FireFolderMark(ULONG_PTR store, int folder);
+    int SinkCount() const;
+
+private:
+    ClGuiKitEvents* m_events;
+};
+
+// The base's storage: the configuration's clone aggregated, so that the
+// ini data answers TavStorage; GetMarks hands out m_pMarks (none: E_FAIL).
+class ClPilotStorage : public TavStorage {
+public:
+    explicit ClPilotStorage(ISrvIniData* ini);
+    ~ClPilotStorage();
+    ISrvIniData* GetIni() const { return m_pIni; }
+
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_nRefs; }
+    STDMETHOD_(ULONG, Release)() override { return --m_nRefs; }
+    STDMETHOD(EnumGuiObjects)(const char*, ClOrvParam*, ISrvEnum**) override { return E_NOTIMPL; }
+    STDMETHOD(SetIoErrorCallback)(TAV_IOERROR_CALLBACK) override { return E_NOTIMPL; }
+    STDMETHOD(GetAccMultyDB)(CAccMultyDB**) override { return E_NOTIMPL; }
+    STDMETHOD(Open)(ISrvIniData*, unsigned long) override { return E_NOTIMPL; }
+    STDMETHOD(Close)(ISrvIniData*) override { return E_NOTIMPL; }
+    STDMETHOD(GetFileStorage)(unsigned short, TavFileStorage**) override { return E_FAIL; }
+    STDMETHOD(GetObjectByFileName)(const char*, const IID*, IUnknown**) override { return E_NOTIMPL; }
+    STDMETHOD_(TavCurObj*, GetCurObj)(const ClDocId*) override { return nullptr; }
+    STDMETHOD(Reserved11)(void**) override { return E_NOTIMPL; }
+    STDMETHOD(GetDocObject)(const ClDocId*, unsigned, const IID*, IUnknown**) override { return E_NOTIMPL; }
+    STDMETHOD_(LONG, OnIdle)(LONG) override { return 0; }
+    STDMETHOD(GetMarks)(TavMarks** out) override;
+    STDMETHOD(CreateDocument)(const char*, int, const char*, TavCurObj**) override { return E_NOTIMPL; }
+    STDMETHOD(DeleteDocument)(TavCurObj*) override { return E_NOTIMPL; }
+    STDMETHOD(GetBaseSection)(ClSrvIniSection*, const GUID*) override { return E_NOTIMPL; }
+    STDMETHOD(GetDbId)(GUID*) override { return E_NOTIMPL; }
+    STDMETHOD(GetBaseParam)(SBaseParam*) override { return E_NOTIMPL; }
+    STDMETHOD_(const char*, GetAnchorText)(TavCurObj*) override { return nullptr; }
+
+    ClPilotMarks* m_pMarks = nullptr;  // not counted; the test keeps it
+
+private:
+    IUnknown* m_pInner = nullptr;
+    ISrvIniData* m_pIni = nullptr;
+    ULONG m_nRefs = 1;
+};
