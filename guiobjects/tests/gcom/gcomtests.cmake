@@ -39,3 +39,12 @@ add_dependencies(guiobjects_tests_pilot OrvTestGuiAttr)
 # A pilot's configuration section and the state texts it restores.
 orv_add_fuzzer(NAME pilot_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_fuzz.cc
                CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_corpus LIBS OrvGComCore)
+
+# The pilot with its real panes on a display (xvfb-run; skipped without one).
+orv_add_gtest(NAME guiobjects_tests_pilot_window DISPLAY
+              SOURCES ${gcom_tests}/window/pilot_window_test.cc ${gcom_tests}/pilotkit.cc
+                      ${PROJECT_SOURCE_DIR}/common/gui/tests/helpers/treekit.cc
+                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
+              LIBS OrvGComCore OrvGuiTestKit)
+add_dependencies(guiobjects_tests_pilot_window OrvTestGuiAttr)

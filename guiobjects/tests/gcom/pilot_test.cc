@@ -133,10 +133,7 @@ protected:
         Drop();
         for (int slot : {kTreeSlot, kStdSlot, kWideSlot})
             GuiKitServe(slot, nullptr);
-        m_param.reset();
-        m_base.reset();
-        m_storage.reset();
-        m_ini.reset();
+        m_config.Reset();
         for (ClGuiKitObject* object : std::initializer_list<ClGuiKitObject*>{m_tree, m_std, m_wide, m_folder, m_list,
                                                                               m_marks})
             object->KitRelease();
@@ -144,32 +141,13 @@ protected:
         EXPECT_EQ(AfxOleGetLockCount(), m_locks);
     }
 
-    // The configuration with these keys in [Pilot], a base over the storage's
-    // ini data, and a parameter (of class T) bound to it; [Pilot] current.
+    // The configuration with these keys in [Pilot] and a parameter of class T.
     template <class T = ClOrvParam>
     void Configure(const std::string& pilotKeys)
     {
         Drop();
-        m_param.reset();
-        m_base.reset();
-        m_storage.reset();
-        m_ini = std::make_unique<OrvParamTestIni>("Pilot", Sections(pilotKeys));
-        m_storage = std::make_unique<ClPilotStorage>(m_ini->Get());
-        m_storage->m_pMarks = m_marks;
-        ClSrvIniSection section;
-        {
-            IniSectionGuard keep(Ini());
-            ASSERT_EQ(Ini()->SetSection("Base"), S_OK);
-            ASSERT_EQ(Ini()->GetCurrentSection(&section), S_OK);
-        }
-        m_base = std::make_unique<ClNfDataBase>();
-        ASSERT_EQ(m_base->Init(&section, Ini()), 1);
-        Ini()->CloseSection(&section);
-        m_param = std::make_unique<T>();
-        m_param->m_pDb = m_base.get();
-        m_param->m_dwParamFlags = ClOrvParam::kBaseBound;
-        m_param->m_strObjPrefix = "{base}";
-        m_param->m_strObjPath = "{base}";
+        ASSERT_TRUE(m_config.Make(Sections(pilotKeys), m_marks, std::make_unique<T>()));
+        m_param = m_config.Param();
     }
     HRESULT Make()
     {
@@ -177,7 +155,7 @@ protected:
         m_pilot = new ClTestPilot;
         EXPECT_TRUE(m_pilot->OnCreateAggregates());
         auto* init = static_cast<ISrvInitInstance*>(m_pilot->GetInterface(&IID_ISrvInitInstance));
-        return init->Init(reinterpret_cast<LPBYTE>(m_param.get()), 0);
+        return init->Init(reinterpret_cast<LPBYTE>(m_param), 0);
     }
     // Configure, Make, the folder object and the panes, bound.
     void Ready(const std::string& pilotKeys = "PilotListStyle =  Std List \n")
@@ -196,7 +174,7 @@ protected:
         for (ClPilotFakePane* pane : std::initializer_list<ClPilotFakePane*>{m_tree, m_std, m_wide})
             pane->Forget();
     }
-    ISrvIniData* Ini() const { return m_storage->GetIni(); }
+    ISrvIniData* Ini() const { return m_config.Ini(); }
     ISrvGuiObj* GuiObj() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
     void Choose(HTREEITEM item, DWORD folder)
     {
@@ -218,10 +196,8 @@ protected:
     ClStoreFolder* m_folder = new ClStoreFolder;
     ClPilotMarks* m_marks = new ClPilotMarks;
     ClGuiKitDocList* m_list = nullptr;
-    std::unique_ptr<OrvParamTestIni> m_ini;
-    std::unique_ptr<ClPilotStorage> m_storage;
-    std::unique_ptr<ClNfDataBase> m_base;
-    std::unique_ptr<ClOrvParam> m_param;
+    ClPilotConfig m_config;
+    ClOrvParam* m_param = nullptr;  // the configuration's
     ClTestPilot* m_pilot = nullptr;
 };
 
@@ -261,7 +237,7 @@ TEST_F(ClPilotTest, InitNeedsAListStyleFromTheSectionOrTheParameter)
 
     // A parameter that carries a style needs no key.
     Configure<ClOrvPilotParam>("");
-    auto* carried = static_cast<ClOrvPilotParam*>(m_param.get());
+    auto* carried = static_cast<ClOrvPilotParam*>(m_param);
     carried->m_strListType = "WideList";
     carried->m_dwParamFlags |= ClOrvPilotParam::kListTypeBound;
     ASSERT_EQ(Make(), S_OK);

@@ -275,3 +275,36 @@ HRESULT ClPilotStorage::GetMarks(TavMarks** out)
     m_pMarks->AddRef();
     return S_OK;
 }
+
+// --- ClPilotConfig ---------------------------------------------------------------------
+
+bool ClPilotConfig::Make(const std::string& text, ClPilotMarks* marks, std::unique_ptr<ClOrvParam> param)
+{
+    Reset();
+    m_ini = std::make_unique<OrvParamTestIni>("Pilot", text);
+    m_storage = std::make_unique<ClPilotStorage>(m_ini->Get());
+    m_storage->m_pMarks = marks;
+    ClSrvIniSection section;
+    {
+        IniSectionGuard keep(Ini());
+        if (FAILED(Ini()->SetSection("Base")) || FAILED(Ini()->GetCurrentSection(&section)))
+            return false;
+    }
+    m_base = std::make_unique<ClNfDataBase>();
+    const int read = m_base->Init(&section, Ini());
+    Ini()->CloseSection(&section);
+    m_param = std::move(param);
+    m_param->m_pDb = m_base.get();
+    m_param->m_dwParamFlags = ClOrvParam::kBaseBound;
+    m_param->m_strObjPrefix = "{base}";
+    m_param->m_strObjPath = "{base}";
+    return read == 1;
+}
+
+void ClPilotConfig::Reset()
+{
+    m_param.reset();
+    m_base.reset();
+    m_storage.reset();
+    m_ini.reset();
+}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "common/gui/orvicomtree.h"
 #include "common/gui/tests/kit/guikitdoclist.h"
 #include "common/gui/tests/kit/guikitviews.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/orvparam.h"
+#include "common/model/tests/orvparamtestini.h"
 
 class ClPilotFakePane : public ClGuiKitObject, public ISrvGuiObj, public ISfcLocalSearch {
 public:
@@ -157,4 +161,24 @@ private:
     IUnknown* m_pInner = nullptr;
     ISrvIniData* m_pIni = nullptr;
     ULONG m_nRefs = 1;
+};
+
+// A pilot's configuration: the ini text (its section [Pilot] current, a
+// section [Base] naming the base), the storage over it with marks, the
+// base, and a navigation parameter bound to the base with the object path
+// "{base}". Reset lets them go in the order they depend on each other.
+class ClPilotConfig {
+public:
+    ~ClPilotConfig() { Reset(); }
+    // false when the base cannot be read.
+    bool Make(const std::string& text, ClPilotMarks* marks, std::unique_ptr<ClOrvParam> param);
+    void Reset();
+    ISrvIniData* Ini() const { return m_storage->GetIni(); }
+    ClOrvParam* Param() const { return m_param.get(); }
+
+private:
+    std::unique_ptr<OrvParamTestIni> m_ini;
+    std::unique_ptr<ClPilotStorage> m_storage;
+    std::unique_ptr<ClNfDataBase> m_base;
+    std::unique_ptr<ClOrvParam> m_param;
 };

@@ -1,0 +1,212 @@
+// The pilot navigator on a display (run under xvfb-run; skipped without
+// one), with its real panes: the folder tree, the pilot's list panes
+// (served to the pilot from the section's class ids) and the comment. Its
+// container is a frame standing in for the folder document's host view,
+// which records the pilot's WM_SFC_USERNOTIFY codes (taking the document
+// parameters it is sent).
+// - CreateGui makes the frame with the outer splitter: the tree in column
+//   0, the list (control id 0xE901) in column 1; choosing a folder fills
+//   the list; opening a page tells the container code 2; Tab moves to the
+//   list.
+// - A list style with a comment puts the new list over the comment in an
+//   inner splitter, keeps the tree's folder and fills the new list.
+#include <string>
+#include <vector>
+
+#include "classlib/ui/clsplitter.h"
+#include "common/gui/tests/helpers/treekit.h"
+#include "common/gui/tests/kit/guikitattr.h"
+#include "common/gui/tests/kit/guikitserved.h"
+#include "common/model/orvdocparam.h"
+#include "guiobjects/orvguipilot.h"
+#include "guiobjects/orvguipilotlist.h"
+#include "guiobjects/orvnavnotify.h"
+#include "guiobjects/tests/gcom/pilotkit.h"
+#include "platform/framework/olelock.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiframe.h"
+#include "platform/ui/uimessage.h"
+
+namespace {
+
+constexpr int kStdSlot = 1;
+constexpr int kWideSlot = 2;
+
+class ClContainer : public CFrameWnd {
+public:
+    LRESULT OnUserNotify(WPARAM code, LPARAM data)
+    {
+        m_codes.push_back(code);
+        if (code == ORV_NOTIFY_NAVIGATE) {
+            auto* param = reinterpret_cast<ClOrvParam*>(data);
+            CString text;
+            param->GetUrl(&text);
+            m_addresses.emplace_back(text.GetString());
+            delete param;
+        }
+        return 1;
+    }
+    std::vector<WPARAM> m_codes;
+    std::vector<std::string> m_addresses;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClContainer, CFrameWnd)
+ON_MESSAGE(WM_SFC_USERNOTIFY, OnUserNotify)
+END_MESSAGE_MAP()
+
+std::string Attr(const std::string& name, int typeId)
+{
+    return "[" + name + "]\nCLSID = " + GuiKitAttrClsid() + "\nTypeId = " + std::to_string(typeId) + "\n";
+}
+
+std::string Sections()
+{
+    return "[Pilot]\nBase = [Base]\nObjID = Pilot\nPilotListStyle = Std\n_Attrib = [AttrName]\n"
+           "_Sort1 = [SortName]\n_Column1 = [ColName]\n_DocContentsAttr = [Contents]\nComment = [CommentAttr]\n"
+           "_PilotListStyle_1 = [ListStd]\n_PilotListStyle_2 = [ListWide]\nPane_Wide = [PaneWide]\n"
+           "ViewerID = viewer\nExtID = external\n"
+           "[Base]\nDBName = Справка\n"
+           "[ListStd]\nObjID = Std\nCLSID = " + GuiKitServedClsid(kStdSlot) + "\n"
+           "[ListWide]\nObjID = Wide\nCLSID = " + GuiKitServedClsid(kWideSlot) + "\n"
+           "[PaneWide]\nComment = 1\n"
+           "[SortName]\nName = По имени\n_Attrib = [AttrName]\n[ColName]\nName = Страница\nSize = 1\n"
+           "_Attrib = [AttrName]\n" +
+           Attr("AttrName", 1) + Attr("Contents", 7) + Attr("CommentAttr", 8);
+}
+
+GuiKitItem Page(ULONG number, const std::string& name)
+{
+    GuiKitItem item = GuiKitItem::Document(number, name);
+    item.m_values[7] = {"pages/" + std::to_string(number) + ".html"};
+    item.m_values[8] = {"Страница справки\r\nо " + name + ".\r\n\r\nВторой абзац."};
+    return item;
+}
+
+class ClPilotWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_ready = UiTestStart(); }
+    void SetUp() override
+    {
+        if (!s_ready)
+            GTEST_SKIP() << "no display";
+        m_locks = AfxOleGetLockCount();
+        m_std = static_cast<ClOrvGuiPilotList*>(RUNTIME_CLASS(ClOrvGuiPilotList)->CreateObject());
+        m_wide = static_cast<ClOrvGuiPilotList*>(RUNTIME_CLASS(ClOrvGuiPilotList)->CreateObject());
+        GuiKitServe(kStdSlot, m_std->GetInterface(&IID_IUnknown));
+        GuiKitServe(kWideSlot, m_wide->GetInterface(&IID_IUnknown));
+        m_folder = new ClTreeKitView;
+        m_folder->AddFolder(0, 1, "Справка");
+        m_folder->AddFolder(1, 2, "GIMP");
+        m_folder->AddFolder(1, 3, "LibreOffice");
+        m_folder->m_pList = new ClGuiKitDocList({Page(21, "Кисти"), Page(22, "Слои"), Page(23, "Фильтры")});
+        ASSERT_TRUE(m_config.Make(Sections(), nullptr, std::make_unique<ClOrvParam>()));
+
+        m_container = new ClContainer;
+        ASSERT_TRUE(m_container->Create(nullptr, "Pilot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 760, 520}));
+        m_pilot = new ClOrvGuiPilot;
+        ASSERT_TRUE(m_pilot->OnCreateAggregates());
+        auto* init = static_cast<ISrvInitInstance*>(m_pilot->GetInterface(&IID_ISrvInitInstance));
+        ASSERT_EQ(init->Init(reinterpret_cast<LPBYTE>(m_config.Param()), 0), S_OK);
+        ASSERT_EQ(Gui()->InitialUpdate(reinterpret_cast<BYTE*>(static_cast<TavFolderView*>(m_folder)), 0), S_OK);
+        CREATESTRUCT cs{};
+        cs.hwndParent = m_container->GetSafeHwnd();
+        m_frame = Gui()->CreateGui(&cs);
+        ASSERT_NE(m_frame, nullptr);
+        RECT client{};
+        m_container->GetClientRect(&client);
+        CWnd::FromHandle(m_frame)->MoveWindow(0, 0, client.right, client.bottom);
+    }
+    void TearDown() override
+    {
+        if (!s_ready)
+            return;
+        if (m_pilot) {
+            Gui()->DestroyGui(nullptr);
+            m_pilot->InternalRelease();
+        }
+        if (m_container)
+            m_container->DestroyWindow();
+        UiTestRunFor(20);
+        GuiKitServe(kStdSlot, nullptr);
+        GuiKitServe(kWideSlot, nullptr);
+        m_std->InternalRelease();
+        m_wide->InternalRelease();
+        m_config.Reset();
+        m_folder->KitRelease();
+        EXPECT_EQ(AfxOleGetLockCount(), m_locks);
+    }
+    ISrvGuiObj* Gui() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
+    // Chooses folder through the navigator mode and waits for the tree to
+    // select it and the list to show its rows.
+    bool Choose(DWORD folder, ClOrvGuiPilotList* list)
+    {
+        auto* mode = static_cast<OrvINavigatorMode*>(m_pilot->GetInterface(&IID_OrvINavigatorMode));
+        EXPECT_EQ(mode->SelectFolder(m_frame, folder), S_OK);
+        return UiTestRunUntil(
+            [&] { return m_pilot->GetTree()->GetFolder(ORV_TREE_CARET) == folder && list->GetItemCount() == 3; },
+            5000);
+    }
+
+    static inline bool s_ready = false;
+    LONG m_locks = 0;
+    ClOrvGuiPilotList* m_std = nullptr;
+    ClOrvGuiPilotList* m_wide = nullptr;
+    ClTreeKitView* m_folder = nullptr;
+    ClPilotConfig m_config;
+    ClContainer* m_container = nullptr;
+    ClOrvGuiPilot* m_pilot = nullptr;
+    HWND m_frame = nullptr;
+};
+
+TEST_F(ClPilotWindowTest, TreeAndListSideBySideAFolderFillsTheListAndAPageOpens)
+{
+    ClSplitter* outer = m_pilot->GetOuterSplitter();
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(m_pilot->GetInnerSplitter(), nullptr);
+    EXPECT_EQ(outer->GetDlgCtrlID(), static_cast<int>(ClOrvGuiPilot::kTreeId));
+    EXPECT_EQ(m_std->GetDlgCtrlID(), static_cast<int>(ClOrvGuiPilot::kListId));
+    EXPECT_EQ(m_std->GetParent(), outer->GetPane(0, 1));
+    EXPECT_EQ(m_pilot->GetActivePane(), ClOrvGuiPilot::kTreePane);
+
+    ASSERT_TRUE(Choose(2, m_std));
+    UiTestRunFor(100);
+    UiTestShot("pilot.png");
+
+    // Opening a page reaches the container as a document parameter.
+    m_std->SendNotifyMessageA(ORV_LN_OPEN, 1, 0);
+    ASSERT_EQ(m_container->m_codes, std::vector<WPARAM>{ORV_NOTIFY_NAVIGATE});
+    EXPECT_NE(m_container->m_addresses[0].find("pages/22.html"), std::string::npos) << m_container->m_addresses[0];
+
+    // Tab moves to the list.
+    MSG tab{m_frame, WM_KEYDOWN, VK_TAB, 0};
+    EXPECT_TRUE(Gui()->PreTranslateMessage(&tab, m_frame));
+    EXPECT_EQ(m_pilot->GetActivePane(), ClOrvGuiPilot::kListPane);
+}
+
+TEST_F(ClPilotWindowTest, AStyleWithACommentPutsTheNewListOverTheComment)
+{
+    ASSERT_TRUE(Choose(3, m_std));
+    ASSERT_EQ(m_config.Ini()->SetKeyValue("PilotListStyle", "Wide", FALSE, FALSE), S_OK);
+    ClSplitter* inner = m_pilot->GetInnerSplitter();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(m_wide->GetDlgCtrlID(), static_cast<int>(ClOrvGuiPilot::kListId));
+    EXPECT_EQ(m_wide->GetParent(), inner->GetPane(0, 0));
+    ASSERT_NE(m_pilot->GetComment(), nullptr);
+    EXPECT_NE(inner->GetPane(1, 0), nullptr);
+    EXPECT_EQ(m_pilot->GetTree()->GetFolder(ORV_TREE_CARET), 3u);
+    EXPECT_TRUE(UiTestRunUntil([&] { return m_wide->GetItemCount() == 3; }, 5000));
+
+    // The list's item shows its comment laid out by paragraphs.
+    m_pilot->SetActivePane(ClOrvGuiPilot::kListPane);
+    m_wide->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    CString text;
+    ASSERT_TRUE(m_pilot->GetCommentText(&text));
+    EXPECT_STREQ(text, "Страница справки о Кисти.\r\n\r\nВторой абзац.");
+    Gui()->OnIdle(0);
+    UiTestRunFor(100);
+    UiTestShot("pilot_restyled.png");
+}
+
+}  // namespace
