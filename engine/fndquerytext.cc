@@ -89,6 +89,22 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
     return static_cast<EnFndParseRC>(parser.GetCode());
 }
 
+namespace {
+
+// The operands of the ORs directly under node, in order; an operand that is
+// missing stands as the empty query, as it does in a single OR.
+void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogicNode*>* alternatives)
+{
+    for (const ClFndLogicNode* operand : {node.GetOp1(), node.GetOp2()}) {
+        if (operand != nullptr && !operand->IsLeaf() && operand->GetOp() == ClFndLogicNode::OP_OR)
+            CollectAlternatives(*operand, alternatives);
+        else
+            alternatives->push_back(operand);
+    }
+}
+
+}  // namespace
+
 ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
 {
     if (node.IsLeaf()) {
@@ -110,14 +126,30 @@ ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
         return ClQuery();
     if (op == ClFndLogicNode::OP_PLUS)
         m_bNear = true;
+    if (op == ClFndLogicNode::OP_OR) {
+        // A word's forms and synonyms come as a long one-sided run of ORs:
+        // balanced, finding the next document of the run takes steps in
+        // proportion to its depth, the logarithm of its length.
+        std::vector<const ClFndLogicNode*> alternatives;
+        CollectAlternatives(node, &alternatives);
+        return ConvertAlternatives(alternatives, 0, alternatives.size());
+    }
     ClQuery query = node.GetOp1() != nullptr ? ConvertQuery(*node.GetOp1()) : ClQuery();
     const ClQuery second = node.GetOp2() != nullptr ? ConvertQuery(*node.GetOp2()) : ClQuery();
-    // The assignment forms move the first operand into the new node and
-    // copy only the second: the same query as the value forms, without
+    // The assignment form moves the first operand into the new node and
+    // copies only the second: the same query as the value form, without
     // copying a long left-hand run again at every step.
-    if (op == ClFndLogicNode::OP_OR)
-        query |= second;
-    else
-        query &= second;
+    query &= second;
+    return query;
+}
+
+ClQuery ClFndQueryText::ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first,
+                                            size_t last)
+{
+    if (last - first == 1)
+        return alternatives[first] != nullptr ? ConvertQuery(*alternatives[first]) : ClQuery();
+    const size_t middle = first + (last - first) / 2;
+    ClQuery query = ConvertAlternatives(alternatives, first, middle);
+    query |= ConvertAlternatives(alternatives, middle, last);
     return query;
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/model/coord.h"
 #include "common/model/docid.h"
@@ -113,6 +114,8 @@ public:
 
 protected:
     ClQuery ConvertQuery(const ClFndLogicNode& node);
+    // The alternatives of a run of ORs, [first, last), as a balanced tree.
+    ClQuery ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first, size_t last);
     static FULL_REF_BOOK_ID_ARR_PTR* FndCreateArrPtr(ClFndLogicNode* node);
     static FULL_REF_BOOK_ID_ARR* FndCreateArr(ClFndLogicNode* node);
 
