@@ -6,18 +6,31 @@
 // stream as Windows-1251 bytes that show the changed text when loaded
 // again; a real right click in the page reaches the host's pre-translation
 // first and no engine menu shows unless the system key setting is on
-// (screenshots are kept); a page reads no data of another name space.
+// (screenshots are kept); a page saves a text it made as a file the user
+// chose; a page reads no data of another name space; the HTML document
+// GUI object hears once of its page's deactivation.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "common/model/namespacetable.h"
 #include "common/model/orvhelpers.h"
 #include "htmlview/tests/orvpfakestorage.h"
+#include "base/streammem.h"
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfccreate.h"
+#include "classlib/ui/cldoc.h"
+#include "classlib/ui/sfccomview.h"
+#include "common/gui/orvguihtm.h"
+#include "platform/ui/uiapp.h"
+#include "platform/ui/uiframe.h"
+#include "platform/ui/uifiledlg.h"
+#include "platform/win/fileapi.h"
 #include "htmlview/tests/mshtmlpagefile.h"
 #include "htmlview/tests/window/mshtmhostedviewer.h"
 #include "platform/ui/tests/uitestkit.h"
@@ -154,6 +167,42 @@ TEST_F(MsHtmWebKit, RightClickReachesTheHostFirstAndShowsNoEngineMenu)
 
 namespace {
 
+// A page saves a text it made as a file the user chose: the Save dialog
+// offers the page's name, the file holds the text's Windows-1251 bytes;
+// a cancelled dialog gives false to the script.
+TEST_F(MsHtmWebKit, PageSavesATextAsAFileTheUserChose)
+{
+    const std::string path = UiTestFolder() + "/отчёт.txt";
+    std::vector<std::string> offered;
+    UiSetFileDialogRunner([&](CFileDialog& dialog) -> INT_PTR {
+        offered.push_back(std::string(dialog.GetInitialName()));
+        if (offered.size() > 1)
+            return IDCANCEL;
+        dialog.TestSetPathName(path.c_str());
+        return IDOK;
+    });
+    ClHostedViewer hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
+    const bool shown = hosted.Show("стр.htm", "База",
+                                   "<html><head><title>-</title><script>"
+                                   "document.title = window.external.OrvSaveAs('отчёт.txt', 'Итог: 5\\r\\n') + ' ' +"
+                                   " window.external.OrvSaveAs('', 'x') + ' ' + window.external.OrvSaveAs('y.txt');"
+                                   "</script></head><body></body></html>");
+    UiSetFileDialogRunner(nullptr);
+    ASSERT_TRUE(shown);
+    CString title;
+    ASSERT_EQ(hosted.m_browser->GetTitle(&title), S_OK);
+    EXPECT_STREQ(title, "true false false");
+    EXPECT_EQ(offered, (std::vector<std::string>{"отчёт.txt", ""}));
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[64] = {};
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(std::string(buffer, read), "Итог: 5\r\n");
+}
+
 // A page reads the files of its own name space, and nothing of another
 // base's name space, whose storage is registered all the same.
 TEST_F(MsHtmWebKit, APageReadsItsOwnNameSpaceOnly)
@@ -181,6 +230,81 @@ TEST_F(MsHtmWebKit, APageReadsItsOwnNameSpaceOnly)
     }
     OvcNameSpaceTable.UnRegister("Своя");
     OvcNameSpaceTable.UnRegister("Chuzhaya");
+}
+
+}  // namespace
+
+// The HTML document GUI object with the viewer in a host view: its page
+// deactivated when the frame's active view goes elsewhere (as when another
+// document window becomes the active one) reaches the object once, also
+// when the object's question takes the focus meanwhile; a page activated
+// again and then destroyed with its view reaches it once more.
+class ClAskingHtm : public ClOrvGuiHtm {
+    DECLARE_DYNCREATE(ClAskingHtm)
+
+public:
+    ClAskingHtm() { s_last = this; }
+    void OnDocumentDeactivate() override
+    {
+        ++m_deactivations;
+        // The document viewer's question: a window of its own with the focus.
+        auto* box = new wxDialog(nullptr, wxID_ANY, UiText("Сохранить изменения?"));
+        box->Show();
+        box->SetFocus();
+        UiTestRunFor(300);
+        box->Destroy();
+    }
+    static ClAskingHtm* s_last;
+    int m_deactivations = 0;
+};
+
+IMPLEMENT_DYNCREATE(ClAskingHtm, ClOrvGuiHtm)
+ClAskingHtm* ClAskingHtm::s_last = nullptr;
+
+namespace {
+
+TEST_F(MsHtmWebKit, DeactivatedPageReachesTheGuiObjectOnce)
+{
+    OrvParamTestIni ini("Doc", "[Doc]\nObjID = Html\nBrowseDoc = [Viewer]\n"
+                               "[Viewer]\nCLSID = {0A15AF70-19A5-11D3-9244-00605203251D},OrvMsHtm.dll\n");
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Html", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kHostWidth, kHostHeight}));
+    ISrvGuiObj* object = nullptr;
+    ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClAskingHtm), nullptr, IID_ISrvGuiObj, reinterpret_cast<void**>(&object),
+                             reinterpret_cast<LPBYTE>(ini.Get()), 0),
+              S_OK);
+    ClAskingHtm* page = ClAskingHtm::s_last;
+    ClDoc doc;
+    doc.Create();
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    auto* view = new ClSfcComView;
+    ASSERT_NE(view->CreateGui("Html", "html", WS_VISIBLE, RECT{0, 0, kHostWidth, kHostHeight}, frame, 0xE901, object,
+                              &context, nullptr),
+              nullptr);
+    ASSERT_EQ(object->InitialUpdate(nullptr, 0), S_OK);
+    const std::string html = "<title>Страница</title><p>Текст</p>";
+    auto* stream = new ClStreamMem;
+    stream->Create(reinterpret_cast<unsigned char*>(const_cast<char*>(html.data())), static_cast<ULONG>(html.size()));
+    ASSERT_EQ(page->GetBrowser()->Load("стр.htm", "База", stream), S_OK);
+    stream->Release();
+    ASSERT_TRUE(UiTestRunUntil([&] { return !page->IsLoading(); }, 30000));
+
+    frame->SetActiveView(view);
+    frame->SetActiveView(nullptr);
+    EXPECT_EQ(page->m_deactivations, 1);
+    UiTestRunFor(300);
+    EXPECT_EQ(page->m_deactivations, 1);
+
+    // Active again through the focus, then gone with its view.
+    frame->SetActiveView(view);
+    view->SetFocus();
+    UiTestRunFor(100);
+    view->DestroyWindow();
+    UiTestRunFor(20);
+    EXPECT_EQ(page->m_deactivations, 2);
+    object->Release();
+    frame->DestroyWindow();
 }
 
 }  // namespace
