@@ -139,5 +139,12 @@ bool ClMsHtmlDocObjectItem::OnChannelCall(const HtmlChannelCall& call, HtmlChann
         answer = HtmlChannelValue::Bool(true);
         return true;
     }
-    return ClMsHtmlExternal(m_pEvents, m_pDoc->GetFrame()).Call(call, answer);
+    // The Save dialog's loop may see the host drop its sink meanwhile.
+    OrvIHtmlBrowserEvents* events = m_pEvents;
+    if (events)
+        events->AddRef();
+    const bool known = ClMsHtmlExternal(events, m_pDoc->GetFrame()).Call(call, answer);
+    if (events)
+        events->Release();
+    return known;
 }
