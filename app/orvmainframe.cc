@@ -16,7 +16,6 @@
 #include "platform/ui/uiinstance.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiresource.h"
-#include "platform/ui/uitoolbarres.h"
 #include "platform/ui/uiwinapp.h"
 
 IMPLEMENT_DYNCREATE(ClOrvMainFrame, CMDIFrameWnd)
@@ -60,21 +59,6 @@ void DropText(LPARAM lParam)
     delete reinterpret_cast<CString*>(lParam);
 }
 
-// The main toolbar from its TOOLBAR resource, with the pictures of its own bitmap.
-BOOL LoadMainToolBar(CToolBar* bar)
-{
-    std::string bytes;
-    UiToolBarResource resource;
-    if (!UiLoadResourceText(nullptr, "toolbar", IDR_MAINTOOLBAR, &bytes) ||
-        !UiReadToolBarResource(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &resource))
-        return FALSE;
-    bar->SetSizes(SIZE{resource.m_imageWidth + 7, resource.m_imageHeight + 7},
-                  SIZE{resource.m_imageWidth, resource.m_imageHeight});
-    if (!bar->LoadBitmap(IDB_MAINTOOLBAR))
-        return FALSE;
-    return bar->SetButtons(resource.m_items.data(), static_cast<int>(resource.m_items.size()));
-}
-
 }  // namespace
 
 ClOrvApp* OrvTheApp()
@@ -96,7 +80,7 @@ int ClOrvMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndStatusBar.SetPaneText(0, kUiIdleMessage);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, kMainToolBarStyle, AFX_IDW_TOOLBAR) ||
-        !LoadMainToolBar(&m_wndToolBar))
+        !m_wndToolBar.LoadToolBar(IDR_MAINTOOLBAR))
         return -1;
     if (!m_wndReBar.Create(this, RBS_BANDBORDERS, kReBarStyle, AFX_IDW_REBAR) || !m_wndReBar.AddBar(&m_wndToolBar))
         return -1;

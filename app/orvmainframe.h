@@ -41,10 +41,10 @@
 #include <memory>
 #include <string>
 
+#include "app/orvmaintoolbar.h"
+#include "app/orvrebar.h"
 #include "platform/ui/uimdiframe.h"
-#include "platform/ui/uirebar.h"
 #include "platform/ui/uistatusbar.h"
-#include "platform/ui/uitoolbar.h"
 
 class ClOrvApp;
 class wxImage;
@@ -63,7 +63,6 @@ constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_CONFIGMENU = 137;
 constexpr UINT IDR_CONFIGTOOLBAR = 342;
 constexpr UINT IDR_MAINTOOLBAR = 343;
-constexpr UINT IDB_MAINTOOLBAR = 142;
 constexpr UINT IDB_MENUPICTURES = 146;
 
 extern const char kOrvCloseQuestion[];
@@ -89,7 +88,7 @@ public:
     // The placement's show command now: maximised, minimised or normal.
     UINT GetShowCommand() const;
 
-    CToolBar& GetMainToolBar() { return m_wndToolBar; }
+    ClOrvMainToolBar& GetMainToolBar() { return m_wndToolBar; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     bool GetMenuPicture(UINT command, wxBitmap* picture) const override;
 
@@ -109,8 +108,8 @@ protected:
 
 private:
     CStatusBar m_wndStatusBar;
-    CReBar m_wndReBar;
-    CToolBar m_wndToolBar;
+    ClOrvRebar m_wndReBar;
+    ClOrvMainToolBar m_wndToolBar;
     RECT m_rcNormal{};
     std::unique_ptr<wxImage> m_menuPictures;
 };

@@ -72,7 +72,7 @@ public:
     // The first button with that command, or -1.
     int CommandToIndex(UINT id) const;
     // The image a button shows, or -1 for a separator or an index out of range.
-    int GetButtonImage(int index) const;
+    virtual int GetButtonImage(int index) const;
     SIZE GetImageSize() const { return m_sizeImage; }
 
     DWORD GetBarStyle() const { return m_dwBarStyle; }
