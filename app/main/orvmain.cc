@@ -1,5 +1,7 @@
 // The program orv: checks that the toolkit opens a display, then runs the
-// application object's start, the toolkit's main loop and its end.
+// application object's start, the toolkit's main loop and its end. SIGTERM
+// ends the program as its Exit command does, without the question.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,11 +9,14 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "app/orvapp.h"
 #include "app/orvframehost.h"
+#include "platform/framework/afxids.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uimessage.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/win/codepage.h"
 
@@ -28,11 +33,38 @@ std::string DisplayName()
     return "DISPLAY";
 }
 
+volatile std::sig_atomic_t g_terminate = 0;
+
+void OnTerminate(int)
+{
+    g_terminate = 1;
+}
+
+// Looks at the flag the signal handler sets from the main thread and then
+// chooses Exit once, as a user would.
+class ClOrvTerminateWatch : public wxTimer {
+public:
+    explicit ClOrvTerminateWatch(const ClOrvApp* application) : m_application(application) {}
+    void Notify() override
+    {
+        if (g_terminate == 0 || m_application->MainWindow() == nullptr)
+            return;
+        Stop();
+        UiPostMessage(m_application->MainWindow(), WM_COMMAND, ID_APP_EXIT, 0);
+    }
+
+private:
+    const ClOrvApp* m_application;
+};
+
 int RunApplication(const std::vector<std::string>& args)
 {
     ClOrvFrameHost host;
     ClOrvApp application(OrvProgramNames(), &host);
+    ClOrvTerminateWatch watch(&application);
+    std::signal(SIGTERM, OnTerminate);
     if (application.InitInstance(args)) {
+        watch.Start(200);
         wxTheApp->MainLoop();
     } else if (wxWindow* frame = UiFindWindow(application.MainWindow())) {
         frame->Destroy();

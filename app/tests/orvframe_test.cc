@@ -7,7 +7,10 @@
 // ends it without asking; toolbars added once; the shell's message box and
 // the hand-over of a second start; a document window's keys, its menu and
 // accelerators, and its closing; the options dialog over the pages the
-// shell registered and the About box (screenshots of both). With a window
+// shell registered and the About box (screenshots of both). The main
+// toolbar over its gradient shows the hot picture under the pointer and
+// the disabled ones, with no button edges (screenshots). SIGTERM ends the
+// program as Exit does, with the shutdown calls in order. With a window
 // manager installed, a maximised window comes back maximised from
 // "FramePos".
 #include <gtest/gtest.h>
@@ -21,6 +24,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <wx/image.h>
+
+#include "app/orvmaintoolbar.h"
 #include "app/tests/apptestkit.h"
 
 extern char** environ;
@@ -118,6 +124,80 @@ TEST_F(OrvFrameTest, ClosingAsksUnlessExitWasChosen)
     EXPECT_TRUE(std::any_of(saved.begin(), saved.end(),
                             [](const std::string& line) { return line.rfind("FramePos = 0x00000001,", 0) == 0; }))
         << ReadAll(m_folder.File("Orv.prm"));
+}
+
+// Pixels of a screenshot in a rectangle that pass a test.
+template <typename Test>
+int CountPixels(const wxImage& shot, wxRect area, Test test)
+{
+    int count = 0;
+    area.Intersect(wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y) {
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+            count += test(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool Blue(int r, int g, int b) { return b > r + 60; }
+bool Dark(int r, int g, int b) { return r < 0x70 && g < 0x70 && b < 0x70; }
+bool Grey(int r, int g, int b) { return std::abs(r - b) < 16 && r >= 0x80 && r <= 0xB8; }
+
+TEST_F(OrvFrameTest, TheMainToolbarShowsHotAndDisabledPicturesWithoutEdges)
+{
+    // Button 0 (53248) is enabled, button 3 (53262, after a separator) has
+    // no handler and is disabled. The pointer rests on button 0, then leaves.
+    ASSERT_EQ(Run("hover:20:20;shot:orv_toolbar_hot;hover:0:0;shot:orv_toolbar;choose:В&ыход"), 0) << Log();
+    int left = -1;
+    int top = -1;
+    for (const std::string& line : m_log)
+        std::sscanf(line.c_str(), "toolbar at %d %d", &left, &top);
+    ASSERT_GE(left, 0) << Log();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
+    wxImage hot(wxString::FromUTF8(m_shots + "/orv_toolbar_hot.png"));
+    wxImage plain(wxString::FromUTF8(m_shots + "/orv_toolbar.png"));
+    ASSERT_TRUE(hot.IsOk() && plain.IsOk());
+
+    // The pictures sit in the middle of 43×43 buttons, 2 pixels in.
+    const wxRect first(left + 5, top + 5, 36, 36);
+    const wxRect fourth(left + 2 + 43 + 43 + 8 + 3, top + 5, 36, 36);
+    EXPECT_GT(CountPixels(hot, first, Blue), 40);
+    EXPECT_EQ(CountPixels(plain, first, Blue), 0);
+    EXPECT_GT(CountPixels(plain, first, Dark), 40);
+    for (const wxImage* shot : {&hot, &plain}) {
+        EXPECT_EQ(CountPixels(*shot, fourth, Dark), 0);
+        EXPECT_GT(CountPixels(*shot, fourth, Grey), 40);
+    }
+    // Around the hot button only the gradient shows: no raised edge.
+    const int height = 47;
+    for (int row = 2; row <= 44; ++row) {
+        const COLORREF gradient = OrvToolBarGradient(row, height);
+        auto near = [gradient](int r, int g, int b) {
+            return std::abs(r - GetRValue(gradient)) > 6 || std::abs(g - GetGValue(gradient)) > 6 ||
+                   std::abs(b - GetBValue(gradient)) > 6;
+        };
+        const int edgeRow = row == 2 || row == 44;
+        const wxRect line = edgeRow ? wxRect(left + 2, top + row, 43, 1) : wxRect(left + 2, top + row, 1, 1);
+        EXPECT_EQ(CountPixels(hot, line, near), 0) << "row " << row;
+        EXPECT_EQ(CountPixels(hot, wxRect(left + 44, top + row, 1, 1), near), 0) << "row " << row;
+    }
+}
+
+TEST_F(OrvFrameTest, TerminationEndsAsExitDoes)
+{
+    // No question (the box would answer Cancel and keep the program).
+    ASSERT_EQ(Run("look;term", "cancel"), 0) << Log();
+    const std::vector<std::string> expected = {"window Тестовые базы shown=1"};
+    EXPECT_EQ(m_log, expected) << Log();
+    std::vector<std::string> calls = ReadLines(m_folder.File("calls.log"));
+    calls.erase(std::remove_if(calls.begin(), calls.end(),
+                               [](const std::string& call) { return call.rfind("_OrvGuiExit", 0) != 0 &&
+                                                                    call.rfind("_OrvShowSplash", 0) != 0; }),
+                calls.end());
+    // Without the splash (-NotSplash) the shell's exit is the whole shutdown.
+    const std::vector<std::string> end = {"_OrvGuiExit"};
+    EXPECT_EQ(calls, end) << Log();
 }
 
 TEST_F(OrvFrameTest, ToolbarsAreAddedOnce)

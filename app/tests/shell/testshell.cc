@@ -34,6 +34,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -304,6 +305,19 @@ void LogBars(wxWindow* window)
     }
 }
 
+// The window of the main window's toolbar of that id, or null.
+wxWindow* ToolBarWindow(wxWindow* window, int id)
+{
+    for (wxWindow* child : window != nullptr ? window->GetChildren() : wxWindowList()) {
+        if (auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(UiHandle(child))); bar != nullptr &&
+            bar->GetDlgCtrlID() == id)
+            return child;
+        if (wxWindow* found = ToolBarWindow(child, id))
+            return found;
+    }
+    return nullptr;
+}
+
 void KeyToChild(int toolkitKey, int modifiers)
 {
     CMDIFrameWnd* main = MainMdiFrame();
@@ -421,6 +435,20 @@ void RunStep(const std::string& step, const std::string& shots)
         LookAtDialog();
     } else if (what == "press") {
         Press(arg);
+    } else if (what == "hover" && words.size() == 3) {
+        // The pointer moves onto the main toolbar at (x, y) of its window.
+        if (wxWindow* bar = ToolBarWindow(frame, AFX_IDW_TOOLBAR)) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.m_x = std::stoi(words[1]);
+            motion.m_y = std::stoi(words[2]);
+            motion.SetEventObject(bar);
+            bar->GetEventHandler()->ProcessEvent(motion);
+            bar->Update();
+            const wxPoint at = bar->GetScreenPosition();
+            Log("toolbar at " + std::to_string(at.x) + " " + std::to_string(at.y));
+        }
+    } else if (what == "term") {
+        std::raise(SIGTERM);
     } else if (what == "children") {
         Log("children " + std::to_string(main != nullptr ? main->GetMDIChildCount() : -1));
     }
