@@ -4,7 +4,8 @@
 // saves a screenshot into the build folder and chooses Exit; orv then ends
 // with status 0 after the exit calls in order, and the loop's idle calls
 // have reached the shell's application object. Without a display, orv ends
-// with status 1 and the "Ошибка загрузки" line on stderr.
+// with status 1 and the "Ошибка загрузки" line on stderr. The run script's
+// screenshot step takes a good picture of the main window and ends orv.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +61,26 @@ TEST(OrvWindow, ShowsTheNamedWindowAndExitsInOrder)
     calls.erase(idle, calls.end());
     EXPECT_EQ(calls, expected);
     EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 0u);
+}
+
+// scripts/run's screenshot step: it waits for the window titled
+// "Z9:Базы данных" (the default name), photographs it, checks the picture
+// and ends the program with SIGTERM, status 0 for all of it.
+TEST(OrvWindow, TheRunScriptPhotographsTheMainWindow)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display";
+    const char* source = std::getenv("ORV_TEST_SRCDIR");
+    ASSERT_NE(source, nullptr);
+    ClAppTestFolder folder;
+    folder.Write("Orv.ini", "[Orv]\n");
+    folder.Write("start.ini", "[HKLM\\Software\\Z9\\orv]\nImage=" + TestShellPath("OrvGuiTest") + "\nIniData=Orv," +
+                                  folder.File("Orv.ini") + "," + folder.File("Orv.prm") + "\n");
+    const std::string command = std::string(source) + "/scripts/run-screenshot '" + OrvPath() + "' '" +
+                                folder.File("start.ini") + "' '" + folder.File("shot.png") + "' 2>'" +
+                                folder.File("stderr.txt") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(folder.File("stderr.txt"));
+    EXPECT_GT(fs::exists(folder.File("shot.png")) ? fs::file_size(folder.File("shot.png")) : 0, 0u);
 }
 
 TEST(OrvWindow, WithoutADisplayEndsWithTheLoadingError)
