@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/image.h>
+
 #include "platform/win/registry.h"
 
 extern char** environ;
@@ -48,6 +50,22 @@ ClAppTestFolder::~ClAppTestFolder()
 void ClAppTestFolder::Write(const std::string& name, const std::string& text) const
 {
     std::ofstream(File(name), std::ios::binary) << text;
+}
+
+ClAppPictureReaders::ClAppPictureReaders()
+{
+    // Without a toolkit application not even the standard BMP reader is there.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) != nullptr)
+        return;
+    wxImage::AddHandler(new wxBMPHandler);
+    wxInitAllImageHandlers();
+    m_added = true;
+}
+
+ClAppPictureReaders::~ClAppPictureReaders()
+{
+    if (m_added)
+        wxImage::CleanUpHandlers();
 }
 
 std::string TestShellPath(const std::string& name)

@@ -25,6 +25,20 @@ private:
     bool m_hadRuntime = false;
 };
 
+// The toolkit's picture readers (BMP, PNG and the rest) while the object
+// lives, for tests that read pictures without a toolkit application;
+// those it added go again with it.
+class ClAppPictureReaders {
+public:
+    ClAppPictureReaders();
+    ~ClAppPictureReaders();
+    ClAppPictureReaders(const ClAppPictureReaders&) = delete;
+    ClAppPictureReaders& operator=(const ClAppPictureReaders&) = delete;
+
+private:
+    bool m_added = false;
+};
+
 // The test shell's host path in the build (bin/testshell/NAME.so).
 std::string TestShellPath(const std::string& name);
 // The program orv in the build (bin/orv).

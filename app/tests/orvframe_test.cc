@@ -153,8 +153,7 @@ TEST_F(OrvFrameTest, TheMainToolbarShowsHotAndDisabledPicturesWithoutEdges)
     for (const std::string& line : m_log)
         std::sscanf(line.c_str(), "toolbar at %d %d", &left, &top);
     ASSERT_GE(left, 0) << Log();
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxInitAllImageHandlers();
+    ClAppPictureReaders readers;
     wxImage hot(wxString::FromUTF8(m_shots + "/orv_toolbar_hot.png"));
     wxImage plain(wxString::FromUTF8(m_shots + "/orv_toolbar.png"));
     ASSERT_TRUE(hot.IsOk() && plain.IsOk());

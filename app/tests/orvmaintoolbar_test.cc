@@ -10,6 +10,7 @@
 
 #include "app/orvmaintoolbar.h"
 #include "app/orvpicturedepth.h"
+#include "app/tests/apptestkit.h"
 #include "platform/win/module.h"
 
 namespace {
@@ -18,11 +19,6 @@ class OrvMainToolBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Without a toolkit application the standard (BMP) handler is not there.
-        if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr)
-            wxImage::AddHandler(new wxBMPHandler);
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxInitAllImageHandlers();
         m_module = LoadLibraryA("OrvAppTestRes.dll");
         ASSERT_NE(m_module, nullptr);
     }
@@ -32,6 +28,7 @@ protected:
             FreeLibrary(m_module);
     }
 
+    ClAppPictureReaders m_readers;
     HMODULE m_module = nullptr;
 };
 
