@@ -95,6 +95,9 @@ public:
     BOOL AnchorHighlight() const { return m_bAnchorHighlight; }
     const CString& LogFile() const { return m_strLogFile; }
     const CString& LogStyleSheet() const { return m_strLogStyleSheet; }
+    PFN_Orv7DocTemplateFromID DocTemplateFromIDCallback() const { return m_pfnDocTemplateFromID; }
+    PFN_Orv7CreateFrame CreateFrameCallback() const { return m_pfnCreateFrame; }
+    PFN_Orv7AddToolBarResource AddToolBarCallback() const { return m_pfnAddToolBarResource; }
     PFN_Orv7DoLayout DoLayoutCallback() const { return m_pfnDoLayout; }
     PFN_Orv7CreateLayout CreateLayoutCallback() const { return m_pfnCreateLayout; }
 

@@ -1,6 +1,13 @@
 #include "shell/guiparts.h"
 
+#include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
+#include "shell/guiclosewindows.h"
+#include "shell/guidispatch.h"
+#include "shell/guinavigate.h"
+#include "shell/guitemplates.h"
+#include "shell/guiwindows.h"
+#include "shell/ovidoc.h"
 
 namespace {
 
@@ -9,35 +16,35 @@ ClGuiShellParts* g_pParts = &g_noParts;
 
 }  // namespace
 
-BOOL ClGuiShellParts::Navigate(LPCSTR)
+BOOL ClGuiShellParts::Navigate(LPCSTR address)
 {
-    return FALSE;
+    return GuiNavigateText(address);
 }
 
-BOOL ClGuiShellParts::NavigateParam(ClOrvParam*)
+BOOL ClGuiShellParts::NavigateParam(ClOrvParam* param)
 {
-    return FALSE;
+    return GuiNavigateParam(param);
 }
 
 int ClGuiShellParts::GetTemplatesInfo(OrvTemplateInfo** templates)
 {
-    if (templates != nullptr)
-        *templates = nullptr;
-    return 0;
+    return GuiGetTemplatesInfo(templates);
 }
 
-LRESULT ClGuiShellParts::Dispatch(UINT, LPARAM)
+LRESULT ClGuiShellParts::Dispatch(UINT code, LPARAM param)
 {
-    return 0;
+    return GuiDispatch(code, param);
 }
 
-void ClGuiShellParts::CloseDocumentWindows(ClGuiKeptParams*)
+void ClGuiShellParts::CloseDocumentWindows(ClGuiKeptParams* kept)
 {
+    GuiCloseBaseWindows(nullptr, kept);
 }
 
 GUID ClGuiShellParts::ActiveDocumentBase()
 {
-    return GUID_NULL;
+    auto* doc = DYNAMIC_DOWNCAST(ClOviDoc, GuiWindows()->ActiveDocument());
+    return doc != nullptr && doc->GetDb() != nullptr ? doc->GetDb()->m_guidDb : GUID_NULL;
 }
 
 ClNfDataBase* ClGuiShellParts::ChooseBase(HWND, ClNfStorageMaster*, const GUID&, BOOL)
@@ -55,6 +62,20 @@ void ClGuiShellParts::StartVisitLog(LPCSTR)
 
 void ClGuiShellParts::WriteVisitLog(LPCSTR, LPCSTR)
 {
+}
+
+void ClGuiShellParts::RecordVisit(ClOrvParam*)
+{
+}
+
+BOOL ClGuiShellParts::OpenWithDesktop(LPCSTR)
+{
+    return FALSE;
+}
+
+BOOL ClGuiShellParts::RunFile(ClOrvParam*)
+{
+    return FALSE;
 }
 
 ClGuiShellParts* GuiShellParts()

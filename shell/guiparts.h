@@ -3,9 +3,11 @@
 // command channel's dispatcher, the document windows, the select-base and
 // multi-base search dialogs and the visit log.
 //
-// The parts install themselves (GuiSetShellParts) as they come. This base
-// answers for a part that is not there: no navigation (0), no window
-// kinds, no window open, no base chosen, no log kept. GUI thread only.
+// The base does what the shell has built: navigation, the window kinds,
+// the dispatcher and the document windows. It answers for a part that is
+// not there: no base chosen, no log kept, no visit recorded, nothing
+// launched or handed to the desktop. The parts install themselves
+// (GuiSetShellParts) as they come; tests install doubles. GUI thread only.
 #pragma once
 
 #include <memory>
@@ -49,6 +51,13 @@ public:
     virtual void StartVisitLog(LPCSTR logFile);
     // Writes the kept visits to the log file with the stylesheet.
     virtual void WriteVisitLog(LPCSTR logFile, LPCSTR styleSheet);
+    // Counts a window opened for the parameter.
+    virtual void RecordVisit(ClOrvParam* param);
+    // Hands an address of another scheme to the desktop; nonzero when it took it.
+    virtual BOOL OpenWithDesktop(LPCSTR address);
+    // Launches the file or program of a base that the parameter names;
+    // nonzero when done.
+    virtual BOOL RunFile(ClOrvParam* param);
 };
 
 // The installed parts (never null).

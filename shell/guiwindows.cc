@@ -10,10 +10,13 @@
 #include <wx/window.h>
 
 #include "classlib/ui/sfcdebugmsg.h"
+#include "common/gui/orvrefdlg.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/winmsg.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uimdiframe.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiview.h"
 #include "platform/ui/uiwindows.h"
 
 namespace {
@@ -85,9 +88,22 @@ void ClGuiWindows::EndWaitCursor()
     wxEndBusyCursor();
 }
 
-void ClGuiWindows::DebugMessage(LPCSTR text)
+void ClGuiWindows::DebugMessage(LPCSTR text, LPCSTR caption)
 {
-    SfcDebugMessage(MainWindow(), text, nullptr);
+    SfcDebugMessage(MainWindow(), text, caption);
+}
+
+void ClGuiWindows::ShowReferenceDialog(ClNfStorageMaster* master, LPCSTR address)
+{
+    ClOrvRefDlg::StartDlg(master, address, CWnd::FromHandle(MainWindow()));
+}
+
+CDocument* ClGuiWindows::ActiveDocument()
+{
+    auto* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, CWnd::FromHandlePermanent(MainWindow()));
+    CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
+    CView* view = child != nullptr ? child->GetActiveView() : nullptr;
+    return view != nullptr ? view->GetDocument() : nullptr;
 }
 
 void ClGuiWindows::PostExit()

@@ -1,13 +1,17 @@
 // ClGuiWindows: what the application object does to the program's windows:
 // the main window hidden and shown around the configuration program, the
 // wait for that program with the events running, the wait cursor, the
-// debug-message box and the Exit command posted to the main window.
+// debug-message box, the reference dialog, the active window's document and
+// the Exit command posted to the main window.
 //
 // The base works on the toolkit's windows. Tests install their own
 // (GuiSetWindows) to run without a display. GUI thread only.
 #pragma once
 
 #include "platform/win/types.h"
+
+class CDocument;
+class ClNfStorageMaster;
 
 class ClGuiWindows {
 public:
@@ -23,8 +27,12 @@ public:
     // The wait cursor, nested.
     virtual void BeginWaitCursor();
     virtual void EndWaitCursor();
-    // The debug-message box over the main window, with the default caption.
-    virtual void DebugMessage(LPCSTR text);
+    // The debug-message box over the main window; a null caption is the default one.
+    virtual void DebugMessage(LPCSTR text, LPCSTR caption = nullptr);
+    // The reference dialog for the address over the master's bases, modal.
+    virtual void ShowReferenceDialog(ClNfStorageMaster* master, LPCSTR address);
+    // The document of the main window's active window, or null.
+    virtual CDocument* ActiveDocument();
     // Posts the Exit command (WM_COMMAND 57665) to the main window.
     virtual void PostExit();
 };

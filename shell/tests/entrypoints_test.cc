@@ -1,6 +1,6 @@
 // The small entry points and the routing of the application object: the
 // message table, the splash setting split at its first ",", navigation and
-// window kinds before their part is there, the GUI command channel handed
+// window kinds asked of the installed parts, the GUI command channel handed
 // to the dispatcher, Exit declined for the program, the multi-base search
 // and help commands.
 #include "platform/framework/afxids.h"
@@ -41,11 +41,8 @@ TEST_F(ShellTest, NavigationAndWindowKindsComeFromTheirParts)
     EXPECT_TRUE(_OrvNavigate("orvp://x"));
     EXPECT_FALSE(_OrvNavigate("other"));
 
-    // Without the navigation part: no window kinds, nothing handled.
+    // The shell's own navigation needs a configuration.
     GuiSetShellParts(nullptr);
-    OrvTemplateInfo* templates = reinterpret_cast<OrvTemplateInfo*>(this);
-    EXPECT_EQ(_OrvGetTemplatesInfo(&templates), 0);
-    EXPECT_EQ(templates, nullptr);
     EXPECT_FALSE(_OrvNavigate("orvp://x"));
     GuiSetShellParts(&m_parts);
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,11 +142,23 @@ public:
     }
     void BeginWaitCursor() override { ++m_waitCursors; }
     void EndWaitCursor() override { --m_waitCursors; }
-    void DebugMessage(LPCSTR text) override { m_debugTexts.push_back(text); }
+    void DebugMessage(LPCSTR text, LPCSTR caption) override
+    {
+        m_debugTexts.push_back(text);
+        m_debugCaptions.push_back(caption != nullptr ? caption : "<default>");
+    }
+    void ShowReferenceDialog(ClNfStorageMaster* master, LPCSTR address) override
+    {
+        m_referenceDialogs.push_back(std::string(master != nullptr ? "master " : "no master ") + address);
+    }
+    CDocument* ActiveDocument() override { return m_pActiveDocument; }
     void PostExit() override { m_calls.push_back("exit"); }
 
     std::vector<std::string> m_calls;
     std::vector<std::string> m_debugTexts;
+    std::vector<std::string> m_debugCaptions;
+    std::vector<std::string> m_referenceDialogs;
+    CDocument* m_pActiveDocument = nullptr;
     int m_waitCursors = 0;
 };
 
@@ -198,7 +211,8 @@ protected:
     }
 
     // Orv.ini: rootKeys at the top of the main section [Root], then bases
-    // storages of one base each (base n has BaseId(n)), then sections.
+    // storages of one base each (base n has BaseId(n) and the keys
+    // m_baseKeys[n]), then sections.
     void WriteConfiguration(const std::string& rootKeys, int bases = 1, const std::string& sections = "")
     {
         std::ofstream out(m_dir / "Orv.ini", std::ios::binary);
@@ -209,7 +223,8 @@ protected:
             out << "\n[Root\\Storages\\St" << n
                 << "]\nCLSID = {3C5D2A41-7E0B-4F19-A6C2-5B8E1D04F7A3},<CommonComponentPath>\\OrvStore.dll\n"
                 << "Name = Storage " << n << "\n[Root\\Storages\\St" << n << "\\Base" << n << "]\nDBName = Base "
-                << n << "\nDBID = " << BaseId(n) << "\nDbRootPath = <MainDir>/Bases/" << n << "\n";
+                << n << "\nDBID = " << BaseId(n) << "\nDbRootPath = <MainDir>/Bases/" << n << "\n"
+                << m_baseKeys[n];
         }
         out << sections;
     }
@@ -252,6 +267,8 @@ protected:
     static void Update(ClTestCmdUI* ui) { ui->DoUpdate(&GuiApp(), FALSE); }
 
     fs::path m_dir;
+    // Further keys of base n's section, by n.
+    std::map<int, std::string> m_baseKeys;
     ClFakeParts m_parts;
     ClFakeWindows m_windows;
     ClScriptedBoxes m_boxes;

@@ -3,6 +3,8 @@
 // ORV_TEST_HOST_OMIT_DEFAULTTOOLBAR leaves out a required callback,
 // ORV_TEST_HOST_OMIT_DOLAYOUT an optional one. Every call is logged as a
 // line; TestHostLog returns the lines, TestHostResetLog empties them.
+// _Orv7CreateFrame answers what the test's frame maker answers
+// (TestHostSetFrameMaker), null without one.
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,7 @@
 namespace {
 
 std::string g_log;
+PFN_Orv7CreateFrame g_frameMaker = nullptr;
 
 void Log(const std::string& line)
 {
@@ -32,16 +35,21 @@ ORV_TEST_EXPORT void TestHostResetLog()
     g_log.clear();
 }
 
+ORV_TEST_EXPORT void TestHostSetFrameMaker(PFN_Orv7CreateFrame maker)
+{
+    g_frameMaker = maker;
+}
+
 ORV_TEST_EXPORT CDocTemplate* _Orv7DocTemplateFromID(UINT resourceId)
 {
     Log("DocTemplateFromID " + std::to_string(resourceId));
     return nullptr;
 }
 
-ORV_TEST_EXPORT CFrameWnd* _Orv7CreateFrame(UINT resourceId, CDocument*)
+ORV_TEST_EXPORT CFrameWnd* _Orv7CreateFrame(UINT resourceId, CDocument* document)
 {
     Log("CreateFrame " + std::to_string(resourceId));
-    return nullptr;
+    return g_frameMaker != nullptr ? g_frameMaker(resourceId, document) : nullptr;
 }
 
 ORV_TEST_EXPORT BOOL _Orv7AddToolBarResource(UINT toolBarId, UINT)
