@@ -23,6 +23,13 @@ namespace {
 
 // {9AF17B60-C834-11D3-92EF-00605203251D}
 constexpr CLSID kFolderDoc = {0x9AF17B60, 0xC834, 0x11D3, {0x92, 0xEF, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+// {ACB52AF0-F028-11D3-9325-00605203251D}
+constexpr CLSID kPilot = {0xACB52AF0, 0xF028, 0x11D3, {0x93, 0x25, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+// {E7BD81C0-F410-11D3-9328-00605203251D} and {47494AA0-34DD-11D5-B5EA-0050BA8550C5}
+constexpr CLSID kPilotList = {0xE7BD81C0, 0xF410, 0x11D3, {0x93, 0x28, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
+constexpr CLSID kPilotListCD = {0x47494AA0, 0x34DD, 0x11D5, {0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5}};
+// {36C0C3A0-1C3B-11D4-935E-00605203251D}: the lists' own interface.
+constexpr IID kComList = {0x36C0C3A0, 0x1C3B, 0x11D4, {0x93, 0x5E, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
 // {5B1B9FC0-DFD9-11D2-866F-04B002C10000}
 constexpr CLSID kFind = {0x5B1B9FC0, 0xDFD9, 0x11D2, {0x86, 0x6F, 0x04, 0xB0, 0x02, 0xC1, 0x00, 0x00}};
 // {83B31562-3F58-11D3-923A-008048DA0463}: the inquiry tree.
@@ -78,7 +85,7 @@ protected:
 
 TEST_F(ClGComServerTest, FolderDocumentFactoryMakesAGuiObject)
 {
-    for (const CLSID& clsid : {kFolderDoc, kFind}) {
+    for (const CLSID& clsid : {kFolderDoc, kFind, kPilot}) {
         IClassFactory* factory = Factory(clsid);
         ASSERT_NE(factory, nullptr);
         ISrvGuiObj* object = nullptr;
@@ -89,6 +96,24 @@ TEST_F(ClGComServerTest, FolderDocumentFactoryMakesAGuiObject)
         EXPECT_EQ(object->CreateGui(&cs), nullptr);
         object->Release();
         factory->Release();
+    }
+}
+
+TEST_F(ClGComServerTest, PilotListFactoriesMakeFolderContentsLists)
+{
+    for (const CLSID& clsid : {kPilotList, kPilotListCD}) {
+        IClassFactory* factory = Factory(clsid);
+        ASSERT_NE(factory, nullptr);
+        IUnknown* list = nullptr;
+        ASSERT_EQ(factory->CreateInstance(nullptr, kComList, reinterpret_cast<void**>(&list)), S_OK);
+        ISrvGuiObj* object = nullptr;
+        EXPECT_EQ(list->QueryInterface(IID_ISrvGuiObj, reinterpret_cast<void**>(&object)), S_OK);
+        if (object)
+            object->Release();
+        // The server stays while a list lives.
+        factory->Release();
+        EXPECT_EQ(m_canUnloadNow(), S_FALSE);
+        list->Release();
     }
 }
 
