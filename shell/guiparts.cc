@@ -1,13 +1,17 @@
 #include "shell/guiparts.h"
 
+#include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcwin.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
+#include "platform/win/module.h"
 #include "shell/guiclosewindows.h"
 #include "shell/guidispatch.h"
 #include "shell/guinavigate.h"
 #include "shell/guitemplates.h"
 #include "shell/guiwindows.h"
 #include "shell/ovidoc.h"
+#include "shell/selectdbdlg.h"
 
 namespace {
 
@@ -47,9 +51,16 @@ GUID ClGuiShellParts::ActiveDocumentBase()
     return doc != nullptr && doc->GetDb() != nullptr ? doc->GetDb()->m_guidDb : GUID_NULL;
 }
 
-ClNfDataBase* ClGuiShellParts::ChooseBase(HWND, ClNfStorageMaster*, const GUID&, BOOL)
+ClNfDataBase* ClGuiShellParts::ChooseBase(HWND parent, ClNfStorageMaster* master, const GUID& preselected,
+                                          BOOL configPgm)
 {
-    return nullptr;
+    if (master == nullptr)
+        return nullptr;
+    // The dialog is one of this library's resources.
+    SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&GuiShellParts)));
+    ClOrvSelectDbDlg dialog(configPgm, CWnd::FromHandle(parent));
+    dialog.SetMaster(master, &preselected);
+    return dialog.DoModal() == IDOK ? dialog.GetResult() : nullptr;
 }
 
 void ClGuiShellParts::FindInBases(HWND)

@@ -4,9 +4,9 @@
 // multi-base search dialogs and the visit log.
 //
 // The base does what the shell has built: navigation, the window kinds,
-// the dispatcher and the document windows. It answers for a part that is
-// not there: no base chosen, no log kept, no visit recorded, nothing
-// launched or handed to the desktop. The parts install themselves
+// the dispatcher, the document windows and the select-base dialog. It
+// answers for a part that is not there: no log kept, no visit recorded,
+// nothing launched or handed to the desktop. The parts install themselves
 // (GuiSetShellParts) as they come; tests install doubles. GUI thread only.
 #pragma once
 
@@ -42,7 +42,8 @@ public:
     // The base of the active document window when that is one of the
     // shell's bound to a base; GUID_NULL otherwise.
     virtual GUID ActiveDocumentBase();
-    // The select-base dialog, modal over parent: the base chosen, or null.
+    // The select-base dialog, modal over parent (its edit mode with a
+    // configuration program): the base chosen, or null.
     virtual ClNfDataBase* ChooseBase(HWND parent, ClNfStorageMaster* master, const GUID& preselected,
                                      BOOL configPgm);
     // The multi-base search dialog, modal over parent.
