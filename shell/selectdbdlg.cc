@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 
+#include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcdlgbar.h"
 #include "platform/ui/uiimages.h"
@@ -16,6 +17,22 @@ ON_COMMAND(ClOrvSelectDbDlg::IDC_MOVE_UP, OnMoveUp)
 ON_COMMAND(ClOrvSelectDbDlg::IDC_MOVE_DOWN, OnMoveDown)
 ON_COMMAND(ClOrvSelectDbDlg::IDC_SAVE, OnSave)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The item after at, depth first, or null after the last.
+HTREEITEM NextInOrder(const CTreeCtrl& tree, HTREEITEM at)
+{
+    if (HTREEITEM child = tree.GetChildItem(at))
+        return child;
+    for (; at; at = tree.GetParentItem(at)) {
+        if (HTREEITEM next = tree.GetNextSiblingItem(at))
+            return next;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 ClOrvSelectDbDlg::ClOrvSelectDbDlg(BOOL editMode, CWnd* parent) : CDialog(IDD, parent), m_bEditMode(editMode)
 {
@@ -69,17 +86,9 @@ BOOL ClOrvSelectDbDlg::OnInitDialog()
 HTREEITEM ClOrvSelectDbDlg::TreeItemOf(const SSelectDbItem* item) const
 {
     // Depth first over the control: the tree is small.
-    HTREEITEM at = m_tree.GetRootItem();
-    while (at) {
+    for (HTREEITEM at = m_tree.GetRootItem(); at; at = NextInOrder(m_tree, at)) {
         if (reinterpret_cast<const SSelectDbItem*>(m_tree.GetItemData(at)) == item)
             return at;
-        HTREEITEM next = m_tree.GetChildItem(at);
-        while (!next && at) {
-            next = m_tree.GetNextSiblingItem(at);
-            if (!next)
-                at = m_tree.GetParentItem(at);
-        }
-        at = next;
     }
     return nullptr;
 }
@@ -87,17 +96,12 @@ HTREEITEM ClOrvSelectDbDlg::TreeItemOf(const SSelectDbItem* item) const
 void ClOrvSelectDbDlg::ShowTree(SSelectDbItem* selected)
 {
     // Expanded items stay expanded; the root starts so.
-    std::set<const SSelectDbItem*> expanded{&m_model.Root()};
-    for (HTREEITEM at = m_tree.GetRootItem(); at;) {
+    std::set<const SSelectDbItem*> expanded;
+    if (m_tree.GetCount() == 0)
+        expanded.insert(&m_model.Root());
+    for (HTREEITEM at = m_tree.GetRootItem(); at; at = NextInOrder(m_tree, at)) {
         if (m_tree.GetItemState(at, TVIS_EXPANDED) & TVIS_EXPANDED)
             expanded.insert(reinterpret_cast<const SSelectDbItem*>(m_tree.GetItemData(at)));
-        HTREEITEM next = m_tree.GetChildItem(at);
-        while (!next && at) {
-            next = m_tree.GetNextSiblingItem(at);
-            if (!next)
-                at = m_tree.GetParentItem(at);
-        }
-        at = next;
     }
     m_tree.SendMessage(WM_SETREDRAW, FALSE, 0);
     m_tree.DeleteAllItems();
