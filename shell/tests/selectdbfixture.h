@@ -12,6 +12,7 @@
 
 #include "common/model/storagemaster.h"
 #include "common/model/tests/storagemastertestkit.h"
+#include "shell/selectdbmodel.h"
 
 // A storage section of the fake server with its bases; a base name starting
 // with '~' is hidden. Base ids count up from 1 in the order written.
@@ -79,4 +80,16 @@ inline std::unique_ptr<ClNfStorageMaster> MakeSelectDbMaster(const std::filesyst
     }
     out.close();
     return std::make_unique<ClNfStorageMaster>(("Root," + (dir / "Orv.ini").string()).c_str());
+}
+
+// The first item with the text, depth first from from, or null.
+inline SSelectDbItem* Find(SSelectDbItem& from, const std::string& text)
+{
+    if (std::string(from.m_strText.GetString()) == text)
+        return &from;
+    for (auto& child : from.m_children) {
+        if (SSelectDbItem* found = Find(*child, text))
+            return found;
+    }
+    return nullptr;
 }

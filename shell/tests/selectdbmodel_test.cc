@@ -50,16 +50,6 @@ protected:
         m_master = MakeSelectDbMaster(m_dir, storages, groups, rootPaths);
         return *m_master;
     }
-    SSelectDbItem* Find(SSelectDbItem& from, const std::string& text)
-    {
-        if (std::string(from.m_strText.GetString()) == text)
-            return &from;
-        for (auto& child : from.m_children) {
-            if (SSelectDbItem* found = Find(*child, text))
-                return found;
-        }
-        return nullptr;
-    }
     bool ListsExist() const { return fs::exists(m_dir / "OrvDbLst.ini") || fs::exists(m_dir / "OrvDbGrp.ini"); }
 
     fs::path m_dir;

@@ -73,16 +73,6 @@ protected:
         ASSERT_NE(shown, nullptr);
         dialog.GetTree().SelectItem(shown);
     }
-    static SSelectDbItem* Find(SSelectDbItem& from, const std::string& text)
-    {
-        if (std::string(from.m_strText.GetString()) == text)
-            return &from;
-        for (auto& child : from.m_children) {
-            if (SSelectDbItem* found = Find(*child, text))
-                return found;
-        }
-        return nullptr;
-    }
     // The control's children of item are the model's, in order, with
     // their texts and boldness, all the way down.
     static void ExpectShownAsModel(ClOrvSelectDbDlg& dialog, const SSelectDbItem& item)
