@@ -19,3 +19,12 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgobject-2.0.so\n"
            "leak:libglib-2.0.so\n";
 }
+
+// The graphics libraries under the toolkit are built without frame
+// pointers, so the quick stack walk at each allocation stops inside them
+// and their caches could not be told from our leaks; the full walk reaches
+// the toolkit frames that the list above excuses.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
