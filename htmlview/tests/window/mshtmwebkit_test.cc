@@ -7,8 +7,8 @@
 // pre-translation; two viewers show their pages side by side, and the one
 // left keeps serving when the other goes, which takes its window along; the
 // HTML document GUI object configured with the viewer shows a page and
-// follows its links; a picture named in Cyrillic is read from the base's
-// file storage. Where xvfb-run runs the tests
+// follows its links; a picture named in Cyrillic and a style sheet are
+// read from the base's file storage. Where xvfb-run runs the tests
 // the engine must start: no skipping there.
 #include <gtest/gtest.h>
 
@@ -273,6 +273,27 @@ TEST_F(MsHtmWebKit, PictureOfThePageFromTheFileStorage)
         UiTestShot("htmlview_orvp_picture.png");
     }
     OvcNameSpaceTable.UnRegister("Файлы");
+}
+
+// A style sheet of the page read from the base's file storage applies: the
+// page's title is set from the computed style of its body once it loads.
+TEST_F(MsHtmWebKit, StyleSheetOfThePageFromTheFileStorage)
+{
+    ClOrvpFakeStorage storage;
+    storage.m_files = {{"Папка/вид/стиль.css", "body { margin-left: 37px; }"}};
+    ASSERT_EQ(OvcNameSpaceTable.Register("Стили", &storage, 1), S_OK);
+    {
+        ClHostedViewer hosted;
+        ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
+        ASSERT_TRUE(hosted.Show("Папка\\стр.htm", "Стили",
+                                "<html><head><title>нет</title><link rel=\"stylesheet\" href=\"вид/стиль.css\"></head>"
+                                "<body onload=\"document.title=getComputedStyle(document.body).marginLeft\">"
+                                "Текст</body></html>"));
+        CString title;
+        EXPECT_TRUE(UiTestRunUntil([&] { return SUCCEEDED(hosted.m_browser->GetTitle(&title)) && title == "37px"; }, 10000));
+        EXPECT_STREQ(title, "37px");
+    }
+    OvcNameSpaceTable.UnRegister("Стили");
 }
 
 }  // namespace
