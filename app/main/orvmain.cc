@@ -76,6 +76,11 @@ int RunApplication(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // The windows draw without OpenGL, and probing it at the toolkit's start
+    // loads the whole GL driver stack (a compiler with it, where the
+    // renderer is software): the largest share of the time to the first
+    // window. A value the user set stays.
+    setenv("GDK_GL", "disable", 0);
     if (!OrvUiInstallHooks()) {
         std::fprintf(stderr, "%s%s\n", AnsiToUtf8("Ошибка загрузки ").c_str(), DisplayName().c_str());
         return 1;
