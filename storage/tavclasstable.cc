@@ -4,6 +4,7 @@
 #include "storage/schtreebase.h"
 #include "storage/tavattrib.h"
 #include "storage/tavcabstorage.h"
+#include "storage/tavdate.h"
 #include "storage/tavclontype.h"
 #include "storage/tavdoccontents.h"
 #include "storage/tavfind.h"
@@ -22,6 +23,8 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavAttrib),
         RUNTIME_CLASS(ClTavCabFileStorage),
         RUNTIME_CLASS(ClTavClonType),
+        RUNTIME_CLASS(ClTavDate),
+        RUNTIME_CLASS(ClTavDateFolder),
         RUNTIME_CLASS(ClTavDocContents),
         RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavFolder),

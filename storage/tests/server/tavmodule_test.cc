@@ -21,6 +21,8 @@ const std::set<std::string> kServed = {
     "ClTavAttrib",
     "ClTavCabFileStorage",
     "ClTavClonType",
+    "ClTavDate",
+    "ClTavDateFolder",
     "ClTavDocContents",
     "ClTavFind",
     "ClTavFolder",
