@@ -8,6 +8,7 @@
 #include "common/model/namespacetable.h"
 #include "common/model/orvurl.h"
 #include "platform/win/codepage.h"
+#include "platform/win/mimetype.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
@@ -146,23 +147,8 @@ HRESULT MsHtmlOrvpStart(std::string_view address, ClMsHtmlOrvpAnswer& answer)
 
 std::string MsHtmlOrvpContentType(std::string_view address)
 {
-    static constexpr struct {
-        const char* m_extension;
-        const char* m_type;
-    } kTypes[] = {
-        {"html", "text/html"}, {"htm", "text/html"},  {"css", "text/css"},     {"js", "text/javascript"},
-        {"gif", "image/gif"},  {"png", "image/png"},  {"jpg", "image/jpeg"},   {"jpeg", "image/jpeg"},
-        {"bmp", "image/bmp"},  {"svg", "image/svg+xml"}, {"txt", "text/plain"},
-    };
-    const size_t dot = address.rfind('.');
-    if (dot == std::string_view::npos || address.find('/', dot) != std::string_view::npos)
-        return std::string();
-    const std::string_view extension = address.substr(dot + 1);
-    for (const auto& type : kTypes) {
-        if (Cp1251EqualNoCase(extension, type.m_extension))
-            return type.m_type;
-    }
-    return std::string();
+    const char* type = FindMimeFromName(address);
+    return type ? type : std::string();
 }
 
 bool MsHtmlOrvpCombineUrl(const char* base, const char* relative, std::string* out)

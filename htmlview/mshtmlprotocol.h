@@ -37,8 +37,8 @@ struct ClMsHtmlOrvpAnswer {
 // escapes of UTF-8) into answer, which must be fresh. Returns answer.m_hr.
 HRESULT MsHtmlOrvpStart(std::string_view address, ClMsHtmlOrvpAnswer& answer);
 
-// The content type of a file named by address, from its extension in any
-// case; empty for an extension not in the table (the engine decides).
+// The content type of a file named by address (the system's table of
+// types by name); empty for a name it does not know (the engine decides).
 std::string MsHtmlOrvpContentType(std::string_view address);
 
 // relative resolved against base, both object addresses of the system's

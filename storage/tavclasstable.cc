@@ -6,7 +6,11 @@
 #include "storage/tavcabstorage.h"
 #include "storage/tavdate.h"
 #include "storage/tavclontype.h"
+#include "storage/tavdirectref.h"
 #include "storage/tavdoccontents.h"
+#include "storage/tavfavdbattr.h"
+#include "storage/tavfileattr.h"
+#include "storage/tavfmtattr.h"
 #include "storage/tavfind.h"
 #include "storage/tavfolder.h"
 #include "storage/tavfoundfolder.h"
@@ -25,7 +29,12 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavClonType),
         RUNTIME_CLASS(ClTavDate),
         RUNTIME_CLASS(ClTavDateFolder),
+        RUNTIME_CLASS(ClTavDirectRef),
         RUNTIME_CLASS(ClTavDocContents),
+        RUNTIME_CLASS(ClTavFavDbAttr),
+        RUNTIME_CLASS(ClTavFmtAttr),
+        RUNTIME_CLASS(ClTavFName),
+        RUNTIME_CLASS(ClTavFPath),
         RUNTIME_CLASS(ClTavFind),
         RUNTIME_CLASS(ClTavFolder),
         RUNTIME_CLASS(ClTavFoundFolder),

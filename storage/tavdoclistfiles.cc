@@ -177,7 +177,7 @@ bool ClTavDocList::ImportDocument(const TAV_GUARDED_PATH& file)
     ClAttribBase* title = attributes ? attributes->FindAttrib(ATTR_ID_TITLE) : nullptr;
     if (!title)
         return false;
-    const CString name = TavBuildDocName(file.m_relative);
+    const CString name = BuildDocName(file.m_relative);
     ClDocId id = attributes->FileName2Id(name);
     if (id.IsEmpty()) {
         id = m_pBase->CreateDoc(name);

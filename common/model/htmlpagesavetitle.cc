@@ -6,23 +6,9 @@
 #include "common/model/htmlpagesave.h"
 #include "common/model/mapfile.h"
 #include "platform/win/fileapi.h"
+#include "platform/win/mimetype.h"
 
 namespace {
-
-// The MIME type of a file by its name alone, as far as the title needs
-// it: the HTML extensions give "text/html", everything else nothing.
-bool IsHtmlByName(LPCSTR fileName)
-{
-    const char* dot = std::strrchr(fileName, '.');
-    if (!dot || std::strpbrk(dot, "\\/"))
-        return false;
-    static const char* const kHtml[] = {".htm", ".html", ".shtml", ".xhtml"};
-    for (const char* extension : kHtml) {
-        if (StrCmpIC(dot, extension) == 0)
-            return true;
-    }
-    return false;
-}
 
 // The first place in [at, end) where pattern follows, without regard to
 // case; end when there is none.
@@ -44,7 +30,8 @@ const char* FindNoCase(const char* at, const char* end, const char* pattern)
 CString& OvcFindHtmlTitle(LPCSTR fileName, CString& out)
 {
     out.Empty();
-    if (!fileName || !IsHtmlByName(fileName))
+    const char* type = fileName ? FindMimeFromName(fileName) : nullptr;
+    if (!type || StrCmpIC(type, "text/html") != 0)
         return out;
     DWORD size = 0;
     const char* view = static_cast<const char*>(OvcMapFile(fileName, GENERIC_READ, &size, nullptr));

@@ -243,6 +243,73 @@ private:
     bool m_bNamed = false;
 };
 
+class ClFakeAttr final : public ClCounted<TavAttr>, public ISrvInitInstance {
+public:
+    ClFakeAttr() { ++g_alive; }
+    ~ClFakeAttr() override
+    {
+        if (m_pCurObj)
+            m_pCurObj->Release();
+        --g_alive;
+    }
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        *object = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_TavAttr))
+            *object = static_cast<TavAttr*>(this);
+        else if (IsEqualIID(iid, IID_ISrvInitInstance))
+            *object = static_cast<ISrvInitInstance*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ClCounted<TavAttr>::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return ClCounted<TavAttr>::Release(); }
+    STDMETHODIMP Init(LPBYTE data, int) override
+    {
+        auto* ini = reinterpret_cast<ISrvIniData*>(data);
+        LPCSTR text = nullptr;
+        if (ini && SUCCEEDED(ini->GetKeyValue("FakeText", &text, "")) && text)
+            std::snprintf(m_text, sizeof m_text, "%s", text);
+        m_bFailCurObj = KeyIsSet(ini, "FakeCurObj", "fail");
+        return S_OK;
+    }
+    STDMETHODIMP_(int) GetAccess() override { return 1; }
+    STDMETHODIMP Flush() override { return S_OK; }
+    STDMETHODIMP Undo() override { return S_OK; }
+    STDMETHODIMP_(LONG) GetTypeId() override { return -1; }
+    STDMETHODIMP SetCurObj(TavCurObj* object) override
+    {
+        if (m_bFailCurObj)
+            return E_FAIL;
+        if (object)
+            object->AddRef();
+        if (m_pCurObj)
+            m_pCurObj->Release();
+        m_pCurObj = object;
+        return S_OK;
+    }
+    STDMETHODIMP_(const char*) GetValueText(char) override { return m_pCurObj ? m_text : nullptr; }
+    STDMETHODIMP_(const char*) GetDisplayText(char separator) override { return GetValueText(separator); }
+    STDMETHODIMP GetValue(const void**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetValueObject(IUnknown**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetValueFolders(DBA_ARRAY*, int) override { return E_NOTIMPL; }
+    STDMETHODIMP SetValueFolders(DBA_ARRAY*) override { return E_NOTIMPL; }
+    STDMETHODIMP HasValueObject() override { return E_NOTIMPL; }
+    STDMETHODIMP SetValueText(const char*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetValue(const void*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetImageList(_IMAGELIST**) override { return E_NOTIMPL; }
+    STDMETHODIMP_(int) GetImageIndex() override { return -1; }
+    STDMETHODIMP GetDecoration(DWORD*, DWORD*, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP IsComputed() override { return S_FALSE; }
+
+private:
+    char m_text[1024] = {};
+    bool m_bFailCurObj = false;
+    TavCurObj* m_pCurObj = nullptr;
+};
+
 class ClFakeFactory final : public ClCounted<IClassFactory> {
 public:
     explicit ClFakeFactory(const CLSID& clsid) : m_clsid(clsid) { ++g_alive; }
@@ -266,6 +333,8 @@ public:
             made = static_cast<TavStorage*>(new ClFakeStorage);
         else if (IsEqualCLSID(m_clsid, kClsidFakeFileStorage))
             made = static_cast<TavFileStorage*>(new ClFakeFileStorage);
+        else if (IsEqualCLSID(m_clsid, kClsidFakeAttr))
+            made = static_cast<TavAttr*>(new ClFakeAttr);
         else
             made = new ClFakeBaseParam;
         made->AddRef();
@@ -289,7 +358,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
     *object = nullptr;
     if (!IsEqualCLSID(clsid, kClsidFakeStorage) && !IsEqualCLSID(clsid, kClsidFakeFileStorage) &&
-        !IsEqualCLSID(clsid, CLSID_ClTavBaseParam))
+        !IsEqualCLSID(clsid, kClsidFakeAttr) && !IsEqualCLSID(clsid, CLSID_ClTavBaseParam))
         return CLASS_E_CLASSNOTAVAILABLE;
     auto* factory = new ClFakeFactory(clsid);
     factory->AddRef();

@@ -9,6 +9,9 @@
 //   named by its section's "FakeName" key; without the key it has no name.
 // - CLSID_ClTavBaseParam: base parameters whose version holds the date of
 //   the base section's "FakeDate" key ("day.month.year"); E_FAIL without it.
+// - kClsidFakeAttr: an attribute (TavAttr, ISrvInitInstance) whose text is
+//   its section's "FakeText" while it has a current object (none before);
+//   "FakeCurObj" = "fail": SetCurObj fails.
 #pragma once
 
 #include "platform/com/unknwn.h"
@@ -19,6 +22,9 @@ constexpr CLSID kClsidFakeStorage = {0x3C5D2A41, 0x7E0B, 0x4F19, {0xA6, 0xC2, 0x
 
 // {3C5D2A42-7E0B-4F19-A6C2-5B8E1D04F7A3}
 constexpr CLSID kClsidFakeFileStorage = {0x3C5D2A42, 0x7E0B, 0x4F19, {0xA6, 0xC2, 0x5B, 0x8E, 0x1D, 0x04, 0xF7, 0xA3}};
+
+// {3C5D2A43-7E0B-4F19-A6C2-5B8E1D04F7A3}
+constexpr CLSID kClsidFakeAttr = {0x3C5D2A43, 0x7E0B, 0x4F19, {0xA6, 0xC2, 0x5B, 0x8E, 0x1D, 0x04, 0xF7, 0xA3}};
 
 struct FakeStorageLog {
     LONG liveStorages;
