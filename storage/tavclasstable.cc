@@ -3,6 +3,8 @@
 #include "storage/schiallbase.h"
 #include "storage/schtreebase.h"
 #include "storage/tavattrib.h"
+#include "storage/tavbmkattr.h"
+#include "storage/tavbmkfolder.h"
 #include "storage/tavcabstorage.h"
 #include "storage/tavdate.h"
 #include "storage/tavclontype.h"
@@ -25,6 +27,9 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClSchIAllBase),
         RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavAttrib),
+        RUNTIME_CLASS(ClTavBmkFolder),
+        RUNTIME_CLASS(ClTavBmkName),
+        RUNTIME_CLASS(ClTavBmkPos),
         RUNTIME_CLASS(ClTavCabFileStorage),
         RUNTIME_CLASS(ClTavClonType),
         RUNTIME_CLASS(ClTavDate),
