@@ -3,6 +3,7 @@
 #include "storage/schiallbase.h"
 #include "storage/schtreebase.h"
 #include "storage/tavattrib.h"
+#include "storage/tavbackreffolder.h"
 #include "storage/tavbmkattr.h"
 #include "storage/tavbmkfolder.h"
 #include "storage/tavcabstorage.h"
@@ -10,6 +11,7 @@
 #include "storage/tavclontype.h"
 #include "storage/tavdirectref.h"
 #include "storage/tavdoccontents.h"
+#include "storage/tavdoclistfolder.h"
 #include "storage/tavfavdbattr.h"
 #include "storage/tavfileattr.h"
 #include "storage/tavfmtattr.h"
@@ -27,6 +29,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClSchIAllBase),
         RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavAttrib),
+        RUNTIME_CLASS(ClTavBackRefFolder),
         RUNTIME_CLASS(ClTavBmkFolder),
         RUNTIME_CLASS(ClTavBmkName),
         RUNTIME_CLASS(ClTavBmkPos),
@@ -36,6 +39,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavDateFolder),
         RUNTIME_CLASS(ClTavDirectRef),
         RUNTIME_CLASS(ClTavDocContents),
+        RUNTIME_CLASS(ClTavDocListFolder),
         RUNTIME_CLASS(ClTavFavDbAttr),
         RUNTIME_CLASS(ClTavFmtAttr),
         RUNTIME_CLASS(ClTavFName),
