@@ -160,6 +160,7 @@ HRESULT ClOrvGuiPilot::Bind(const ClOrvParam* param)
     const CString flags = SfcReadIniText(ini, "SearchDlgFlag", "");
     if (!flags.IsEmpty())
         m_dwSearchFlags = SfcReadNumber(flags);
+    ReadFileRoot(ini);
     m_nBrowseDoc = SfcReadIniText(ini, "BrowseDoc", "").IsEmpty() ? 0 : 1;
     return S_OK;
 }
@@ -202,6 +203,26 @@ void ClOrvGuiPilot::MakeSaver(ISrvIniData* ini)
     }
     if (FAILED(m_pSaver->QueryInterface(IID_OrvISaveFolderOptions, reinterpret_cast<void**>(&m_pSaverOptions))))
         m_pSaverOptions = nullptr;
+}
+
+void ClOrvGuiPilot::ReadFileRoot(ISrvIniData* ini)
+{
+    m_strFileRoot.Empty();
+    TavStorage* storage = nullptr;
+    if (FAILED(ini->QueryInterface(IID_TavStorage, reinterpret_cast<void**>(&storage))) || !storage)
+        return;
+    TavFileStorage* files = nullptr;
+    if (SUCCEEDED(storage->GetFileStorage(1, &files)) && files) {
+        TavFileRoot* root = nullptr;
+        LPCSTR path = nullptr;
+        if (SUCCEEDED(files->QueryInterface(IID_TavFileRoot, reinterpret_cast<void**>(&root))) && root) {
+            if (SUCCEEDED(root->GetRootPath(&path)) && path)
+                m_strFileRoot = path;
+            root->Release();
+        }
+        files->Release();
+    }
+    storage->Release();
 }
 
 HRESULT ClOrvGuiPilot::SetFolder(TavFolderView* folder)

@@ -42,14 +42,18 @@
 #include "common/gui/orvcomlistiface.h"
 #include "common/gui/orvicomtree.h"
 #include "guiobjects/orvnavifaces.h"
+#include "guiobjects/orvpilotcmdrules.h"
 #include "storage/tavinterfaces.h"
 
+class CCmdUI;
 class ClFrameWnd;
+class ClOrvGuiBookMark;
 class ClOrvDocParam;
 class ClOrvParam;
 class ClOrvPilotParam;
 class ClSfcEventSink;
 class ClSplitter;
+struct OrvIListSorts;
 struct OrvISaveFolderOptions;
 struct OrvISaveFolderWriter;
 struct ACCESS_DOC_BASE;
@@ -135,6 +139,37 @@ public:
     // ISrvGetInterface: the folder object and the folder list.
     HRESULT GetPaneInterface(REFIID iid, void** out);
 
+    // The reference-book commands (orvguipilotcmd*.cc). Each runs through
+    // the frame's routing, or directly through OnCmdMsg; a command whose
+    // objects are missing, or whose storage step fails, does nothing more.
+    // What the update rules see now, for command id (the send-to commands
+    // look their program up).
+    SPilotCmdState GetCmdState(UINT id);
+    // The context menu of the pane of kind at the notified screen point
+    // (null or negative: 4 pixels into the pane).
+    void ContextMenu(int kind, const POINT* point);
+    void OnCreateGroup();
+    void OnSort();
+    void OnUpLevel();
+    void OnAddToBinder();
+    void OnAddToFavorites();
+    void OnSaveList();
+    void OnAddFileToDb();
+    void OnRemoveFromDb();
+    void OnFindText();
+    void OnAttributes();
+    void OnSendTo(UINT id);
+    void OnRefToView();
+    void OnUpdateCommand(CCmdUI* cmdUI);
+    void OnUpdateDocStatus(CCmdUI* cmdUI);
+
+    const CString& GetFileRoot() const { return m_strFileRoot; }
+    // Test hook: the saver the save command writes with (a reference
+    // taken; the options keep the saver made at Init).
+    void TestSetSaver(OrvISaveFolderWriter* saver);
+    ClOrvGuiBookMark* GetBinderDialog() const { return m_pDlgBinder; }
+    ClOrvGuiBookMark* GetFavoritesDialog() const { return m_pDlgFavorites; }
+
     const ClOrvPilotParam* GetParam() const { return m_pParam; }
     const CString& GetListStyle() const;
     DWORD GetValue() const { return m_dwValue; }
@@ -155,6 +190,16 @@ protected:
     virtual BOOL PostToContainer(WPARAM code, LPARAM data);
     // Redraws the pane of kind now.
     virtual void RedrawPane(int kind);
+    // The dialogs and programs the commands open (tests replace them):
+    // the sort dialog over sorts (its result); the delete-files dialog
+    // offering paths; the find dialog on target; the popup of the pilot's
+    // menu at a screen point (the command chosen, 0 for none); program
+    // started with the argument file (0 or a Win32 error).
+    virtual INT_PTR RunSortDialog(OrvIListSorts* sorts, LONG_PTR* sort, int* direction);
+    virtual INT_PTR OfferFilesToDelete(const CStringArray& paths);
+    virtual int RunFindDialog(ISfcLocalSearch* target);
+    virtual UINT TrackMenu(LPCSTR popup, const POINT& point);
+    virtual DWORD StartProgram(const CString& program, const CString& file);
 
     // The section and the pilot's section current; what was current
     // before comes back when the guard goes.
@@ -162,6 +207,19 @@ protected:
     HRESULT Bind(const ClOrvParam* param);
     void ConnectMarks(ISrvIniData* ini);
     void MakeSaver(ISrvIniData* ini);
+    void ReadFileRoot(ISrvIniData* ini);
+    // The content attribute's text of object joined to the file root (see
+    // PilotDocumentFile); false when there is none. *contents is the
+    // attribute, made at the first call (one reference, the caller's) and
+    // bound to each later object.
+    bool DocumentFile(TavCurObj* object, TavAttr** contents, CString* path);
+    // The active pane's selection as a data object to dialog.
+    void SendSelectionTo(ClOrvGuiBookMark* dialog);
+    // The focused list item made current in the document list, and its
+    // current object (one reference); null for none, a folder or failure.
+    TavCurObj* FocusedObject(int* item);
+    // Sends code 5 with the frame handle: the reference book changed.
+    void TellChanged();
     bool WantsComment(LPCSTR style) const;
     HRESULT MakeTree();
     // The list pane of style with its interfaces; nothing kept on failure.
@@ -199,6 +257,7 @@ protected:
     int32_t m_nBrowseDoc = 0;
     int32_t m_nHasSorts = 0;
     DWORD m_dwSearchFlags = 0;
+    CString m_strFileRoot;  // the base's file root, empty when unknown
     ULONG_PTR m_dwStyleCookie = 0;
 
     // Panes, one reference on each interface.
@@ -220,6 +279,8 @@ protected:
     HIMAGELIST m_hOverlayImages = nullptr;      // owned
     OrvISaveFolderWriter* m_pSaver = nullptr;
     OrvISaveFolderOptions* m_pSaverOptions = nullptr;
+    ClOrvGuiBookMark* m_pDlgBinder = nullptr;     // the base's, not owned
+    ClOrvGuiBookMark* m_pDlgFavorites = nullptr;  // the storage master's, not owned
 
     // Windows.
     ClFrameWnd* m_pFrame = nullptr;

@@ -14,7 +14,10 @@
 #include "common/model/orvparamcstrim.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvnavnotify.h"
+#include "guiobjects/orvpilotcmdids.h"
 #include "guiobjects/orvpilotrules.h"
+#include "platform/framework/afxids.h"
+#include "platform/framework/cmdui.h"
 #include "platform/ui/uimessage.h"
 
 BEGIN_MESSAGE_MAP(ClOrvGuiPilot, ClDoc)
@@ -32,20 +35,39 @@ ON_NOTIFY(ORV_LN_CHANGED, ClOrvGuiPilot::kListId, OnListNotifyMsg)
 ON_NOTIFY(ORV_LN_CONTEXTMENU, ClOrvGuiPilot::kListId, OnListNotifyMsg)
 ON_NOTIFY(ORV_LN_ACTIVATE, ClOrvGuiPilot::kListId, OnListNotifyMsg)
 ON_NOTIFY_RANGE(NM_KEYDOWN, ClOrvGuiPilot::kTreeId, ClOrvGuiPilot::kListId, OnKeyDownMsg)
+ON_COMMAND(ID_CREATE_GROUP, OnCreateGroup)
+ON_COMMAND(ID_SORT, OnSort)
+ON_COMMAND(ID_UP_LEVEL, OnUpLevel)
+ON_COMMAND(ID_ADD_TO_BINDER, OnAddToBinder)
+ON_COMMAND(ID_ADD_TO_FAVORITES, OnAddToFavorites)
+ON_COMMAND(ID_FILE_SAVE_AS, OnSaveList)
+ON_COMMAND(ID_ADD_FILE_TO_DB, OnAddFileToDb)
+ON_COMMAND(ID_REMOVE_FROM_DB, OnRemoveFromDb)
+ON_COMMAND(ID_FIND_TEXT, OnFindText)
+ON_COMMAND(ID_ATTRIBUTES, OnAttributes)
+ON_COMMAND_RANGE(ID_SEND_TO_FRONTPAGE, ID_SEND_TO_FRONTPAGE, OnSendTo)
+ON_COMMAND_RANGE(ID_SEND_TO_WORD, ID_SEND_TO_WORD, OnSendTo)
+ON_COMMAND(ID_REF_TO_VIEW, OnRefToView)
+ON_UPDATE_COMMAND_UI(ID_CREATE_GROUP, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_SORT, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_UP_LEVEL, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_ADD_TO_BINDER, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_ADD_TO_FAVORITES, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_ADD_FILE_TO_DB, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_REMOVE_FROM_DB, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_FIND_TEXT, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_ATTRIBUTES, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_SEND_TO_FRONTPAGE, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_SEND_TO_WORD, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_REF_TO_VIEW, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_DOCSTATUS, OnUpdateDocStatus)
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(ClOrvGuiPilot, ClDoc)
     ON_EVENT(ClOrvGuiPilot, 1, 1, OnMarkEvent1)
     ON_EVENT(ClOrvGuiPilot, 1, 2, OnMarkEvent2)
 END_EVENTSINK_MAP()
-
-namespace {
-
-// The commands of the keys the panes pass on (up one level, find).
-constexpr UINT kUpOneLevelCommand = 53270;
-constexpr UINT kFindCommand = 53261;
-
-}  // namespace
 
 void ClOrvGuiPilot::OnTreeNotifyMsg(NMHDR* header, LRESULT* result)
 {
@@ -80,7 +102,9 @@ LRESULT ClOrvGuiPilot::OnTreeNotify(UINT code, const ORVTREENOTIFY* notify)
     case ORVTN_DELETED:
         PostToContainer(ORV_NOTIFY_CHANGED, reinterpret_cast<LPARAM>(m_hFrame));
         return 0;
-    case ORVTN_CONTEXTMENU:  // the reference book's commands bring the menu
+    case ORVTN_CONTEXTMENU:
+        ContextMenu(kTreePane, notify ? reinterpret_cast<const POINT*>(notify->lParam) : nullptr);
+        return 1;
     case ORVTN_ACTIVATE:
         return 1;
     default:
@@ -102,6 +126,8 @@ LRESULT ClOrvGuiPilot::OnListNotify(UINT code, const ORV_NMCOMLIST* notify)
         PostToContainer(ORV_NOTIFY_CHANGED, reinterpret_cast<LPARAM>(m_hFrame));
         return 0;
     case ORV_LN_CONTEXTMENU:
+        ContextMenu(kListPane, notify ? reinterpret_cast<const POINT*>(notify->lParam) : nullptr);
+        return 1;
     case ORV_LN_ACTIVATE:
         return 1;
     default:
@@ -114,9 +140,11 @@ LRESULT ClOrvGuiPilot::OnPaneKeyDown(const NMKEY* key)
     if (!key)
         return 0;
     if (key->nVKey == VK_BACK || key->nVKey == VK_F3) {
-        // Routed to the reference book's commands through the frame.
-        if (m_pFrame)
-            m_pFrame->OnGuiCmdMsg(key->nVKey == VK_BACK ? kUpOneLevelCommand : kFindCommand, 0, nullptr, nullptr);
+        // The frame's routing offers the command to the active pane first;
+        // without a frame the pilot runs it itself.
+        const UINT command = key->nVKey == VK_BACK ? ID_UP_LEVEL : ID_FIND_TEXT;
+        if (!m_pFrame || !m_pFrame->OnGuiCmdMsg(command, CN_COMMAND, nullptr, nullptr))
+            OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
         return 1;
     }
     const HWND parent = m_pFrame ? m_pFrame->GetSafeHwndParent() : nullptr;

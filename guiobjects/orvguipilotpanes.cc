@@ -7,7 +7,9 @@
 #include "common/gui/orvcomcomment.h"
 #include "common/gui/orvcomtree.h"
 #include "common/gui/orvsavefolderiface.h"
+#include "common/model/nfdatabase.h"
 #include "common/model/orvpilotparam.h"
+#include "common/model/storagemaster.h"
 #include "guiobjects/orvguipilot.h"
 
 namespace {
@@ -94,6 +96,8 @@ void ClOrvGuiPilot::ReleasePanes()
     ComRelease(m_pListData);
     ComRelease(m_pDocList);
     m_hLastTreeItem = nullptr;
+    m_pDlgBinder = nullptr;
+    m_pDlgFavorites = nullptr;
 }
 
 HRESULT ClOrvGuiPilot::LoadPanes()
@@ -131,6 +135,9 @@ HRESULT ClOrvGuiPilot::LoadPanes()
             m_pCommentObj = nullptr;
         m_bRefreshComment = true;
     }
+    m_pDlgBinder = m_pParam->m_pDb ? m_pParam->m_pDb->GetDlgBookMark(nullptr, nullptr) : nullptr;
+    ClNfStorageMaster* master = ClOrvParam::GetSMaster();
+    m_pDlgFavorites = master ? master->GetDlgFavorite() : nullptr;
     if (m_pSaverOptions && m_pFolder)
         m_pSaverOptions->SetFolderView(m_pFolder);
     if (m_nModeSet) {

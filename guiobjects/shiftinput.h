@@ -3,11 +3,11 @@
 // program's own that the control handles itself.
 #pragma once
 
+#include "guiobjects/orvpilotcmdids.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/winmsg.h"
 
 constexpr UINT ID_INVERT_MARKS = 53260;
-constexpr UINT ID_FIND_TEXT = 53261;
 constexpr UINT ID_FONT_BIGGER = 53274;
 constexpr UINT ID_FONT_SMALLER = 53275;
 constexpr UINT ID_CHOOSE_FONT = 53273;

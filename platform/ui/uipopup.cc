@@ -20,6 +20,11 @@ void UiSetPopupPresenter(UI_POPUP_PRESENTER presenter)
     Presenter() = std::move(presenter);
 }
 
+int UiPresentPopup(wxWindow* window, wxMenu& menu, const wxPoint& at)
+{
+    return Presenter() ? Presenter()(window, menu, at) : window->GetPopupMenuSelectionFromUser(menu, at);
+}
+
 UINT UiTrackPopupMenu(HWND owner, const std::vector<UiPopupItem>& items, POINT client)
 {
     wxWindow* window = UiFindWindow(owner);
@@ -38,7 +43,7 @@ UINT UiTrackPopupMenu(HWND owner, const std::vector<UiPopupItem>& items, POINT c
         menu.Enable(id, items[i].m_enabled != FALSE);
     }
     const wxPoint at(client.x, client.y);
-    const int chosen = Presenter() ? Presenter()(window, menu, at) : window->GetPopupMenuSelectionFromUser(menu, at);
+    const int chosen = UiPresentPopup(window, menu, at);
     const int index = chosen - kFirstId;
     if (chosen == wxID_NONE || index < 0 || index >= static_cast<int>(items.size()) || !items[index].m_enabled)
         return 0;

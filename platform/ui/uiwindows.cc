@@ -13,6 +13,7 @@
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimenubar.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uipopup.h"
 #include "platform/ui/uiresource.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/win/codepage.h"
@@ -56,7 +57,7 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
     if (popup == nullptr)
         return 0;
     const wxPoint at = point != nullptr ? window->ScreenToClient(wxPoint(point->x, point->y)) : wxDefaultPosition;
-    int chosen = window->GetPopupMenuSelectionFromUser(*popup, at);
+    int chosen = UiPresentPopup(window, *popup, at);
     if (chosen == wxID_NONE || chosen <= 0)
         return 0;
     if (loaded != nullptr) {

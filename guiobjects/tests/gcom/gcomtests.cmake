@@ -32,13 +32,18 @@ add_dependencies(folderdoc_fuzz_replay OrvTestGuiNav OrvTestGuiAttr)
 
 # The pilot navigator without windows, over fake panes served through the
 # GUI kit's server file.
-orv_add_gtest(NAME guiobjects_tests_pilot SOURCES ${gcom_tests}/pilot_test.cc ${gcom_tests}/pilotkit.cc
+orv_add_gtest(NAME guiobjects_tests_pilot SOURCES ${gcom_tests}/pilot_test.cc ${gcom_tests}/pilotcmd_test.cc
+                                                  ${gcom_tests}/pilotkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_pilot OrvTestGuiAttr)
 
 # A pilot's configuration section and the state texts it restores.
 orv_add_fuzzer(NAME pilot_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_fuzz.cc
                CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_corpus LIBS OrvGComCore)
+
+# The paths the pilot's commands make from base data.
+orv_add_fuzzer(NAME pilotpath_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilotpath_fuzz.cc
+               CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilotpath_corpus LIBS OrvGComCore)
 
 # The pilot with its real panes on a display (xvfb-run; skipped without one).
 orv_add_gtest(NAME guiobjects_tests_pilot_window DISPLAY
@@ -48,3 +53,7 @@ orv_add_gtest(NAME guiobjects_tests_pilot_window DISPLAY
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_pilot_window OrvTestGuiAttr)
+# The objects' resources (the pilot's menus) beside the program as its own.
+add_custom_command(TARGET guiobjects_tests_pilot_window POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/resources
+          ${CMAKE_BINARY_DIR}/bin/guiobjects_tests_pilot_window.res)

@@ -1,5 +1,7 @@
 #include "guiobjects/tests/gcom/pilotkit.h"
 
+#include <algorithm>
+
 #include "classlib/services/sfcevents.h"
 #include "common/gui/folderlistiface.h"
 #include "common/model/orvlistparam.h"
@@ -144,6 +146,36 @@ HRESULT ClPilotFakeTree::GetFolderPath(ClOrvTreeParam* param)
     return S_OK;
 }
 
+HTREEITEM ClPilotFakeTree::GetParentItem(HTREEITEM node)
+{
+    auto found = m_parents.find(node);
+    return found == m_parents.end() ? nullptr : found->second;
+}
+
+BOOL ClPilotFakeTree::SelectNode(HTREEITEM node)
+{
+    m_calls.push_back("SelectNode " + std::to_string(reinterpret_cast<uintptr_t>(node)));
+    m_hCurrent = node;
+    return TRUE;
+}
+
+namespace {
+
+HRESULT SelectionData(IUnknown** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = static_cast<TavCurObj*>(new ClGuiKitDoc(GuiKitItem::Document(99, "Выбор")));
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT ClPilotFakeTree::GetDataObject(IUnknown** out)
+{
+    return SelectionData(out);
+}
+
 DWORD ClPilotFakeTree::SetMode(DWORD mask, DWORD bits)
 {
     const DWORD old = m_dwMode;
@@ -185,6 +217,34 @@ HRESULT ClPilotFakeList::GetCurParam(ClOrvListParam* param)
     return S_OK;
 }
 
+HRESULT ClPilotFakeList::EditLabel(int item)
+{
+    m_calls.push_back("EditLabel " + std::to_string(item));
+    return S_OK;
+}
+
+HRESULT ClPilotFakeList::SetSortIndex(LONG_PTR handle, BOOL ascending)
+{
+    m_calls.push_back("SetSortIndex " + std::to_string(handle) + " " + std::to_string(ascending));
+    return S_OK;
+}
+
+HRESULT ClPilotFakeList::GetDataObject(IUnknown** out)
+{
+    return SelectionData(out);
+}
+
+HRESULT ClPilotFakeList::GetCopyPaste(OrvCopyPaste** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = m_pCopyPaste;
+    if (!m_pCopyPaste)
+        return E_FAIL;
+    m_pCopyPaste->AddRef();
+    return S_OK;
+}
+
 DWORD ClPilotFakeList::SetMode(DWORD mask, DWORD bits)
 {
     const DWORD old = m_dwMode;
@@ -196,7 +256,11 @@ int ClPilotFakeList::GetSelectedItems(int** out)
 {
     if (out)
         *out = nullptr;
-    return 0;
+    if (!out || m_selected.empty())
+        return 0;
+    *out = static_cast<int*>(CoTaskMemAlloc(m_selected.size() * sizeof(int)));
+    std::copy(m_selected.begin(), m_selected.end(), *out);
+    return static_cast<int>(m_selected.size());
 }
 
 // --- ClPilotMarks ----------------------------------------------------------------------
@@ -242,7 +306,7 @@ int ClPilotMarks::SinkCount() const
 
 ClPilotStorage::ClPilotStorage(ISrvIniData* ini)
 {
-    if (FAILED(ini->Clone(this, &m_pInner)) || !m_pInner)
+    if (FAILED(ini->Clone(static_cast<TavStorage*>(this), &m_pInner)) || !m_pInner)
         return;
     // The interface's reference is the aggregate's: the storage counts none.
     if (SUCCEEDED(m_pInner->QueryInterface(IID_ISrvIniData, reinterpret_cast<void**>(&m_pIni))))
@@ -262,7 +326,32 @@ HRESULT ClPilotStorage::QueryInterface(REFIID iid, void** out)
         AddRef();
         return S_OK;
     }
+    if (IsEqualIID(iid, IID_TavFileRoot) && !m_fileRoot.empty()) {
+        *out = static_cast<TavFileRoot*>(this);
+        AddRef();
+        return S_OK;
+    }
     return m_pInner ? m_pInner->QueryInterface(iid, out) : E_NOINTERFACE;
+}
+
+HRESULT ClPilotStorage::GetFileStorage(unsigned short id, TavFileStorage** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (id != 1 || m_fileRoot.empty())
+        return E_FAIL;
+    *out = static_cast<TavFileStorage*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT ClPilotStorage::GetRootPath(const char** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = m_fileRoot.c_str();
+    return S_OK;
 }
 
 HRESULT ClPilotStorage::GetMarks(TavMarks** out)
@@ -284,6 +373,7 @@ bool ClPilotConfig::Make(const std::string& text, ClPilotMarks* marks, std::uniq
     m_ini = std::make_unique<OrvParamTestIni>("Pilot", text);
     m_storage = std::make_unique<ClPilotStorage>(m_ini->Get());
     m_storage->m_pMarks = marks;
+    m_storage->m_fileRoot = m_fileRoot;
     ClSrvIniSection section;
     {
         IniSectionGuard keep(Ini());

@@ -26,6 +26,8 @@
 #include "common/model/orvparam.h"
 #include "common/model/tests/orvparamtestini.h"
 
+// Both hand out a data object of their selection: a new kit document
+// numbered 99 (the dialog that gets it keeps a reference or not).
 class ClPilotFakePane : public ClGuiKitObject, public ISrvGuiObj, public ISfcLocalSearch {
 public:
     STDMETHOD_(HWND, CreateGui)(CREATESTRUCT*) override { return nullptr; }
@@ -68,22 +70,25 @@ public:
     STDMETHOD_(DWORD, GetParentFolder)(HTREEITEM) override { return 0; }
     STDMETHOD_(DWORD, GetRootFolder)() override { return 1; }
     STDMETHOD_(HTREEITEM, GetRootItem)() override { return nullptr; }
-    STDMETHOD_(HTREEITEM, GetCurItem)() override { return nullptr; }
-    STDMETHOD_(HTREEITEM, GetParentItem)(HTREEITEM) override { return nullptr; }
+    STDMETHOD_(HTREEITEM, GetCurItem)() override { return m_hCurrent; }
+    STDMETHOD_(HTREEITEM, GetParentItem)(HTREEITEM node) override;
     STDMETHOD_(BOOL, CurItemIsRoot)() override { return FALSE; }
     STDMETHOD_(const char*, GetFolderName)(DWORD folder) override;
     STDMETHOD_(BOOL, SetFolderName)(const char*, DWORD) override { return FALSE; }
     STDMETHOD_(BOOL, RenameItem)(HTREEITEM) override { return FALSE; }
     STDMETHOD_(BOOL, DeleteNode)(HTREEITEM, BOOL) override { return FALSE; }
     STDMETHOD_(DWORD, SelectItem)(DWORD, HTREEITEM, BOOL) override { return 0; }
-    STDMETHOD_(BOOL, SelectNode)(HTREEITEM) override { return FALSE; }
+    STDMETHOD_(BOOL, SelectNode)(HTREEITEM node) override;
     STDMETHOD(SetFolderPath)(ClOrvTreeParam* param) override;
     STDMETHOD(GetFolderPath)(ClOrvTreeParam* param) override;
-    STDMETHOD_(BOOL, HasSelection)() override { return FALSE; }
-    STDMETHOD(GetDataObject)(IUnknown**) override { return E_NOTIMPL; }
+    STDMETHOD_(BOOL, HasSelection)() override { return m_bSelection; }
+    STDMETHOD(GetDataObject)(IUnknown** out) override;
     STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;
 
     std::vector<std::string> m_path;           // the folder path
+    HTREEITEM m_hCurrent = nullptr;            // the selected node
+    std::map<HTREEITEM, HTREEITEM> m_parents;  // node -> parent node
+    BOOL m_bSelection = FALSE;
     std::map<DWORD, std::string> m_names;      // folder -> name
     DWORD m_dwSelected = 0;
     DWORD m_dwMode = 0x6;
@@ -96,16 +101,19 @@ public:
 
     STDMETHOD(Navigate)(ClOrvListParam* param) override;
     STDMETHOD(GetCurParam)(ClOrvListParam* param) override;
-    STDMETHOD(EditLabel)(int) override { return E_NOTIMPL; }
-    STDMETHOD(SetSortIndex)(LONG_PTR, BOOL) override { return E_NOTIMPL; }
-    STDMETHOD_(BOOL, HasSelection)() override { return FALSE; }
-    STDMETHOD(GetDataObject)(IUnknown**) override { return E_NOTIMPL; }
-    STDMETHOD(GetCopyPaste)(OrvCopyPaste**) override { return E_NOTIMPL; }
+    STDMETHOD(EditLabel)(int item) override;
+    STDMETHOD(SetSortIndex)(LONG_PTR handle, BOOL ascending) override;
+    STDMETHOD_(BOOL, HasSelection)() override { return m_bSelection; }
+    STDMETHOD(GetDataObject)(IUnknown** out) override;
+    STDMETHOD(GetCopyPaste)(OrvCopyPaste** out) override;
     STDMETHOD_(int, GetFocusedItem)() override { return m_nItem; }
     STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;
     STDMETHOD_(int, GetSelectedItems)(int** out) override;
 
     int m_nItem = -1;      // the focused item
+    std::vector<int> m_selected;
+    BOOL m_bSelection = FALSE;
+    OrvCopyPaste* m_pCopyPaste = nullptr;  // what GetCopyPaste hands out, not counted
     DWORD m_dwSortDir = 1;
     DWORD m_dwMode = 0x6;
 };
@@ -127,7 +135,9 @@ private:
 
 // The base's storage: the configuration's clone aggregated, so that the
 // ini data answers TavStorage; GetMarks hands out m_pMarks (none: E_FAIL).
-class ClPilotStorage : public TavStorage {
+// With a file root, file storage 1 is the storage itself, answering
+// TavFileRoot with it.
+class ClPilotStorage : public TavStorage, public TavFileStorage, public TavFileRoot {
 public:
     explicit ClPilotStorage(ISrvIniData* ini);
     ~ClPilotStorage();
@@ -141,7 +151,7 @@ public:
     STDMETHOD(GetAccMultyDB)(CAccMultyDB**) override { return E_NOTIMPL; }
     STDMETHOD(Open)(ISrvIniData*, unsigned long) override { return E_NOTIMPL; }
     STDMETHOD(Close)(ISrvIniData*) override { return E_NOTIMPL; }
-    STDMETHOD(GetFileStorage)(unsigned short, TavFileStorage**) override { return E_FAIL; }
+    STDMETHOD(GetFileStorage)(unsigned short id, TavFileStorage** out) override;
     STDMETHOD(GetObjectByFileName)(const char*, const IID*, IUnknown**) override { return E_NOTIMPL; }
     STDMETHOD_(TavCurObj*, GetCurObj)(const ClDocId*) override { return nullptr; }
     STDMETHOD(Reserved11)(void**) override { return E_NOTIMPL; }
@@ -155,7 +165,17 @@ public:
     STDMETHOD(GetBaseParam)(SBaseParam*) override { return E_NOTIMPL; }
     STDMETHOD_(const char*, GetAnchorText)(TavCurObj*) override { return nullptr; }
 
+    // TavFileStorage
+    STDMETHOD(OpenStream)(const char*, unsigned long, IStream**) override { return E_NOTIMPL; }
+    STDMETHOD(GetStorageName)(const char**) override { return E_NOTIMPL; }
+    STDMETHOD(FindFirst)(const char*, const char**, void**) override { return E_NOTIMPL; }
+    STDMETHOD(FindNext)(void*, const char**) override { return E_NOTIMPL; }
+    STDMETHOD(FindClose)(void*) override { return E_NOTIMPL; }
+    // TavFileRoot
+    STDMETHOD(GetRootPath)(const char** out) override;
+
     ClPilotMarks* m_pMarks = nullptr;  // not counted; the test keeps it
+    std::string m_fileRoot;            // empty: no file storage
 
 private:
     IUnknown* m_pInner = nullptr;
@@ -175,6 +195,9 @@ public:
     void Reset();
     ISrvIniData* Ini() const { return m_storage->GetIni(); }
     ClOrvParam* Param() const { return m_param.get(); }
+    ClPilotStorage* Storage() const { return m_storage.get(); }
+
+    std::string m_fileRoot;  // the storage's file root for the next Make
 
 private:
     std::unique_ptr<OrvParamTestIni> m_ini;

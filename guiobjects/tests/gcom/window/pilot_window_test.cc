@@ -10,13 +10,21 @@
 //   list.
 // - A list style with a comment puts the new list over the comment in an
 //   inner splitter, keeps the tree's folder and fills the new list.
+// - The base is writable: the list's context menu is the editing menu
+//   "OrvPilotEd" of the objects' menu resource (a screenshot).
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
+
+#include <wx/menu.h>
+#include <wx/timer.h>
 
 #include "classlib/ui/clsplitter.h"
 #include "common/gui/tests/helpers/treekit.h"
 #include "common/gui/tests/kit/guikitattr.h"
 #include "common/gui/tests/kit/guikitserved.h"
+#include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvguipilotlist.h"
@@ -24,8 +32,10 @@
 #include "guiobjects/tests/gcom/pilotkit.h"
 #include "platform/framework/olelock.h"
 #include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uipopup.h"
 
 namespace {
 
@@ -102,6 +112,7 @@ protected:
         m_folder->AddFolder(1, 3, "LibreOffice");
         m_folder->m_pList = new ClGuiKitDocList({Page(21, "Кисти"), Page(22, "Слои"), Page(23, "Фильтры")});
         ASSERT_TRUE(m_config.Make(Sections(), nullptr, std::make_unique<ClOrvParam>()));
+        m_config.Param()->m_pDb->m_dwMode = NF_DB_MODE_EDIT;
 
         m_container = new ClContainer;
         ASSERT_TRUE(m_container->Create(nullptr, "Pilot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 760, 520}));
@@ -207,6 +218,44 @@ TEST_F(ClPilotWindowTest, AStyleWithACommentPutsTheNewListOverTheComment)
     Gui()->OnIdle(0);
     UiTestRunFor(100);
     UiTestShot("pilot_restyled.png");
+}
+
+// The entries of a menu and its popups, as shown ("-" a separator).
+void MenuLabels(wxMenu& menu, const std::string& indent, std::vector<std::string>* out)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        out->push_back(item->IsSeparator() ? indent + "-" : indent + UiAnsiText(item->GetItemLabelText()));
+        if (wxMenu* sub = item->GetSubMenu())
+            MenuLabels(*sub, indent + "  ", out);
+    }
+}
+
+TEST_F(ClPilotWindowTest, AWritableBasesListOffersTheEditingMenu)
+{
+    ASSERT_TRUE(Choose(2, m_std));
+    std::vector<std::string> shown;
+    UiSetPopupPresenter([&](wxWindow* window, wxMenu& menu, const wxPoint& at) {
+        MenuLabels(menu, "", &shown);
+        // Shown for real for the screenshot, then closed.
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&menu](wxTimerEvent&) {
+            UiTestScreenshot("pilot_menu.png");
+            using PopDown = void (*)(void*);
+            if (auto popDown = reinterpret_cast<PopDown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown")))
+                popDown(menu.m_menu);
+        });
+        timer.StartOnce(500);
+        window->GetPopupMenuSelectionFromUser(menu, at);
+        return wxID_NONE;
+    });
+    POINT keyboard{-1, -1};
+    m_std->SendNotifyMessageA(ORV_LN_CONTEXTMENU, 0, reinterpret_cast<LPARAM>(&keyboard));
+    UiSetPopupPresenter(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Вырезать", "Копировать", "Копировать папки", "Вставить",
+                                               "Вставить папки", "Отправить в", "  Подшивку...", "  Избранное...",
+                                               "  FrontPage", "  MS Word", "-", "Создать", "Переименовать", "Удалить",
+                                               "-", "Сортировать по...", "Занести в БД", "Удалить из БД", "-",
+                                               "Атрибуты"}));
 }
 
 }  // namespace
