@@ -121,6 +121,9 @@ public:
     BOOL PreTranslate(MSG* msg);
 
     HRESULT SaveState(CString* text);
+    // The tree's path, the list's state and the active pane into the
+    // pilot's parameter (it has one).
+    void KeepViewState();
     HRESULT RestoreState(LPCSTR text);
     // A new "PilotListStyle": only the list pane is rebuilt. 0 when the
     // style is the same, S_OK, or E_FAIL (no list pane until the next

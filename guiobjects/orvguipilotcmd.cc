@@ -219,12 +219,7 @@ void ClOrvGuiPilot::OnRefToView()
 {
     if (!m_pParam)
         return;
-    if (m_pTree)
-        m_pTree->GetFolderPath(&m_pParam->m_tree);
-    if (m_pList)
-        m_pList->GetCurParam(&m_pParam->m_list);
-    m_pParam->m_dwCurView = static_cast<DWORD>(GetActivePane());
-    m_pParam->m_dwParamFlags |= ClOrvPilotParam::kCurViewBound;
+    KeepViewState();
     ClOrvURL address(*m_pParam);
     address.m_strObjPath = PilotViewObjectPath(m_pParam->m_strObjPrefix);
     if (!m_pParam->UpdateUrl(&address, ClOrvParam::kAllParts))

@@ -84,6 +84,16 @@ ClOrvDocParam* ClOrvGuiPilot::MakeDocParam(int item, ClOrvDocParam* fill)
     return made ? made.release() : param;
 }
 
+void ClOrvGuiPilot::KeepViewState()
+{
+    if (m_pTree)
+        m_pTree->GetFolderPath(&m_pParam->m_tree);
+    if (m_pList)
+        m_pList->GetCurParam(&m_pParam->m_list);
+    m_pParam->m_dwCurView = static_cast<DWORD>(GetActivePane());
+    m_pParam->m_dwParamFlags |= ClOrvPilotParam::kCurViewBound;
+}
+
 HRESULT ClOrvGuiPilot::SaveState(CString* text)
 {
     if (!text || !m_pParam)
@@ -91,12 +101,7 @@ HRESULT ClOrvGuiPilot::SaveState(CString* text)
     ClOrvURL address;
     if (!address.Parse(*text, 0))
         return E_FAIL;
-    if (m_pTree)
-        m_pTree->GetFolderPath(&m_pParam->m_tree);
-    if (m_pList)
-        m_pList->GetCurParam(&m_pParam->m_list);
-    m_pParam->m_dwCurView = static_cast<DWORD>(GetActivePane());
-    m_pParam->m_dwParamFlags |= ClOrvPilotParam::kCurViewBound;
+    KeepViewState();
     if (!m_pParam->UpdateUrl(&address, ClOrvParam::kAllParts))
         return E_FAIL;
     address.GetUrl(text);
