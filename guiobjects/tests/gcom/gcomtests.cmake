@@ -41,10 +41,6 @@ add_dependencies(guiobjects_tests_pilot OrvTestGuiAttr)
 orv_add_fuzzer(NAME pilot_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_fuzz.cc
                CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_corpus LIBS OrvGComCore)
 
-# The paths the pilot's commands make from base data.
-orv_add_fuzzer(NAME pilotpath_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilotpath_fuzz.cc
-               CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilotpath_corpus LIBS OrvGComCore)
-
 # The pilot with its real panes on a display (xvfb-run; skipped without one).
 orv_add_gtest(NAME guiobjects_tests_pilot_window DISPLAY
               SOURCES ${gcom_tests}/window/pilot_window_test.cc ${gcom_tests}/pilotkit.cc

@@ -41,6 +41,7 @@ namespace {
 
 constexpr int kStdSlot = 1;
 constexpr int kWideSlot = 2;
+constexpr int kWait = 20000;  // milliseconds
 
 class ClContainer : public CFrameWnd {
 public:
@@ -150,14 +151,20 @@ protected:
     }
     ISrvGuiObj* Gui() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
     // Chooses folder through the navigator mode and waits for the tree to
-    // select it and the list to show its rows.
+    // select it and the list to show its rows. A selection posted while
+    // the new tree still settles on its first folder can be lost, so it is
+    // asked again each second until a loaded machine has shown it.
     bool Choose(DWORD folder, ClOrvGuiPilotList* list)
     {
         auto* mode = static_cast<OrvINavigatorMode*>(m_pilot->GetInterface(&IID_OrvINavigatorMode));
-        EXPECT_EQ(mode->SelectFolder(m_frame, folder), S_OK);
-        return UiTestRunUntil(
-            [&] { return m_pilot->GetTree()->GetFolder(ORV_TREE_CARET) == folder && list->GetItemCount() == 3; },
-            5000);
+        for (int second = 0; second < kWait / 1000; ++second) {
+            EXPECT_EQ(mode->SelectFolder(m_frame, folder), S_OK);
+            if (UiTestRunUntil(
+                    [&] { return m_pilot->GetTree()->GetFolder(ORV_TREE_CARET) == folder && list->GetItemCount() == 3; },
+                    1000))
+                return true;
+        }
+        return false;
     }
 
     static inline bool s_ready = false;
@@ -207,7 +214,7 @@ TEST_F(ClPilotWindowTest, AStyleWithACommentPutsTheNewListOverTheComment)
     ASSERT_NE(m_pilot->GetComment(), nullptr);
     EXPECT_NE(inner->GetPane(1, 0), nullptr);
     EXPECT_EQ(m_pilot->GetTree()->GetFolder(ORV_TREE_CARET), 3u);
-    EXPECT_TRUE(UiTestRunUntil([&] { return m_wide->GetItemCount() == 3; }, 5000));
+    EXPECT_TRUE(UiTestRunUntil([&] { return m_wide->GetItemCount() == 3; }, kWait));
 
     // The list's item shows its comment laid out by paragraphs.
     m_pilot->SetActivePane(ClOrvGuiPilot::kListPane);
