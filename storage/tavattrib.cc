@@ -20,11 +20,7 @@ BEGIN_INTERFACE_MAP(ClTavAttrib, CCmdTarget)
     INTERFACE_PART(ClTavAttrib, IID_TavTextQuery, TextQuery)
 END_INTERFACE_MAP()
 
-namespace {
-
-// The key's value copied out of the configuration's shared buffer; false
-// when the read fails.
-bool ReadKey(ISrvIniData* ini, const char* key, const char* defaultValue, CString* out)
+bool ClTavAttrib::ReadKey(ISrvIniData* ini, const char* key, const char* defaultValue, CString* out)
 {
     const char* value = nullptr;
     if (FAILED(ini->GetKeyValue(key, &value, defaultValue)))
@@ -32,8 +28,6 @@ bool ReadKey(ISrvIniData* ini, const char* key, const char* defaultValue, CStrin
     *out = value ? value : "";
     return true;
 }
-
-}  // namespace
 
 ClTavAttrib::ClTavAttrib()
 {

@@ -101,6 +101,9 @@ public:
     TavCurObj* GetCurObj() const { return m_pCurObj; }
 
 protected:
+    // The key's value copied out of the configuration's shared buffer;
+    // false when the read fails.
+    static bool ReadKey(ISrvIniData* ini, const char* key, const char* defaultValue, CString* out);
     // The current object's id pointer; null without a current object.
     const ClDocId* CurrentId() const;
     // The current object is a folder or file item.

@@ -17,17 +17,6 @@ namespace {
 // (a folder on disc), so every write is bounded by it.
 char g_fileText[ClTavFileAttrib::kTextSize];
 
-// The key's value copied out of the configuration's shared buffer; false
-// when the key is missing or cannot be read.
-bool ReadKey(ISrvIniData* ini, const char* key, const char* defaultValue, CString* out)
-{
-    const char* value = nullptr;
-    if (FAILED(ini->GetKeyValue(key, &value, defaultValue)) || !value)
-        return false;
-    *out = value;
-    return true;
-}
-
 }  // namespace
 
 HRESULT ClTavFileAttrib::Init(LPBYTE data, int)
@@ -48,7 +37,7 @@ HRESULT ClTavFileAttrib::Init(LPBYTE data, int)
         return E_FAIL;
     }
     CString text;
-    if (ReadKey(ini, "TypeId", nullptr, &text)) {
+    if (ReadKey(ini, "TypeId", nullptr, &text) && !text.IsEmpty()) {
         m_nTypeId = static_cast<int32_t>(std::strtol(text, nullptr, 10));
         m_pAttrib = m_pAccMultyDB->pGetAttrib(m_nTypeId);
     }

@@ -4,6 +4,7 @@
 #include "engine/accmultydb.h"
 #include "engine/attribbase.h"
 #include "storage/tavdoc.h"
+#include "storage/tavdocname.h"
 #include "storage/tavstorage.h"
 
 namespace {
@@ -71,10 +72,8 @@ HRESULT ClTavStorage::CreateDocument(const char* name, int nameAsIs, const char*
         return E_INVALIDARG;
     if (!m_pAccMultyDB)
         return E_UNEXPECTED;
-    // Names of non-text files are to become external-file references with
-    // the file attributes; until then every name is taken as it is.
-    (void)nameAsIs;
-    const ClDocId id = m_pAccMultyDB->CreateDoc(name);
+    const CString source = nameAsIs ? CString(name) : BuildDocName(name);
+    const ClDocId id = m_pAccMultyDB->CreateDoc(source);
     if (id.IsEmpty())
         return E_FAIL;
     if (title && title[0]) {

@@ -4,7 +4,8 @@
 // past it is caught by the sanitizers. An accepted name never holds a
 // zero and lies inside the record; an accepted position lies inside the
 // record with its length just before it; a record of other than one
-// value is refused by both.
+// value, or whose length field does not cover its count, is refused by
+// both.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<uint8_t> bytes(data, data + size);
     const uint8_t* block = bytes.empty() ? nullptr : bytes.data();
-    const bool oneValue = size >= 8 && LeLoad32(data + 4) == 1;
+    // A record of one value whose length field covers at least its count.
+    const bool oneValue = size >= 8 && LeLoad32(data + 4) == 1 && LeLoad32(data) >= 4;
 
     CString name;
     const bool named = TavBmkNameOfValue(block, bytes.size(), &name);

@@ -16,6 +16,7 @@
 #include "common/model/nfstorageinfo.h"
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
+#include "engine/accessdocattrib.h"
 #include "engine/accessfolder.h"
 #include "engine/accmultydb.h"
 #include "platform/com/serverfile.h"
@@ -48,6 +49,33 @@ TEST(BuildDocName, TextFilesKeepTheirNames)
     for (const Case& c : cases)
         EXPECT_STREQ(BuildDocName(c.name), c.expected) << c.name;
     EXPECT_STREQ(BuildDocName(nullptr), "");
+}
+
+// The storage's new documents are named by the rule unless their name is
+// to be taken as it is.
+class TavNewDocumentTest : public TavAttribTest {};
+
+TEST_F(TavNewDocumentTest, NamedByTheRuleUnlessAsIs)
+{
+    Open(true);
+    struct Case {
+        const char* name;
+        int asIs;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"new.htm", 0, "new.htm"},
+        {"pic.pdf", 0, "/<ExtId>/<StoragePath>::|pic.pdf"},
+        {"raw.pdf", 1, "raw.pdf"},
+    };
+    for (const Case& c : cases) {
+        TavCurObj* made = nullptr;
+        ASSERT_EQ(m_pStorage->CreateDocument(c.name, c.asIs, "", &made), S_OK) << c.name;
+        m_objects.push_back(made);
+        const ClDocId id = Base()->pGetAccAttr()->FileName2Id(c.stored);
+        EXPECT_FALSE(id.IsEmpty()) << c.name;
+        EXPECT_EQ(id.GetArtId(), made->GetDocId()->GetArtId()) << c.name;
+    }
 }
 
 class TavFileAttrTest : public TavAttribTest {
