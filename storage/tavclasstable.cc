@@ -14,6 +14,7 @@
 #include "storage/tavdoclistfolder.h"
 #include "storage/tavfavdbattr.h"
 #include "storage/tavfileattr.h"
+#include "storage/tavfilefilestorage.h"
 #include "storage/tavfmtattr.h"
 #include "storage/tavfind.h"
 #include "storage/tavfolder.h"
@@ -41,6 +42,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavDocContents),
         RUNTIME_CLASS(ClTavDocListFolder),
         RUNTIME_CLASS(ClTavFavDbAttr),
+        RUNTIME_CLASS(ClTavFileFileStorage),
         RUNTIME_CLASS(ClTavFmtAttr),
         RUNTIME_CLASS(ClTavFName),
         RUNTIME_CLASS(ClTavFPath),

@@ -31,6 +31,7 @@ const std::set<std::string> kServed = {
     "ClTavDocContents",
     "ClTavDocListFolder",
     "ClTavFavDbAttr",
+    "ClTavFileFileStorage",
     "ClTavFmtAttr",
     "ClTavFName",
     "ClTavFPath",
