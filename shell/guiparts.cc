@@ -6,6 +6,7 @@
 #include "common/model/orvparam.h"
 #include "platform/win/module.h"
 #include "shell/guiclosewindows.h"
+#include "shell/guidesktop.h"
 #include "shell/guidispatch.h"
 #include "shell/guinavigate.h"
 #include "shell/guitemplates.h"
@@ -79,9 +80,9 @@ void ClGuiShellParts::RecordVisit(ClOrvParam*)
 {
 }
 
-BOOL ClGuiShellParts::OpenWithDesktop(LPCSTR)
+BOOL ClGuiShellParts::OpenWithDesktop(LPCSTR address)
 {
-    return FALSE;
+    return GuiOpenAddressWithDesktop(address);
 }
 
 BOOL ClGuiShellParts::RunFile(ClOrvParam*)

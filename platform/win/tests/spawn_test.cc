@@ -1,7 +1,8 @@
 // Starting a program with its output on a pipe: the child's output arrives
 // whole, its arguments go to the host in UTF-8, the pipe ends when the child
 // ends (no other child holds a copy), and a program that cannot start
-// leaves neither a process nor a descriptor behind.
+// leaves neither a process nor a descriptor behind, and a child nobody
+// waits for is reaped once it has ended.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 
 #include "platform/win/hresult.h"
+#include "platform/win/childreaper.h"
 #include "platform/win/spawn.h"
 
 namespace {
@@ -86,4 +88,23 @@ TEST(WinSpawnProcessIn, RunsTheChildInTheGivenFolder)
     EXPECT_EQ(WinSpawnProcessIn("/bin/sh", {"-c", "true"}, std::string(folder) + "/missing", &pid),
               static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     ::rmdir(folder);
+}
+
+TEST(WinForgetProcess, AChildHandedOverIsReapedOnceItHasEnded)
+{
+    // Ended before it is handed over: reaped at once.
+    int ended = 0;
+    ASSERT_EQ(WinSpawnProcess("/bin/true", {}, &ended), 0u);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+    WinForgetProcess(ended);
+    EXPECT_EQ(::waitpid(ended, nullptr, WNOHANG), -1) << "no zombie left";
+
+    // Still running when handed over: reaped by a later call.
+    int running = 0;
+    ASSERT_EQ(WinSpawnProcess("/bin/sleep", {"0.2"}, &running), 0u);
+    WinForgetProcess(running);
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(running), &info, WEXITED | WNOWAIT), 0);
+    WinForgetProcess(0);
+    EXPECT_EQ(::waitpid(running, nullptr, WNOHANG), -1) << "no zombie left";
 }
