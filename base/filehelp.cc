@@ -167,29 +167,59 @@ int SrvCreateTmpDir(char* folder, const char* prefix)
     return SrvCreateTmpDirIn(folder, temp, std::string(prefix ? prefix : "Srv").substr(0, 3).c_str());
 }
 
+namespace {
+
+// The Windows form of a host path made in parent into out (MAX_PATH
+// bytes); the entry is removed again when it has none that fits.
+int HandBack(char* out, const std::string& made, bool folder)
+{
+    std::string winPath;
+    if (!WinPathFromHost(made, &winPath) || winPath.size() >= MAX_PATH) {
+        (void)(folder ? ClOsEnv::Current().RemoveDir(made) : ClOsEnv::Current().RemoveFile(made));
+        return 0;
+    }
+    std::memcpy(out, winPath.c_str(), winPath.size() + 1);
+    return 1;
+}
+
+bool HasSeparator(const char* text)
+{
+    return std::strpbrk(text, "\\/") != nullptr;
+}
+
+}  // namespace
+
 int SrvCreateTmpDirIn(char* folder, const char* parent, const char* prefix)
 {
     if (!folder)
         return 0;
     folder[0] = 0;
     std::string hostParent;
-    if (!parent || !prefix || WinResolvePath(parent, &hostParent) != 0)
-        return 0;
-    const std::string start = prefix;
-    if (start.find_first_of("\\/") != std::string::npos)
+    if (!parent || !prefix || HasSeparator(prefix) || WinResolvePath(parent, &hostParent) != 0)
         return 0;
     std::string made;
-    if (int err = ClOsEnv::Current().MakeTempDir(hostParent, AnsiToUtf8(start), &made)) {
+    if (int err = ClOsEnv::Current().MakeTempDir(hostParent, AnsiToUtf8(prefix), &made)) {
         SetLastErrorFromErrno(err);
         return 0;
     }
-    std::string winPath;
-    if (!WinPathFromHost(made, &winPath) || winPath.size() >= MAX_PATH) {
-        (void)ClOsEnv::Current().RemoveDir(made);
+    return HandBack(folder, made, true);
+}
+
+int SrvCreateTmpFileIn(char* file, const char* parent, const char* prefix, const char* extension)
+{
+    if (!file)
+        return 0;
+    file[0] = 0;
+    std::string hostParent;
+    if (!parent || !prefix || !extension || HasSeparator(prefix) || HasSeparator(extension) ||
+        WinResolvePath(parent, &hostParent) != 0)
+        return 0;
+    std::string made;
+    if (int err = ClOsEnv::Current().MakeTempFile(hostParent, AnsiToUtf8(prefix), AnsiToUtf8(extension), &made)) {
+        SetLastErrorFromErrno(err);
         return 0;
     }
-    std::memcpy(folder, winPath.c_str(), winPath.size() + 1);
-    return 1;
+    return HandBack(file, made, false);
 }
 
 int SrvDeleteFile(const char* name, int removeEmptyFolders)

@@ -53,6 +53,12 @@ int SrvCreateTmpDir(char* folder, const char* prefix);
 // bytes) and 1, else an empty folder and 0 with the cause as the last
 // error. A prefix holding a separator is refused.
 int SrvCreateTmpDirIn(char* folder, const char* parent, const char* prefix);
+// A new empty file, created exclusively and private to the user (mode
+// 0600), in the existing folder parent, named prefix, an unpredictable part
+// and extension; its path into file (MAX_PATH bytes) and 1, else an empty
+// file and 0 with the cause as the last error. A prefix or extension
+// holding a separator is refused.
+int SrvCreateTmpFileIn(char* file, const char* parent, const char* prefix, const char* extension);
 // 1 when the file is gone afterwards (a missing file or path counts as
 // deleted); a read-only file is made writable and deleted. With
 // removeEmptyFolders the folders of its path are then removed from the

@@ -15,16 +15,15 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "platform/com/combase.h"
-#include "platform/win/errortext.h"
 #include "platform/win/hresult.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
 #include "shell/guiapp.h"
+#include "shell/guirunfile.h"
 #include "shell/guiwindows.h"
 
 namespace {
 
-constexpr char kStartFailed[] = "Ошибка запуска (%d):\r\n%s\r\nРабочая директория:\r\n%s\r\n\r\nКоманда:\r\n%s";
 constexpr char kInitFailed[] = "Ошибка инициализации";
 
 // Starts program in folder with the base argument; 0 or the Win32 error.
@@ -69,10 +68,7 @@ void ClGuiApp::OnConfigureDb()
         GuiWindows()->ShowMainWindow();
     } else if (_bOrvSystemKey) {
         const CString commandLine = program + " " + baseArgument;
-        CString text;
-        text.Format(kStartFailed, static_cast<int>(error), WinSystemErrorText(error).c_str(), folder,
-                    commandLine.GetString());
-        GuiWindows()->DebugMessage(text);
+        GuiWindows()->DebugMessage(GuiStartFailedText(error, folder, commandLine));
     }
     RebuildStorageMaster(&kept);
 }

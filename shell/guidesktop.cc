@@ -7,6 +7,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/win/codepage.h"
 #include "platform/win/desktopopen.h"
+#include "platform/win/winpath.h"
 
 namespace {
 
@@ -43,4 +44,12 @@ BOOL GuiOpenAddressWithDesktop(LPCSTR address)
             return FALSE;
     }
     return WinOpenWithDesktop(target) > 32 ? TRUE : FALSE;
+}
+
+int GuiOpenFileWithDesktop(LPCSTR path)
+{
+    std::string host;
+    if (path == nullptr || WinResolvePath(path, &host) != 0)
+        return SE_ERR_FNF;
+    return WinOpenWithDesktop(host);
 }

@@ -13,3 +13,7 @@
 // Hands an address whose scheme is not "orvp" to the desktop under the
 // policy above; no message either way. Nonzero when the desktop took it.
 BOOL GuiOpenAddressWithDesktop(LPCSTR address);
+// Opens a local file (a Windows-style path) with the desktop's default
+// application: the shell's answer ("platform/win/desktopopen.h"); a path
+// that does not resolve is a missing file.
+int GuiOpenFileWithDesktop(LPCSTR path);

@@ -9,6 +9,7 @@
 #include "shell/guidesktop.h"
 #include "shell/guidispatch.h"
 #include "shell/guinavigate.h"
+#include "shell/guirunfile.h"
 #include "shell/guitemplates.h"
 #include "shell/guiwindows.h"
 #include "shell/ovidoc.h"
@@ -85,9 +86,9 @@ BOOL ClGuiShellParts::OpenWithDesktop(LPCSTR address)
     return GuiOpenAddressWithDesktop(address);
 }
 
-BOOL ClGuiShellParts::RunFile(ClOrvParam*)
+BOOL ClGuiShellParts::RunFile(ClOrvParam* param)
 {
-    return FALSE;
+    return GuiRunFile(param);
 }
 
 ClGuiShellParts* GuiShellParts()

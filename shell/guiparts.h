@@ -4,9 +4,9 @@
 // multi-base search dialogs and the visit log.
 //
 // The base does what the shell has built: navigation, the window kinds,
-// the dispatcher, the document windows, the select-base dialog and the
-// desktop. It answers for a part that is not there: no log kept, no visit
-// recorded, nothing launched. The parts install themselves
+// the dispatcher, the document windows, the select-base dialog, the
+// desktop and the launches. It answers for a part that is not there: no log
+// kept, no visit recorded. The parts install themselves
 // (GuiSetShellParts) as they come; tests install doubles. GUI thread only.
 #pragma once
 

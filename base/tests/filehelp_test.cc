@@ -253,6 +253,33 @@ TEST_F(FileHelpTest, TempFoldersInAGivenFolderKeepTheWholePrefix)
     EXPECT_EQ(SrvCreateTmpDirIn(nullptr, "C:\\work", "x"), 0);
 }
 
+TEST_F(FileHelpTest, TempFilesAreNewWithTheirExtension)
+{
+    ASSERT_EQ(m_env.MakeDir("/work"), 0);
+    char first[MAX_PATH], second[MAX_PATH];
+    ASSERT_EQ(SrvCreateTmpFileIn(first, "C:\\work", "~Orv", ".doc"), 1);
+    ASSERT_EQ(SrvCreateTmpFileIn(second, "C:\\work\\", "~Orv", ".doc"), 1);
+    EXPECT_NE(std::string(first), std::string(second));
+    EXPECT_EQ(std::string(first).rfind("C:\\work\\~Orv", 0), 0u) << first;
+    EXPECT_EQ(std::string(first).substr(std::string(first).size() - 4), ".doc") << first;
+    EXPECT_EQ(GetFileAttributesA(first), FILE_ATTRIBUTE_NORMAL);
+    struct Case {
+        const char* parent;
+        const char* prefix;
+        const char* extension;
+    };
+    const Case refused[] = {
+        {"C:\\work", "~Orv", ".b/c"}, {"C:\\work", "~Orv", ".b\\c"}, {"C:\\work", "a/b", ".doc"},
+        {"C:\\missing", "~Orv", ".doc"}, {nullptr, "~Orv", ".doc"}, {"C:\\work", "~Orv", nullptr},
+    };
+    for (const Case& c : refused) {
+        char file[MAX_PATH] = "junk";
+        EXPECT_EQ(SrvCreateTmpFileIn(file, c.parent, c.prefix, c.extension), 0) << (c.extension ? c.extension : "-");
+        EXPECT_STREQ(file, "");
+    }
+    EXPECT_EQ(SrvCreateTmpFileIn(nullptr, "C:\\work", "~Orv", ".doc"), 0);
+}
+
 // Over the host's own file system, in a fresh folder under its temporary folder.
 class FileHelpHostTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "common/model/orvguibookmark.h"
 #include "classlib/services/sfctext.h"
 #include "platform/com/serverfile.h"
+#include "platform/win/codepage.h"
 #include "platform/win/errortext.h"
 #include "platform/win/hresult.h"
 #include "platform/win/spawn.h"
@@ -101,23 +102,35 @@ void NfResetIoErrorAbort()
     g_ioErrorAborted = false;
 }
 
-DWORD NfStartExtViewer(LPCSTR viewerPath, LPCSTR viewerParams, LPCSTR fileName, int* pid)
+std::vector<std::string> NfSplitArguments(LPCSTR text)
+{
+    CStringArray parts;
+    SfcParseString(text ? text : "", &parts, " ", " ", TRUE);
+    std::vector<std::string> args;
+    for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+        args.emplace_back(parts[i].GetString());
+    return args;
+}
+
+DWORD NfStartExtViewer(LPCSTR viewerPath, LPCSTR viewerParams, LPCSTR fileName, int* pid, LPCSTR arguments)
 {
     const std::string program = CoServerFilePath(viewerPath ? viewerPath : "");
     if (program.empty())
         return ERROR_ACCESS_DENIED;
-    CStringArray params;
-    SfcParseString(viewerParams ? viewerParams : "", &params, " ", " ", TRUE);
-    std::vector<std::string> args;
-    for (INT_PTR i = 0; i < params.GetSize(); ++i)
-        args.emplace_back(params[i].GetString());
+    std::vector<std::string> args = NfSplitArguments(viewerParams);
     if (fileName && fileName[0]) {
         std::string hostFile;
         const DWORD err = WinResolvePath(fileName, &hostFile);
         if (err != 0)
             return err;
-        args.push_back(hostFile);
+        // The starter takes the system's text and hands the child UTF-8.
+        bool lossless = true;
+        args.push_back(Utf8ToAnsi(hostFile, &lossless));
+        if (!lossless)
+            return ERROR_INVALID_NAME;
     }
+    for (std::string& arg : NfSplitArguments(arguments))
+        args.push_back(std::move(arg));
     return WinSpawnProcess(program, args, pid);
 }
 

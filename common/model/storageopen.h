@@ -3,6 +3,9 @@
 // window. The storage entries' and bases' own members are in storageopen.cc.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/framework/winmsg.h"  // WM_ORV_SHOWERROR, posted to the top window
 #include "platform/win/types.h"
 
@@ -21,11 +24,14 @@ BOOL NfPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int NfIoErrorCallback(const char* fileName, int param);
 // Starts the outside viewer that GetExtViewerParam found for fileName
 // (a Windows-style path), without a shell: argv is the viewer, the
-// parameters split at blanks (double quotes keep a part together), then
-// the file's host path. The viewer must lie where server files may load
-// from. 0 and the process id in *pid, or a Win32 error code
-// (ERROR_ACCESS_DENIED for a viewer outside those folders).
-DWORD NfStartExtViewer(LPCSTR viewerPath, LPCSTR viewerParams, LPCSTR fileName, int* pid);
+// parameters split as NfSplitArguments does, the file's host path, then
+// the arguments (null: none) split the same way. The viewer must lie where
+// server files may load from. 0 and the process id in *pid, or a Win32
+// error code (ERROR_ACCESS_DENIED for a viewer outside those folders).
+DWORD NfStartExtViewer(LPCSTR viewerPath, LPCSTR viewerParams, LPCSTR fileName, int* pid, LPCSTR arguments = nullptr);
+// A command line's arguments as a vector: blanks separate them, double
+// quotes keep a part together and are removed ("" is one ").
+std::vector<std::string> NfSplitArguments(LPCSTR text);
 
 // Forgets an Abort (tests).
 void NfResetIoErrorAbort();

@@ -113,6 +113,11 @@ public:
     // Creates a new folder with an unpredictable name (prefix + random part)
     // inside parent, private to the user (mode 0700).
     [[nodiscard]] virtual int MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made) = 0;
+    // Creates a new empty file named prefix + an unpredictable part + suffix
+    // inside parent, exclusively (never an existing name) and private to the
+    // user (mode 0600). EINVAL when prefix or suffix holds a '/'.
+    [[nodiscard]] virtual int MakeTempFile(const std::string& parent, const std::string& prefix,
+                                           const std::string& suffix, std::string* made) = 0;
     [[nodiscard]] virtual int RemoveDir(const std::string& path) = 0;
     [[nodiscard]] virtual int RemoveFile(const std::string& path) = 0;
     // Replaces an existing target atomically.

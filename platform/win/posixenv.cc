@@ -40,6 +40,15 @@ void FillInfo(const struct stat& st, ClOsFileInfo* info)
     info->m_times = TimesOf(st);
 }
 
+// parent/prefixXXXXXX: the pattern whose X's the temporary-name functions replace.
+std::string TempPattern(const std::string& parent, const std::string& prefix)
+{
+    std::string pattern = parent;
+    if (pattern.empty() || pattern.back() != '/')
+        pattern += '/';
+    return pattern + prefix + "XXXXXX";
+}
+
 // Opens path with oflags (close-on-exec added; new files get mode 0666 less
 // the umask) and reads its status. On failure nothing stays open.
 int OpenAndStat(const std::string& path, int oflags, int* fd, struct stat* st)
@@ -253,14 +262,25 @@ int ClPosixEnv::MakeTempDir(const std::string& parent, const std::string& prefix
 {
     if (prefix.find('/') != std::string::npos)
         return EINVAL;
-    std::string pattern = parent;
-    if (pattern.empty() || pattern.back() != '/')
-        pattern += '/';
-    pattern += prefix;
-    pattern += "XXXXXX";
+    std::string pattern = TempPattern(parent, prefix);
     // mkdtemp picks the random part and creates the folder with mode 0700.
     if (!::mkdtemp(pattern.data()))
         return errno;
+    *made = pattern;
+    return 0;
+}
+
+int ClPosixEnv::MakeTempFile(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                             std::string* made)
+{
+    if (prefix.find('/') != std::string::npos || suffix.find('/') != std::string::npos)
+        return EINVAL;
+    std::string pattern = TempPattern(parent, prefix) + suffix;
+    // mkostemps picks the random part and creates the file with O_EXCL and mode 0600.
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
     *made = pattern;
     return 0;
 }

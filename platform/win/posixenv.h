@@ -18,6 +18,8 @@ public:
     int ListDir(const std::string& path, std::vector<ClOsDirEntry>* entries) override;
     int MakeDir(const std::string& path) override;
     int MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made) override;
+    int MakeTempFile(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                     std::string* made) override;
     int RemoveDir(const std::string& path) override;
     int RemoveFile(const std::string& path) override;
     int Rename(const std::string& from, const std::string& to) override;

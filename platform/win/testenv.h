@@ -111,6 +111,8 @@ public:
     int ListDir(const std::string& path, std::vector<ClOsDirEntry>* entries) override;
     int MakeDir(const std::string& path) override;
     int MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made) override;
+    int MakeTempFile(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                     std::string* made) override;
     int RemoveDir(const std::string& path) override;
     int RemoveFile(const std::string& path) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -139,6 +141,10 @@ private:
     int FindParent(const std::string& path, ClTestNodePtr* parent, std::string* name) const;
     // Enter(op), then Find(path).
     int EnterFind(ClTestOp op, const std::string& path, ClTestNodePtr* node);
+    // MakeTempDir (folder) or MakeTempFile: prefix + six random letters +
+    // suffix, a name not yet in parent.
+    int MakeTempEntry(const std::string& parent, const std::string& prefix, const std::string& suffix, bool folder,
+                      std::string* made);
     // RemoveDir (folder) or RemoveFile.
     int RemoveEntry(const std::string& path, bool folder);
     void Record(ClTestLogEntry entry);

@@ -165,19 +165,20 @@ int ClTestEnv::MakeDir(const std::string& path)
     return 0;
 }
 
-int ClTestEnv::MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made)
+int ClTestEnv::MakeTempEntry(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                            bool folder, std::string* made)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (int err = Enter(kTestOpMakeDir))
+    if (int err = Enter(folder ? kTestOpMakeDir : kTestOpOpen))
         return err;
-    if (prefix.find('/') != std::string::npos)
+    if (prefix.find('/') != std::string::npos || suffix.find('/') != std::string::npos)
         return EINVAL;
-    ClTestNodePtr folder;
-    if (int err = Find(parent, &folder))
+    ClTestNodePtr holder;
+    if (int err = Find(parent, &holder))
         return err;
-    if (!folder->IsDir())
+    if (!holder->IsDir())
         return ENOTDIR;
-    if (folder->m_readOnly)
+    if (holder->m_readOnly)
         return EACCES;
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string name;
@@ -185,11 +186,23 @@ int ClTestEnv::MakeTempDir(const std::string& parent, const std::string& prefix,
         name = prefix;
         for (int i = 0; i < 6; ++i)
             name += kLetters[m_rng() % (sizeof(kLetters) - 1)];
-    } while (folder->Children().count(name));
-    folder->Children()[name] = std::make_shared<ClTestNode>(true, m_now);
+        name += suffix;
+    } while (holder->Children().count(name));
+    holder->Children()[name] = std::make_shared<ClTestNode>(folder, m_now);
     *made = (parent.empty() || parent.back() != '/' ? parent + "/" : parent) + name;
-    Record({ClTestLogEntry::kMakeDir, *made});
+    Record({folder ? ClTestLogEntry::kMakeDir : ClTestLogEntry::kCreate, *made});
     return 0;
+}
+
+int ClTestEnv::MakeTempDir(const std::string& parent, const std::string& prefix, std::string* made)
+{
+    return MakeTempEntry(parent, prefix, "", true, made);
+}
+
+int ClTestEnv::MakeTempFile(const std::string& parent, const std::string& prefix, const std::string& suffix,
+                           std::string* made)
+{
+    return MakeTempEntry(parent, prefix, suffix, false, made);
 }
 
 int ClTestEnv::RemoveDir(const std::string& path) { return RemoveEntry(path, true); }

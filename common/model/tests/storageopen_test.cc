@@ -21,6 +21,7 @@
 #include "common/model/nfiomedium.h"
 #include "common/model/orvguibookmark.h"
 #include "common/model/storageopen.h"
+#include "platform/win/codepage.h"
 #include "common/model/tests/storagemastertestkit.h"
 #include "platform/win/drives.h"
 #include "platform/win/hresult.h"
@@ -300,6 +301,41 @@ TEST_F(ViewerTest, ViewersStartWithAnArgumentVector)
     EXPECT_FALSE(mastertest::fs::exists(m_dir / "x"));
 
     EXPECT_EQ(NfStartExtViewer("/bin/sh", "-c true", document.c_str(), &pid), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(ViewerTest, TheAddressArgumentsFollowTheFileWhoseNameReachesTheViewerOnce)
+{
+    CString path;
+    CString params;
+    ASSERT_EQ(Base("Laws")->GetExtViewerParam("doc", &path, &params), 1);
+    // The file's name in the system's text; on disk and to the viewer in UTF-8, converted once.
+    const std::string name = m_dir.string() + "/Закон.rtf";
+    const std::string hostName = AnsiToUtf8(name);
+    std::ofstream(hostName) << "text";
+    int pid = 0;
+    ASSERT_EQ(NfStartExtViewer(path, params, name.c_str(), &pid, "a \"b c\""), 0u);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(mastertest::ReadBytes(m_viewer + ".args"), "-ro\n" + hostName + "\na\nb c\n");
+}
+
+TEST(NfSplitArguments, BlanksSeparateAndQuotesGroup)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a \"b c\"", {"a", "b c"}},
+        {"  a   b  ", {"a", "b"}},
+        {"\"\"", {"\""}},  // a doubled quote is one quote
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"$(touch x);rm", {"$(touch", "x);rm"}},
+        {"", {}},
+        {nullptr, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NfSplitArguments(c.text), c.args) << (c.text ? c.text : "(null)");
 }
 
 TEST_F(StorageOpenTest, BookmarkDialogsAreMadeOnceFromTheBaseSection)

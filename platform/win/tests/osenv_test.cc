@@ -285,6 +285,24 @@ TEST_P(OsEnvContract, TempFoldersKeepThePrefixAndDiffer)
     EXPECT_EQ(m_env->MakeTempDir(P("none"), "Srv", &first), ENOENT);
 }
 
+TEST_P(OsEnvContract, TempFilesKeepPrefixAndSuffixAndAreNew)
+{
+    std::string first, second;
+    ASSERT_EQ(m_env->MakeTempFile(m_root, "~Orv", ".doc", &first), 0);
+    ASSERT_EQ(m_env->MakeTempFile(m_root, "~Orv", ".doc", &second), 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(m_root + "/~Orv", 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 4), ".doc");
+    EXPECT_GT(first.size(), (m_root + "/~Orv.doc").size());
+    ClOsFileInfo info;
+    ASSERT_EQ(m_env->Stat(first, &info), 0);
+    EXPECT_FALSE(info.m_isDir);
+    EXPECT_EQ(info.m_size, 0u);
+    EXPECT_EQ(m_env->MakeTempFile(m_root, "~Orv", "a/b", &first), EINVAL);
+    EXPECT_EQ(m_env->MakeTempFile(m_root, "a/b", ".doc", &first), EINVAL);
+    EXPECT_EQ(m_env->MakeTempFile(P("none"), "~Orv", ".doc", &first), ENOENT);
+}
+
 TEST_P(OsEnvContract, ReadOnlyFlag)
 {
     Put("f", "x");
@@ -360,6 +378,20 @@ TEST(PosixEnv, TempFolderIsPrivate)
     ASSERT_EQ(stat(made.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(ClOsEnv::Posix().RemoveDir(made), 0);
+}
+
+TEST(PosixEnv, TempFileIsPrivate)
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string parent = tmp && *tmp ? tmp : "/tmp";
+    const mode_t previous = ::umask(0);  // the mode must not depend on the caller's mask
+    std::string made;
+    ASSERT_EQ(ClOsEnv::Posix().MakeTempFile(parent, "~Orv", ".txt", &made), 0);
+    ::umask(previous);
+    struct stat st;
+    ASSERT_EQ(stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ClOsEnv::Posix().RemoveFile(made), 0);
 }
 
 TEST(PosixEnv, ListingMarksLinksAsNotFolders)

@@ -1,0 +1,94 @@
+// Opening a file of a base: the address's path joined with the base's
+// "DbFilePath" (and the working part), checked to lie inside it, shown by
+// the base's viewer for its extension or by the desktop, and the user told
+// when neither could.
+#include <string>
+
+#include "classlib/services/msgboxhook.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/orvhelpers.h"
+#include "common/model/orvparam.h"
+#include "common/model/storagemaster.h"
+#include "common/model/storageopen.h"
+#include "platform/win/childreaper.h"
+#include "platform/win/desktopopen.h"
+#include "platform/win/hresult.h"
+#include "platform/win/winpath.h"
+#include "shell/guidesktop.h"
+#include "shell/guirunfile.h"
+#include "shell/guiwindows.h"
+
+namespace {
+
+constexpr char kFileKey[] = "DbFilePath";
+constexpr char kOpenFailedDetail[] =
+    "Ошибка выполнения ShellExecute (%d)\r\nРабочая директория:\r\n%s\r\n\r\nКоманда:\r\n%s\r\n\r\nПараметры:\r\n%s";
+constexpr char kNoApplication[] = "Не найдено приложение, необходимое для просмотра файла типа ";
+constexpr char kOpenFailed[] = "Ошибка открытия файла ";
+
+// The file, made full against the base's file folder when it has one; false
+// when it is missing, leaves that folder, or (with nothing to join it
+// with) would start a program.
+bool Locate(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base, ClNfDataBase* db,
+            CString* file, CString* folder)
+{
+    *file = path;
+    LPCSTR root = nullptr;
+    const bool joined = !extracted && db != nullptr && SUCCEEDED(db->GetKeyValue(kFileKey, &root, "")) &&
+                        root != nullptr && *root != '\0';
+    if (!extracted) {
+        OrvCombineDbPath(base, kFileKey, *file, target.m_strWorking);
+        if (!target.m_strWorking.IsEmpty()) {
+            *folder = target.m_strWorking;
+            OrvCombineDbPath(base, kFileKey, *folder, nullptr);
+        }
+    }
+    if (!GuiTestPath(db, *file))
+        return false;
+    std::string host;
+    if (joined)
+        return GuiCanonicalInside(*file, root, &host);
+    return WinResolvePath(*file, &host) == 0 && !WinDesktopRefuses(host);
+}
+
+}  // namespace
+
+BOOL GuiOpenBaseFile(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base, LPCSTR arguments)
+{
+    ClNfStorageMaster* master = ClOrvParam::GetSMaster();
+    ClNfDataBase* db = master != nullptr ? master->GetDbFromGuid(base) : nullptr;
+    CString file;
+    CString folder;
+    if (!Locate(target, path, extracted, base, db, &file, &folder))
+        return FALSE;
+
+    const CString args = arguments != nullptr ? arguments : "";
+    CString viewer;
+    CString params;
+    CString command = file;
+    CString parameters = args;
+    int result;
+    if (db != nullptr && db->GetExtViewerParam(target.m_strExtension, &viewer, &params)) {
+        command = viewer;
+        parameters = file + " " + args;
+        int pid = 0;
+        const DWORD error = NfStartExtViewer(viewer, params, file, &pid, args);
+        if (error == 0)
+            WinForgetProcess(pid);
+        result = error == 0 ? kWinDesktopOpened : error == ERROR_FILE_NOT_FOUND ? SE_ERR_FNF : SE_ERR_ACCESSDENIED;
+    } else {
+        result = GuiOpenFileWithDesktop(file);
+    }
+    if (result > 32)
+        return TRUE;
+
+    if (_bOrvSystemKey) {
+        CString detail;
+        detail.Format(kOpenFailedDetail, result, folder.GetString(), command.GetString(), parameters.GetString());
+        GuiWindows()->DebugMessage(detail);
+    }
+    const CString text = result == SE_ERR_NOASSOC ? CString(kNoApplication) + "\"" + target.m_strExtension + "\""
+                                                  : CString(kOpenFailed) + "\"" + file + "\"";
+    SfcMessageBox(nullptr, text, nullptr, MB_ICONEXCLAMATION);
+    return FALSE;
+}

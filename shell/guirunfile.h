@@ -1,0 +1,55 @@
+// Launching a file or program of a base (OID_RunFile).
+//
+// The file is made available first: a file named as it is, or an entry
+// ("cab|entry" from a cabinet file, "|entry" from the base's storages)
+// copied into a new private file "~Orv<unique part><extension>" of the
+// run's temporary folder. A ".exe" then runs as a program of the base,
+// anything else opens as a file; a launch that fails shows "document
+// unavailable" with the address.
+//
+// Addresses come from base pages, and bases arrive from discs and network
+// folders, so:
+// - a program runs only for a base the storage master knows, and only when
+//   its canonical path (links and ".." resolved) lies inside the base's
+//   canonical "DbBinPath", as must its working folder. Linux programs carry
+//   no extension: "x.exe" runs "x" when that file is beside it. Its
+//   arguments (the address's query) become an argument vector; nothing
+//   passes through a shell. An extracted entry never runs as a program;
+// - a file of a base with a "DbFilePath" must lie inside that folder, or
+//   it is taken as missing; with nothing to join it with, a file that is
+//   executable or a desktop entry is taken as missing too. An extracted
+//   entry is opened where it was written.
+// GUI thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/com/guid.h"
+#include "platform/win/types.h"
+#include "shell/guiruntarget.h"
+
+class ClNfDataBase;
+class ClOrvParam;
+
+// Launches what param names; nonzero when done.
+BOOL GuiRunFile(ClOrvParam* param);
+
+// Runs the program at path (the address's path, before the base's folder
+// is joined) for base; nonzero when done, also when it did not start (the
+// user was told why).
+BOOL GuiRunProgram(const SGuiRunTarget& target, const GUID& base, LPCSTR arguments);
+// Opens the file at path (extracted: a file of the run's temporary folder,
+// taken as it is) with the base's viewer for its extension, else with the
+// desktop; nonzero when opened.
+BOOL GuiOpenBaseFile(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base,
+                     LPCSTR arguments);
+
+// The canonical host path of the entry that path (a Windows-style path)
+// names into *host when it exists and lies inside folder (or is folder),
+// canonical too; false otherwise.
+bool GuiCanonicalInside(LPCSTR path, LPCSTR folder, std::string* host);
+// True when path exists (made full first); on the base's disc, when it
+// has one, which the user may be asked to insert.
+bool GuiTestPath(ClNfDataBase* db, LPCSTR path);
+// The message of a program that did not start.
+CString GuiStartFailedText(DWORD error, LPCSTR folder, LPCSTR commandLine);
