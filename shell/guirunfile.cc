@@ -68,11 +68,11 @@ bool Launch(ClOrvParam* param, const SGuiRunTarget& target)
 {
     GUID base = GUID_NULL;
     param->GetDbid(&base);
+    if (target.IsProgram())
+        return !target.HasEntry() && GuiRunProgram(target, base, param->m_strQuery);
     CString file = target.m_strPath;
     if (target.HasEntry() && !Extract(*param, target, &file))
         return false;
-    if (target.IsProgram())
-        return !target.HasEntry() && GuiRunProgram(target, base, param->m_strQuery);
     return GuiOpenBaseFile(target, file, target.HasEntry(), base, param->m_strQuery);
 }
 

@@ -34,13 +34,14 @@ class ClOrvParam;
 // Launches what param names; nonzero when done.
 BOOL GuiRunFile(ClOrvParam* param);
 
-// Runs the program at path (the address's path, before the base's folder
-// is joined) for base; nonzero when done, also when it did not start (the
-// user was told why).
+// Runs the program that target's path names (before the base's folder is
+// joined) for base, with arguments; nonzero when done, also when it did
+// not start (the user was told why).
 BOOL GuiRunProgram(const SGuiRunTarget& target, const GUID& base, LPCSTR arguments);
-// Opens the file at path (extracted: a file of the run's temporary folder,
-// taken as it is) with the base's viewer for its extension, else with the
-// desktop; nonzero when opened.
+// Opens the file at path (target's path, before the base's folder is
+// joined; extracted: a file of the run's temporary folder, taken as it is)
+// with the base's viewer for target's extension, else with the desktop,
+// the arguments following; nonzero when opened.
 BOOL GuiOpenBaseFile(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base,
                      LPCSTR arguments);
 

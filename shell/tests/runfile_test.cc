@@ -205,6 +205,7 @@ TEST_F(RunFileTest, WhatCannotBeMadeAvailableIsADocumentUnavailable)
     WriteConfiguration("");
     Start();
     ClFakeFileStorage storage;
+    storage.Add("prog.exe", "#!/bin/sh\n");
     storage.AddRef();
     GuiApp().StorageMaster()->m_pFileStorage = &storage;
     ClRecordingOpener opener;
