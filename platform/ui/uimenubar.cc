@@ -64,17 +64,8 @@ void BindMenu(wxMenu* menu, ClUiMenuBar* bar, HWND frame)
         event.Skip();
         if (event.GetMenu() != nullptr && event.GetMenu() != menu)
             return;
-        CWnd* target = CWnd::FromHandlePermanent(frame);
-        if (target == nullptr)
-            return;
-        for (wxMenuItem* item : menu->GetMenuItems()) {
-            const UINT command = item->IsSubMenu() || item->IsSeparator() ? 0 : CommandOf(bar->m_commands, item->GetId());
-            if (command == 0)
-                continue;
-            ClUiMenuCmdUI ui(item);
-            ui.m_nID = command;
-            ui.DoUpdate(target, TRUE);
-        }
+        if (CWnd* target = CWnd::FromHandlePermanent(frame))
+            UiUpdateMenuItems(menu, bar->m_commands, target, false);
     });
     menu->Bind(wxEVT_MENU_HIGHLIGHT, [bar, frame](wxMenuEvent& event) {
         const UINT command = CommandOf(bar->m_commands, event.GetMenuId());
@@ -96,6 +87,23 @@ void BindAll(wxMenu* menu, ClUiMenuBar* bar, HWND frame)
 }
 
 }  // namespace
+
+void UiUpdateMenuItems(wxMenu* menu, const std::vector<UINT>& commands, CWnd* target, bool popups)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            if (popups)
+                UiUpdateMenuItems(item->GetSubMenu(), commands, target, popups);
+            continue;
+        }
+        const UINT command = item->IsSeparator() ? 0 : CommandOf(commands, item->GetId());
+        if (command == 0)
+            continue;
+        ClUiMenuCmdUI ui(item);
+        ui.m_nID = command;
+        ui.DoUpdate(target, TRUE);
+    }
+}
 
 bool UiLoadResourceText(HINSTANCE module, const char* kind, UINT id, std::string* text)
 {

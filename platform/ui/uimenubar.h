@@ -20,6 +20,7 @@
 #include "platform/ui/uiaccel.h"
 #include "platform/ui/uimenu.h"
 
+class CWnd;
 class wxBitmap;
 class wxMenu;
 class wxMenuBar;
@@ -43,6 +44,11 @@ bool UiLoadResourceText(HINSTANCE module, const char* kind, UINT id, std::string
 // gives an item's picture, an empty bitmap for none.
 void UiFillMenu(wxMenu* popup, const std::vector<UiMenuEntry>& entries, std::vector<UINT>* commands,
                 const std::function<wxBitmap(UINT)>& picture = {});
+
+// Brings the items of menu (and, with popups, of the popups in it) up to
+// date through target's command routing (CCmdUI: enabled, checked, text;
+// a command nobody handles is disabled); commands as UiFillMenu made them.
+void UiUpdateMenuItems(wxMenu* menu, const std::vector<UINT>& commands, CWnd* target, bool popups);
 
 // A menu bar for the frame window; the caller attaches it (the frame owns it then).
 wxMenuBar* UiBuildMenuBar(const std::vector<UiMenuEntry>& bar, HWND frame,

@@ -56,6 +56,10 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
     }
     if (popup == nullptr)
         return 0;
+    // A frame brings a popup of its menu resources up to date through its
+    // command routing, as it does its menu bar's.
+    if (CWnd* target = CWnd::FromHandlePermanent(owner); loaded != nullptr && target != nullptr && target->IsFrameWnd())
+        UiUpdateMenuItems(popup, commands, target, true);
     const wxPoint at = point != nullptr ? window->ScreenToClient(wxPoint(point->x, point->y)) : wxDefaultPosition;
     int chosen = UiPresentPopup(window, *popup, at);
     if (chosen == wxID_NONE || chosen <= 0)

@@ -227,11 +227,14 @@ TEST_F(ClPilotWindowTest, AStyleWithACommentPutsTheNewListOverTheComment)
     UiTestShot("pilot_restyled.png");
 }
 
-// The entries of a menu and its popups, as shown ("-" a separator).
+// The entries of a menu and its popups, as shown ("-" a separator, "(off)"
+// a disabled one).
 void MenuLabels(wxMenu& menu, const std::string& indent, std::vector<std::string>* out)
 {
     for (wxMenuItem* item : menu.GetMenuItems()) {
-        out->push_back(item->IsSeparator() ? indent + "-" : indent + UiAnsiText(item->GetItemLabelText()));
+        out->push_back(item->IsSeparator() ? indent + "-"
+                                           : indent + UiAnsiText(item->GetItemLabelText()) +
+                                                 (item->IsEnabled() ? "" : " (off)"));
         if (wxMenu* sub = item->GetSubMenu())
             MenuLabels(*sub, indent + "  ", out);
     }
@@ -258,11 +261,14 @@ TEST_F(ClPilotWindowTest, AWritableBasesListOffersTheEditingMenu)
     POINT keyboard{-1, -1};
     m_std->SendNotifyMessageA(ORV_LN_CONTEXTMENU, 0, reinterpret_cast<LPARAM>(&keyboard));
     UiSetPopupPresenter(nullptr);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Вырезать", "Копировать", "Копировать папки", "Вставить",
-                                               "Вставить папки", "Отправить в", "  Подшивку...", "  Избранное...",
-                                               "  FrontPage", "  MS Word", "-", "Создать", "Переименовать", "Удалить",
-                                               "-", "Сортировать по...", "Занести в БД", "Удалить из БД", "-",
-                                               "Атрибуты"}));
+    // Brought up to date by the pilot's rules as it opens: nothing to
+    // paste, no binder or favourites, no program registered, a document
+    // of the base focused, the tree the active pane.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Вырезать", "Копировать", "Копировать папки", "Вставить (off)",
+                                               "Вставить папки (off)", "Отправить в", "  Подшивку... (off)",
+                                               "  Избранное... (off)", "  FrontPage (off)", "  MS Word (off)", "-",
+                                               "Создать", "Переименовать", "Удалить", "-", "Сортировать по...",
+                                               "Занести в БД (off)", "Удалить из БД", "-", "Атрибуты (off)"}));
 }
 
 }  // namespace
