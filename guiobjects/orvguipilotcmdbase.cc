@@ -25,6 +25,7 @@
 #include "guiobjects/orvnavnotify.h"
 #include "guiobjects/orvpilotcmdids.h"
 #include "platform/com/combase.h"
+#include "platform/win/childreaper.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
 
@@ -198,7 +199,12 @@ DWORD ClOrvGuiPilot::StartProgram(const CString& program, const CString& file)
         return error;
     if (const DWORD error = WinResolvePath(file, &hostFile))
         return error;
-    return WinSpawnProcess(hostProgram, {hostFile}, nullptr);
+    int pid = 0;
+    const DWORD error = WinSpawnProcess(hostProgram, {hostFile}, &pid);
+    // The program runs on for the user; it is reaped once it ends.
+    if (error == 0)
+        WinForgetProcess(pid);
+    return error;
 }
 
 void ClOrvGuiPilot::OnSendTo(UINT id)
