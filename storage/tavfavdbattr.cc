@@ -36,7 +36,9 @@ const char* TavFavDbDiscText(const char* name, const char* discTitle, char* out)
     std::string request = "\r*** Требуется CD «";
     request += discTitle ? discTitle : "";
     request += "» *** ";
-    const size_t nameLength = std::strlen(name ? name : "");
+    if (!name)
+        name = "";
+    const size_t nameLength = std::strlen(name);
     char* at = out;
     if (request.size() >= ClTavFavDbAttr::kTextSize) {
         Append(at, request.c_str(), kCut);
@@ -46,7 +48,7 @@ const char* TavFavDbDiscText(const char* name, const char* discTitle, char* out)
         Append(at, kMore, sizeof kMore - 1);
         Append(at, request.c_str(), request.size());
     } else {
-        Append(at, name ? name : "", nameLength);
+        Append(at, name, nameLength);
         Append(at, request.c_str(), request.size());
     }
     *at = '\0';
