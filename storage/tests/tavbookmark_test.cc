@@ -31,7 +31,8 @@ std::vector<uint8_t> Record(const std::vector<uint8_t>& value, uint32_t count = 
     std::vector<uint8_t> record(8 + value.size());
     LeStore32(record.data(), static_cast<uint32_t>(value.size() + 4));
     LeStore32(record.data() + 4, count);
-    std::memcpy(record.data() + 8, value.data(), value.size());
+    if (!value.empty())
+        std::memcpy(record.data() + 8, value.data(), value.size());
     return record;
 }
 
@@ -49,7 +50,8 @@ std::vector<uint8_t> Position(const std::vector<uint8_t>& bytes, uint32_t declar
 {
     std::vector<uint8_t> value(4 + bytes.size());
     LeStore32(value.data(), declared);
-    std::memcpy(value.data() + 4, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(value.data() + 4, bytes.data(), bytes.size());
     return value;
 }
 
