@@ -20,6 +20,7 @@
 #include "platform/framework/afxids.h"
 #include "platform/framework/winmsg.h"
 #include "platform/win/module.h"
+#include "shell/guihistoryitem.h"
 
 ORV_DEFINE_GUID(CLSID_OrvPropertyPage, 0x72C163A5, 0xD127, 0x11D2, 0x97, 0xED, 0x00, 0x80, 0x48, 0xDA, 0x12, 0x52);
 
@@ -97,9 +98,8 @@ void ClGuiApp::InitLibrary()
     else
         OvcSetTemporaryDirectory(nullptr);
 
-    // The items come with the base documents; until then none is made.
     delete m_pHistory;
-    m_pHistory = new ClOrvHistory(nullptr, kHistoryItems);
+    m_pHistory = new ClOrvHistory(RUNTIME_CLASS(ClOrvGuiHistoryItem), kHistoryItems);
 }
 
 template <typename T>

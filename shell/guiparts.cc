@@ -69,6 +69,15 @@ void ClGuiShellParts::FindInBases(HWND)
 {
 }
 
+BOOL ClGuiShellParts::HasBaseDialog(UINT)
+{
+    return FALSE;
+}
+
+void ClGuiShellParts::ShowBaseDialog(UINT, ClNfDataBase*, ISrvIniData*)
+{
+}
+
 void ClGuiShellParts::StartVisitLog(LPCSTR)
 {
 }

@@ -1,13 +1,15 @@
 // ClGuiShellParts: what the application object asks of the shell's other
 // parts: navigation and the window kinds for the program's templates, the
 // command channel's dispatcher, the document windows, the select-base and
-// multi-base search dialogs and the visit log.
+// multi-base search dialogs, the administration dialogs of a base and the
+// visit log.
 //
 // The base does what the shell has built: navigation, the window kinds,
 // the dispatcher, the document windows, the select-base dialog, the
 // desktop and the launches. It answers for a part that is not there: no log
-// kept, no visit recorded. The parts install themselves
-// (GuiSetShellParts) as they come; tests install doubles. GUI thread only.
+// kept, no visit recorded, no administration dialog. The parts install
+// themselves (GuiSetShellParts) as they come; tests install doubles. GUI
+// thread only.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,7 @@
 class ClNfDataBase;
 class ClNfStorageMaster;
 class ClOrvParam;
+struct ISrvIniData;
 
 // Navigation parameters kept while their windows are closed.
 typedef std::vector<std::unique_ptr<ClOrvParam>> ClGuiKeptParams;
@@ -48,6 +51,14 @@ public:
                                      BOOL configPgm);
     // The multi-base search dialog, modal over parent.
     virtual void FindInBases(HWND parent);
+    // Whether the administration dialog of a base window's command is
+    // there (compile, copy, export, duplicate, properties, internet
+    // publication, publication manager).
+    virtual BOOL HasBaseDialog(UINT command);
+    // That dialog for the base, modal, with the library's resources; the
+    // publication manager gets config standing on the base's "MakeCD"
+    // section, the others the base's configuration.
+    virtual void ShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config);
     // Starts keeping visits in the log file.
     virtual void StartVisitLog(LPCSTR logFile);
     // Writes the kept visits to the log file with the stylesheet.

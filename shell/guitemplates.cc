@@ -4,6 +4,8 @@
 #include "common/model/storagemaster.h"
 #include "platform/com/combase.h"
 #include "shell/guiapp.h"
+#include "shell/ovidbdoc.h"
+#include "shell/ovitextdoc.h"
 
 // {E6D699A0-0A2B-11D4-9346-00605203251D}
 ORV_DEFINE_GUID(TypeID_DbDoc, 0xE6D699A0, 0x0A2B, 0x11D4, 0x93, 0x46, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D);
@@ -16,14 +18,18 @@ ORV_DEFINE_GUID(OID_RunFile, 0x2C0C3140, 0x1958, 0x11D4, 0x86, 0x6F, 0x44, 0x45,
 
 namespace {
 
-// The documents and views of the base, document and search windows come
+// The views of the base and document windows and the search window come
 // with their own parts; until then their classes are null.
-SOrvDocTemplate g_templates[kOrvTemplateCount] = {
-    {337, nullptr, nullptr, &TypeID_DbDoc, 0xFFFFFFFE},
-    {343, nullptr, nullptr, &TypeID_DbDoc, 0xFFFFFFFF},
-    {338, nullptr, nullptr, &TypeID_TextDoc, 0xFFFFFFFE},
-    {34, nullptr, nullptr, &TypeID_TextDoc, 0xFFFFFFFF},
+constexpr SOrvDocTemplate kBuiltTemplates[kOrvTemplateCount] = {
+    {337, RUNTIME_CLASS(ClOviDbDoc), nullptr, &TypeID_DbDoc, 0xFFFFFFFE},
+    {343, RUNTIME_CLASS(ClOviDbDoc), nullptr, &TypeID_DbDoc, 0xFFFFFFFF},
+    {338, RUNTIME_CLASS(ClOviTextDoc), nullptr, &TypeID_TextDoc, 0xFFFFFFFE},
+    {34, RUNTIME_CLASS(ClOviTextDoc), nullptr, &TypeID_TextDoc, 0xFFFFFFFF},
     {339, nullptr, nullptr, &TypeID_FindDoc, 0xFFFFFFFF},
+};
+
+SOrvDocTemplate g_templates[kOrvTemplateCount] = {
+    kBuiltTemplates[0], kBuiltTemplates[1], kBuiltTemplates[2], kBuiltTemplates[3], kBuiltTemplates[4],
 };
 
 }  // namespace
@@ -72,4 +78,10 @@ void TestSetTemplateClasses(int entry, CRuntimeClass* docClass, CRuntimeClass* v
         return;
     g_templates[entry].m_pDocClass = docClass;
     g_templates[entry].m_pViewClass = viewClass;
+}
+
+void TestResetTemplateClasses()
+{
+    for (int i = 0; i < kOrvTemplateCount; ++i)
+        g_templates[i] = kBuiltTemplates[i];
 }

@@ -13,8 +13,9 @@
 // shares a bit with the mask, so a base whose mode is exactly 1 (edit
 // mode alone) gets entries 1 and 3 and every other base entries 0 and 2.
 //
-// A class that is not built yet stays null in its entry: the program still
-// makes the template, and navigation to that kind answers 0. GUI thread only.
+// A class that is not built yet stays null in its entry (the views, and the
+// search window's document): the program still makes the template, and
+// navigation to a kind without its document answers 0. GUI thread only.
 #pragma once
 
 #include "app/orvshellapi.h"
@@ -53,3 +54,5 @@ CDocTemplate* GuiGetHostTemplate(const GUID& type, const GUID* base);
 // Replaces an entry's classes; for tests, which make windows of their own
 // document classes.
 void TestSetTemplateClasses(int entry, CRuntimeClass* docClass, CRuntimeClass* viewClass);
+// Every entry's classes as built again.
+void TestResetTemplateClasses();

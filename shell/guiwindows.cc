@@ -6,9 +6,11 @@
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "classlib/ui/cldoc.h"
 #include "classlib/ui/sfcdebugmsg.h"
 #include "common/gui/orvrefdlg.h"
 #include "platform/framework/afxids.h"
@@ -36,6 +38,14 @@ bool ProcessEnded(int pid)
         result = ::waitpid(pid, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
     return result != 0;
+}
+
+// The frame of the document's first view, or null.
+CFrameWnd* DocumentFrame(CDocument* document)
+{
+    POSITION pos = document != nullptr ? document->GetFirstViewPosition() : nullptr;
+    CView* view = pos != nullptr ? document->GetNextView(pos) : nullptr;
+    return view != nullptr ? view->GetParentFrame() : nullptr;
 }
 
 }  // namespace
@@ -110,6 +120,30 @@ void ClGuiWindows::PostExit()
 {
     if (HWND main = MainWindow())
         UiPostMessage(main, WM_COMMAND, ID_APP_EXIT, 0);
+}
+
+void ClGuiWindows::PostCloseFrame(CDocument* document)
+{
+    if (CFrameWnd* frame = DocumentFrame(document))
+        frame->PostMessage(WM_CLOSE);
+}
+
+void ClGuiWindows::InitialUpdateFrame(CDocument* document)
+{
+    if (CFrameWnd* frame = DocumentFrame(document)) {
+        frame->InitialUpdateFrame(document, TRUE);
+        return;
+    }
+    if (auto* doc = DYNAMIC_DOWNCAST(ClDoc, document))
+        doc->ViewsInitialUpdate();
+}
+
+void ClGuiWindows::RestoreFrame(CDocument* document)
+{
+    CFrameWnd* frame = DocumentFrame(document);
+    auto* window = dynamic_cast<wxTopLevelWindow*>(frame != nullptr ? UiFindWindow(frame->GetSafeHwnd()) : nullptr);
+    if (window != nullptr && window->IsIconized())
+        window->Iconize(false);
 }
 
 ClGuiWindows* GuiWindows()

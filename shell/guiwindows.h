@@ -1,8 +1,10 @@
 // ClGuiWindows: what the application object does to the program's windows:
 // the main window hidden and shown around the configuration program, the
 // wait for that program with the events running, the wait cursor, the
-// debug-message box, the reference dialog, the active window's document and
-// the Exit command posted to the main window.
+// debug-message box, the reference dialog, the active window's document,
+// the Exit command posted to the main window, and the frame of a
+// document's window (the frame of its first view): closed, updated after
+// the document has new contents, or restored.
 //
 // The base works on the toolkit's windows. Tests install their own
 // (GuiSetWindows) to run without a display. GUI thread only.
@@ -35,6 +37,14 @@ public:
     virtual CDocument* ActiveDocument();
     // Posts the Exit command (WM_COMMAND 57665) to the main window.
     virtual void PostExit();
+    // Posts WM_CLOSE to the frame of the document's window.
+    virtual void PostCloseFrame(CDocument* document);
+    // The initial update of the frame of the document's window, which runs
+    // its views' initial updates; a document without a frame runs its
+    // views' initial updates directly.
+    virtual void InitialUpdateFrame(CDocument* document);
+    // The frame of the document's window is restored when minimised.
+    virtual void RestoreFrame(CDocument* document);
 };
 
 // The installed windows (never null).

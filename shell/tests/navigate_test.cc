@@ -13,6 +13,7 @@
 
 using navtest::ClTestRefusingDoc;
 using navtest::ClTestTakingDoc;
+using navtest::Lower;
 using navtest::DocLog;
 using navtest::NavTest;
 using shelltest::BaseId;
@@ -23,13 +24,6 @@ const std::string kDbDoc = "{E6D699A0-0A2B-11D4-9346-00605203251D}";
 const std::string kTextDoc = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
 const std::string kFindDoc = "{E6D699A2-0A2B-11D4-9346-00605203251D}";
 const std::string kNullId = "{00000000-0000-0000-0000-000000000000}";
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 TEST_F(NavTest, TheProgramGetsTheFiveWindowKindsInTableOrder)
 {

@@ -1,5 +1,7 @@
 #include "shell/tests/navtestkit.h"
 
+#include <cctype>
+
 #include "common/model/orvhelpers.h"
 #include "common/model/orvparam.h"
 #include "platform/ui/uidoctemplate.h"
@@ -49,6 +51,11 @@ std::string BaseOf(const ClOrvParam* param)
 }
 
 }  // namespace
+
+CDocTemplate* HostTemplateOf(UINT resourceId)
+{
+    return HostTemplate(resourceId);
+}
 
 ClDocLog& DocLog()
 {
@@ -113,8 +120,7 @@ void NavTest::SetUp()
 void NavTest::TearDown()
 {
     GuiCloseBaseWindows(nullptr, nullptr);
-    for (int i = 0; i < kOrvTemplateCount; ++i)
-        TestSetTemplateClasses(i, nullptr, nullptr);
+    TestResetTemplateClasses();
     if (m_host != nullptr) {
         if (auto setMaker = reinterpret_cast<void (*)(PFN_Orv7CreateFrame)>(GetProcAddress(m_host, "TestHostSetFrameMaker")))
             setMaker(nullptr);
@@ -169,6 +175,13 @@ ClNfDataBase* NavTest::Base(int n)
     if (GuiApp().StorageMaster() == nullptr || FAILED(SrvChartoCLSID(shelltest::BaseId(n).c_str(), &id)))
         return nullptr;
     return GuiApp().StorageMaster()->GetDbFromGuid(id);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Url(const ClOrvURL& address)

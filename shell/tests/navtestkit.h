@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/model/nfdatabase.h"
+#include "platform/ui/uidoctemplate.h"
 #include "shell/guiclosewindows.h"
 #include "shell/guitemplates.h"
 #include "shell/ovidoc.h"
@@ -26,6 +27,8 @@ struct ClDocLog {
 ClDocLog& DocLog();
 // The address's text.
 std::string Url(const ClOrvURL& address);
+// The text in lower case (ASCII), as parsed addresses are.
+std::string Lower(std::string text);
 
 // Opens as the window documents do: the base bound first.
 class ClTestTakingDoc : public ClOviDoc {
@@ -80,6 +83,9 @@ protected:
     ClNavParts m_nav;
     HMODULE m_host = nullptr;
 };
+
+// The program's template of the window kind with the resource id, or null.
+CDocTemplate* HostTemplateOf(UINT resourceId);
 
 // The program's frames: none while set.
 extern bool g_bNoFrames;

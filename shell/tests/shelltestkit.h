@@ -19,6 +19,7 @@
 #include "base/comhelp.h"
 #include "classlib/services/srvinidata.h"
 #include "classlib/services/tests/boxdouble.h"
+#include "classlib/ui/cldoc.h"
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tests/storagemastertestkit.h"
@@ -153,6 +154,15 @@ public:
     }
     CDocument* ActiveDocument() override { return m_pActiveDocument; }
     void PostExit() override { m_calls.push_back("exit"); }
+    // A document's frame: recorded; its initial update runs the views'.
+    void PostCloseFrame(CDocument*) override { m_calls.push_back("close frame"); }
+    void InitialUpdateFrame(CDocument* document) override
+    {
+        m_calls.push_back("initial update");
+        if (auto* doc = dynamic_cast<ClDoc*>(document))
+            doc->ViewsInitialUpdate();
+    }
+    void RestoreFrame(CDocument*) override { m_calls.push_back("restore frame"); }
 
     std::vector<std::string> m_calls;
     std::vector<std::string> m_debugTexts;

@@ -1,0 +1,46 @@
+#include "shell/ovitabobjects.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "classlib/services/srvenum.h"
+#include "classlib/services/srvobjid.h"
+
+ClComHeld<IUnknown> OviTabObject(ISrvEnum* objects, int index)
+{
+    IUnknown* object = nullptr;
+    if (objects == nullptr)
+        return nullptr;
+    const HRESULT hr = index < 0 ? objects->GetParent(&object) : objects->GetItem(index, &object);
+    return ClComHeld<IUnknown>(SUCCEEDED(hr) ? object : nullptr);
+}
+
+void OviTabObjectKeys(IUnknown* object, CString* keyA, CString* keyB)
+{
+    keyA->Empty();
+    keyB->Empty();
+    ClComHeld<ISrvObjID> names = OviQuery<ISrvObjID>(object, IID_ISrvObjID);
+    if (!names)
+        return;
+    if (LPCSTR text = names->GetClassID())
+        *keyA = text;
+    if (LPCSTR text = names->GetObjID())
+        *keyB = text;
+}
+
+DWORD OviReadUnsigned(LPCSTR text)
+{
+    if (text == nullptr)
+        return 0xFFFFFFFFu;
+    char* stop = nullptr;
+    const unsigned long long value = std::strtoull(text, &stop, 10);
+    return stop == text ? 0xFFFFFFFFu : static_cast<DWORD>(value);
+}
+
+int OviKeyNumber(LPCSTR text)
+{
+    if (text == nullptr)
+        return 0;
+    const long long value = std::strtoll(text, nullptr, 10);
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
