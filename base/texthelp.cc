@@ -196,6 +196,34 @@ int StrCmpIC(const char* a, const char* b)
     }
 }
 
+namespace {
+
+// A letter's place in StrCollIC's order: ChrLower's, with ё between е and ж.
+int CollationWeight(int c)
+{
+    const int lower = ChrLower(c);
+    return lower == 0xB8 ? 0xE5 * 2 + 1 : lower * 2;
+}
+
+}  // namespace
+
+int StrCollIC(const char* a, const char* b)
+{
+    if (!a)
+        return -1;
+    if (!b)
+        return 1;
+    for (;; ++a, ++b) {
+        if (!*a)
+            return *b ? -1 : 0;
+        if (!*b)
+            return 1;
+        const int d = CollationWeight(static_cast<unsigned char>(*a)) - CollationWeight(static_cast<unsigned char>(*b));
+        if (d)
+            return d;
+    }
+}
+
 char* StrStrIC(const char* text, const char* pattern)
 {
     if (!text || !pattern)

@@ -61,6 +61,9 @@ int OemStrNCmp(const char* a, const char* b, size_t n);
 // common prefix -1, 0 or 1 by length. A null a gives -1 (also when both are
 // null), a null b gives 1.
 int StrCmpIC(const char* a, const char* b);
+// The same order for people: as StrCmpIC, but Ё and ё sort right after
+// Е and е (the Russian alphabet's order), never by the process locale.
+int StrCollIC(const char* a, const char* b);
 
 // ---- searches; null when nothing is found or an argument is null ----
 // First position where each text byte equals the pattern byte or its

@@ -11,6 +11,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "storage/tavfilefilestorage.h"
+#include "storage/tavfilelist.h"
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClTavFileFileStorage, FolderView)
 IMPLEMENT_INTERFACE_UNKNOWN(ClTavFileFileStorage, CurObj)
@@ -210,12 +211,22 @@ HRESULT ClTavFileFileStorage::XFolderView::Reserved17(void*, void*)
     return E_NOTIMPL;
 }
 
-HRESULT ClTavFileFileStorage::XFolderView::GetDocList(ULONG, TavDList** out)
+HRESULT ClTavFileFileStorage::XFolderView::GetDocList(ULONG folder, TavDList** out)
 {
-    // A folder's file list is not offered yet.
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClTavFileFileStorage, FolderView)
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    CString relative;
+    if (!pThis->PathOfFolder(folder ? folder : 1, &relative))
+        return E_FAIL;
+    auto* list = static_cast<ClTavFileList*>(RUNTIME_CLASS(ClTavFileList)->CreateObject());
+    HRESULT hr = list->Init(pThis->m_strRoot, relative, pThis, pThis->m_pBase);
+    if (SUCCEEDED(hr) && list->ExternalQueryInterface(&IID_TavDList, reinterpret_cast<void**>(out)) != S_OK)
+        hr = E_NOINTERFACE;
+    list->ExternalRelease();
+    return hr;
 }
 
 HRESULT ClTavFileFileStorage::XFolderView::SetUserData(ULONG, void*, unsigned)

@@ -80,6 +80,9 @@ public:
     // The relative path of a folder id; false for an id not handed out.
     bool PathOfFolder(ULONG folder, CString* relative) const;
     CAccMultyDB* GetBase() const { return m_pBase; }
+    // The host path of a folder below the root (relative may be empty);
+    // false when it is not a folder inside the root.
+    bool HostFolder(const char* relative, std::string* host) const;
 
     // The storage's name for a configured root.
     static CString MakeStorageName(const char* rawRoot);
@@ -148,9 +151,6 @@ protected:
     DECLARE_INTERFACE_MAP()
 
 private:
-    // The host path of a folder below the root (relative may be empty);
-    // false when it is not a folder inside the root.
-    bool HostFolder(const char* relative, std::string* host) const;
     // The next file of a search from its present state: S_OK with the name
     // in the handle, S_FALSE at the end.
     HRESULT Advance(TAV_FILE_FIND* find) const;
