@@ -231,13 +231,21 @@ HRESULT ClTavFileFileStorage::FindFirst(const char* pattern, const char** name, 
         }
         const size_t cut = rest.rfind('\\');
         TAV_FILE_FOLDER folder;
-        folder.m_prefix = cut == std::string::npos ? std::string() : rest.substr(0, cut + 1);
         folder.m_namePrefix = cut == std::string::npos ? rest : rest.substr(cut + 1);
         std::string host;
-        std::string folderPath = folder.m_prefix;
-        if (!folderPath.empty())
-            folderPath.pop_back();
-        if (!HostFolder(folderPath.c_str(), &host) || !ListShown(host, &folder.m_entries))
+        if (cut != std::string::npos) {
+            // The folder as the guard collapses it, so that every name
+            // found opens again; one that leaves the root (an absolute
+            // path among them) has nothing to find.
+            TAV_GUARDED_PATH guarded;
+            if (!TavGuardPath(m_strRoot, rest.substr(0, cut).c_str(), &guarded))
+                return S_FALSE;
+            if (!guarded.m_relative.IsEmpty())
+                folder.m_prefix = std::string(guarded.m_relative) + "\\";
+        }
+        if (!HostFolder(folder.m_prefix.empty() ? "" : folder.m_prefix.substr(0, folder.m_prefix.size() - 1).c_str(),
+                        &host) ||
+            !ListShown(host, &folder.m_entries))
             return S_FALSE;
         find->m_folders.push_back(std::move(folder));
         const HRESULT hr = Advance(find.get());

@@ -188,6 +188,8 @@ TEST_F(TavFileFileStorageTest, NamesThatLeaveTheRootAreRefused)
         EXPECT_EQ(Search(name), std::set<std::string>{"none"});
     }
     EXPECT_EQ(Search("..\\*"), std::set<std::string>{"none"});
+    EXPECT_EQ(Search("\\*"), std::set<std::string>{"none"});  // absolute
+    EXPECT_EQ(Search("sub\\.\\deep\\*"), std::set<std::string>{"sub\\deep\\c.css"});  // as it opens
     // A link is never followed by a search: no loop, nothing from outside.
     const std::set<std::string> all = Search("*");
     EXPECT_EQ(all, (std::set<std::string>{"a.htm", "sub\\b.gif", "sub\\deep\\c.css"}));
