@@ -1,6 +1,7 @@
 #include "guiobjects/orvgcomclasses.h"
 
 #include "guiobjects/orvguidirtree.h"
+#include "guiobjects/orvguidocbrowse.h"
 #include "guiobjects/orvguikinds.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvguipilotlist.h"
@@ -18,6 +19,7 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
         RUNTIME_CLASS(ClOrvGuiClass),
         RUNTIME_CLASS(ClOrvGuiFind),
         RUNTIME_CLASS(ClOrvGuiFolio),
+        RUNTIME_CLASS(ClOrvGuiDocBrowse),
         RUNTIME_CLASS(ClOrvInqTree),
         RUNTIME_CLASS(ClOrvGuiDirTree),
         RUNTIME_CLASS(ClOrvGuiText),

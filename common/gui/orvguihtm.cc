@@ -193,9 +193,9 @@ LRESULT ClOrvGuiHtm::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
     return m_hHostWnd ? UiSendMessage(m_hHostWnd, message, wParam, lParam) : 0;
 }
 
-LRESULT ClOrvGuiHtm::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ClOrvGuiHtm::PostMsg(UINT message, WPARAM wParam, LPARAM lParam, void (*drop)(LPARAM))
 {
-    return m_hHostWnd ? UiPostMessage(m_hHostWnd, message, wParam, lParam) : 0;
+    return m_hHostWnd ? UiPostMessage(m_hHostWnd, message, wParam, lParam, drop) : 0;
 }
 
 void ClOrvGuiHtm::CloseWindow()

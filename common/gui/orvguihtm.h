@@ -84,9 +84,12 @@ public:
     BOOL OnCreateAggregates() override;
 
     CString GetNameSpace() const { return m_strNameSpace; }
-    // To the host window; 0 when there is none.
-    LRESULT SendMsg(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT PostMsg(UINT message, WPARAM wParam, LPARAM lParam);
+    // To the host window; 0 when there is none. A posted lParam that the
+    // receiver frees names its drop function (platform/ui/uimessage.h);
+    // when the post fails (0) the sender still owns it. Virtual so that
+    // tests without windows can take the messages.
+    virtual LRESULT SendMsg(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT PostMsg(UINT message, WPARAM wParam, LPARAM lParam, void (*drop)(LPARAM) = nullptr);
     // Asks the host window to close the object's window (0x9002 code 9),
     // when there is a host window.
     void CloseWindow();

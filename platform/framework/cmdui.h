@@ -38,6 +38,9 @@ public:
     UINT m_nID = 0;
     UINT m_nIndex = 0;    // the item's place in its menu or bar
     UINT m_nIndexMax = 0;
+    // The bar whose pane or button this is, when the updater is a bar
+    // (null for menu items); not owned.
+    CCmdTarget* m_pOther = nullptr;
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
 };

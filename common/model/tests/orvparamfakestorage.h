@@ -2,7 +2,7 @@
 // document parameter tests. Like a real storage it aggregates a clone of
 // its configuration, so its ISrvIniData answers TavStorage and the storage
 // answers ISrvIniData. It serves file storages by number, documents by id
-// and by name, and an anchor text per document.
+// and by name, an anchor text per document, and the marks it is given.
 #pragma once
 
 #include <map>
@@ -142,7 +142,14 @@ public:
         return S_OK;
     }
     STDMETHODIMP_(LONG) OnIdle(LONG) override { return 0; }
-    STDMETHODIMP GetMarks(TavMarks**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMarks(TavMarks** out) override
+    {
+        *out = m_pMarks;
+        if (!m_pMarks)
+            return E_NOTIMPL;
+        m_pMarks->AddRef();
+        return S_OK;
+    }
     STDMETHODIMP CreateDocument(const char*, int, const char*, TavCurObj**) override { return E_NOTIMPL; }
     STDMETHODIMP DeleteDocument(TavCurObj*) override { return E_NOTIMPL; }
     STDMETHODIMP GetBaseSection(ClSrvIniSection*, const GUID*) override { return E_NOTIMPL; }
@@ -159,6 +166,8 @@ public:
     // Document names and the ids they stand for.
     std::map<std::string, ClDocId> m_names;
     std::map<unsigned short, ClFakeFileStorage*> m_files;
+    // The marks object the storage hands out (none: E_NOTIMPL); the test keeps it.
+    TavMarks* m_pMarks = nullptr;
     std::string m_namesAsked;
     ULONG m_refs = 1;
 

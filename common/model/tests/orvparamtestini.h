@@ -12,6 +12,21 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfccreate.h"
 
+// text with a home section "[Home]" first that names every section of
+// text by its name, so that "SetSection(name)" from home finds each.
+inline std::string OrvParamTestHome(const std::string& text)
+{
+    std::string home = "[Home]\n";
+    for (size_t at = 0; (at = text.find('[', at)) != std::string::npos; ++at) {
+        const size_t end = text.find(']', at);
+        if ((at == 0 || text[at - 1] == '\n') && end != std::string::npos) {
+            const std::string name = text.substr(at + 1, end - at - 1);
+            home += name + " = [" + name + "]\n";
+        }
+    }
+    return home + text;
+}
+
 class OrvParamTestIni {
 public:
     OrvParamTestIni(const std::string& section, const std::string& text)

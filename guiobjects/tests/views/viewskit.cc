@@ -72,17 +72,8 @@ ClViewsFixture::~ClViewsFixture() = default;
 
 void ClViewsFixture::Configure(const std::string& section, const std::string& text)
 {
-    // A home section that names every section of the text by its name.
-    std::string home = "[Home]\n";
-    for (size_t at = 0; (at = text.find('[', at)) != std::string::npos; ++at) {
-        const size_t end = text.find(']', at);
-        if ((at == 0 || text[at - 1] == '\n') && end != std::string::npos) {
-            const std::string name = text.substr(at + 1, end - at - 1);
-            home += name + " = [" + name + "]\n";
-        }
-    }
     m_base.reset();
-    m_ini = std::make_unique<OrvParamTestIni>("Home", home + text);
+    m_ini = std::make_unique<OrvParamTestIni>("Home", OrvParamTestHome(text));
     m_base = std::make_unique<ClNfDataBase>();
     ClSrvIniSection base;
     ASSERT_EQ(Ini()->SetSection("Base"), S_OK);

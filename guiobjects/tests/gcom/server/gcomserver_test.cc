@@ -32,6 +32,8 @@ constexpr CLSID kPilotListCD = {0x47494AA0, 0x34DD, 0x11D5, {0xB5, 0xEA, 0x00, 0
 constexpr IID kComList = {0x36C0C3A0, 0x1C3B, 0x11D4, {0x93, 0x5E, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
 // {5B1B9FC0-DFD9-11D2-866F-04B002C10000}
 constexpr CLSID kFind = {0x5B1B9FC0, 0xDFD9, 0x11D2, {0x86, 0x6F, 0x04, 0xB0, 0x02, 0xC1, 0x00, 0x00}};
+// {FE59C3E0-0EB4-11D3-9233-00605203251D}: the document viewer.
+constexpr CLSID kHtmlBrowse = {0xFE59C3E0, 0x0EB4, 0x11D3, {0x92, 0x33, 0x00, 0x60, 0x52, 0x03, 0x25, 0x1D}};
 // {83B31562-3F58-11D3-923A-008048DA0463}: the inquiry tree.
 constexpr CLSID kInqTree = {0x83B31562, 0x3F58, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
 // {C6E54440-69FE-11D3-923A-008048DA0463}: the shift tree view, not served yet.
@@ -85,7 +87,7 @@ protected:
 
 TEST_F(ClGComServerTest, FolderDocumentFactoryMakesAGuiObject)
 {
-    for (const CLSID& clsid : {kFolderDoc, kFind, kPilot}) {
+    for (const CLSID& clsid : {kFolderDoc, kFind, kPilot, kHtmlBrowse}) {
         IClassFactory* factory = Factory(clsid);
         ASSERT_NE(factory, nullptr);
         ISrvGuiObj* object = nullptr;

@@ -1,0 +1,9 @@
+# The HTML documents of a base. Included from guiobjects/CMakeLists.txt.
+#
+# Without a window, over the kit viewer (made from "BrowseDoc" through its
+# server file), the kit's attributes and the test's own storage.
+set(doc_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/doc)
+file(GLOB doc_sources CONFIGURE_DEPENDS ${doc_tests}/*_test.cc)
+orv_add_gtest(NAME guiobjects_tests_doc SOURCES ${doc_sources} ${doc_tests}/dockit.cc
+              LIBS OrvGComCore OrvGuiTestKit)
+add_dependencies(guiobjects_tests_doc OrvTestGuiAttr OrvTestGuiViewer)
