@@ -7,6 +7,7 @@
 // the tree and two finds before either is handled), the address with the
 // selected anchor, and a document the base gives no stream for.
 #include "guiobjects/orvguidocbrowse.h"
+#include "guiobjects/orvcontentspath.h"
 
 #include <algorithm>
 
@@ -413,6 +414,15 @@ TEST_F(ClOrvGuiDocBrowseTest, FindInContentsOpensTheDocumentsPlaceFromTheRootSid
     }
 }
 
+// Folder i's parent is i + 1, one more level than the walk takes.
+std::map<ULONG, std::vector<ULONG>> DeepChain()
+{
+    std::map<ULONG, std::vector<ULONG>> parents;
+    for (ULONG folder = 1; folder <= kMaxContentsDepth; ++folder)
+        parents[folder] = {folder + 1};
+    return parents;
+}
+
 TEST_F(ClOrvGuiDocBrowseTest, FindInContentsOpensNothingForADocumentInNoFolderOrInACycle)
 {
     const struct {
@@ -423,6 +433,7 @@ TEST_F(ClOrvGuiDocBrowseTest, FindInContentsOpensNothingForADocumentInNoFolderOr
         {"in no folder", {{3, {2}}}, {}},
         {"a cycle", {{3, {2}}, {2, {3}}}, {{5, {3}}}},
         {"a folder its own parent", {{3, {3}}}, {{5, {3}}}},
+        {"a chain deeper than the walk goes", DeepChain(), {{5, {1}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
