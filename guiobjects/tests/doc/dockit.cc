@@ -81,7 +81,14 @@ HRESULT ClDocKitLight::CreateLightStream(IStream* source, const char* marks[2], 
     ULONG count = 0;
     while (SUCCEEDED(source->Read(buffer, sizeof buffer, &count)) && count > 0)
         text.append(buffer, count);
-    *out = new ClDocKitStream(marks[0] + text + marks[1], STGM_READ);
+    if (m_word.empty()) {
+        text = marks[0] + text + marks[1];
+    } else {
+        const std::string wrapped = marks[0] + m_word + marks[1];
+        for (size_t at = text.find(m_word); at != std::string::npos; at = text.find(m_word, at + wrapped.size()))
+            text.replace(at, m_word.size(), wrapped);
+    }
+    *out = new ClDocKitStream(text, STGM_READ);
     return S_OK;
 }
 

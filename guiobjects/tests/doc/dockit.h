@@ -20,6 +20,8 @@
 
 #include "base/streamshared.h"
 #include "common/gui/orvguihtm.h"
+#include "platform/framework/cmdui.h"
+#include "platform/framework/winmsg.h"
 #include "common/gui/tests/kit/guikitattr.h"
 #include "common/gui/tests/kit/guikitserved.h"
 #include "common/gui/tests/kit/guikitviewer.h"
@@ -63,8 +65,9 @@ public:
     ULONG m_refs = 1;
 };
 
-// The base's highlighter: Prepare keeps the highlight data's id, the
-// highlighted stream is the source between the two tags.
+// The base's highlighter: Prepare keeps the highlight data's id; the
+// highlighted stream is the source with every m_word between the two tags,
+// or (no word) the whole source between them.
 class ClDocKitLight : public IPrepLight {
 public:
     STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
@@ -74,6 +77,7 @@ public:
     STDMETHOD(Prepare)(TavCurObj* current, const ClHilightData* data) override;
 
     HRESULT m_hrStream = S_OK;
+    std::string m_word;
     std::vector<LONG> m_prepared;
     int m_nStreams = 0;
     ULONG m_refs = 1;
@@ -121,6 +125,26 @@ ISrvGuiObj* DocKitMake(Doc** doc)
     *doc = new Doc;
     EXPECT_TRUE((*doc)->OnCreateAggregates());
     return static_cast<ISrvGuiObj*>((*doc)->GetInterface(&IID_ISrvGuiObj));
+}
+
+// A command's state as its update handler left it.
+class ClStateCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on) override { m_enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { m_checked = check; }
+    void SetText(LPCSTR text) override { m_text = text ? text : ""; }
+    int m_enabled = -1;
+    int m_checked = -1;
+    std::string m_text;
+};
+
+// The state of command id after object's update handler.
+inline ClStateCmdUI DocKitUpdate(ISrvGuiObj* object, UINT id)
+{
+    ClStateCmdUI ui;
+    ui.m_nID = id;
+    object->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr, nullptr);
+    return ui;
 }
 
 class ClDocKitFixture : public ::testing::Test {

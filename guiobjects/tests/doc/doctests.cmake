@@ -16,3 +16,21 @@ foreach(target contents_fuzz_replay contents_fuzz)
     target_sources(${target} PRIVATE ${doc_tests}/dockitcontents.cc)
   endif()
 endforeach()
+
+# The document viewer on the real HTML viewer, loaded by name from the
+# server file (xvfb-run; skipped without a display unless the engine is
+# required there). The server file is built where the engine is.
+if(TARGET OrvHtmlWebKit)
+  orv_add_gtest(NAME guiobjects_tests_doc_window DISPLAY
+                SOURCES ${doc_tests}/window/docbrowse_window_test.cc ${doc_tests}/dockit.cc ${doc_tests}/dockitcontents.cc
+                        ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                        ${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/lsan_suppressions.cc
+                LIBS OrvGComCore OrvGuiTestKit OrvHtmlWebKit)
+  add_dependencies(guiobjects_tests_doc_window OrvMsHtm OrvTestGuiAttr OrvTestGuiViewer)
+  set(environment "WEBKIT_DISABLE_COMPOSITING_MODE=1")
+  if(XVFB_RUN)
+    list(APPEND environment "ORV_WEBKIT_REQUIRED=1")
+  endif()
+  set_property(TEST guiobjects_tests_doc_window APPEND PROPERTY ENVIRONMENT ${environment})
+  set_tests_properties(guiobjects_tests_doc_window PROPERTIES TIMEOUT 300)
+endif()

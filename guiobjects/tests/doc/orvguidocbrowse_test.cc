@@ -26,17 +26,6 @@ using ClTestBrowse = ClDocKitRecording<ClOrvGuiDocBrowse>;
 
 namespace {
 
-// A command's state as its update handler left it.
-class ClStateCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL on) override { m_enabled = on ? 1 : 0; }
-    void SetCheck(int check) override { m_checked = check; }
-    void SetText(LPCSTR text) override { m_text = text ? text : ""; }
-    int m_enabled = -1;
-    int m_checked = -1;
-    std::string m_text;
-};
-
 // The status attribute: the kit's, with a decoration.
 class ClDecoratedAttr : public ClGuiKitAttr {
 public:
@@ -155,13 +144,7 @@ protected:
         return ClGuiKitViewer::Alive().empty() ? nullptr : ClGuiKitViewer::Alive().back();
     }
     std::string Shown() const { return Viewer()->m_loads.empty() ? "" : Viewer()->m_loads.back(); }
-    ClStateCmdUI Update(UINT id)
-    {
-        ClStateCmdUI ui;
-        ui.m_nID = id;
-        m_object->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr, nullptr);
-        return ui;
-    }
+    ClStateCmdUI Update(UINT id) { return DocKitUpdate(m_object, id); }
     void Command(UINT id) { m_object->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr, nullptr); }
 
     LONG m_locks = 0;
