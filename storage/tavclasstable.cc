@@ -4,12 +4,15 @@
 #include "storage/schtreebase.h"
 #include "storage/tavattrib.h"
 #include "storage/tavbackreffolder.h"
+#include "storage/tavbaseparam.h"
 #include "storage/tavbmkattr.h"
 #include "storage/tavbmkfolder.h"
+#include "storage/tavboolattr.h"
 #include "storage/tavcabstorage.h"
-#include "storage/tavdate.h"
 #include "storage/tavclontype.h"
+#include "storage/tavdate.h"
 #include "storage/tavdirectref.h"
+#include "storage/tavdirfolder.h"
 #include "storage/tavdoccontents.h"
 #include "storage/tavdoclistfolder.h"
 #include "storage/tavfavdbattr.h"
@@ -20,6 +23,7 @@
 #include "storage/tavfolder.h"
 #include "storage/tavfoundfolder.h"
 #include "storage/tavrefattr.h"
+#include "storage/tavstatus.h"
 #include "storage/tavstorage.h"
 #include "storage/tavtext.h"
 
@@ -31,14 +35,17 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavAttrib),
         RUNTIME_CLASS(ClTavBackRefFolder),
+        RUNTIME_CLASS(ClTavBaseParam),
         RUNTIME_CLASS(ClTavBmkFolder),
         RUNTIME_CLASS(ClTavBmkName),
         RUNTIME_CLASS(ClTavBmkPos),
+        RUNTIME_CLASS(ClTavBoolAttr),
         RUNTIME_CLASS(ClTavCabFileStorage),
         RUNTIME_CLASS(ClTavClonType),
         RUNTIME_CLASS(ClTavDate),
         RUNTIME_CLASS(ClTavDateFolder),
         RUNTIME_CLASS(ClTavDirectRef),
+        RUNTIME_CLASS(ClTavDirFolder),
         RUNTIME_CLASS(ClTavDocContents),
         RUNTIME_CLASS(ClTavDocListFolder),
         RUNTIME_CLASS(ClTavFavDbAttr),
@@ -51,6 +58,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
         RUNTIME_CLASS(ClTavFoundFolder),
         RUNTIME_CLASS(ClTavRefAnchor),
         RUNTIME_CLASS(ClTavRefType),
+        RUNTIME_CLASS(ClTavStatus),
         RUNTIME_CLASS(ClTavStorage),
         RUNTIME_CLASS(ClTavText),
     };

@@ -90,7 +90,12 @@ HRESULT ClTavFolder::CreateSearchObject(const void* condition, int, IUnknown** o
     REF_BOOK_ID id;
     if (condition)
         id = store->GetFolderId(*static_cast<const uint32_t*>(condition));
-    FULL_REF_BOOK_ID full(id, store);
+    return MakeTreeSearch(id, out);
+}
+
+HRESULT ClTavFolder::MakeTreeSearch(const REF_BOOK_ID& id, IUnknown** out)
+{
+    FULL_REF_BOOK_ID full(id, GetTreeStore());
     void* made = nullptr;
     const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchTreeBase), nullptr, IID_ISchPersist, &made,
                                       reinterpret_cast<LPBYTE>(&full), static_cast<int>(sizeof full));

@@ -30,6 +30,7 @@
 #include "storage/tavname.h"
 
 class ACCESS_FOLDER;
+class REF_BOOK_ID;
 class COleDataSource;
 class ClTavDocList;
 
@@ -99,6 +100,9 @@ public:
     void TestFailStorePaste(bool fail) { m_bTestFailStorePaste = fail; }
 
 protected:
+    // The folder search object (ClSchTreeBase) of id in the tree store, as
+    // out (null on failure); E_FAIL when it cannot be made.
+    HRESULT MakeTreeSearch(const REF_BOOK_ID& id, IUnknown** out);
     // The folder that stands for 0 in slots 18 to 21: the root.
     uint32_t OrRoot(uint32_t folder) { return folder ? folder : GetRootFolder(); }
 

@@ -27,6 +27,16 @@ HRESULT ClItemDouble::QueryInterface(REFIID iid, void** out)
     return S_OK;
 }
 
+std::vector<uint8_t> Numbers(const std::vector<uint32_t>& values)
+{
+    std::vector<uint8_t> bytes(kAttrValueHeader + 4 * values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        LeStore32(&bytes[kAttrValueHeader + 4 * i], values[i]);
+    LeStore32(&bytes[0], static_cast<uint32_t>(bytes.size() - 4));
+    LeStore32(&bytes[4], static_cast<uint32_t>(values.size()));
+    return bytes;
+}
+
 void TavAttribTest::SetUp()
 {
     imagelisttest::FillImageListHooks(&m_hooks);

@@ -51,6 +51,9 @@ private:
     uint32_t m_handle;
 };
 
+// A value list of 32-bit values.
+std::vector<uint8_t> Numbers(const std::vector<uint32_t>& values);
+
 class TavAttribTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -92,16 +92,6 @@ std::vector<uint8_t> Record(const std::vector<std::string>& texts)
     return bytes;
 }
 
-std::vector<uint8_t> Numbers(const std::vector<uint32_t>& values)
-{
-    std::vector<uint8_t> bytes(8 + 4 * values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        LeStore32(&bytes[8 + 4 * i], values[i]);
-    LeStore32(&bytes[0], static_cast<uint32_t>(bytes.size() - 4));
-    LeStore32(&bytes[4], static_cast<uint32_t>(values.size()));
-    return bytes;
-}
-
 // An attribute object that keeps every record handed to its own SetValue.
 class ClRecordingAttrib : public ClTavAttrib {
 public:
