@@ -1,6 +1,7 @@
 #include "storage/tavclasstable.h"
 
 #include "storage/schiallbase.h"
+#include "storage/schsysbase.h"
 #include "storage/schtreebase.h"
 #include "storage/tavattrib.h"
 #include "storage/tavbackreffolder.h"
@@ -32,6 +33,7 @@ std::vector<const CRuntimeClass*> TavServedClasses()
 {
     return {
         RUNTIME_CLASS(ClSchIAllBase),
+        RUNTIME_CLASS(ClSchSysBase),
         RUNTIME_CLASS(ClSchTreeBase),
         RUNTIME_CLASS(ClTavAttrib),
         RUNTIME_CLASS(ClTavBackRefFolder),

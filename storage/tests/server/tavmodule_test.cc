@@ -17,6 +17,7 @@ namespace {
 // The classes the server serves so far.
 const std::set<std::string> kServed = {
     "ClSchIAllBase",
+    "ClSchSysBase",
     "ClSchTreeBase",
     "ClTavAttrib",
     "ClTavBackRefFolder",
