@@ -168,6 +168,7 @@ HRESULT ClMsHtmlDoc::Load(LPCSTR path, LPCSTR nameSpace, IStream* stream)
     if (m_pView)
         m_pView->FitChildren();
     const std::string address = MsHtmlDisplayName(path, nameSpace);
+    m_strAddress = address;
 
     // The whole page from its start, as the engine reads it.
     LARGE_INTEGER start{};
@@ -190,6 +191,8 @@ void ClMsHtmlDoc::OnDocumentComplete()
     m_bComplete = 1;
     CollectHighlights();
     ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
+    if (!engine || FAILED(engine->GetZoomRange(m_dwZoomRange)))
+        m_dwZoomRange = 0;
     bool designMode = false;
     m_bEditMode = engine && SUCCEEDED(engine->GetDesignMode(designMode)) && designMode;
     if (m_bAnchorMode) {

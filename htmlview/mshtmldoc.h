@@ -5,7 +5,8 @@
 // OrvIHtmlBrowser and gets its callbacks through OrvIHtmlBrowserEvents.
 //
 // Interfaces: ISrvInitInstance (Init), ISrvGuiObj, OrvIHtmlBrowser,
-// OrvIHighlight (found words, mshtmlhighlight.h), ISrvIniSink
+// OrvIHighlight (found words, mshtmlhighlight.h), ISfcLocalSearch (the
+// find dialog's target), ISrvIniSink
 // ("AnchorHighlight"), and ISrvObjID and ISrvName of an
 // aggregated ClSfcObjID.
 //
@@ -15,6 +16,14 @@
 // scheme (mshtmlorvp.h). A followed link never takes the engine anywhere:
 // it reaches the host rewritten (mshtmllink.h), and what the host takes
 // is remembered in the URL history so that the page shows it as visited.
+//
+// Commands of the document window (ISrvGuiObj OnCmdMsg, routed through
+// the frame and the view into this viewer's map): copy, save, save as,
+// print, page setup, preview (there is none: always disabled), find, view
+// source, select all, bigger and smaller text, the host's anchor click
+// and export to the word processor (mshtmlexport.h). They are the engine's
+// own where it has them; the rules that need no window are in
+// mshtmlpagerules.h.
 //
 // Life: created by run-time class (the aggregate with it), Init, CreateGui
 // (a frame attached to the host's window holding the view ClMsHtmlView,
@@ -29,11 +38,13 @@
 
 #include "classlib/services/oledoc.h"
 #include "classlib/services/srvinidata.h"
+#include "classlib/ui/sfclocalsearch.h"
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/orvhighlight.h"
 #include "common/gui/orvhtmlbrowser.h"
 #include "common/model/urlhistorystg.h"
 #include "htmlview/mshtmlhighlight.h"
+#include "platform/framework/cmdui.h"
 #include "platform/html/htmlchannel.h"
 
 class ClFrameWnd;
@@ -93,6 +104,37 @@ public:
     // windows above the host. True when taken.
     bool OnPageKey(const MSG& msg);
 
+    // OrvIHtmlBrowser's page operations.
+    // The scroll top as a fraction of the page (mshtmlpagerules.h): E_FAIL
+    // for a null out, and E_FAIL with -1 without a page or for an empty
+    // one.
+    HRESULT GetScrollPos(LONG* out);
+    // Scrolls to a fraction of the page (a negative one: the top): E_FAIL
+    // for a null in or without a page, else S_OK.
+    HRESULT SetScrollPos(const LONG* in);
+    // The anchor of that name (or element, by the engine's rules) at the
+    // top, "" the top-left corner: E_FAIL for a null name, without a page
+    // or when there is none.
+    HRESULT ScrollToAnchor(LPCSTR name);
+    // The page as HTML into stream (null: the source stream), its title
+    // cut first: E_FAIL without the writable flag or a page.
+    HRESULT Save(IStream* stream);
+    // The lower-cased names of the anchors in the text selection, in page
+    // order, the selection emptied when there were any: E_FAIL for a null
+    // out or without a text selection.
+    HRESULT GetSelectionAnchors(CStringArray* out);
+    // The page's title cut to its first 80 characters when longer.
+    void CutTitle();
+    // Whether the page holds a non-empty text selection.
+    bool HasTextSelection();
+    // The text zoom, -1 when it cannot be read.
+    long GetZoom();
+    // Writes the page (from the host's GetStream) with what it refers to,
+    // or without (OVC_SAVEHTML_PAGE_ONLY), to the file path: only when the
+    // address's name space has a file storage in the name-space table and
+    // the host gives a stream. OvcSaveHtml's result, else E_FAIL.
+    HRESULT SavePageTo(LPCSTR path, DWORD flags, IStream* page = nullptr);
+
     BOOL OnCreateAggregates() override;
     void OnFinalRelease() override;
 
@@ -139,6 +181,31 @@ protected:
     int32_t m_bAnchorMode = 0;
     bool m_bAnchorMarksShown = false;    // marks were put on a page once
     bool m_bRegistered = false;          // this viewer counts in the scheme's registrations
+    DWORD m_dwZoomRange = 0;             // read at document complete: low word the smallest level, high word the largest
+    std::string m_strAddress;            // the page's address, as the engine shows it
+
+    // The command map.
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* ui);
+    void OnFileSaveAs();
+    void OnFileSave();
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnFilePrint();
+    void OnFilePageSetup();
+    void OnFilePrintPreview();
+    void OnUpdateFilePrintPreview(CCmdUI* ui);
+    void OnFindText();
+    void OnViewHtmlSource();
+    void OnEditSelectAll();
+    void OnUpdateEditSelectAll(CCmdUI* ui);
+    void OnFontBigger();
+    void OnUpdateFontBigger(CCmdUI* ui);
+    void OnFontSmaller();
+    void OnUpdateFontSmaller(CCmdUI* ui);
+    void OnHostAnchorClick();
+    void OnExportToWord();
+    void OnUpdateExportToWord(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
 
     BEGIN_INTERFACE_PART(InitInstance, ISrvInitInstance)
         STDMETHOD(Init)(LPBYTE data, int length) override;
@@ -178,6 +245,13 @@ protected:
         STDMETHOD(GoToHighlight)(BOOL forward, BOOL stopAtEnd) override;
         STDMETHOD_(BOOL, CanGoToHighlight)(BOOL forward, BOOL stopAtEnd) override;
     END_INTERFACE_PART(Highlight)
+
+    // The find dialog's target: the engine's find in the page.
+    BEGIN_INTERFACE_PART(LocalSearch, ISfcLocalSearch)
+        STDMETHOD(Search)(const char* text, DWORD flags) override;
+        STDMETHOD(Mark)() override;
+        STDMETHOD(GetFoundRect)(RECT* rect) override;
+    END_INTERFACE_PART(LocalSearch)
 
     BEGIN_INTERFACE_PART(IniSink, ISrvIniSink)
         STDMETHOD(OnValueChanged)(ULONG_PTR cookie, LPCSTR value) override;

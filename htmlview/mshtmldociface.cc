@@ -1,6 +1,6 @@
 // ClMsHtmlDoc's interfaces: ISrvInitInstance, ISrvGuiObj, OrvIHtmlBrowser,
-// OrvIHighlight and ISrvIniSink, and the aggregated object id. The slots that
-// scrolling and selections need answer E_NOTIMPL.
+// OrvIHighlight, ISfcLocalSearch and ISrvIniSink, and the aggregated object
+// id.
 #include "classlib/ui/clframewnd.h"
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlitem.h"
@@ -11,6 +11,7 @@ BEGIN_INTERFACE_MAP(ClMsHtmlDoc, ClOleDoc)
     INTERFACE_PART(ClMsHtmlDoc, IID_ISrvGuiObj, GuiObj)
     INTERFACE_PART(ClMsHtmlDoc, IID_OrvIHtmlBrowser, Browser)
     INTERFACE_PART(ClMsHtmlDoc, IID_OrvIHighlight, Highlight)
+    INTERFACE_PART(ClMsHtmlDoc, IID_ISfcLocalSearch, LocalSearch)
     INTERFACE_PART(ClMsHtmlDoc, IID_ISrvIniSink, IniSink)
     INTERFACE_AGGREGATE(ClMsHtmlDoc, m_pObjID)
 END_INTERFACE_MAP()
@@ -20,6 +21,7 @@ IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Browser)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Highlight)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, IniSink)
+IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, LocalSearch)
 
 HRESULT ClMsHtmlDoc::XInitInstance::Init(LPBYTE data, int length)
 {
@@ -140,19 +142,22 @@ HRESULT ClMsHtmlDoc::XBrowser::SetEventSink(OrvIHtmlBrowserEvents* sink)
     return S_OK;
 }
 
-HRESULT ClMsHtmlDoc::XBrowser::GetScrollPos(LONG*)
+HRESULT ClMsHtmlDoc::XBrowser::GetScrollPos(LONG* out)
 {
-    return E_NOTIMPL;
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->GetScrollPos(out);
 }
 
-HRESULT ClMsHtmlDoc::XBrowser::SetScrollPos(const LONG*)
+HRESULT ClMsHtmlDoc::XBrowser::SetScrollPos(const LONG* in)
 {
-    return E_NOTIMPL;
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->SetScrollPos(in);
 }
 
-HRESULT ClMsHtmlDoc::XBrowser::ScrollToAnchor(LPCSTR)
+HRESULT ClMsHtmlDoc::XBrowser::ScrollToAnchor(LPCSTR name)
 {
-    return E_NOTIMPL;
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->ScrollToAnchor(name);
 }
 
 HRESULT ClMsHtmlDoc::XBrowser::GetTitle(CString* out)
@@ -199,14 +204,13 @@ HRESULT ClMsHtmlDoc::XBrowser::IsDirty()
 HRESULT ClMsHtmlDoc::XBrowser::Save(IStream* stream)
 {
     METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
-    if (!pThis->m_bWritable || !pThis->m_pItem)
-        return E_FAIL;
-    return pThis->m_pItem->SaveToStream(stream ? stream : pThis->m_pSourceStream);
+    return pThis->Save(stream);
 }
 
-HRESULT ClMsHtmlDoc::XBrowser::GetSelectionAnchors(CStringArray*)
+HRESULT ClMsHtmlDoc::XBrowser::GetSelectionAnchors(CStringArray* out)
 {
-    return E_NOTIMPL;
+    METHOD_PROLOGUE(ClMsHtmlDoc, Browser)
+    return pThis->GetSelectionAnchors(out);
 }
 
 // OrvIHighlight
@@ -230,4 +234,37 @@ BOOL ClMsHtmlDoc::XHighlight::CanGoToHighlight(BOOL forward, BOOL stopAtEnd)
 {
     METHOD_PROLOGUE(ClMsHtmlDoc, Highlight)
     return pThis->CanGoToHighlight(forward, stopAtEnd);
+}
+
+// ISfcLocalSearch
+
+HRESULT ClMsHtmlDoc::XLocalSearch::Search(const char* text, DWORD flags)
+{
+    METHOD_PROLOGUE(ClMsHtmlDoc, LocalSearch)
+    ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr;
+    if (!text || !engine || !engine->HasDocument())
+        return E_FAIL;
+    // A page has no items to begin: the line-start option has no meaning.
+    HtmlFindOptions options;
+    options.m_bMatchCase = (flags & SFC_LS_MATCHCASE) != 0;
+    options.m_bWholeWord = (flags & SFC_LS_WHOLEWORD) != 0;
+    options.m_bBackward = (flags & SFC_LS_BACKWARD) != 0;
+    options.m_bWrap = (flags & SFC_LS_WRAP) != 0;
+    options.m_bIncludeCurrent = (flags & SFC_LS_INCCURRENT) != 0;
+    bool found = false;
+    const HRESULT hr = engine->Find(text, options, found);
+    if (FAILED(hr))
+        return hr;
+    return found ? 0 : 1;
+}
+
+HRESULT ClMsHtmlDoc::XLocalSearch::Mark()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClMsHtmlDoc::XLocalSearch::GetFoundRect(RECT*)
+{
+    // The engine does not tell where its match is: the dialog stays put.
+    return E_FAIL;
 }

@@ -40,12 +40,13 @@ public:
     STDMETHOD(Stat)(STATSTG* stat, DWORD) override
     {
         *stat = STATSTG{};
-        stat->grfMode = STGM_READWRITE;
+        stat->grfMode = m_mode;
         stat->cbSize.QuadPart = m_bytes.size();
         return S_OK;
     }
 
     std::string m_bytes;
+    DWORD m_mode = STGM_READWRITE;  // what Stat reports
 
 private:
     ULONG m_room;

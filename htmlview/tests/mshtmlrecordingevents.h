@@ -1,7 +1,8 @@
 // ClRecordingEvents: the host's events sink for the viewer's window-free
 // tests. It records every call as a line ("complete", "deactivate",
 // "navigate <address> <location> <flags>", "set <name>=<value> <flag>",
-// "get <name>", "close"), knows one parameter ("Color" is "красный"),
+// "get <name>", "close", "anchor <name>", "stream <address>"; a null text
+// as "(null)"), gives m_stream from GetStream, knows one parameter ("Color" is "красный"),
 // answers OnNavigate with m_navigateAnswer, runs m_onDeactivate from
 // OnDocumentDeactivate and counts its references (it is never freed by
 // them).
@@ -45,10 +46,14 @@ public:
         m_calls.push_back(std::string("navigate ") + address + " " + location + " " + std::to_string(flags));
         return m_navigateAnswer;
     }
-    STDMETHOD(GetStream)(LPCSTR, IStream** out) override
+    STDMETHOD(GetStream)(LPCSTR address, IStream** out) override
     {
-        *out = nullptr;
-        return E_FAIL;
+        m_calls.push_back(std::string("stream ") + (address ? address : "(null)"));
+        *out = m_stream;
+        if (!m_stream)
+            return E_FAIL;
+        m_stream->AddRef();
+        return S_OK;
     }
     STDMETHOD(Reserved8)() override { return S_OK; }
     STDMETHOD(Reserved9)(void*, void*) override { return S_OK; }
@@ -73,7 +78,7 @@ public:
     }
     STDMETHOD(OnAnchorClick)(LPCSTR name) override
     {
-        m_calls.push_back(std::string("anchor ") + name);
+        m_calls.push_back(std::string("anchor ") + (name ? name : "(null)"));
         return S_OK;
     }
 
@@ -81,4 +86,5 @@ public:
     HRESULT m_navigateAnswer = S_OK;
     std::vector<std::string> m_calls;
     std::function<void()> m_onDeactivate;
+    IStream* m_stream = nullptr;  // GetStream's answer, not owned
 };

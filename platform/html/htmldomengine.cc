@@ -2,7 +2,10 @@
 
 #include <libxml/HTMLtree.h>
 
+#include <functional>
+
 #include "platform/html/htmladdress.h"
+#include "platform/html/htmlelement.h"
 #include "platform/html/htmlparse.h"
 #include "platform/html/htmlserved.h"
 #include "platform/html/xmltree.h"
@@ -62,7 +65,10 @@ HRESULT ClHtmlDomEngine::Load(const std::string& address, const std::string& byt
     m_designMode = false;
     m_dirty = false;
     m_visited.clear();
-    m_selected.clear();
+    Select(nullptr);
+    m_scrollTop[0] = m_scrollTop[1] = 0;
+    m_scrolledTo.clear();
+    m_commands.clear();
     HtmlServeMainDocument(this, m_address, m_bytes, m_contentType);
     Report(HtmlReadyState::Interactive);
     Report(HtmlReadyState::Complete);
@@ -264,7 +270,193 @@ HRESULT ClHtmlDomEngine::SelectElementText(const std::string& tag, const std::st
     xmlNodePtr node = FindById(tag, id, index);
     if (!node)
         return E_FAIL;
+    Select(node);
+    return S_OK;
+}
+
+void ClHtmlDomEngine::Select(xmlNodePtr node)
+{
+    m_selected.clear();
+    m_selectedHtml.clear();
+    if (!node)
+        return;
     m_selected = Utf8ToAnsi(XmlCollectText(node));
+    std::string html;
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        html += XmlNodeMarkup(child);
+    m_selectedHtml = Utf8ToAnsi(html);
+}
+
+HRESULT ClHtmlDomEngine::Exec(HtmlPageCommand command)
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_commands.push_back(command);
+    if (command == HtmlPageCommand::Copy)
+        m_clipboard = m_selectedHtml;
+    else if (command == HtmlPageCommand::SelectAll)
+        Select(FindElement(m_doc, "body"));
+    else if (command == HtmlPageCommand::ClearSelection)
+        Select(nullptr);
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::HasTextSelection(bool& text)
+{
+    text = false;
+    if (!m_doc)
+        return E_FAIL;
+    text = !m_selected.empty();
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetSelectionHtml(std::string& html)
+{
+    html.clear();
+    if (!m_doc)
+        return E_FAIL;
+    html = m_selectedHtml;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::SetTitle(const std::string& title)
+{
+    if (!m_doc)
+        return E_FAIL;
+    xmlNodePtr node = FindElement(m_doc, "title");
+    if (!node) {
+        xmlNodePtr parent = FindElement(m_doc, "head");
+        if (!parent)
+            parent = xmlDocGetRootElement(m_doc);
+        if (!parent)
+            return E_FAIL;
+        node = xmlNewChild(parent, nullptr, BAD_CAST "title", nullptr);
+    }
+    xmlNodeSetContent(node, nullptr);
+    xmlAddChild(node, xmlNewDocText(m_doc, BAD_CAST AnsiToUtf8(title).c_str()));
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetCompatMode(std::string& mode)
+{
+    mode.clear();
+    if (!m_doc)
+        return E_FAIL;
+    mode = m_compatMode;
+    return S_OK;
+}
+
+void ClHtmlDomEngine::SetPageMetrics(const std::string& compatMode, long scrollHeight)
+{
+    m_compatMode = compatMode;
+    m_scrollHeight = scrollHeight;
+    m_scrollTop[0] = m_scrollTop[1] = 0;
+}
+
+HRESULT ClHtmlDomEngine::GetScroll(HtmlScroller which, long& top, long& height)
+{
+    top = height = 0;
+    if (!m_doc)
+        return E_FAIL;
+    top = m_scrollTop[static_cast<int>(which)];
+    height = m_scrollHeight;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::SetScrollTop(HtmlScroller which, long top)
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_scrollTop[static_cast<int>(which)] = top;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::ScrollToAnchor(const std::string& name)
+{
+    if (!m_doc)
+        return E_FAIL;
+    m_scrolledTo.clear();
+    if (name.empty()) {
+        m_scrollTop[0] = m_scrollTop[1] = 0;
+        return S_OK;
+    }
+    const std::string wanted = AnsiToUtf8(name);
+    auto root = reinterpret_cast<xmlNodePtr>(m_doc);
+    // The value of node's attribute, or "" (an attribute that is there but
+    // empty matches nothing: names are never empty).
+    auto attribute = [](xmlNodePtr node, const char* key) {
+        std::string value;
+        HtmlAttribute(node, key, false, &value);
+        return value;
+    };
+    auto isAnchor = [&](xmlNodePtr node) {
+        return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST "a") == 0 &&
+               !attribute(node, "name").empty();
+    };
+    const std::function<bool(xmlNodePtr)> rules[] = {
+        [&](xmlNodePtr node) { return isAnchor(node) && attribute(node, "name") == wanted; },
+        [&](xmlNodePtr node) {
+            return node->type == XML_ELEMENT_NODE && (attribute(node, "name") == wanted || attribute(node, "id") == wanted);
+        },
+        [&](xmlNodePtr node) {
+            return isAnchor(node) && Cp1251EqualNoCase(Utf8ToAnsi(attribute(node, "name")), name);
+        },
+    };
+    for (const auto& rule : rules) {
+        for (xmlNodePtr node = root; node; node = XmlNextInSubtree(node, root)) {
+            if (!rule(node))
+                continue;
+            std::string key = attribute(node, "name");
+            if (key.empty())
+                key = attribute(node, "id");
+            m_scrolledTo = Utf8ToAnsi(reinterpret_cast<const char*>(node->name) + (":" + key));
+            return S_OK;
+        }
+    }
+    return S_FALSE;
+}
+
+HRESULT ClHtmlDomEngine::GetZoom(long& level)
+{
+    level = -1;
+    if (!m_doc)
+        return E_FAIL;
+    level = m_zoom;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::SetZoom(long level)
+{
+    if (!m_doc || level < 0 || level > 4)
+        return E_FAIL;
+    m_zoom = level;
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::GetZoomRange(DWORD& range)
+{
+    range = 0;
+    if (!m_doc)
+        return E_FAIL;
+    range = MAKELONG(0, 4);
+    return S_OK;
+}
+
+HRESULT ClHtmlDomEngine::Find(const std::string& text, const HtmlFindOptions& options, bool& found)
+{
+    found = false;
+    if (!m_doc)
+        return E_FAIL;
+    std::string body;
+    GetText(body);
+    auto fold = [&](std::string value) {
+        if (!options.m_bMatchCase) {
+            for (char& ch : value)
+                ch = static_cast<char>(Cp1251FoldCase(static_cast<uint8_t>(ch)));
+        }
+        return value;
+    };
+    found = !text.empty() && fold(body).find(fold(text)) != std::string::npos;
     return S_OK;
 }
 

@@ -2,7 +2,12 @@
 // for tests of what drives an engine. Nothing is drawn and no script runs;
 // a test plays the user (FollowLink, PressKey, RightClick, Type) and the
 // page's script (Prompt) and reads what the page was asked to do (Scripts,
-// HasFocus).
+// HasFocus, Commands, Clipboard, ScrolledTo).
+//
+// Without layout the page's scroll values are what the test sets
+// (SetPageMetrics): a page in "BackCompat" mode with a scroll height of 0
+// until then. A selection is an element's contents (SelectElementText)
+// or the whole body (SelectAll); the zoom is a level of 0..4 from 2.
 //
 // Loading is synchronous: Load parses the bytes, serves them under their
 // address as the windowed engine does (htmlserved.h) and reports
@@ -46,6 +51,31 @@ public:
     HRESULT CountElements(const std::string& tag, const std::string& id, long& count) override;
     HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) override;
     void SetFocus() override { m_focused = true; }
+    HRESULT Exec(HtmlPageCommand command) override;
+    HRESULT HasTextSelection(bool& text) override;
+    HRESULT GetSelectionHtml(std::string& html) override;
+    HRESULT SetTitle(const std::string& title) override;
+    HRESULT GetCompatMode(std::string& mode) override;
+    HRESULT GetScroll(HtmlScroller which, long& top, long& height) override;
+    HRESULT SetScrollTop(HtmlScroller which, long top) override;
+    HRESULT ScrollToAnchor(const std::string& name) override;
+    HRESULT GetZoom(long& level) override;
+    HRESULT SetZoom(long level) override;
+    HRESULT GetZoomRange(DWORD& range) override;
+    HRESULT Find(const std::string& text, const HtmlFindOptions& options, bool& found) override;
+
+    // The page's compatibility mode and the scroll height of both its
+    // scrolling elements (their scroll tops back to 0).
+    void SetPageMetrics(const std::string& compatMode, long scrollHeight);
+    // The scroll top of which as last set.
+    long ScrollTop(HtmlScroller which) const { return m_scrollTop[static_cast<int>(which)]; }
+    // What the last ScrollToAnchor scrolled to: "" for the top-left
+    // corner, else the element's tag and its name or id ("a:Intro").
+    const std::string& ScrolledTo() const { return m_scrolledTo; }
+    // The commands carried out since the page was loaded, in order.
+    const std::vector<HtmlPageCommand>& Commands() const { return m_commands; }
+    // The HTML the last Copy took.
+    const std::string& Clipboard() const { return m_clipboard; }
 
     // The user follows a link whose href is href: resolved against the
     // document's address and reported to the sink with its "#location" cut
@@ -81,6 +111,8 @@ private:
     static bool IsScript(const std::string& href);
     // href made absolute against the document's address.
     std::string Resolve(const std::string& href) const;
+    // Selects the contents of node (null: nothing).
+    void Select(_xmlNode* node);
     // The index-th element named tag with the id, in page order, or null.
     _xmlNode* FindById(const std::string& tag, const std::string& id, long index) const;
 
@@ -92,6 +124,14 @@ private:
     std::vector<std::string> m_scripts;
     std::vector<size_t> m_visited;
     std::string m_selected;
+    std::string m_selectedHtml;
+    std::string m_compatMode = "BackCompat";
+    long m_scrollHeight = 0;
+    long m_scrollTop[2] = {0, 0};
+    std::string m_scrolledTo;
+    std::vector<HtmlPageCommand> m_commands;
+    std::string m_clipboard;
+    long m_zoom = 2;
     std::string m_token;
     bool m_designMode = false;
     bool m_dirty = false;

@@ -26,6 +26,28 @@ enum class HtmlReadyState {
     Complete = 4,     // the page and everything it refers to are in
 };
 
+// The engine's own commands on the page (Exec).
+enum class HtmlPageCommand {
+    Copy,            // the selection to the clipboard (HTML and text)
+    SelectAll,       // the whole page selected
+    ClearSelection,  // nothing selected
+    Print,           // the engine's print dialog, then printing
+    PageSetup,       // the toolkit's page-setup dialog; the next print uses its choice
+};
+
+// The element whose scroll values are the page's: the root element in
+// standards mode, the body otherwise.
+enum class HtmlScroller { Root, Body };
+
+// Find options (Find).
+struct HtmlFindOptions {
+    bool m_bMatchCase = false;
+    bool m_bWholeWord = false;
+    bool m_bBackward = false;
+    bool m_bWrap = false;
+    bool m_bIncludeCurrent = false;  // the selection itself may be the match
+};
+
 // What the engine tells its host. Called on the GUI thread, never from
 // inside a call of ClHtmlEngine that the host made unless said so.
 class IHtmlEngineSink {
@@ -114,6 +136,41 @@ public:
     // and scrolls it into view: E_FAIL without a document or without that
     // element, and the selection is then as it was.
     virtual HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) = 0;
+
+    // Carries out command: E_FAIL without a document.
+    virtual HRESULT Exec(HtmlPageCommand command) = 0;
+    // Whether the page holds a non-empty text selection: E_FAIL without a
+    // document.
+    virtual HRESULT HasTextSelection(bool& text) = 0;
+    // The selection as HTML (its elements' markup, the system's text);
+    // empty without one. E_FAIL without a document.
+    virtual HRESULT GetSelectionHtml(std::string& html) = 0;
+    // Replaces the document's title: E_FAIL without a document.
+    virtual HRESULT SetTitle(const std::string& title) = 0;
+    // The document's compatibility mode ("CSS1Compat" in standards mode,
+    // "BackCompat" otherwise): E_FAIL without a document.
+    virtual HRESULT GetCompatMode(std::string& mode) = 0;
+    // The scroll top and scroll height of which, in pixels: E_FAIL without
+    // a document or without that element.
+    virtual HRESULT GetScroll(HtmlScroller which, long& top, long& height) = 0;
+    // Sets the scroll top of which (the body is first scrolled into view
+    // with its bottom edge aligned): E_FAIL without a document or element.
+    virtual HRESULT SetScrollTop(HtmlScroller which, long top) = 0;
+    // An empty name: the page scrolled to its top-left corner, S_OK.
+    // Otherwise the anchor named name, else the element with that name or
+    // id, else the first anchor whose name equals it without regard to
+    // case, scrolled into view with its top edge aligned and the page's
+    // scroll left 0: S_OK, or S_FALSE when there is none. E_FAIL without
+    // a document.
+    virtual HRESULT ScrollToAnchor(const std::string& name) = 0;
+    // The text zoom: a level of the range, whose low word is the smallest
+    // level and high word the largest. E_FAIL without a document.
+    virtual HRESULT GetZoom(long& level) = 0;
+    virtual HRESULT SetZoom(long level) = 0;
+    virtual HRESULT GetZoomRange(DWORD& range) = 0;
+    // Selects the next match of text (the system's text) from the
+    // selection on: found or not; E_FAIL without a document.
+    virtual HRESULT Find(const std::string& text, const HtmlFindOptions& options, bool& found) = 0;
 
     // Gives the keyboard focus to the page.
     virtual void SetFocus() = 0;

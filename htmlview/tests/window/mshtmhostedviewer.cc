@@ -71,8 +71,11 @@ HRESULT ClRecordingEvents::OnNavigate(LPCSTR address, LPCSTR location, DWORD)
 
 HRESULT ClRecordingEvents::GetStream(LPCSTR, IStream** out)
 {
-    *out = nullptr;
-    return E_FAIL;
+    *out = m_stream;
+    if (!m_stream)
+        return E_FAIL;
+    m_stream->AddRef();
+    return S_OK;
 }
 
 HRESULT ClRecordingEvents::SetParam(LPCSTR name, LPCSTR value, BOOL flag)
@@ -141,10 +144,14 @@ void ClHostedViewer::Start(ISrvIniData* ini, int x)
 
 namespace {
 
-// A page's bytes with the access mode its Stat reports.
+// A page's bytes, its own (the viewer keeps the stream after Show), with
+// the access mode its Stat reports.
 class ClModeStream : public ClStreamMem {
 public:
-    explicit ClModeStream(DWORD mode) : m_mode(mode) {}
+    ClModeStream(std::string bytes, DWORD mode) : m_bytes(std::move(bytes)), m_mode(mode)
+    {
+        Create(reinterpret_cast<unsigned char*>(m_bytes.data()), static_cast<ULONG>(m_bytes.size()));
+    }
     STDMETHOD(Stat)(STATSTG* stat, DWORD) override
     {
         *stat = STATSTG{};
@@ -153,6 +160,7 @@ public:
     }
 
 private:
+    std::string m_bytes;
     DWORD m_mode;
 };
 
@@ -161,8 +169,7 @@ private:
 bool ClHostedViewer::Show(const char* path, const char* nameSpace, const std::string& page, DWORD mode)
 {
     const int before = m_events.m_completes;
-    auto* stream = new ClModeStream(mode);
-    stream->Create(reinterpret_cast<unsigned char*>(const_cast<char*>(page.data())), static_cast<ULONG>(page.size()));
+    auto* stream = new ClModeStream(page, mode);
     const HRESULT hr = m_browser->Load(path, nameSpace, stream);
     stream->Release();
     return hr == S_OK && UiTestRunUntil([&] { return m_events.m_completes > before; }, 30000);

@@ -76,6 +76,7 @@ public:
     std::vector<std::string> m_anchors;  // names of clicked anchor marks
     int m_closes = 0;
     std::function<void()> m_onDeactivate;
+    IStream* m_stream = nullptr;  // what GetStream gives (not owned)
 };
 
 // One viewer of the server file in a host window of its own at x.

@@ -133,6 +133,7 @@ ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view), m_token(
     AddChannelScript(native, m_token);
     // The toolkit's own answer would come first; the sink decides instead.
     view->EnableContextMenu(true);
+    view->SetZoomType(wxWEBVIEW_ZOOM_TYPE_TEXT);
     g_signal_connect(native, "load-changed", G_CALLBACK(LoadChanged), this);
     g_signal_connect(native, "script-dialog", G_CALLBACK(ScriptDialog), this);
     g_signal_connect(native, "context-menu", G_CALLBACK(ContextMenu), this);
@@ -144,6 +145,8 @@ ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view), m_token(
 ClHtmlWebKitEngine::~ClHtmlWebKitEngine()
 {
     HtmlWithdrawMainDocument(this);
+    if (m_pageSetup)
+        g_object_unref(m_pageSetup);
     if (wxWebView* view = m_view.get()) {
         g_signal_handlers_disconnect_by_data(NativeView(view), this);
         // Destroying the window drops its pending calls to this engine.
@@ -343,6 +346,176 @@ void ClHtmlWebKitEngine::SetFocus()
 {
     if (m_view)
         m_view->SetFocus();
+}
+
+HRESULT ClHtmlWebKitEngine::Exec(HtmlPageCommand command)
+{
+    if (!HasDocument())
+        return E_FAIL;
+    WebKitWebView* native = NativeView(m_view.get());
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(native));
+    GtkWindow* window = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+    switch (command) {
+    case HtmlPageCommand::Copy:
+        m_view->Copy();
+        break;
+    case HtmlPageCommand::SelectAll:
+        m_view->SelectAll();
+        break;
+    case HtmlPageCommand::ClearSelection:
+        m_view->ClearSelection();
+        break;
+    case HtmlPageCommand::Print: {
+        WebKitPrintOperation* operation = webkit_print_operation_new(native);
+        if (m_pageSetup)
+            webkit_print_operation_set_page_setup(operation, m_pageSetup);
+        webkit_print_operation_run_dialog(operation, window);
+        g_object_unref(operation);
+        break;
+    }
+    case HtmlPageCommand::PageSetup: {
+        GtkPageSetup* chosen = gtk_print_run_page_setup_dialog(window, m_pageSetup, nullptr);
+        if (m_pageSetup)
+            g_object_unref(m_pageSetup);
+        m_pageSetup = chosen;
+        break;
+    }
+    }
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::HasTextSelection(bool& text)
+{
+    text = false;
+    std::string answer;
+    const HRESULT hr =
+        Evaluate("(function (s) { return s && s.type === 'Range' && String(s).length > 0 ? 'yes' : 'no'; })"
+                 "(window.getSelection())",
+                 answer);
+    text = answer == "yes";
+    return hr;
+}
+
+HRESULT ClHtmlWebKitEngine::GetSelectionHtml(std::string& html)
+{
+    return Evaluate("(function (s) {"
+                    " var box = document.createElement('div');"
+                    " for (var i = 0; s && i < s.rangeCount; ++i) box.appendChild(s.getRangeAt(i).cloneContents());"
+                    " return box.innerHTML;"
+                    "})(window.getSelection())",
+                    html);
+}
+
+HRESULT ClHtmlWebKitEngine::SetTitle(const std::string& title)
+{
+    return RunScript("document.title = " + ScriptString(title) + ";");
+}
+
+HRESULT ClHtmlWebKitEngine::GetCompatMode(std::string& mode)
+{
+    return Evaluate("document.compatMode", mode);
+}
+
+namespace {
+
+std::string ScrollerScript(HtmlScroller which)
+{
+    return which == HtmlScroller::Root ? "document.documentElement" : "document.body";
+}
+
+}  // namespace
+
+HRESULT ClHtmlWebKitEngine::GetScroll(HtmlScroller which, long& top, long& height)
+{
+    top = height = 0;
+    std::string answer;
+    const HRESULT hr = Evaluate("(function (e) { return e ? Math.floor(e.scrollTop) + ' ' + e.scrollHeight : ''; })(" +
+                                    ScrollerScript(which) + ")",
+                                answer);
+    if (FAILED(hr))
+        return hr;
+    if (std::sscanf(answer.c_str(), "%ld %ld", &top, &height) != 2)
+        return E_FAIL;
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::SetScrollTop(HtmlScroller which, long top)
+{
+    std::string answer;
+    const HRESULT hr = Evaluate("(function (e, top) {"
+                                " if (!e) return 'no';"
+                                " if (e === document.body) e.scrollIntoView(false);"
+                                " e.scrollTop = top;"
+                                " return 'yes';"
+                                "})(" + ScrollerScript(which) + ", " + std::to_string(top) + ")",
+                                answer);
+    return FAILED(hr) ? hr : answer == "yes" ? S_OK : E_FAIL;
+}
+
+HRESULT ClHtmlWebKitEngine::ScrollToAnchor(const std::string& name)
+{
+    std::string answer;
+    const HRESULT hr = Evaluate(
+        "(function (name) {"
+        " var root = document.scrollingElement || document.documentElement;"
+        " if (name === '') { window.scrollTo(0, 0); return 'yes'; }"
+        " var anchors = Array.prototype.filter.call(document.getElementsByTagName('a'),"
+        "  function (a) { return a.getAttribute('name'); });"
+        " var found = anchors.find(function (a) { return a.getAttribute('name') === name; })"
+        "  || document.getElementsByName(name)[0] || document.getElementById(name)"
+        "  || anchors.find(function (a) { return a.getAttribute('name').toLowerCase() === name.toLowerCase(); });"
+        " if (!found) return 'no';"
+        " found.scrollIntoView(true);"
+        " if (root) root.scrollLeft = 0;"
+        " if (document.body) document.body.scrollLeft = 0;"
+        " return 'yes';"
+        "})(" + ScriptString(name) + ")",
+        answer);
+    return FAILED(hr) ? hr : answer == "yes" ? S_OK : S_FALSE;
+}
+
+HRESULT ClHtmlWebKitEngine::GetZoom(long& level)
+{
+    level = -1;
+    if (!HasDocument())
+        return E_FAIL;
+    level = static_cast<long>(m_view->GetZoom());
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::SetZoom(long level)
+{
+    if (!HasDocument() || level < wxWEBVIEW_ZOOM_TINY || level > wxWEBVIEW_ZOOM_LARGEST)
+        return E_FAIL;
+    m_view->SetZoom(static_cast<wxWebViewZoom>(level));
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::GetZoomRange(DWORD& range)
+{
+    range = 0;
+    if (!HasDocument())
+        return E_FAIL;
+    range = MAKELONG(wxWEBVIEW_ZOOM_TINY, wxWEBVIEW_ZOOM_LARGEST);
+    return S_OK;
+}
+
+HRESULT ClHtmlWebKitEngine::Find(const std::string& text, const HtmlFindOptions& options, bool& found)
+{
+    found = false;
+    std::string answer;
+    auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
+    // window.find(text, caseSensitive, backwards, wrapAround, wholeWord)
+    // selects the match it finds, from the selection on.
+    const std::string start = options.m_bIncludeCurrent
+                                  ? "(function (s) { if (s && s.rangeCount) s.collapseToStart(); })(window.getSelection()), "
+                                  : "";
+    const HRESULT hr = Evaluate(start + "window.find(" + ScriptString(text) + ", " + flag(options.m_bMatchCase) + ", " +
+                                    flag(options.m_bBackward) + ", " + flag(options.m_bWrap) + ", " +
+                                    flag(options.m_bWholeWord) + ") ? 'yes' : 'no'",
+                                answer);
+    found = answer == "yes";
+    return hr;
 }
 
 void ClHtmlWebKitEngine::OnLoadChanged(int loadEvent)

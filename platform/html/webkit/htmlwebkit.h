@@ -21,6 +21,8 @@
 // (htmlchannel.h) before its own scripts, with this engine's token; the
 // prompts that carry it are answered by the sink at once, from WebKit's
 // script-dialog signal, and every other prompt is the page's own.
+// Text zoom: the toolkit's five levels (0..4), scaling text only. Printing
+// uses the paper and margins last chosen in the page-setup dialog.
 // Design mode starts a watch of the document's changes, which makes the
 // page dirty until it is marked saved.
 #pragma once
@@ -71,6 +73,18 @@ public:
     HRESULT CountElements(const std::string& tag, const std::string& id, long& count) override;
     HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) override;
     void SetFocus() override;
+    HRESULT Exec(HtmlPageCommand command) override;
+    HRESULT HasTextSelection(bool& text) override;
+    HRESULT GetSelectionHtml(std::string& html) override;
+    HRESULT SetTitle(const std::string& title) override;
+    HRESULT GetCompatMode(std::string& mode) override;
+    HRESULT GetScroll(HtmlScroller which, long& top, long& height) override;
+    HRESULT SetScrollTop(HtmlScroller which, long top) override;
+    HRESULT ScrollToAnchor(const std::string& name) override;
+    HRESULT GetZoom(long& level) override;
+    HRESULT SetZoom(long level) override;
+    HRESULT GetZoomRange(DWORD& range) override;
+    HRESULT Find(const std::string& text, const HtmlFindOptions& options, bool& found) override;
 
     // Called by the view's load signal: WebKit's load event.
     void OnLoadChanged(int loadEvent);
@@ -95,4 +109,5 @@ private:
     std::string m_token;                // the channel's
     int m_ownNavigations = 0;           // loads asked for by Load and Reload not yet begun
     bool m_hasDocument = false;
+    struct _GtkPageSetup* m_pageSetup = nullptr;  // one reference: the page-setup dialog's last choice
 };
