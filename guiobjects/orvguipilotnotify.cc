@@ -9,6 +9,7 @@
 
 #include "classlib/services/srvsink.h"
 #include "classlib/ui/clframewnd.h"
+#include "classlib/ui/clsplitter.h"
 #include "common/model/orvlistparam.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvparamcstrim.h"
@@ -19,6 +20,7 @@
 #include "platform/framework/afxids.h"
 #include "platform/framework/cmdui.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiwait.h"
 
 BEGIN_MESSAGE_MAP(ClOrvGuiPilot, ClDoc)
 ON_NOTIFY(ORVTN_CHANGED, ClOrvGuiPilot::kTreeId, OnTreeNotifyMsg)
@@ -93,6 +95,7 @@ LRESULT ClOrvGuiPilot::OnTreeNotify(UINT code, const ORVTREENOTIFY* notify)
         return 0;
     case 3:
         if (notify) {
+            ClUiWaitCursor wait(m_pFrame);
             ORV_OPEN_FOLDER folder{notify->dwFolder, 0, static_cast<ULONG_PTR>(notify->lParam)};
             SendToContainer(ORV_NOTIFY_OPEN_FOLDER, reinterpret_cast<LPARAM>(&folder));
         }
@@ -158,8 +161,11 @@ void ClOrvGuiPilot::ChooseFolder(HTREEITEM item, DWORD folderId)
         m_pDocList = nullptr;
         return;
     }
-    if (m_pListConfig)
+    if (m_pListConfig) {
+        // The list empties and refills under the splitter: it repaints once.
+        ClUiUpdateLock lock(m_pOuter);
         m_pListConfig->SetData(m_pDocList, m_pFolder, folderId);
+    }
     if (m_pListObj) {
         // The same node again keeps the list where it stands.
         SFC_GUIUPDATE update{nullptr, item == m_hLastTreeItem ? -1 : 0, nullptr};
@@ -172,6 +178,7 @@ void ClOrvGuiPilot::OpenListItem(int item, LPARAM value)
 {
     if (item == -1 || !m_pListData)
         return;
+    ClUiWaitCursor wait(m_pFrame);
     if (m_pListData->ItemIsFolder(item)) {
         const auto folder = static_cast<DWORD>(m_pListData->GetItemObject(item));
         ORV_OPEN_FOLDER record{folder, 0, static_cast<ULONG_PTR>(value)};

@@ -3,7 +3,6 @@
 #include "common/gui/orvcomtree.h"
 
 #include <wx/treectrl.h>
-#include <wx/utils.h>
 
 #include "classlib/services/sfcwin.h"
 #include "platform/com/combase.h"
@@ -63,18 +62,6 @@ void ReleaseInterface(T*& pointer)
 }
 
 }  // namespace
-
-ClOrvComTree::ClWait::ClWait(const CWnd* tree) : m_bOn(tree != nullptr && tree->GetWxWindow() != nullptr)
-{
-    if (m_bOn)
-        wxBeginBusyCursor();
-}
-
-ClOrvComTree::ClWait::~ClWait()
-{
-    if (m_bOn)
-        wxEndBusyCursor();
-}
 
 ClOrvComTree::ClOrvComTree() = default;
 

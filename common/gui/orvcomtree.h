@@ -197,18 +197,6 @@ protected:
     // Sets the horizontal scroll to its start.
     void ScrollToLeft();
 
-    // The wait cursor while a long step runs; none without a window.
-    class ClWait {
-    public:
-        explicit ClWait(const CWnd* tree);
-        ~ClWait();
-        ClWait(const ClWait&) = delete;
-        ClWait& operator=(const ClWait&) = delete;
-
-    private:
-        bool m_bOn;
-    };
-
     afx_msg void OnGetDispInfo(NMHDR* header, LRESULT* result);
     afx_msg void OnSelChanging(NMHDR* header, LRESULT* result);
     afx_msg LRESULT OnSetFolder(WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "common/gui/orvcomtree.h"
 #include "common/gui/orvcopypaste.h"
 #include "platform/framework/cmdui.h"
+#include "platform/ui/uiwait.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ HRESULT ClOrvComTree::Paste(BOOL folders, COleDataObject* data, DROPEFFECT effec
 {
     if (!m_pCopyPaste)
         return E_FAIL;
-    ClWait wait(this);
+    ClUiWaitCursor wait(this);
     const HRESULT result =
         m_pCopyPaste->Paste(folders, OrvDataObject(data), static_cast<int>(effect), static_cast<int>(folder));
     OrvShowPasteError(m_hWnd, result);

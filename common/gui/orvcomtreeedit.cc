@@ -7,6 +7,7 @@
 #include "classlib/services/msgboxhook.h"
 #include "common/gui/orvcomtree.h"
 #include "platform/ui/uikeys.h"
+#include "platform/ui/uiwait.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void ClOrvComTree::UpdateTree(HTREEITEM node, BOOL recursive)
 
 void ClOrvComTree::UpdateItems(HTREEITEM node, BOOL recursive)
 {
-    ClWait wait(this);
+    ClUiWaitCursor wait(this);
     node = Resolve(node);
     // A placeholder means the sub-folders were never loaded: nothing to refresh.
     if (!node || !m_pFolderView || IsPlaceholder(CTreeCtrl::GetChildItem(node)))
@@ -187,7 +188,7 @@ void ClOrvComTree::OnKeyDown(NMHDR* header, LRESULT* result)
 
 void ClOrvComTree::OnDblClk(NMHDR* header, LRESULT* result)
 {
-    ClWait wait(this);
+    ClUiWaitCursor wait(this);
     if (const LRESULT answer = SendNotifyMessageA(ORVTN_DBLCLK, ORV_TREE_CARET, reinterpret_cast<LPARAM>(header))) {
         *result = answer;
         return;
@@ -267,7 +268,7 @@ BOOL ClOrvComTree::DeleteNode(HTREEITEM node, BOOL confirm)
                SfcMessageBox(nullptr, "Удалить выделенные элементы?", nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return FALSE;
     }
-    ClWait wait(this);
+    ClUiWaitCursor wait(this);
     if (FAILED(m_pFolderView->DeleteFolder(GetFolder(CTreeCtrl::GetParentItem(node)), folder)))
         return FALSE;
     m_pFolderView->Flush();
