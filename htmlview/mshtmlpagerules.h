@@ -9,6 +9,7 @@
 
 #include "platform/framework/cstring.h"
 #include "platform/framework/collections.h"
+#include "platform/win/hresult.h"
 #include "platform/win/types.h"
 
 // A scroll position is this fraction of the page's scroll height.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "htmlview/mshtmlpagerules.h"
+#include "platform/win/hresult.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
