@@ -181,8 +181,9 @@ TEST_F(TavFileFileStorageTest, NamesThatLeaveTheRootAreRefused)
     fs::create_symlink(m_dir, m_root / "up");
     fs::create_symlink(m_root, m_root / "sub" / "loop");
     ASSERT_EQ(MakeOverRoot(), S_OK);
+    const std::string hostPath = (m_dir / "secret.txt").string();
     for (const char* name : {"..\\secret.txt", "sub/../../secret.txt", "\\tmp\\x", "C:\\etc\\passwd",
-                             (m_dir / "secret.txt").c_str(), "out.txt", "up\\secret.txt"}) {
+                             hostPath.c_str(), "out.txt", "up\\secret.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Read(name), "refused");
         EXPECT_EQ(Search(name), std::set<std::string>{"none"});

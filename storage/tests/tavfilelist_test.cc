@@ -310,6 +310,8 @@ TEST_F(TavFileListBaseTest, AFileBecomesADocumentUnderItsTitleOrItsName)
         ASSERT_EQ(title->SetCurObj(doc), S_OK);
         EXPECT_STREQ(title->GetValueText(0), name == "page.htm" ? "page.htm" : "Заголовок");
         EXPECT_FALSE(attributes->FileName2Id(name.c_str()).IsEmpty());
+        ASSERT_EQ(title->SetCurObj(current), S_OK);  // the document object goes now
+        doc->Release();
 
         void* clone = nullptr;
         ASSERT_EQ(current->Clone(&clone), S_OK);
