@@ -8,7 +8,6 @@
 #include "common/model/coord.h"
 #include "engine/accmultydb.h"
 #include "platform/framework/olelock.h"
-#include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "storage/tavfilefilestorage.h"
 #include "storage/tavfilelist.h"
@@ -48,16 +47,15 @@ HRESULT ClTavFileFileStorage::GetSubFolders(ULONG folder, DBA_ARRAY* out, int so
         return E_FAIL;
     std::string host;
     std::vector<ClOsDirEntry> entries;
-    if (!HostFolder(parent, &host) || ClOsEnv::Current().ListDir(host, &entries) != 0)
+    if (!HostFolder(parent, &host) || !ListShown(host, &entries))
         return E_FAIL;
     std::vector<std::pair<CString, ULONG>> children;
     for (const ClOsDirEntry& entry : entries) {
-        bool lossless = false;
-        const std::string name = Utf8ToAnsi(entry.m_name, &lossless);
-        // Folders only, never through a link, none hidden or nameless here.
-        if (!entry.m_isDir || entry.m_isLink || !lossless || name.empty() || name[0] == '.')
+        // Folders only, never through a link.
+        if (!entry.m_isDir || entry.m_isLink)
             continue;
-        const CString child = parent.IsEmpty() ? CString(name.c_str()) : parent + "\\" + name.c_str();
+        const CString name(entry.m_name.c_str());
+        const CString child = parent.IsEmpty() ? name : parent + "\\" + name;
         children.emplace_back(child, FolderIdOfPath(child, true));
     }
     if (sorted) {
@@ -94,10 +92,9 @@ int ClTavFileFileStorage::HasSubFolders(ULONG folder)
     CString path;
     std::string host;
     std::vector<ClOsDirEntry> entries;
-    if (!PathOfFolder(folder, &path) || !HostFolder(path, &host) || ClOsEnv::Current().ListDir(host, &entries) != 0)
+    if (!PathOfFolder(folder, &path) || !HostFolder(path, &host) || !ListShown(host, &entries))
         return 0;
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const ClOsDirEntry& e) { return e.m_isDir && !e.m_isLink && e.m_name[0] != '.'; })
+    return std::any_of(entries.begin(), entries.end(), [](const ClOsDirEntry& e) { return e.m_isDir && !e.m_isLink; })
                ? 1
                : 0;
 }

@@ -54,9 +54,9 @@ bool BeginsWithNoCase(const std::string& name, const std::string& prefix)
     return name.size() >= prefix.size() && StrCmpIC(name.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0;
 }
 
-// The entries of a host folder that a listing shows: no name beginning
-// with ".", none without a Windows form; names converted.
-bool ListShown(const std::string& host, std::vector<ClOsDirEntry>* out)
+}  // namespace
+
+bool ClTavFileFileStorage::ListShown(const std::string& host, std::vector<ClOsDirEntry>* out)
 {
     std::vector<ClOsDirEntry> entries;
     if (ClOsEnv::Current().ListDir(host, &entries) != 0)
@@ -72,8 +72,6 @@ bool ListShown(const std::string& host, std::vector<ClOsDirEntry>* out)
     }
     return true;
 }
-
-}  // namespace
 
 ClTavFileFileStorage::ClTavFileFileStorage()
 {

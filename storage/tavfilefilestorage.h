@@ -39,6 +39,7 @@
 #include "storage/tavinterfaces.h"
 
 class CAccMultyDB;
+struct ClOsDirEntry;
 
 // The configuration keys of a folder file storage's section.
 inline constexpr const char* kTavFileRootKey = "ROOTPATH";
@@ -83,6 +84,10 @@ public:
     // The host path of a folder below the root (relative may be empty);
     // false when it is not a folder inside the root.
     bool HostFolder(const char* relative, std::string* host) const;
+    // The entries of a host folder that searches and the folder tree show:
+    // none whose name begins with ".", none without a Windows-1251 form;
+    // names converted. False when the folder cannot be listed.
+    static bool ListShown(const std::string& host, std::vector<ClOsDirEntry>* out);
 
     // The storage's name for a configured root.
     static CString MakeStorageName(const char* rawRoot);

@@ -230,8 +230,9 @@ TEST_F(TavAttribValueTest, ARecordThatBreaksItsOwnLengthIsRefusedWithNothingWrit
         ASSERT_EQ(attr->SetValue(c.typeId == 10 ? Record({"old"}).data() : Numbers({7}).data()), S_OK);
         EXPECT_EQ(attr->SetValue(c.record->data()), E_INVALIDARG) << c.what;
         EXPECT_EQ(ValueCount(1, c.typeId), 1) << c.what;
-        if (c.typeId == 10)
+        if (c.typeId == 10) {
             EXPECT_STREQ(attr->GetValueText(';'), "old") << c.what;
+        }
     }
 }
 
@@ -406,8 +407,9 @@ TEST_F(TavAttribValueTest, AReadOnlyBaseRefusesEveryWrite)
         EXPECT_EQ(attr->GetAccess(), 1);
         EXPECT_EQ(attr->SetValueText("new"), E_FAIL);
         EXPECT_EQ(attr->SetValue(Record({"new"}).data()), E_FAIL);
-        if (std::string(name) != "Author")
+        if (std::string(name) != "Author") {
             EXPECT_EQ(attr->SetValueFolders(&folders), E_FAIL);
+        }
         EXPECT_EQ(attr->GetValueText(';'), before);
     }
 }
