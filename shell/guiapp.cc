@@ -21,6 +21,7 @@
 #include "platform/framework/winmsg.h"
 #include "platform/win/module.h"
 #include "shell/guihistoryitem.h"
+#include "shell/orvpropertypage.h"
 
 ORV_DEFINE_GUID(CLSID_OrvPropertyPage, 0x72C163A5, 0xD127, 0x11D2, 0x97, 0xED, 0x00, 0x80, 0x48, 0xDA, 0x12, 0x52);
 
@@ -34,9 +35,9 @@ const char* const kMessages[] = {"Ошибка открытия базы док�
 constexpr char kWarmUpPage[] =
     "<html><head></head><script language=\"javascript\"></script><body></body></html>";
 
-// The options page's class object. The page's class joins it with the
-// options page; until then it makes nothing.
-COleObjectFactory g_optionsPageFactory(CLSID_OrvPropertyPage, nullptr, FALSE, "Orv.PropertyPage");
+// The options page's class object.
+COleObjectFactory g_optionsPageFactory(CLSID_OrvPropertyPage, RUNTIME_CLASS(ClOrvPropertyPage), FALSE,
+                                       "Orv.PropertyPage");
 
 // Once per process.
 bool g_bSpaceReserved = false;

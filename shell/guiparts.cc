@@ -5,6 +5,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
 #include "platform/win/module.h"
+#include "shell/guiapp.h"
 #include "shell/guiclosewindows.h"
 #include "shell/guidesktop.h"
 #include "shell/guidispatch.h"
@@ -12,6 +13,7 @@
 #include "shell/guirunfile.h"
 #include "shell/guitemplates.h"
 #include "shell/guiwindows.h"
+#include "shell/orvvisitlog.h"
 #include "shell/ovidoc.h"
 #include "shell/selectdbdlg.h"
 
@@ -78,16 +80,19 @@ void ClGuiShellParts::ShowBaseDialog(UINT, ClNfDataBase*, ISrvIniData*)
 {
 }
 
-void ClGuiShellParts::StartVisitLog(LPCSTR)
+void ClGuiShellParts::StartVisitLog(LPCSTR logFile)
 {
+    GuiVisitLog().Start(logFile, GuiApp().StorageMaster());
 }
 
-void ClGuiShellParts::WriteVisitLog(LPCSTR, LPCSTR)
+void ClGuiShellParts::WriteVisitLog(LPCSTR logFile, LPCSTR styleSheet)
 {
+    GuiVisitLog().Write(logFile, styleSheet);
 }
 
-void ClGuiShellParts::RecordVisit(ClOrvParam*)
+void ClGuiShellParts::RecordVisit(ClOrvParam* param)
 {
+    GuiVisitLog().RecordVisit(param);
 }
 
 BOOL ClGuiShellParts::OpenWithDesktop(LPCSTR address)

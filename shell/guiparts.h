@@ -6,8 +6,8 @@
 //
 // The base does what the shell has built: navigation, the window kinds,
 // the dispatcher, the document windows, the select-base dialog, the
-// desktop and the launches. It answers for a part that is not there: no log
-// kept, no visit recorded, no administration dialog. The parts install
+// desktop, the launches and the visit log. It answers for a part that is
+// not there: no administration dialog. The parts install
 // themselves (GuiSetShellParts) as they come; tests install doubles. GUI
 // thread only.
 #pragma once
