@@ -5,6 +5,7 @@
 #include "platform/com/combase.h"
 #include "shell/guiapp.h"
 #include "shell/ovidbdoc.h"
+#include "shell/ovifindview.h"
 #include "shell/ovitextdoc.h"
 
 // {E6D699A0-0A2B-11D4-9346-00605203251D}
@@ -18,14 +19,14 @@ ORV_DEFINE_GUID(OID_RunFile, 0x2C0C3140, 0x1958, 0x11D4, 0x86, 0x6F, 0x44, 0x45,
 
 namespace {
 
-// The views of the base and document windows and the search window come
-// with their own parts; until then their classes are null.
+// The views of the base and document windows and the search window's
+// document come with their own parts; until then their classes are null.
 constexpr SOrvDocTemplate kBuiltTemplates[kOrvTemplateCount] = {
     {337, RUNTIME_CLASS(ClOviDbDoc), nullptr, &TypeID_DbDoc, 0xFFFFFFFE},
     {343, RUNTIME_CLASS(ClOviDbDoc), nullptr, &TypeID_DbDoc, 0xFFFFFFFF},
     {338, RUNTIME_CLASS(ClOviTextDoc), nullptr, &TypeID_TextDoc, 0xFFFFFFFE},
     {34, RUNTIME_CLASS(ClOviTextDoc), nullptr, &TypeID_TextDoc, 0xFFFFFFFF},
-    {339, nullptr, nullptr, &TypeID_FindDoc, 0xFFFFFFFF},
+    {339, nullptr, RUNTIME_CLASS(ClOviFindView), &TypeID_FindDoc, 0xFFFFFFFF},
 };
 
 SOrvDocTemplate g_templates[kOrvTemplateCount] = {

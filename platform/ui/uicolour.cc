@@ -24,6 +24,12 @@ COLORREF GetSysColor(int index)
     case COLOR_BTNTEXT:
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
         break;
+    case COLOR_INFOTEXT:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT);
+        break;
+    case COLOR_INFOBK:
+        colour = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+        break;
     default:
         return RGB(0, 0, 0);
     }
