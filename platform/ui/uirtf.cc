@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/win/codepage.h"
+#include "platform/win/hexdigit.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ struct RtfState {
 bool IsLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class RtfReader {
@@ -172,8 +162,8 @@ private:
     {
         if (m_limit - m_p < 2)
             return '?';
-        const int high = HexValue(m_p[0]);
-        const int low = HexValue(m_p[1]);
+        const int high = HexDigitValue(m_p[0]);
+        const int low = HexDigitValue(m_p[1]);
         if (high < 0 || low < 0)
             return '?';
         m_p += 2;
@@ -232,7 +222,7 @@ private:
         if (*m_p == '\\') {
             if (m_limit - m_p >= 2 && m_p[1] == '\'') {
                 m_p += 2;
-                if (m_limit - m_p >= 2 && HexValue(m_p[0]) >= 0 && HexValue(m_p[1]) >= 0)
+                if (m_limit - m_p >= 2 && HexDigitValue(m_p[0]) >= 0 && HexDigitValue(m_p[1]) >= 0)
                     m_p += 2;
             }
             return;
