@@ -2,6 +2,7 @@
 
 #include "guiobjects/orvguidirtree.h"
 #include "guiobjects/orvguidocbrowse.h"
+#include "guiobjects/orvguidocreflist.h"
 #include "guiobjects/orvguikinds.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvguipilotlist.h"
@@ -23,5 +24,6 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
         RUNTIME_CLASS(ClOrvInqTree),
         RUNTIME_CLASS(ClOrvGuiDirTree),
         RUNTIME_CLASS(ClOrvGuiText),
+        RUNTIME_CLASS(ClOrvGuiDocRefList),
     };
 }

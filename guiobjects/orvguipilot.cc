@@ -10,12 +10,11 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvname.h"
 #include "classlib/services/srvobjid.h"
-#include "classlib/services/srvsink.h"
 #include "classlib/services/strlists.h"
-#include "common/gui/orvsavefolder.h"
 #include "common/gui/orvsavefolderiface.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvpilotparam.h"
+#include "guiobjects/orvlistsupport.h"
 #include "platform/framework/olelock.h"
 
 IMPLEMENT_DYNCREATE(ClOrvGuiPilot, ClDoc)
@@ -58,15 +57,7 @@ void ClOrvGuiPilot::Forget()
     ReleasePanes();
     ComRelease(m_pFolder);
     m_pAttrSource = nullptr;
-    if (m_pMarkSink) {
-        m_pMarkSink->DisconnectSink();
-        m_pMarkSink->GetIDispatch()->Release();
-        m_pMarkSink = nullptr;
-    }
-    ComRelease(m_pMarks);
-    if (m_hOverlayImages)
-        SrvImageList_Release(&m_hOverlayImages);
-    m_hOverlayImages = nullptr;
+    OrvDisconnectMarks(&m_hOverlayImages, &m_pMarks, &m_pMarkSink);
     ComRelease(m_pSaverOptions);
     ComRelease(m_pSaver);
     if (m_pIni) {
@@ -167,42 +158,12 @@ HRESULT ClOrvGuiPilot::Bind(const ClOrvParam* param)
 
 void ClOrvGuiPilot::ConnectMarks(ISrvIniData* ini)
 {
-    const CString overlays = SfcReadIniText(ini, "MarkOverlayImageList", "");
-    if (overlays.IsEmpty())
-        return;
-    m_hOverlayImages = SrvImageList_Create(overlays);
-    if (!m_hOverlayImages)
-        return;
-    TavStorage* storage = nullptr;
-    if (FAILED(ini->QueryInterface(IID_TavStorage, reinterpret_cast<void**>(&storage))) || !storage)
-        return;
-    if (FAILED(storage->GetMarks(&m_pMarks)))
-        m_pMarks = nullptr;
-    storage->Release();
-    if (!m_pMarks)
-        return;
-    IConnectionPointContainer* container = nullptr;
-    if (FAILED(m_pMarks->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
-        !container)
-        return;
-    if (!m_pMarkSink)
-        m_pMarkSink = new ClSfcEventSink;
-    m_pMarkSink->CreateEventConnections(this, container, DIID_TavMarkEvents, 0, kMarksSinkId);
-    container->Release();
+    OrvConnectMarks(ini, this, kMarksSinkId, &m_hOverlayImages, &m_pMarks, &m_pMarkSink);
 }
 
 void ClOrvGuiPilot::MakeSaver(ISrvIniData* ini)
 {
-    ComRelease(m_pSaverOptions);
-    ComRelease(m_pSaver);
-    if (FAILED(SfcNewInstance(RUNTIME_CLASS(ClOrvSaveFolderToFile), nullptr, IID_OrvISaveFolderWriter,
-                              reinterpret_cast<void**>(&m_pSaver), reinterpret_cast<LPBYTE>(ini), 0)) ||
-        !m_pSaver) {
-        m_pSaver = nullptr;
-        return;
-    }
-    if (FAILED(m_pSaver->QueryInterface(IID_OrvISaveFolderOptions, reinterpret_cast<void**>(&m_pSaverOptions))))
-        m_pSaverOptions = nullptr;
+    OrvMakeListSaver(ini, &m_pSaver, &m_pSaverOptions);
 }
 
 void ClOrvGuiPilot::ReadFileRoot(ISrvIniData* ini)

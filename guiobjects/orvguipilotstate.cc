@@ -2,86 +2,27 @@
 // pilot's parameter and written into an address for the history, a
 // document parameter for a list item, and a new list pane when the
 // configured style changes.
-#include <memory>
-#include <new>
-
 #include "classlib/ui/clsplitter.h"
 #include "common/gui/orvcomcomment.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvpilotparam.h"
 #include "guiobjects/orvguipilot.h"
-
-namespace {
-
-// What the document list fills into a parameter of one of its documents
-// (highlights, bookmark position, anchor text and the rest).
-constexpr unsigned kItemStateParts = 4288;
-
-}  // namespace
+#include "guiobjects/orvlistsupport.h"
 
 ClOrvDocParam* ClOrvGuiPilot::MakeDocParam(int item, ClOrvDocParam* fill)
 {
-    if (!m_pParam || !m_pListData)
-        return nullptr;
     ISrvIniData* ini = nullptr;
     IniSectionGuard back(m_pIni);
-    if (!EnterSection(&ini))
+    if (!m_pParam || !EnterSection(&ini))
         return nullptr;
-    std::unique_ptr<ClOrvDocParam> made;
-    ClOrvDocParam* param = fill;
-    if (!param) {
-        made.reset(new (std::nothrow) ClOrvDocParam);
-        if (!made)
-            return nullptr;
-        made->m_pDb = m_pParam->m_pDb;
-        made->m_dwParamFlags |= ClOrvParam::kBaseBound;
-        param = made.get();
-    }
-
-    auto* object = reinterpret_cast<TavCurObj*>(m_pListData->GetItemObject(item));
-    if (!object)
-        return nullptr;
-    if (param->m_pCurObj)
-        param->m_pCurObj->Release();
-    param->m_pCurObj = object;  // the item's reference
-    param->m_dwParamFlags |= ClOrvDocParam::kCurObjBound;
-    CString address;
-    if (!param->GetDbUrl(&address, object, ini, &m_section))
-        return nullptr;
-    param->m_dwParamFlags &= ~ClOrvParam::kBaseBound;
-    if (!param->Parse(address, nullptr, nullptr))
-        return nullptr;
-    // Another program's address opens as it is.
-    if (!param->m_strProtocol.IsEmpty() && param->m_strProtocol.CompareNoCase("orvp") != 0)
-        return made ? made.release() : param;
-
-    CString id;
-    const bool ownId = param->GetStObjID(&id, 0) != nullptr;
-    if (!ownId)
-        param->m_strObjPath = object->IsBaseDocument() ? "<ViewerID>" : "<ExtID>";
-    if (!param->Decode(nullptr) || !m_pParam->Substitute(param, nullptr, nullptr))
-        return nullptr;
-    param->Combine(m_pParam);
-
-    if (m_pDocList) {
-        TavItemState* state = nullptr;
-        if (SUCCEEDED(m_pDocList->QueryInterface(IID_TavItemState, reinterpret_cast<void**>(&state))) && state) {
-            state->FillItemState(kItemStateParts, param);
-            state->Release();
-        }
-    }
-    // An address that names its object or its base opens it anew: the
-    // document is marked as read and the object is not carried along.
-    if (ownId || param->GetStDbid()) {
-        if (m_pMarks)
-            m_pMarks->SetMark(object, 1, 1);
-        param->m_pCurObj = nullptr;
-        param->m_dwParamFlags &= ~ClOrvDocParam::kCurObjBound;
-        object->Release();
-    }
-    if (!param->UpdateParam(nullptr, ClOrvParam::kAllParts))
-        return nullptr;
-    return made ? made.release() : param;
+    SOrvListDocSource source;
+    source.m_pOwner = m_pParam;
+    source.m_pIni = ini;
+    source.m_pSection = &m_section;
+    source.m_pListData = m_pListData;
+    source.m_pDocList = m_pDocList;
+    source.m_pMarks = m_pMarks;
+    return OrvMakeListDocParam(source, item, fill);
 }
 
 void ClOrvGuiPilot::KeepViewState()

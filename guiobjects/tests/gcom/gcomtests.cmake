@@ -53,3 +53,23 @@ add_dependencies(guiobjects_tests_pilot_window OrvTestGuiAttr)
 add_custom_command(TARGET guiobjects_tests_pilot_window POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/resources
           ${CMAKE_BINARY_DIR}/bin/guiobjects_tests_pilot_window.res)
+
+# The document reference list without windows, over the pilot kit's fake
+# list panes and a reference attribute served through the GUI kit.
+orv_add_gtest(NAME guiobjects_tests_docref SOURCES ${gcom_tests}/docref_test.cc ${gcom_tests}/pilotkit.cc
+              LIBS OrvGComCore OrvGuiTestKit)
+add_dependencies(guiobjects_tests_docref OrvTestGuiAttr)
+
+# The document reference list in a document window's tab, with the pilot's
+# real list pane (xvfb-run; skipped without a display).
+orv_add_gtest(NAME guiobjects_tests_docref_window DISPLAY
+              SOURCES ${gcom_tests}/window/docref_window_test.cc ${gcom_tests}/pilotkit.cc
+                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
+              LIBS OrvGComCore OrvGuiTestKit)
+add_dependencies(guiobjects_tests_docref_window OrvTestGuiAttr)
+
+# A reference list's configuration section and the state texts it restores.
+orv_add_fuzzer(NAME docref_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/docref_fuzz.cc
+               CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/docref_corpus LIBS OrvGComCore OrvGuiTestKit)
+add_dependencies(docref_fuzz_replay OrvTestGuiAttr)

@@ -370,7 +370,7 @@ HRESULT ClPilotStorage::GetMarks(TavMarks** out)
 bool ClPilotConfig::Make(const std::string& text, ClPilotMarks* marks, std::unique_ptr<ClOrvParam> param)
 {
     Reset();
-    m_ini = std::make_unique<OrvParamTestIni>("Pilot", text);
+    m_ini = std::make_unique<OrvParamTestIni>(m_sectionName, text);
     m_storage = std::make_unique<ClPilotStorage>(m_ini->Get());
     m_storage->m_pMarks = marks;
     m_storage->m_fileRoot = m_fileRoot;

@@ -183,10 +183,11 @@ private:
     ULONG m_nRefs = 1;
 };
 
-// A pilot's configuration: the ini text (its section [Pilot] current, a
-// section [Base] naming the base), the storage over it with marks, the
-// base, and a navigation parameter bound to the base with the object path
-// "{base}". Reset lets them go in the order they depend on each other.
+// A pilot's configuration: the ini text (its section [Pilot], or the one
+// named, current, a section [Base] naming the base), the storage over it
+// with marks, the base, and a navigation parameter bound to the base with
+// the object path "{base}". Reset lets them go in the order they depend on
+// each other.
 class ClPilotConfig {
 public:
     ~ClPilotConfig() { Reset(); }
@@ -198,6 +199,7 @@ public:
     ClPilotStorage* Storage() const { return m_storage.get(); }
 
     std::string m_fileRoot;  // the storage's file root for the next Make
+    std::string m_sectionName = "Pilot";  // the section current in the ini data
 
 private:
     std::unique_ptr<OrvParamTestIni> m_ini;

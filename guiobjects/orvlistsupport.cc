@@ -1,0 +1,144 @@
+#include "guiobjects/orvlistsupport.h"
+
+#include <memory>
+#include <new>
+
+#include "classlib/services/sfccreate.h"
+#include "classlib/services/sfcwin.h"
+#include "classlib/services/srvname.h"
+#include "classlib/services/srvsink.h"
+#include "common/gui/orvsavefolder.h"
+#include "common/gui/orvsavefolderiface.h"
+#include "common/model/orvdocparam.h"
+
+namespace {
+
+// What the document list fills into a parameter of one of its documents
+// (highlights, bookmark position, anchor text and the rest).
+constexpr unsigned kItemStateParts = 4288;
+
+}  // namespace
+
+ClOrvDocParam* OrvMakeListDocParam(const SOrvListDocSource& source, int item, ClOrvDocParam* fill)
+{
+    ClOrvParam* owner = source.m_pOwner;
+    if (!owner || !source.m_pListData || !source.m_pIni)
+        return nullptr;
+    std::unique_ptr<ClOrvDocParam> made;
+    ClOrvDocParam* param = fill;
+    if (!param) {
+        made.reset(new (std::nothrow) ClOrvDocParam);
+        if (!made)
+            return nullptr;
+        made->m_pDb = owner->m_pDb;
+        made->m_dwParamFlags |= ClOrvParam::kBaseBound;
+        param = made.get();
+    }
+
+    auto* object = reinterpret_cast<TavCurObj*>(source.m_pListData->GetItemObject(item));
+    if (!object)
+        return nullptr;
+    if (param->m_pCurObj)
+        param->m_pCurObj->Release();
+    param->m_pCurObj = object;  // the item's reference
+    param->m_dwParamFlags |= ClOrvDocParam::kCurObjBound;
+    CString address;
+    if (!param->GetDbUrl(&address, object, source.m_pIni, source.m_pSection))
+        return nullptr;
+    param->m_dwParamFlags &= ~ClOrvParam::kBaseBound;
+    if (!param->Parse(address, nullptr, nullptr))
+        return nullptr;
+    // Another program's address opens as it is.
+    if (!param->m_strProtocol.IsEmpty() && param->m_strProtocol.CompareNoCase("orvp") != 0)
+        return made ? made.release() : param;
+
+    CString id;
+    const bool ownId = param->GetStObjID(&id, 0) != nullptr;
+    if (!ownId)
+        param->m_strObjPath = object->IsBaseDocument() ? "<ViewerID>" : "<ExtID>";
+    if (!param->Decode(nullptr) || !owner->Substitute(param, nullptr, nullptr))
+        return nullptr;
+    param->Combine(owner);
+
+    if (source.m_pDocList) {
+        TavItemState* state = nullptr;
+        if (SUCCEEDED(source.m_pDocList->QueryInterface(IID_TavItemState, reinterpret_cast<void**>(&state))) &&
+            state) {
+            state->FillItemState(kItemStateParts, param);
+            state->Release();
+        }
+    }
+    // An address that names its object or its base opens it anew: the
+    // object is not carried along.
+    if (ownId || param->GetStDbid()) {
+        if (source.m_pMarks)
+            source.m_pMarks->SetMark(object, 1, 1);
+        param->m_pCurObj = nullptr;
+        param->m_dwParamFlags &= ~ClOrvDocParam::kCurObjBound;
+        object->Release();
+    }
+    if (!param->UpdateParam(nullptr, ClOrvParam::kAllParts))
+        return nullptr;
+    return made ? made.release() : param;
+}
+
+void OrvConnectMarks(ISrvIniData* ini, CCmdTarget* owner, UINT sinkId, HIMAGELIST* images, TavMarks** marks,
+                     ClSfcEventSink** sink)
+{
+    const CString overlays = SfcReadIniText(ini, "MarkOverlayImageList", "");
+    if (overlays.IsEmpty())
+        return;
+    *images = SrvImageList_Create(overlays);
+    if (!*images)
+        return;
+    TavStorage* storage = nullptr;
+    if (FAILED(ini->QueryInterface(IID_TavStorage, reinterpret_cast<void**>(&storage))) || !storage)
+        return;
+    if (FAILED(storage->GetMarks(marks)))
+        *marks = nullptr;
+    storage->Release();
+    if (!*marks)
+        return;
+    IConnectionPointContainer* container = nullptr;
+    if (FAILED((*marks)->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
+        !container)
+        return;
+    if (!*sink)
+        *sink = new ClSfcEventSink;
+    (*sink)->CreateEventConnections(owner, container, DIID_TavMarkEvents, 0, sinkId);
+    container->Release();
+}
+
+void OrvDisconnectMarks(HIMAGELIST* images, TavMarks** marks, ClSfcEventSink** sink)
+{
+    if (*sink) {
+        (*sink)->DisconnectSink();
+        (*sink)->GetIDispatch()->Release();
+        *sink = nullptr;
+    }
+    if (*marks) {
+        (*marks)->Release();
+        *marks = nullptr;
+    }
+    if (*images)
+        SrvImageList_Release(images);
+    *images = nullptr;
+}
+
+void OrvMakeListSaver(ISrvIniData* ini, OrvISaveFolderWriter** saver, OrvISaveFolderOptions** options)
+{
+    if (*options)
+        (*options)->Release();
+    if (*saver)
+        (*saver)->Release();
+    *options = nullptr;
+    *saver = nullptr;
+    if (FAILED(SfcNewInstance(RUNTIME_CLASS(ClOrvSaveFolderToFile), nullptr, IID_OrvISaveFolderWriter,
+                              reinterpret_cast<void**>(saver), reinterpret_cast<LPBYTE>(ini), 0)) ||
+        !*saver) {
+        *saver = nullptr;
+        return;
+    }
+    if (FAILED((*saver)->QueryInterface(IID_OrvISaveFolderOptions, reinterpret_cast<void**>(options))))
+        *options = nullptr;
+}
