@@ -157,7 +157,7 @@ TEST_F(ClDocRefWindowTest, TheReferencesFillTheTabAndOpen)
     ClSfcComView* view = m_refList->GetView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetSafeHwnd(), m_view);
-    EXPECT_EQ(view->GetParent(), m_host);
+    EXPECT_EQ(view->GetParent()->GetSafeHwnd(), m_host->GetSafeHwnd());
     EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(ClOrvGuiDocRefList::kListId));
     EXPECT_EQ(view->GetGuiObj(), static_cast<ISrvGuiObj*>(m_std->GetInterface(&IID_ISrvGuiObj)));
     EXPECT_EQ(m_refList->GetFrame()->GetActiveView(), view);
