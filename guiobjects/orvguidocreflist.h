@@ -186,6 +186,8 @@ protected:
     void ReleaseLoaded();
     void Unadvise();
     void Forget();
+    // The list's selection as a data object to dialog.
+    void SendSelectionTo(ClOrvGuiBookMark* dialog);
     // The object's name (its object id's), empty without one.
     CString GetObjectName() const;
 

@@ -65,22 +65,23 @@ void ClOrvGuiDocRefList::OnSort()
         m_pList->SetSortIndex(sort, direction);
 }
 
-void ClOrvGuiDocRefList::OnAddToBinder()
+void ClOrvGuiDocRefList::SendSelectionTo(ClOrvGuiBookMark* dialog)
 {
     IUnknown* data = nullptr;
-    if (!m_pDlgBinder || !m_pList || !m_pList->HasSelection() || FAILED(m_pList->GetDataObject(&data)) || !data)
+    if (!dialog || !m_pList || !m_pList->HasSelection() || FAILED(m_pList->GetDataObject(&data)) || !data)
         return;
-    m_pDlgBinder->SendToBookMarkDialog(data);
+    dialog->SendToBookMarkDialog(data);
     data->Release();
+}
+
+void ClOrvGuiDocRefList::OnAddToBinder()
+{
+    SendSelectionTo(m_pDlgBinder);
 }
 
 void ClOrvGuiDocRefList::OnAddToFavorites()
 {
-    IUnknown* data = nullptr;
-    if (!m_pDlgFavorites || !m_pList || !m_pList->HasSelection() || FAILED(m_pList->GetDataObject(&data)) || !data)
-        return;
-    m_pDlgFavorites->SendToBookMarkDialog(data);
-    data->Release();
+    SendSelectionTo(m_pDlgFavorites);
 }
 
 void ClOrvGuiDocRefList::TestSetSaver(OrvISaveFolderWriter* saver)
