@@ -8,6 +8,7 @@
 #include "guiobjects/orvguipilotlist.h"
 #include "guiobjects/orvguitext.h"
 #include "guiobjects/orvinqtree.h"
+#include "guiobjects/orvshifttree.h"
 
 // One line per served class (and its header above).
 std::vector<const CRuntimeClass*> OrvGComServedClasses()
@@ -22,6 +23,7 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
         RUNTIME_CLASS(ClOrvGuiFolio),
         RUNTIME_CLASS(ClOrvGuiDocBrowse),
         RUNTIME_CLASS(ClOrvInqTree),
+        RUNTIME_CLASS(ClOrvShiftTree),
         RUNTIME_CLASS(ClOrvGuiDirTree),
         RUNTIME_CLASS(ClOrvGuiText),
         RUNTIME_CLASS(ClOrvGuiDocRefList),

@@ -177,6 +177,7 @@ public:
     bool GetRedraw() const { return m_redraw; }
     int GetMouseState() const { return m_mouseState; }
     int GetPendingRename() const { return m_pendingRename; }
+    void CancelPendingRename() { m_pendingRename = -1; }
     int GetDropHighlight() const { return m_dropHighlight; }
     void SetDropHighlight(int index) { m_dropHighlight = index; }
 

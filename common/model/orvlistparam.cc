@@ -46,6 +46,7 @@ void ClOrvListParam::Reset()
     m_dwItem = kNone;
     m_dwIndex = kNone;
     m_dwSortDir = 0;
+    m_dwCount = 0;
 }
 
 void ClOrvListParam::_Copy(const ClOrvListParam& other)

@@ -36,6 +36,9 @@ public:
     DWORD m_dwItem;
     DWORD m_dwIndex;
     DWORD m_dwSortDir;
+    // The list's number of items, set by the list that answers; neither
+    // copied nor written into an address.
+    DWORD m_dwCount = 0;
 
 protected:
     void Reset();

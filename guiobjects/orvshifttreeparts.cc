@@ -1,0 +1,180 @@
+// The interface parts of ClOrvShiftTree: each slot switches to the
+// library's module state and calls the object's member of that meaning.
+#include "guiobjects/orvshifttree.h"
+#include "platform/framework/olelock.h"
+
+BEGIN_INTERFACE_MAP(ClOrvShiftTree, CNBShiftTree)
+INTERFACE_PART(ClOrvShiftTree, IID_ISrvInitInstance, InitInstance)
+INTERFACE_PART(ClOrvShiftTree, IID_ISrvGuiObj, GuiObj)
+INTERFACE_PART(ClOrvShiftTree, IID_OrvIComList, ComList)
+INTERFACE_PART(ClOrvShiftTree, IID_TavListEvents, ListEvents)
+END_INTERFACE_MAP()
+
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, InitInstance)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, GuiObj)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, ComList)
+IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, ListEvents)
+
+HRESULT ClOrvShiftTree::XInitInstance::Init(LPBYTE data, int length)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, InitInstance)
+    return pThis->Init(reinterpret_cast<ISrvIniData*>(data), static_cast<ULONG>(length));
+}
+
+// --- ISrvGuiObj ---------------------------------------------------------------
+
+HWND ClOrvShiftTree::XGuiObj::CreateGui(CREATESTRUCT* cs)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    return pThis->CreateGui(cs);
+}
+
+BOOL ClOrvShiftTree::XGuiObj::DestroyGui(CWnd*)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    pThis->Unadvise();
+    pThis->OnDestroyGui();
+    pThis->DestroyWindow();
+    return TRUE;
+}
+
+void ClOrvShiftTree::XGuiObj::SetFocus(HWND)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    pThis->CWnd::SetFocus();
+}
+
+void ClOrvShiftTree::XGuiObj::OnActivate()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    if (pThis->m_hWnd)
+        pThis->CWnd::SetFocus();
+}
+
+void ClOrvShiftTree::XGuiObj::OnDeactivate()
+{
+}
+
+BOOL ClOrvShiftTree::XGuiObj::OnIdle(LONG)
+{
+    return TRUE;
+}
+
+LONG ClOrvShiftTree::XGuiObj::InitialUpdate(BYTE* data, LONG length)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    return pThis->InitialUpdate(data, static_cast<int>(length));
+}
+
+LONG ClOrvShiftTree::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    return pThis->Reload(update, size);
+}
+
+BOOL ClOrvShiftTree::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    return pThis->OnCmdMsg(id, code, extra, info);
+}
+
+BOOL ClOrvShiftTree::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
+    return pThis->PreTranslateMessage(msg);
+}
+
+// --- OrvIComList --------------------------------------------------------------
+
+HRESULT ClOrvShiftTree::XComList::Navigate(ClOrvListParam* param)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->Navigate(param);
+}
+
+HRESULT ClOrvShiftTree::XComList::GetCurParam(ClOrvListParam* param)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->GetCurParam(param);
+}
+
+HRESULT ClOrvShiftTree::XComList::EditLabel(int)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT ClOrvShiftTree::XComList::SetSortIndex(LONG_PTR, BOOL)
+{
+    return E_NOTIMPL;
+}
+
+BOOL ClOrvShiftTree::XComList::HasSelection()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->GetRowCount() > 0 ? TRUE : FALSE;
+}
+
+HRESULT ClOrvShiftTree::XComList::GetDataObject(IUnknown** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->GetDataObject(out);
+}
+
+HRESULT ClOrvShiftTree::XComList::GetCopyPaste(OrvCopyPaste** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->GetCopyPaste(out);
+}
+
+int ClOrvShiftTree::XComList::GetFocusedItem()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->GetCurrentIndex();
+}
+
+DWORD ClOrvShiftTree::XComList::SetMode(DWORD mask, DWORD bits)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->SetMode(mask, bits);
+}
+
+int ClOrvShiftTree::XComList::GetSelectedItems(int** out)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
+    return pThis->GetSelectedItems(out);
+}
+
+// --- TavListEvents ------------------------------------------------------------
+
+HRESULT ClOrvShiftTree::XListEvents::ListChanged()
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ListEvents)
+    pThis->OnListChanged();
+    return S_OK;
+}
+
+HRESULT ClOrvShiftTree::XListEvents::DataObjectReleased(IDataObject*)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    METHOD_PROLOGUE(ClOrvShiftTree, ListEvents)
+    pThis->OnDataObjectReleased();
+    return S_OK;
+}
