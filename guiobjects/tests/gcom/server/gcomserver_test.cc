@@ -38,6 +38,8 @@ constexpr CLSID kHtmlBrowse = {0xFE59C3E0, 0x0EB4, 0x11D3, {0x92, 0x33, 0x00, 0x
 constexpr CLSID kInqTree = {0x83B31562, 0x3F58, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
 // {C6E54440-69FE-11D3-923A-008048DA0463}: the shift tree view, not served yet.
 constexpr CLSID kShiftTree = {0xC6E54440, 0x69FE, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
+// A class of the table that the server does not build yet.
+constexpr CLSID kUnoShiftTreeCD = {0xA51B1120, 0x34E4, 0x11D5, {0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5}};
 constexpr CLSID kUnknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 using RegisterFn = HRESULT(STDAPICALLTYPE*)();
@@ -119,9 +121,24 @@ TEST_F(ClGComServerTest, PilotListFactoriesMakeFolderContentsLists)
     }
 }
 
+TEST_F(ClGComServerTest, TheShiftTreeFactoryMakesAListPane)
+{
+    IClassFactory* factory = Factory(kShiftTree);
+    ASSERT_NE(factory, nullptr);
+    IUnknown* list = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, kComList, reinterpret_cast<void**>(&list)), S_OK);
+    ISrvGuiObj* object = nullptr;
+    EXPECT_EQ(list->QueryInterface(IID_ISrvGuiObj, reinterpret_cast<void**>(&object)), S_OK);
+    if (object)
+        object->Release();
+    factory->Release();
+    list->Release();
+    EXPECT_EQ(m_canUnloadNow(), S_OK);
+}
+
 TEST_F(ClGComServerTest, ClassesOutsideTheServerAreNotAvailable)
 {
-    for (const CLSID& clsid : {kUnknown, kShiftTree}) {
+    for (const CLSID& clsid : {kUnknown, kUnoShiftTreeCD}) {
         void* factory = reinterpret_cast<void*>(1);
         EXPECT_EQ(m_getClassObject(clsid, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
         EXPECT_EQ(factory, nullptr);
