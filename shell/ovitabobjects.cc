@@ -1,5 +1,6 @@
 #include "shell/ovitabobjects.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -41,6 +42,20 @@ int OviKeyNumber(LPCSTR text)
 {
     if (text == nullptr)
         return 0;
-    const long long value = std::strtoll(text, nullptr, 10);
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    const char* at = text;
+    while (std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    const bool negative = *at == '-';
+    if (*at == '-' || *at == '+')
+        ++at;
+    // Accumulated as a negative number, so that INT_MIN fits as well.
+    long long value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        value = value * 10 - (*at - '0');
+        if (value < INT_MIN)
+            return 0;
+    }
+    if (!negative && value < -INT_MAX)
+        return 0;
+    return static_cast<int>(negative ? value : -value);
 }

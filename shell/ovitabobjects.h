@@ -39,5 +39,7 @@ void OviTabObjectKeys(IUnknown* object, CString* keyA, CString* keyB);
 // a null text or one without digits gives 0xFFFFFFFF too.
 DWORD OviReadUnsigned(LPCSTR text);
 
-// A key text as a number: its leading signed decimal digits, 0 without.
+// A key text as a number: its leading signed decimal digits (blanks and
+// one sign may lead), 0 without digits and 0 for a number that does not
+// fit an int.
 int OviKeyNumber(LPCSTR text);

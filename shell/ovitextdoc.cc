@@ -8,6 +8,7 @@
 #include "shell/guiapp.h"
 #include "shell/guihistoryitem.h"
 #include "shell/guinavigate.h"
+#include "shell/ovidirview.h"
 
 IMPLEMENT_DYNCREATE(ClOviTextDoc, ClOviTabDoc)
 
@@ -71,6 +72,13 @@ HRESULT ClOviTextDoc::GetObjEnum(ClOrvParam* param, ISrvEnum** out)
     if (ClOrvGuiHistoryItem* current = HistoryCurrent())
         current->m_bNoRestore = TRUE;
     return OvcGetGuiObjEnum(ini, kDbListStart, param, out);
+}
+
+void ClOviTextDoc::OnIdle()
+{
+    ClOviTabDoc::OnIdle();
+    if (auto* view = dynamic_cast<ClOviDirView*>(GetView(0)))
+        view->OnTreeIdle();
 }
 
 void ClOviTextDoc::OnHelp()

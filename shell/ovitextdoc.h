@@ -4,7 +4,7 @@
 // of bases. It takes the navigations to its own object, so that following
 // a link inside the window keeps the window. Help opens the document
 // window's help page. A document that cannot be opened is reported as
-// unavailable.
+// unavailable. Its view is the directory view ("shell/ovidirview.h").
 #pragma once
 
 #include "shell/ovitabdoc.h"
@@ -23,6 +23,8 @@ public:
     // no-restore. E_FAIL without a parameter, a storage master, or a start
     // document.
     HRESULT GetObjEnum(ClOrvParam* param, ISrvEnum** out) override;
+    // The tab objects' idle time, then the directory view's tree's.
+    void OnIdle() override;
 
 protected:
     afx_msg void OnHelp();

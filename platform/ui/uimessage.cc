@@ -80,6 +80,7 @@ void UiDeliverPosted()
             continue;
         }
         ClUiMessageEvent event(posted.m_message, posted.m_wParam, posted.m_lParam);
+        event.SetPosted();
         target->GetEventHandler()->ProcessEvent(event);
     }
 }

@@ -14,6 +14,10 @@
 // another thread is refused (answer 0, traced): there is no cross-thread
 // send.
 //
+// Sent or posted: a window's handler can tell a posted message from a sent
+// one (UiCurrentMessagePosted, "platform/ui/uiwndhook.h"), so that a
+// receiver that frees a posted parameter leaves a sent one to its sender.
+//
 // Owned parameters: a post whose lParam points at something the receiver
 // owns and frees names a drop function. When the message cannot be
 // delivered after a successful post (its window is gone, or the channel
@@ -37,12 +41,16 @@ public:
     // The answer of a sent message.
     LRESULT Result() const { return m_result; }
     void SetResult(LRESULT result) { m_result = result; }
+    // Whether it came through the posted queue.
+    bool IsPosted() const { return m_posted; }
+    void SetPosted() { m_posted = true; }
 
 private:
     UINT m_message;
     WPARAM m_wParam;
     LPARAM m_lParam;
     LRESULT m_result = 0;
+    bool m_posted = false;
 };
 
 wxDECLARE_EVENT(ORV_EVT_MESSAGE, ClUiMessageEvent);

@@ -21,6 +21,7 @@ struct Dispatching {
     MSG m_msg;
     bool m_default;
     Dispatching* m_outer;
+    bool m_posted;
 };
 
 Dispatching* g_current = nullptr;
@@ -87,9 +88,9 @@ UINT MouseMessageOf(wxEventType type)
 
 }  // namespace
 
-LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wentToDefault)
+LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wentToDefault, bool posted)
 {
-    Dispatching frame{MSG{wnd->m_hWnd, message, wParam, lParam, 0, POINT{0, 0}}, false, g_current};
+    Dispatching frame{MSG{wnd->m_hWnd, message, wParam, lParam, 0, POINT{0, 0}}, false, g_current, posted};
     g_current = &frame;
     const LRESULT result = wnd->WindowProc(message, wParam, lParam);
     g_current = frame.m_outer;
@@ -101,6 +102,11 @@ LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* 
 const MSG* UiCurrentMessage()
 {
     return g_current != nullptr ? &g_current->m_msg : nullptr;
+}
+
+bool UiCurrentMessagePosted()
+{
+    return g_current != nullptr && g_current->m_posted;
 }
 
 bool UiInDispatch()
@@ -135,10 +141,10 @@ bool ClUiWndHook::TryBefore(wxEvent& event)
     return handled || wxEvtHandler::TryBefore(event);
 }
 
-bool ClUiWndHook::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+bool ClUiWndHook::Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, bool posted)
 {
     bool wentToDefault = false;
-    const LRESULT answer = UiDispatch(m_wnd, message, wParam, lParam, &wentToDefault);
+    const LRESULT answer = UiDispatch(m_wnd, message, wParam, lParam, &wentToDefault, posted);
     if (result != nullptr)
         *result = answer;
     return wentToDefault;
@@ -163,7 +169,8 @@ bool ClUiWndHook::Translate(wxEvent& event)
     if (type == ORV_EVT_MESSAGE) {
         auto& message = static_cast<ClUiMessageEvent&>(event);
         LRESULT result = 0;
-        const bool toDefault = Dispatch(message.Message(), message.WParam(), message.LParam(), &result);
+        const bool toDefault =
+            Dispatch(message.Message(), message.WParam(), message.LParam(), &result, message.IsPosted());
         message.SetResult(result);
         return !toDefault;
     }

@@ -57,15 +57,17 @@ private:
     bool Translate(wxEvent& event);
     // Runs message through the object; true when the toolkit's own
     // handling is wanted (the message went to the default).
-    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr, bool posted = false);
     bool DispatchInput(UINT message, WPARAM wParam, LPARAM lParam);
 
     CWnd* m_wnd;
 };
 
 // Runs a message through wnd's WindowProc now, noting whether it went to
-// the default (wentToDefault may be null).
-LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wentToDefault = nullptr);
+// the default (wentToDefault may be null); posted: it came through the
+// posted queue.
+LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wentToDefault = nullptr,
+                   bool posted = false);
 // The default handling of a message for wnd (CWnd::DefWindowProc): the
 // object below it when one is attached under it; else the platform's
 // defaults, and, for the message being translated from a toolkit event
@@ -73,6 +75,9 @@ LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* 
 LRESULT UiDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The message being handled now, or null.
 const MSG* UiCurrentMessage();
+// Whether the message being handled now was posted (false when it was
+// sent, translated from a toolkit event, or none is being handled).
+bool UiCurrentMessagePosted();
 // True while any message is being handled.
 bool UiInDispatch();
 // A hook its object has let go of; freed once no hook is handling an event.

@@ -1,9 +1,12 @@
 // Fuzz target: the base list of a publication folder rewritten without a
 // base's include line, and the tab number read from an address's object
-// path, for any text. The first line of the input names the base's ini
+// path and an object's key text read as a number, for any text. The first line of the input names the base's ini
 // file (relative; the full name is under "C:\P"), the rest is the list.
 // The rewritten list must be the list with whole pieces taken out, never
-// longer, and nothing may read outside the input.
+// longer; a key text is its leading signed decimal number when that fits
+// an int and 0 otherwise; nothing may read outside the input.
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "shell/ovideletedb.h"
 #include "shell/ovitabdoc.h"
+#include "shell/ovitabobjects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,5 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++at;
     }
     OviTabFromPathTail(relative.c_str());
+
+    // strtoll is the oracle: ERANGE or a value outside int reads as 0.
+    errno = 0;
+    const long long expected = std::strtoll(relative.c_str(), nullptr, 10);
+    const bool fits = errno != ERANGE && expected >= INT_MIN && expected <= INT_MAX;
+    if (OviKeyNumber(relative.c_str()) != (fits ? static_cast<int>(expected) : 0))
+        std::abort();
     return 0;
 }

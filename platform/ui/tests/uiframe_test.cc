@@ -34,6 +34,7 @@
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiview.h"
 #include "platform/ui/uiwinapp.h"
+#include "platform/ui/uiwndhook.h"
 
 namespace {
 
@@ -120,9 +121,10 @@ public:
     }
     int m_draws = 0;
     LRESULT OnAsk(WPARAM wParam, LPARAM) { return static_cast<LRESULT>(wParam) * 10; }
+    // Logs wParam, marked "p" when the message came posted.
     LRESULT OnLog(WPARAM wParam, LPARAM)
     {
-        g_log.push_back(std::to_string(wParam));
+        g_log.push_back(std::to_string(wParam) + (UiCurrentMessagePosted() ? "p" : ""));
         return 0;
     }
     int OnCreate(LPCREATESTRUCT cs)
@@ -289,7 +291,8 @@ TEST_F(UiFrameTest, SendAnswersNowAndPostsFollowInOrder)
     m_view->SendMessage(kLog, 3);
     EXPECT_EQ(g_log, std::vector<std::string>{"3"}) << "posts wait for the event loop";
     UiTestRunUntil([] { return g_log.size() == 3; }, 2000);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"3", "1p", "2p"})) << "a handler tells posted from sent";
+    EXPECT_FALSE(UiCurrentMessagePosted()) << "outside any handler";
 
     // Another thread may post, but never send.
     const HWND view = m_view->m_hWnd;
@@ -303,7 +306,7 @@ TEST_F(UiFrameTest, SendAnswersNowAndPostsFollowInOrder)
     EXPECT_EQ(sent, 0);
     EXPECT_TRUE(posted);
     UiTestRunUntil([] { return g_log.size() == 4; }, 2000);
-    EXPECT_EQ(g_log.back(), "4");
+    EXPECT_EQ(g_log.back(), "4p");
 }
 
 TEST_F(UiFrameTest, SizeReachesTheChildAndKeysAreTranslated)
