@@ -121,7 +121,11 @@ public:
         Log("InitialUpdate " + std::to_string(data != nullptr) + " " + std::to_string(length));
         return 0;
     }
-    STDMETHOD_(LONG, OnUpdate)(SFC_GUIUPDATE*, UINT) override { return 0; }
+    STDMETHOD_(LONG, OnUpdate)(SFC_GUIUPDATE* update, UINT size) override
+    {
+        Log("OnUpdate " + std::to_string(update != nullptr) + " " + std::to_string(size));
+        return 0;
+    }
     STDMETHOD_(BOOL, OnCmdMsg)(UINT, int, void*, AFX_CMDHANDLERINFO*, HWND) override { return FALSE; }
     STDMETHOD_(BOOL, PreTranslateMessage)(MSG*, HWND) override { return FALSE; }
 
@@ -195,6 +199,15 @@ HRESULT MakeEnum(ISrvEnum** out)
 class ClTestBaseDoc : public ClOviDbDoc {
 public:
     HRESULT GetObjEnum(ClOrvParam*, ISrvEnum** out) override { return MakeEnum(out); }
+    // Address texts are recorded, not opened.
+    LRESULT OnUserCommand(UINT code, LPARAM data) override
+    {
+        if (code != SFC_UCMD_REFERENCE)
+            return ClOviDbDoc::OnUserCommand(code, data);
+        m_texts.push_back(reinterpret_cast<const CString*>(data)->GetString());
+        return 1;
+    }
+    std::vector<std::string> m_texts;
     void RestoreObjectState(int index, HWND window) override
     {
         g_log.push_back("RestoreObjectState " + std::to_string(index) + (window != nullptr ? " window" : ""));
@@ -420,6 +433,31 @@ TEST_F(StorageTabsWindowTest, ABaseWindowMakesAnObjectOnlyWhenItsTabIsSelected)
     EXPECT_EQ(view->GetCurTabNum(), 2);
     UiTestKey(view->GetTab(2)->m_pWnd->GetWxWindow(), WXK_PAGEDOWN, 0);
     EXPECT_EQ(view->GetCurTabNum(), 2) << "without Ctrl the key is not the view's";
+
+    // Showing an object by its first key: it updates; mode 0 leaves the tabs.
+    g_log.clear();
+    EXPECT_EQ(view->UpdateTab(1, 0), S_OK);
+    EXPECT_EQ(g_log, std::vector<std::string>{"Навигатор OnUpdate 0 0"});
+    EXPECT_EQ(view->GetCurTabNum(), 2);
+    EXPECT_EQ(view->UpdateTab(1, 5), S_OK);
+    EXPECT_EQ(view->GetCurTabNum(), 0) << "a mode selects the object's tab";
+    EXPECT_EQ(view->UpdateTab(9, 5), E_FAIL);
+
+    // The command channel through a tab window: a posted text is the
+    // relay's to free after the document read it (the sanitizer build
+    // sees a leak or a double free), a sent one stays its sender's.
+    auto* doc = static_cast<ClTestBaseDoc*>(m_doc.get());
+    CWnd* tabWindow = view->GetTab(1)->m_pWnd;
+    ASSERT_TRUE(tabWindow->PostMessage(WM_SFC_USERCOMMAND, SFC_UCMD_REFERENCE,
+                                       reinterpret_cast<LPARAM>(new CString("orvp://posted"))));
+    ASSERT_TRUE(UiTestRunUntil([&] { return doc->m_texts.size() == 1; }, 5000));
+    CString sent = "orvp://sent";
+    EXPECT_EQ(tabWindow->SendMessage(WM_SFC_USERCOMMAND, SFC_UCMD_REFERENCE, reinterpret_cast<LPARAM>(&sent)), 1);
+    EXPECT_EQ(doc->m_texts, (std::vector<std::string>{"orvp://posted", "orvp://sent"}));
+    EXPECT_STREQ(sent.GetString(), "orvp://sent");
+    // A title goes to the tab whose window sent it, and becomes the document's.
+    EXPECT_EQ(tabWindow->SendMessage(WM_SFC_USERCOMMAND, SFC_UCMD_SET_TITLE, reinterpret_cast<LPARAM>("Запросы: 3")), 1);
+    EXPECT_STREQ(view->GetTab(1)->m_strFrameTitle.GetString(), "Запросы: 3");
 }
 
 TEST_F(StorageTabsWindowTest, ChoosingAFolderInADocumentWindowsTreeKeepsTheHistoryWhereItIs)
