@@ -12,6 +12,7 @@
 #include "shell/guinavigate.h"
 #include "shell/guirunfile.h"
 #include "shell/guitemplates.h"
+#include "shell/orvcompiledbdlg.h"
 #include "shell/guiwindows.h"
 #include "shell/orvvisitlog.h"
 #include "shell/ovidoc.h"
@@ -71,13 +72,18 @@ void ClGuiShellParts::FindInBases(HWND)
 {
 }
 
-BOOL ClGuiShellParts::HasBaseDialog(UINT)
+BOOL ClGuiShellParts::HasBaseDialog(UINT command)
 {
-    return FALSE;
+    return command == ID_COMPILE_DB;
 }
 
-void ClGuiShellParts::ShowBaseDialog(UINT, ClNfDataBase*, ISrvIniData*)
+void ClGuiShellParts::ShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData*)
 {
+    if (command == ID_COMPILE_DB) {
+        SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&GuiShellParts)));
+        ClOrvCompileDbDlg dialog(base);
+        dialog.DoModal();
+    }
 }
 
 void ClGuiShellParts::StartVisitLog(LPCSTR logFile)

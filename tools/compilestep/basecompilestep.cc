@@ -3,6 +3,7 @@
 
 #include "platform/com/serverkit.h"
 #include "tools/compilestep/childrun.h"
+#include "tools/compilestep/linerelay.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ public:
         if (!sink)
             return E_POINTER;
         if (!m_initialised || !m_settings.m_error.empty()) {
-            sink->Log(m_initialised ? m_settings.m_error.c_str() : "Шаг компиляции не настроен", 0, 2);
+            CompileLogLine(sink, m_initialised ? m_settings.m_error : "Шаг компиляции не настроен", 2);
             return E_FAIL;
         }
         const std::string program = BaseCompilerHostPath();

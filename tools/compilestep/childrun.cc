@@ -28,7 +28,7 @@ void LogEnd(OrvICompileSink* sink, int waitStatus)
         std::snprintf(text, sizeof text, "Компилятор завершён сигналом %d", WTERMSIG(waitStatus));
     else
         std::snprintf(text, sizeof text, "Компиляция не выполнена (код завершения %d)", WEXITSTATUS(waitStatus));
-    sink->Log(text, 0, 2);
+    CompileLogLine(sink, text, 2);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ HRESULT CompileRunChild(const std::string& hostProgram, const std::vector<std::s
     if (error != 0) {
         char text[160];
         std::snprintf(text, sizeof text, "Не удалось запустить компилятор (ошибка %u)", static_cast<unsigned>(error));
-        sink->Log(text, 0, 2);
+        CompileLogLine(sink, text, 2);
         return HRESULT_FROM_WIN32(error);
     }
 
@@ -86,7 +86,7 @@ HRESULT CompileRunChild(const std::string& hostProgram, const std::vector<std::s
                 break;
             if (ended < 0 && errno != EINTR) {
                 // Nothing to wait for any more (someone else reaped it): its end is unknown.
-                sink->Log("Не удалось дождаться завершения компилятора", 0, 2);
+                CompileLogLine(sink, "Не удалось дождаться завершения компилятора", 2);
                 return E_FAIL;
             }
             ::usleep(kPollMs * 1000);

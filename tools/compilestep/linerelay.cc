@@ -47,6 +47,11 @@ void ClCompileLineRelay::Feed(const char* data, size_t size)
     }
 }
 
+void CompileLogLine(OrvICompileSink* sink, const std::string& text, int level)
+{
+    sink->Log((text + "\r\n").c_str(), 0, level);
+}
+
 void ClCompileLineRelay::Relay(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
@@ -72,7 +77,7 @@ void ClCompileLineRelay::Relay(std::string_view line)
         break;
     case 'L':
         if (TakeNumber(args, &first, &rest))
-            m_sink->Log(std::string(rest).c_str(), 0, first);
+            CompileLogLine(m_sink, std::string(rest), first);
         break;
     default:
         break;

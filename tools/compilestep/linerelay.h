@@ -5,7 +5,7 @@
 //   R <low> <high>     SetRange(low, high)
 //   P <pos>            SetPos(pos)
 //   T <text>           SetText(text, 0)
-//   L <level> <text>   Log(text, 0, level), the level forwarded as given
+//   L <level> <text>   CompileLogLine(text, level), the level forwarded as given
 // Numbers are decimal 32-bit integers. The output is outside input: a line
 // that does not parse (unknown kind, bad or out-of-range number) is
 // skipped, a CR before the LF is dropped, a line longer than kMaxLine is
@@ -17,7 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "tools/compilestep/compileiface.h"
+#include "shell/orvcompileiface.h"
+
+// Logs text as one line of the dialog's log: the log takes texts as they
+// are, so each line carries its own CR LF.
+void CompileLogLine(OrvICompileSink* sink, const std::string& text, int level);
 
 class ClCompileLineRelay {
 public:

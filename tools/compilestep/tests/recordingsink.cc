@@ -72,6 +72,13 @@ BOOL ClRecordingSink::IsAborted()
 
 HRESULT ClRecordingSink::Log(LPCSTR text, LPARAM, int level)
 {
-    m_calls.push_back("L " + std::to_string(level) + " " + text);
+    // Every line the step logs ends in CR LF: recorded without it, and
+    // marked where it is missing.
+    std::string line = text;
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+        line.resize(line.size() - 2);
+    else
+        line += " <no CR LF>";
+    m_calls.push_back("L " + std::to_string(level) + " " + line);
     return S_OK;
 }

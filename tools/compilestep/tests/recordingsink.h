@@ -3,13 +3,14 @@
 // reference counting does nothing.
 //   "R low high"  SetRange        "P pos"  SetPos     "O delta"  OffsetPos
 //   "S step"      SetStep         "I"      StepIt     "C status" Close
-//   "T flag text" SetText         "L level text"      Log
+//   "T flag text" SetText         "L level text"      Log (its CR LF dropped;
+//                                 " <no CR LF>" added where it is missing)
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "tools/compilestep/compileiface.h"
+#include "shell/orvcompileiface.h"
 
 class ClRecordingSink final : public OrvICompileSink {
 public:

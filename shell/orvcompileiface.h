@@ -1,11 +1,12 @@
-// The two interfaces between the compile-base dialog and a compile step.
+// The two interfaces between the compile-base dialog and a compile step,
+// declared once for the GUI shell and for the server files that serve steps.
 //
 // A compile step is an object named in a base's configuration (its section
 // under "CompileDB", created by its "CLSID" key and initialised from that
 // section through ISrvInitInstance). The dialog lists each step by name,
 // ticked unless StartsUnticked answers non-zero, and calls Run on a worker
-// thread with its OrvICompileSink, which the step reports to from that same
-// thread. The sink's slots 3 to 11 are ISrvProgressNotify's.
+// thread with its OrvICompileSink, which the step reports to from that thread
+// or any other. The sink's slots 3 to 11 are ISrvProgressNotify's.
 #pragma once
 
 #include "classlib/services/progressnotify.h"
