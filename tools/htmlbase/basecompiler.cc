@@ -65,6 +65,32 @@ bool ReadHostFile(const std::string& path, std::string* bytes)
     return !in.bad();
 }
 
+// The compile step's keys that compile the base again as this request
+// does: its roots (PAGES relative to FOLDER, left out when they are the
+// same), its thesaurus and its check; lines end in CR LF. A folder or
+// thesaurus without a Windows path cannot be named and is left out.
+std::string CompileKeysOf(const ClHtmlBaseRequest& request)
+{
+    std::string keys;
+    int n = 0;
+    for (const ClHtmlRoot& root : request.m_roots) {
+        const std::string folder = WinPathOf(root.m_folder);
+        if (folder.empty())
+            continue;
+        keys += "Root" + std::to_string(++n) + " = " + root.m_title + "=" + folder;
+        const fs::path pages = fs::path(root.m_pages).lexically_relative(root.m_folder);
+        if (!pages.empty() && pages != ".")
+            keys += "," + Utf8ToAnsi(pages.string());
+        keys += "\r\n";
+    }
+    const std::string thesaurus = request.m_thesaurus.empty() ? std::string() : WinPathOf(request.m_thesaurus);
+    if (!thesaurus.empty())
+        keys += "Thesaurus = " + thesaurus + "\r\n";
+    if (request.m_verify > 0)
+        keys += "Verify = " + std::to_string(request.m_verify) + "\r\n";
+    return keys;
+}
+
 class ClBaseBuild {
 public:
     ClBaseBuild(const ClHtmlBaseRequest& request, ClCompileSink* sink, ClCompileFigures* figures)
@@ -166,6 +192,7 @@ bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, const std::stri
     values.m_dbid = ClNewBaseId();
     values.m_root = rootWin;
     values.m_srcPath = m_request.m_roots.empty() ? std::string() : WinPathOf(m_request.m_roots.front().m_folder);
+    values.m_compileKeys = CompileKeysOf(m_request);
     std::string text = ClBaseIniText(values);
     if (forFilling) {
         // Every store opened for writing.

@@ -113,6 +113,7 @@ std::string ClBaseIniText(const ClBaseConfigValues& values)
     ReplaceAll(&crlf, "DBID", values.m_dbid);
     ReplaceAll(&crlf, "Root", values.m_root);
     ReplaceAll(&crlf, "SrcPath", values.m_srcPath);
+    ReplaceAll(&crlf, "CompileKeys", values.m_compileKeys);
     return crlf;
 }
 

@@ -21,6 +21,9 @@ struct ClBaseConfigValues {
     std::string m_dbid;     // "{...}"
     std::string m_root;     // the root as a Windows path, no trailing "\"
     std::string m_srcPath;  // a Windows path
+    // The compile step's keys naming the roots, thesaurus and check, each
+    // line ending in CR LF.
+    std::string m_compileKeys;
 };
 
 // "Attrib.def".

@@ -13,6 +13,7 @@
 #include "classlib/services/inidata.h"
 #include "engine/accmultydb.h"
 #include "platform/win/adminlock.h"
+#include "platform/win/winpath.h"
 #include "tools/htmlbase/baseswap.h"
 #include "tools/htmlbase/baseverify.h"
 #include "tools/tests/htmlbasekit.h"
@@ -153,3 +154,37 @@ TEST(CompiledBaseOpen, MissingRootsAreLogged)
 }
 
 }  // namespace
+
+// The base's configuration names the base compiler's step for the
+// compile-base dialog, with the roots, pages, thesaurus and check this
+// compilation took, so that compiling it again from its window repeats it.
+TEST(CompiledBaseOpen, TheBaseNamesTheCompileStepThatRepeatsItsCompilation)
+{
+    // Sources on a drive the configuration can name: copies in the
+    // compilation's temporary folder.
+    ClTestCompile compile;
+    const fs::path sources = fs::path(compile.Parent()) / "src";
+    fs::copy(htmlbasetest::FixtureFolder(), sources, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::copy_file(htmlbasetest::ThesaurusPath(), fs::path(compile.Parent()) / "th.dat");
+    ASSERT_EQ(compile.Run({{"Картинки", sources.string(), (sources / "images").string()}}, 2,
+                          compile.Parent() + "th.dat"),
+              ClCompileResult::kDone);
+    std::string target;
+    std::string folder;
+    std::string thesaurus;
+    ASSERT_TRUE(WinPathFromHost(compile.Target(), &target));
+    ASSERT_TRUE(WinPathFromHost(sources.string(), &folder));
+    ASSERT_TRUE(WinPathFromHost(compile.Parent() + "th.dat", &thesaurus));
+    const std::string text = ReadFile(compile.IniPath());
+    EXPECT_NE(text.find("[St\\base\\base\\CompileDB]\r\nUtil1 = [St\\base\\base\\CompileBase]\r\n"), std::string::npos);
+    const std::string step = "[St\\base\\base\\CompileBase]\r\n"
+                             "CLSID = {A7B2FCDA-15E1-409B-8931-24BCDBC98EDD},<CommonComponentPath>\\OrvCompileStep.dll\r\n"
+                             "Name = Компиляция базы\r\n"
+                             "Target = " + target + "\r\n"
+                             "Root1 = Картинки=" + folder + ",images\r\n"
+                             "Thesaurus = " + thesaurus + "\r\n"
+                             "Verify = 2\r\n";
+    const size_t at = text.find("\r\n[St\\base\\base\\CompileBase]\r\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at + 2, step.size()), step);
+}
