@@ -1,6 +1,8 @@
 #include "guiobjects/orvgcomclasses.h"
 
 #include "guiobjects/orvguidirtree.h"
+#include "guiobjects/orvguidocattr.h"
+#include "guiobjects/orvguidocdblist.h"
 #include "guiobjects/orvguidocbrowse.h"
 #include "guiobjects/orvguidocreflist.h"
 #include "guiobjects/orvguikinds.h"
@@ -22,6 +24,8 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
         RUNTIME_CLASS(ClOrvGuiFind),
         RUNTIME_CLASS(ClOrvGuiFolio),
         RUNTIME_CLASS(ClOrvGuiDocBrowse),
+        RUNTIME_CLASS(ClOrvGuiDocAttr),
+        RUNTIME_CLASS(ClOrvGuiDocDbList),
         RUNTIME_CLASS(ClOrvInqTree),
         RUNTIME_CLASS(ClOrvShiftTree),
         RUNTIME_CLASS(ClOrvGuiDirTree),

@@ -30,15 +30,6 @@ void Rewind(IStream* stream)
     }
 }
 
-// The held current object as TavCurObj, with a reference; null without one.
-TavCurObj* HeldObject(const ClOrvDocParam& param)
-{
-    TavCurObj* object = nullptr;
-    if (param.m_pCurObj)
-        param.m_pCurObj->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&object));
-    return object;
-}
-
 }  // namespace
 
 ClOrvGuiDocBrowse::ClOrvGuiDocBrowse()
@@ -111,7 +102,7 @@ void ClOrvGuiDocBrowse::ReadStatus()
     m_statusPane = SStatusPaneInfo();
     m_strStatusText.Empty();
     ISrvIniData* ini = m_param.GetIni();
-    TavCurObj* object = HeldObject(m_param);
+    TavCurObj* object = HeldObject();
     if (!ini || !object)
         return;
     IniSectionGuard keep(ini);
@@ -220,26 +211,7 @@ HRESULT ClOrvGuiDocBrowse::InitialUpdate(BYTE* data, LONG length)
 
 LPCSTR ClOrvGuiDocBrowse::GetDocName(CString* out)
 {
-    ISrvIniData* ini = m_param.GetIni();
-    if (!out || !ini)
-        return nullptr;
-    IniSectionGuard keep(ini);
-    ini->SetSection(&m_section);
-    TavAttr* attr = nullptr;
-    if (FAILED(ini->CreateInstance("CLSID", nullptr, 0, IID_TavAttr, reinterpret_cast<void**>(&attr), "_DocNameAttr",
-                                   nullptr, 0)) ||
-        !attr)
-        return nullptr;
-    out->Empty();
-    if (TavCurObj* object = HeldObject(m_param)) {
-        if (SUCCEEDED(attr->SetCurObj(object))) {
-            const char* text = attr->GetValueText(';');
-            *out = text ? text : "";
-        }
-        object->Release();
-    }
-    attr->Release();
-    return *out;
+    return ReadNameAttr(out);
 }
 
 void ClOrvGuiDocBrowse::SetTitle()
@@ -256,7 +228,7 @@ void ClOrvGuiDocBrowse::OnDocumentComplete()
     ClOrvGuiHDoc::OnDocumentComplete();
     if (m_strTitle.IsEmpty() && m_pBrowser && SUCCEEDED(m_pBrowser->GetTitle(&m_strTitle)))
         SendMsg(WM_SFC_USERCOMMAND, SFC_UCMD_SET_TITLE, reinterpret_cast<LPARAM>(m_strTitle.GetString()));
-    if (TavCurObj* object = HeldObject(m_param)) {
+    if (TavCurObj* object = HeldObject()) {
         TavStorage* storage = nullptr;
         TavMarks* marks = nullptr;
         if (ISrvIniData* ini = m_param.GetIni())

@@ -41,9 +41,6 @@ constexpr UINT ID_EDIT_MODE = 53290;
 constexpr UINT ID_FIND_IN_CONTENTS = 53311;
 constexpr UINT ID_COPY_DOC_TEXT = 53314;
 
-// A title taken from the name attribute is cut to this many characters.
-constexpr int kDocTitleLength = 128;
-
 class ClOrvGuiDocBrowse : public ClOrvGuiHDoc {
     DECLARE_DYNCREATE(ClOrvGuiDocBrowse)
 

@@ -175,3 +175,35 @@ void ClOrvGuiHDoc::ContextMenu(HWND window, const POINT* point)
 {
     ShowMenu(_bOrvSystemKey ? "OrvHDocSys" : "OrvHDoc", window, point);
 }
+
+TavCurObj* ClOrvGuiHDoc::HeldObject() const
+{
+    TavCurObj* object = nullptr;
+    if (m_param.m_pCurObj)
+        m_param.m_pCurObj->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&object));
+    return object;
+}
+
+LPCSTR ClOrvGuiHDoc::ReadNameAttr(CString* out)
+{
+    ISrvIniData* ini = m_param.GetIni();
+    if (!out || !ini)
+        return nullptr;
+    IniSectionGuard keep(ini);
+    ini->SetSection(&m_section);
+    TavAttr* attr = nullptr;
+    if (FAILED(ini->CreateInstance("CLSID", nullptr, 0, IID_TavAttr, reinterpret_cast<void**>(&attr), "_DocNameAttr",
+                                   nullptr, 0)) ||
+        !attr)
+        return nullptr;
+    out->Empty();
+    if (TavCurObj* object = HeldObject()) {
+        if (SUCCEEDED(attr->SetCurObj(object))) {
+            const char* text = attr->GetValueText(';');
+            *out = text ? text : "";
+        }
+        object->Release();
+    }
+    attr->Release();
+    return *out;
+}

@@ -46,6 +46,8 @@ constexpr UINT ID_REF_TO_POSITION = 53292;
 constexpr UINT ID_SHOW_ADDRESS = 53302;
 // The menu resource of the documents' context menus (the pilot's too).
 constexpr UINT kOrvHDocMenu = IDR_PILOT_MENU;
+// A title taken from the name attribute is cut to this many characters.
+constexpr int kDocTitleLength = 128;
 
 class ClOrvGuiHDoc : public ClOrvGuiHtm {
     DECLARE_DYNAMIC(ClOrvGuiHDoc)
@@ -93,6 +95,12 @@ protected:
     // Posts text (a heap copy, freed by the receiver) with code; false, and
     // nothing posted, when the post fails.
     bool PostText(WPARAM code, const CString& text);
+    // The held current object with a reference; null without one.
+    TavCurObj* HeldObject() const;
+    // The "_DocNameAttr" attribute's text (separator ';') of the held
+    // object into *out, read in the object's section (empty without an
+    // object); null when the attribute cannot be made.
+    LPCSTR ReadNameAttr(CString* out);
 
     void OnRefToObject();
     void OnRefToPosition();

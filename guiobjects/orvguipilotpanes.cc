@@ -11,6 +11,7 @@
 #include "common/model/orvpilotparam.h"
 #include "common/model/storagemaster.h"
 #include "guiobjects/orvguipilot.h"
+#include "guiobjects/orvhtmcomment.h"
 
 namespace {
 
@@ -128,9 +129,8 @@ HRESULT ClOrvGuiPilot::LoadPanes()
         m_pListConfig->SetMarks(m_pMarks, m_hOverlayImages, 1);
 
     if (comment) {
-        // The HTML comment is not part of this server yet: the plain one
-        // shows the text either way.
-        if (FAILED(ini->NewInstance(RUNTIME_CLASS(ClOrvComComment), nullptr, IID_ISrvGuiObj,
+        const CRuntimeClass* kind = m_nBrowseDoc ? RUNTIME_CLASS(ClOrvHtmComment) : RUNTIME_CLASS(ClOrvComComment);
+        if (FAILED(ini->NewInstance(kind, nullptr, IID_ISrvGuiObj,
                                     reinterpret_cast<void**>(&m_pCommentObj), nullptr, nullptr, 0)))
             m_pCommentObj = nullptr;
         m_bRefreshComment = true;

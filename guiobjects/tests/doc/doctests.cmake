@@ -22,7 +22,8 @@ endforeach()
 # required there). The server file is built where the engine is.
 if(TARGET OrvHtmlWebKit)
   orv_add_gtest(NAME guiobjects_tests_doc_window DISPLAY
-                SOURCES ${doc_tests}/window/docbrowse_window_test.cc ${doc_tests}/dockit.cc ${doc_tests}/dockitcontents.cc
+                SOURCES ${doc_tests}/window/docbrowse_window_test.cc ${doc_tests}/window/docattr_window_test.cc
+                        ${doc_tests}/dockit.cc ${doc_tests}/dockitcontents.cc
                         ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
                         ${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/lsan_suppressions.cc
                 LIBS OrvGComCore OrvGuiTestKit OrvHtmlWebKit)
