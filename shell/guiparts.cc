@@ -6,13 +6,13 @@
 #include "common/model/orvparam.h"
 #include "platform/win/module.h"
 #include "shell/guiapp.h"
+#include "shell/guibasedialogs.h"
 #include "shell/guiclosewindows.h"
 #include "shell/guidesktop.h"
 #include "shell/guidispatch.h"
 #include "shell/guinavigate.h"
 #include "shell/guirunfile.h"
 #include "shell/guitemplates.h"
-#include "shell/orvcompiledbdlg.h"
 #include "shell/guiwindows.h"
 #include "shell/orvvisitlog.h"
 #include "shell/ovidoc.h"
@@ -74,16 +74,12 @@ void ClGuiShellParts::FindInBases(HWND)
 
 BOOL ClGuiShellParts::HasBaseDialog(UINT command)
 {
-    return command == ID_COMPILE_DB;
+    return GuiHasBaseDialog(command);
 }
 
-void ClGuiShellParts::ShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData*)
+void ClGuiShellParts::ShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
 {
-    if (command == ID_COMPILE_DB) {
-        SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&GuiShellParts)));
-        ClOrvCompileDbDlg dialog(base);
-        dialog.DoModal();
-    }
+    GuiShowBaseDialog(command, base, config);
 }
 
 void ClGuiShellParts::StartVisitLog(LPCSTR logFile)

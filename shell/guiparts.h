@@ -6,10 +6,11 @@
 //
 // The base does what the shell has built: navigation, the window kinds,
 // the dispatcher, the document windows, the select-base dialog, the
-// desktop, the launches, the visit log and the compile-base dialog. It
-// answers for a part that is not there: no other administration dialog.
-// The parts install themselves (GuiSetShellParts) as they come; tests
-// install doubles. GUI thread only.
+// desktop, the launches, the visit log and the administration dialogs it
+// has ("shell/guibasedialogs.h"). It answers for a part that is not there:
+// no administration dialog. The parts install
+// themselves (GuiSetShellParts) as they come; tests install doubles. GUI
+// thread only.
 #pragma once
 
 #include <memory>

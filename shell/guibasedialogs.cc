@@ -1,0 +1,33 @@
+#include "shell/guibasedialogs.h"
+
+#include "classlib/services/sfcwin.h"
+#include "platform/win/module.h"
+#include "shell/orvcompiledbdlg.h"
+#include "shell/ovidoc.h"
+#include "shell/publishdlg.h"
+#include "shell/webpublishdlg.h"
+
+BOOL GuiHasBaseDialog(UINT command)
+{
+    return command == ID_COMPILE_DB || command == ID_CD_IMAGE || command == ID_WEB_PUBLISH ||
+           command == ID_DB_PROPERTIES;
+}
+
+void GuiShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
+{
+    // The dialogs are this library's resources.
+    SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&GuiShowBaseDialog)));
+    if (command == ID_COMPILE_DB) {
+        ClOrvCompileDbDlg dialog(base);
+        dialog.DoModal();
+    } else if (command == ID_CD_IMAGE) {
+        ClOrvPublishDlg dialog(config);
+        dialog.DoModal();
+    } else if (command == ID_WEB_PUBLISH && base != nullptr) {
+        ClOrvWebPublishDlg dialog(base);
+        dialog.DoModal();
+    } else if (command == ID_DB_PROPERTIES && base != nullptr) {
+        ClOrvDbPropertiesDlg dialog(base);
+        dialog.DoModal();
+    }
+}
