@@ -53,16 +53,6 @@ constexpr struct {
     {"Заголовок CD", 170, LVCFMT_LEFT},
 };
 
-// The list's images: 16 pixels wide, in the library's own resources.
-HIMAGELIST LoadRowImages()
-{
-    char path[1024];
-    const HMODULE self = SfcGetResourceHandle();
-    if (!self || GetModuleFileNameA(self, path, sizeof path) == 0)
-        return nullptr;
-    return SrvImageList_Create((std::string(path) + ",#" + std::to_string(ClOrvPublishDlg::IDB_ROWS)).c_str());
-}
-
 }  // namespace
 
 ClOrvPublishDlg::ClOrvPublishDlg(ISrvIniData* config, CWnd* parent) : CDialog(IDD, parent), m_pConfig(config)
@@ -75,7 +65,7 @@ ClOrvPublishDlg::~ClOrvPublishDlg()
 {
     if (m_list.GetSafeHwnd())
         m_list.SetImageList(nullptr, LVSIL_SMALL);
-    SrvImageList_Release(&m_hImages);
+    UiImageListDestroy(m_hImages);
     for (HICON icon : m_icons)
         UiIconDestroy(icon);
     if (m_pConfig)
@@ -102,7 +92,8 @@ BOOL ClOrvPublishDlg::OnInitDialog()
                        this, IDC_LIST))
         return TRUE;
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    m_hImages = LoadRowImages();
+    // The rows' images: 16 pixels wide, in the library's own resources.
+    m_hImages = UiModuleImageList(SfcGetResourceHandle(), std::to_string(IDB_ROWS).c_str(), 16);
     m_list.SetImageList(m_hImages, LVSIL_SMALL);
     for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
         RECT width = {0, 0, kColumns[column].m_width, 0};

@@ -50,15 +50,20 @@ HICON KeepIcon(const wxIcon& icon)
     return reinterpret_cast<HICON>(handle);
 }
 
-// The bitmap with its transparent colour, cut into images of width.
-bool LoadStrip(const SfcPictureDesc& desc, wxImage* strip)
+// A bitmap of an open module; a picture without alpha has its mask colour.
+bool LoadStripOf(ClUiResourceModule& module, const std::string& name, wxImage* strip)
 {
-    ClUiResourceModule module;
-    if (!module.Open(desc.m_module.c_str()) || !module.LoadPicture("bitmap", desc.m_resource, strip))
+    if (!module.LoadPicture("bitmap", name, strip))
         return false;
     if (!strip->HasAlpha())
         strip->SetMaskColour(0, 128, 128);
     return true;
+}
+
+bool LoadStrip(const SfcPictureDesc& desc, wxImage* strip)
+{
+    ClUiResourceModule module;
+    return module.Open(desc.m_module.c_str()) && LoadStripOf(module, desc.m_resource, strip);
 }
 
 wxImage Piece(const wxImage& strip, int width, int index)
@@ -71,6 +76,15 @@ int PieceCount(const wxImage& strip, int width)
     return strip.GetWidth() / width;
 }
 
+// The pictures of strip, width pixels each, as a new list.
+HIMAGELIST ListOfStrip(const wxImage& strip, int width)
+{
+    auto* list = new wxImageList(width, strip.GetHeight(), true);
+    for (int i = 0; i < PieceCount(strip, width); ++i)
+        list->Add(wxBitmap(Piece(strip, width, i)));
+    return Keep(list);
+}
+
 }  // namespace
 
 HIMAGELIST UiImageListLoad(const SfcPictureDesc* desc)
@@ -78,10 +92,17 @@ HIMAGELIST UiImageListLoad(const SfcPictureDesc* desc)
     wxImage strip;
     if (desc == nullptr || desc->m_width <= 0 || !LoadStrip(*desc, &strip))
         return nullptr;
-    auto* list = new wxImageList(desc->m_width, strip.GetHeight(), true);
-    for (int i = 0; i < PieceCount(strip, desc->m_width); ++i)
-        list->Add(wxBitmap(Piece(strip, desc->m_width, i)));
-    return Keep(list);
+    return ListOfStrip(strip, desc->m_width);
+}
+
+HIMAGELIST UiModuleImageList(HINSTANCE module, const char* name, int width)
+{
+    ClUiResourceModule resources;
+    wxImage strip;
+    if (name == nullptr || *name == 0 || width <= 0 || !resources.Attach(module) ||
+        !LoadStripOf(resources, name[0] == '#' ? name + 1 : name, &strip))
+        return nullptr;
+    return ListOfStrip(strip, width);
 }
 
 HIMAGELIST UiImageListCopy(HIMAGELIST list)

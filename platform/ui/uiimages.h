@@ -43,6 +43,10 @@ wxImageList* UiImageListOf(HIMAGELIST list);
 // Null when no toolkit application runs.
 HIMAGELIST UiImageListCheckBoxes();
 
+// The bitmap of the resources of module ("#n" or a name) cut into pictures
+// width pixels wide, as a new list the caller destroys; null without it.
+HIMAGELIST UiModuleImageList(HINSTANCE module, const char* name, int width);
+
 HICON UiIconLoad(const SfcPictureDesc* desc);
 // An icon of KitCom's own resources ("#n" or a name), or null.
 HICON UiKitIcon(const char* name);

@@ -26,6 +26,7 @@
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uifolderdlg.h"
+#include "platform/ui/uiimages.h"
 #include "shell/guiparts.h"
 #include "shell/ovidoc.h"
 #include "shell/publishdlg.h"
@@ -150,6 +151,9 @@ TEST_F(PublishDlgWindowTest, AnAdministratorChecksAndReordersAPublication)
         EXPECT_EQ(Cell(dialog, 0, 2), "3");
         EXPECT_EQ(Cell(dialog, 0, 3), "Диск A");
         EXPECT_EQ(Cell(dialog, 1, 2), "?");
+        HIMAGELIST images = dialog.GetList().GetImageList(LVSIL_SMALL);
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(UiImageListCount(images), 2);
         EXPECT_EQ(dialog.Model().RowImage(0), 0);
         EXPECT_EQ(dialog.Model().RowImage(1), 1);
         EXPECT_EQ(std::string(dialog.Model().RowTip(1)), "Не присутствует в Versions.ini");
@@ -175,7 +179,8 @@ TEST_F(PublishDlgWindowTest, AnAdministratorChecksAndReordersAPublication)
             EXPECT_EQ(item.m_enabled != FALSE, item.m_command != ClOrvPublishDlg::ID_LIST_LST) << item.m_text;
         }
         EXPECT_EQ(commands, (std::vector<UINT>{32776, 32771, 32772, 32773, 32774, 32775}));
-        UiTestRunFor(200);
+        list->Refresh();
+        UiTestRunFor(600);
         UiTestScreenshot("publishdlg.png");
 
         Press(running, ClOrvPublishDlg::IDC_MOVE_UP);
