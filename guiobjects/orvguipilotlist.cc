@@ -43,8 +43,12 @@ namespace {
 
 void DropSink(ClSfcEventSink*& sink)
 {
-    if (sink)
-        sink->GetIDispatch()->Release();  // disconnects and deletes it
+    if (sink) {
+        // The monitor's connection holds the sink too: unadvise first, or a
+        // later drive event reaches a list that is gone.
+        sink->DisconnectSink();
+        sink->GetIDispatch()->Release();
+    }
     sink = nullptr;
 }
 

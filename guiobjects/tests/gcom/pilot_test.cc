@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/services/sfcdevices.h"
 #include "common/gui/tests/kit/guikitattr.h"
 #include "common/gui/tests/kit/guikitimages.h"
 #include "common/gui/tests/kit/guikitserved.h"
@@ -439,6 +440,17 @@ TEST_F(ClPilotTest, TheCdListRelaysACdRomDriveChangeOnly)
             EXPECT_EQ(list->m_sent[0], (ClRecordingListCD::Sent{ORV_LN_CHANGED, -1, 0}));
     }
     list->InternalRelease();
+}
+
+TEST_F(ClPilotTest, AGoneCdListHearsNoMoreDriveEvents)
+{
+    Configure("PilotListStyle = StdList\n");
+    auto* list = new ClRecordingListCD;
+    ASSERT_EQ(list->Init(reinterpret_cast<BYTE*>(Ini()), 0), S_OK);
+    list->InternalRelease();
+    // Under the address checker a dangling connection shows here.
+    SfcGetDeviceMonitor()->UpdateDrive(3, 5, SFC_DRIVE_MOUNTED, "DISC");
+    SfcGetDeviceMonitor()->TestReset();
 }
 
 TEST_F(ClPilotTest, TheCdListMarksADocumentItOpensButNoFolder)
