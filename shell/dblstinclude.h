@@ -1,0 +1,25 @@
+// A copied base listed in the storage master's base registry of its new
+// place: the registry file (an installation's "OrvDbLst.ini") gets the line
+// "#include = [St,<name>]" unless an include of that name is already there.
+//
+// The file must exist: one that cannot be opened for update is made
+// writable and tried once more, and then shows "Ошибка открытия\rFile:
+// %s\rError %d" (SfcMessageBox, MB_ICONERROR, no caption). The file keeps
+// CR LF line ends: the new line ends with CR LF, and a last line that has
+// no line end gets one before it.
+#pragma once
+
+#include "platform/win/types.h"
+
+// "Ошибка открытия\rFile: %s\rError %d"
+extern const char kOrvOpenFailed[];
+
+// TRUE when the registry text [begin, end) holds an include of name: a line
+// whose first '[' starts "[St," (without regard to case) and whose text
+// from there up to the next ']' equals name without regard to case.
+BOOL OrvDbListHasInclude(const char* begin, const char* end, LPCSTR name);
+
+// Lists name in the registry file listFile (a Windows path); TRUE when it
+// is listed afterwards (already or now). FALSE after the open message, or
+// without a message when reading or writing the open file failed.
+BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner);
