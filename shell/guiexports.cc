@@ -4,6 +4,7 @@
 
 #include "base/comhelp.h"
 #include "shell/guiapp.h"
+#include "shell/guinavorigin.h"
 
 #define ORV_GUI_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -37,8 +38,11 @@ ORV_GUI_EXPORT void _OrvCloseSplash(UINT minimumMs, BOOL flag)
     GuiApp().CloseSplash(minimumMs, flag);
 }
 
+// The program hands over only the command line's address or one that a
+// second instance sent: an outside navigation.
 ORV_GUI_EXPORT BOOL _OrvNavigate(LPCSTR address)
 {
+    ClGuiNavigationOrigin outside(true);
     return address != nullptr ? GuiShellParts()->Navigate(address) : FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "shell/guiapp.h"
+#include "shell/guinavorigin.h"
 #include "shell/guitemplates.h"
 #include "shell/guiwindows.h"
 #include "shell/ovidoc.h"
@@ -79,6 +80,8 @@ BOOL NavigateReference(ClOrvParam* param)
     if (g_nReferenceHops >= kMaxReferenceHops || ClOrvRefDlg::OrvGetRefUrl(param, &found) == nullptr)
         return FALSE;
     ++g_nReferenceHops;
+    // The stored address is the base's, whoever asked for the reference.
+    ClGuiNavigationOrigin inside(false);
     const BOOL result = GuiNavigateText(found);
     --g_nReferenceHops;
     return result;
