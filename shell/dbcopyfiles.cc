@@ -107,7 +107,7 @@ BOOL ClOrvDbCopyFiles::WalkTree(LPCSTR source, LPCSTR target, DWORD* total, BOOL
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA(from + "\\*", &found);
     if (find == INVALID_HANDLE_VALUE)
-        return TRUE;
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
     BOOL done = TRUE;
     do {
         const CString name = found.cFileName;

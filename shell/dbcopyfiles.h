@@ -63,8 +63,9 @@ public:
     // name, then every sub-folder except "BackUp" and, unless exporting,
     // "DocMark" and "Search" (names without regard to case), at any depth.
     // With copy each target sub-folder is made (an existing one will do);
-    // without it the walk only counts. FALSE for an empty source or target
-    // name, or when a copy or a folder creation failed.
+    // without it the walk only counts. FALSE (without a message) for an
+    // empty source or target name or a source folder that cannot be listed,
+    // and after the message of a copy or a folder creation that failed.
     BOOL WalkTree(LPCSTR source, LPCSTR target, DWORD* total, BOOL progress, BOOL copy, BOOL exportMode);
 
     // Installs the copy function (null: CopyFileA) and returns the previous one.

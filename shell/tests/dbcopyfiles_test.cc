@@ -211,6 +211,7 @@ TEST_F(DbCopyFilesTest, SingleFileStepAndMissingNames)
     EXPECT_FALSE(files.SingleFile("C:\\s\\x", "C:\\d\\n", &total, FALSE, TRUE)) << "a folder";
     EXPECT_FALSE(files.WalkTree("", "C:\\d", &total, FALSE, FALSE, FALSE));
     EXPECT_FALSE(files.WalkTree("C:\\s", nullptr, &total, FALSE, FALSE, FALSE));
+    EXPECT_FALSE(files.WalkTree("C:\\none", "C:\\d", &total, FALSE, FALSE, FALSE)) << "a missing source";
     EXPECT_EQ(total, 14u);
     EXPECT_TRUE(boxes.m_calls.empty());
 }
