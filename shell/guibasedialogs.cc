@@ -2,6 +2,7 @@
 
 #include "classlib/services/sfcwin.h"
 #include "platform/win/module.h"
+#include "shell/copydbdlg.h"
 #include "shell/orvcompiledbdlg.h"
 #include "shell/ovidoc.h"
 #include "shell/publishdlg.h"
@@ -10,7 +11,7 @@
 BOOL GuiHasBaseDialog(UINT command)
 {
     return command == ID_COMPILE_DB || command == ID_CD_IMAGE || command == ID_WEB_PUBLISH ||
-           command == ID_DB_PROPERTIES;
+           command == ID_DB_PROPERTIES || command == ID_COPY_DB || command == ID_EXPORT_DB;
 }
 
 void GuiShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
@@ -25,6 +26,9 @@ void GuiShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
         dialog.DoModal();
     } else if (command == ID_WEB_PUBLISH && base != nullptr) {
         ClOrvWebPublishDlg dialog(base);
+        dialog.DoModal();
+    } else if (command == ID_COPY_DB || command == ID_EXPORT_DB) {
+        ClOrvCopyDbDlg dialog(base, command == ID_EXPORT_DB);
         dialog.DoModal();
     } else if (command == ID_DB_PROPERTIES && base != nullptr) {
         ClOrvDbPropertiesDlg dialog(base);
