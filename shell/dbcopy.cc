@@ -207,8 +207,7 @@ BOOL ClOrvDbCopy::MakeCdFiles(const SPaths& paths, const SOrvDbCopySettings& set
         !m_files.CopyOneFile(paths.m_strRoot + info, list))
         return FALSE;
     if (!WritePrivateProfileStringA("Db", "Version", Decimal(settings.m_dwVersion), list) ||
-        !WritePrivateProfileStringA("Db", "CDRomTitle", settings.m_strTitle, list) ||
-        !WritePrivateProfileStringA(kExeFiles, nullptr, nullptr, list))
+        !WritePrivateProfileStringA("Db", "CDRomTitle", settings.m_strTitle, list))
         return FALSE;
     char dir[MAX_PATH + 1] = "";
     GetPrivateProfileStringA(kExeSection, "Dir", "", dir, sizeof dir, list);

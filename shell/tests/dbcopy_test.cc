@@ -190,6 +190,19 @@ TEST_F(DbCopyTest, RefusalsWriteNothing)
     }
 }
 
+TEST_F(DbCopyTest, AHardLinkToTheSourceIsNotCopiedOnto)
+{
+    const fs::path source = m_src / "Database" / "Db" / "data.bin";
+    const fs::path link = m_dst / "data.bin";
+    fs::create_hard_link(source, link);
+    ClOrvDbCopyFiles files;
+    EXPECT_FALSE(files.CopyOneFile(Win(source).c_str(), Win(link).c_str()));
+    EXPECT_EQ(ReadBytes(source), "data");
+    ASSERT_EQ(m_boxes.m_calls.size(), 1u);
+    EXPECT_EQ(m_boxes.m_calls[0].m_text,
+              "Ошибка копирования\rDst: " + Win(link) + "\rSrc: " + Win(source) + "\rError 32");
+}
+
 TEST_F(DbCopyTest, AFileListEntry)
 {
     const fs::path file = m_dir / "a.ex_";
