@@ -129,7 +129,8 @@ BOOL ClOrvDbCopy::ReadPaths(const CString& dest, SPaths* paths)
     if (!ReadKey(m_pBase, "SrcRootDir", &root) || !ReadKey(m_pBase, "DbRootPath", &paths->m_strData) ||
         !ReadKey(m_pBase, "DbIni", &ini))
         return FALSE;
-    if (m_bExport && (!ReadKey(m_pBase, "SrcPath", &paths->m_strSrc) || !ReadKey(m_pBase, "LspFilePath", &paths->m_strLsp)))
+    if (m_bExport &&
+        (!ReadKey(m_pBase, "SrcPath", &paths->m_strSrc) || !ReadKey(m_pBase, "LspFilePath", &paths->m_strLsp)))
         return FALSE;
     paths->m_strRoot = OrvBackslashed(root);
     paths->m_strDest = OrvBackslashed(dest);

@@ -58,12 +58,13 @@ TEST_F(DbCopyTest, ACdCopyPreparesTheBaseForADisc)
     EXPECT_EQ(range, fs::file_size(m_src / "Database/Db/Db.ini") + fs::file_size(m_src / "Database/Db/DbE.ini") +
                          fs::file_size(m_src / "Database/Db/Db.stp") + 4 + 2);
     EXPECT_EQ(ReadBytes(db / "Db.ini"), "[St\\Db]\r\n\r\nGroup = G1\r\nName=x\r\n");
-    EXPECT_EQ(ReadBytes(db / "Db.stp"), "[Setup]\r\nDocs=<StpSrc>\\Database\\Db\\docs\r\nOther=D:\\other\r\nNear=" +
-                                            Win(m_src) +
-                                            "2\\x\r\nCDRomTitle=Диск\r\nCDRomLabel=<StpLbl>\r\nSrcRootDir=<StpSrc>\r\n"
-                                            "SearBasePathEmpty=<StpSrc>\\Database\\Search\r\n"
-                                            "DocMarkPathEmpty=<StpSrc>\\Database\\DocMark\r\n");
-    EXPECT_EQ(ReadBytes(m_dst / "DbInfo" / "Versions.ini"), std::string("[LatestVersions]\r\n") + kId + "=16,,Db.lst\r\n");
+    EXPECT_EQ(ReadBytes(db / "Db.stp"),
+              "[Setup]\r\nDocs=<StpSrc>\\Database\\Db\\docs\r\nOther=D:\\other\r\nNear=" + Win(m_src) +
+                  "2\\x\r\nCDRomTitle=Диск\r\nCDRomLabel=<StpLbl>\r\nSrcRootDir=<StpSrc>\r\n"
+                  "SearBasePathEmpty=<StpSrc>\\Database\\Search\r\n"
+                  "DocMarkPathEmpty=<StpSrc>\\Database\\DocMark\r\n");
+    EXPECT_EQ(ReadBytes(m_dst / "DbInfo" / "Versions.ini"),
+              std::string("[LatestVersions]\r\n") + kId + "=16,,Db.lst\r\n");
     EXPECT_EQ(ReadBytes(m_dst / "OrvDbLst.ini"),
               "#include = [St,Other\\Other.ini]\r\n#include = [St,Database\\Db\\Db.ini]\r\n");
     EXPECT_EQ(ReadBytes(m_dst / "OrvDbGrp.ini"), "[Groups]\r\n");
@@ -113,10 +114,13 @@ TEST_F(DbCopyTest, AnExportTakesTheSourcesAndMovesTheSetup)
     EXPECT_EQ(ReadBytes(m_dst / "Lists" / "Db.lsp"), "list");
     EXPECT_EQ(ReadBytes(db / "Db.ini"), "[St\\Db]\r\n#include = [,DbE.ini]\r\n\r\nName=x\r\n");
     const std::string d = Win(m_dst), s = Win(m_src);
-    EXPECT_EQ(ReadBytes(db / "Db.stp"), "[Setup]\r\nWrkPath=" + d + "\\Wrk\r\nSrcPath=" + d + "\\Sources\r\nEmptyPath=" +
-                                            d + "\\Empty\r\nDocs=" + d + "\\Database\\Db\\docs\r\nOther=D:\\other\r\n"
-                                            "Near=" + s + "2\\x\r\n");
-    EXPECT_EQ(ReadBytes(m_dst / "DbInfo" / "Versions.ini"), std::string("[LatestVersions]\r\n") + kId + "=16,,Db.lst\r\n");
+    EXPECT_EQ(ReadBytes(db / "Db.stp"), "[Setup]\r\nWrkPath=" + d + "\\Wrk\r\nSrcPath=" + d +
+                                            "\\Sources\r\nEmptyPath=" + d + "\\Empty\r\nDocs=" + d +
+                                            "\\Database\\Db\\docs\r\nOther=D:\\other\r\n"
+                                            "Near=" +
+                                            s + "2\\x\r\n");
+    EXPECT_EQ(ReadBytes(m_dst / "DbInfo" / "Versions.ini"),
+              std::string("[LatestVersions]\r\n") + kId + "=16,,Db.lst\r\n");
     EXPECT_FALSE(fs::exists(m_dst / "OrvDbGrp.ini"));
     EXPECT_EQ(MakeCdKey(base, "Adm2Path"), d);
     EXPECT_EQ(MakeCdKey(base, "CDVer"), "0x10") << "an export does not store the version";

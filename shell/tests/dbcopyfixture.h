@@ -67,7 +67,8 @@ public:
         Write(db / "Sub" / "BackUp" / "b.dat", "b");
         Write(db / "Sub" / "s.dat", "ss");
         Write(m_src / "DbInfo" / "Db.lst",
-              "[Db]\r\nVersion=1\r\n[Db\\Comp\\Executables]\r\nDir=Bin\r\n[Db\\Comp\\Executables\\Files]\r\nFile9=old\r\n");
+              "[Db]\r\nVersion=1\r\n[Db\\Comp\\Executables]\r\nDir=Bin\r\n[Db\\Comp\\Executables\\Files]\r\nFile9="
+              "old\r\n");
         Write(m_src / "OrvDbGrp.ini", "[Groups]\r\n");
         Write(m_src / "Sources" / "Db" / "page.htm", "<p>");
         Write(m_src / "Lists" / "Db.lsp", "list");
