@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tests/orvparamtestini.h"
+#include "common/model/docid.h"
+#include "common/model/tsinquiry.h"
+#include "shell/findqueryfiles.h"
 #include "shell/findqueryload.h"
 #include "shell/guinavorigin.h"
 
@@ -97,14 +101,18 @@ protected:
                "\n";
     }
 
-    bool Load(const std::string& path, const std::string& query, bool outside)
+    static ClOrvURL Address(const std::string& path, const std::string& query)
     {
         ClOrvURL address;
         address.m_strProtocol = "OrvP";
         address.m_strNameSpace = kBaseId;
         address.m_strPath = path.c_str();
         address.m_strQuery = query.c_str();
-        return OrvLoadQueryFile(address, outside, &m_target, &m_options);
+        return address;
+    }
+    bool Load(const std::string& path, const std::string& query, bool outside)
+    {
+        return OrvLoadQueryFile(Address(path, query), outside, &m_target, &m_options);
     }
 
     static fs::path FreshDir()
@@ -226,6 +234,42 @@ TEST_F(QueryLoad, AnOutsideCallerMayNameAFileAnywhere)
     EXPECT_TRUE(boxes.m_calls.empty());
     EXPECT_EQ(m_target.m_restored, "QUERY");
     EXPECT_STREQ(m_options.m_strResultSetFile, "out\\result.xml");
+}
+
+// The search document's side: the file restores its inquiry, and its
+// result-set file is written only when an outside caller named it.
+TEST_F(QueryLoad, TheSearchDocumentWritesTheResultSetAnOutsideFileNamed)
+{
+    const fs::path result = m_dir / "result.xml";
+    std::ofstream(m_root / "queries" / "to_file.xml")
+        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?><OrvFind VER=\"1.1\"><QUERY HIDDEN=\"Y\" SEARCH=\"Y\"><FINDNAME>Мой запрос</FINDNAME>"
+        << "<RESULTSETFILE>" << result.string() << "</RESULTSETFILE></QUERY></OrvFind>";
+    TSInquiry inquiry(m_master.m_arrStorages.GetAt(0));
+    ClDocIdArr none;
+    ClDocIdArr found;
+    found.Add(ClDocId(7, 0));
+
+    ClOrvFindQueryFiles inside;
+    EXPECT_TRUE(inside.Load(Address("queries\\to_file.xml", ""), false, &inquiry));
+    EXPECT_STREQ(inquiry.GetRootDump()->GetName(), "Мой запрос");
+    EXPECT_EQ(inside.GetOptions().m_bAutomatic, 1);
+    EXPECT_FALSE(inside.HasResultSetFile());
+    EXPECT_EQ(inside.WriteResultSet("", none), S_FALSE);
+    EXPECT_FALSE(fs::exists(result));
+
+    ClOrvFindQueryFiles outside;
+    EXPECT_TRUE(outside.Load(Address("queries\\to_file.xml", ""), true, &inquiry));
+    EXPECT_EQ(outside.GetOptions().m_bOpenNavigator, 0);
+    EXPECT_EQ(outside.WriteResultSet("", none), 1);
+    EXPECT_TRUE(fs::exists(result));
+    EXPECT_EQ(fs::file_size(result), 0u);
+    // A storage that cannot be had: nothing written over the file.
+    std::ofstream(result) << "kept";
+    EXPECT_EQ(outside.WriteResultSet("OrvP://x", found), E_FAIL);
+    std::ifstream in(result);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "kept");
 }
 
 TEST(NavigationOrigin, OutsideOnlyWhileTheGuardLivesAndInsideNests)
