@@ -67,7 +67,8 @@ BOOL ClOrvDupBase::Init()
 
 void ClOrvDupBase::PostRebuild()
 {
-    UiPostMessage(SfcGetTopWindow(m_hOwner), WM_SFC_USERCOMMAND, SFC_UCMD_REBUILD, 0);
+    // The dialog is closing: the program's top window rebuilds.
+    UiPostMessage(SfcGetTopWindow(nullptr), WM_SFC_USERCOMMAND, SFC_UCMD_REBUILD, 0);
 }
 
 ClOrvDupBase::EOutcome ClOrvDupBase::Failed() const

@@ -61,7 +61,8 @@ public:
     CString m_strNewFolder;  // "Каталог:"
 
 protected:
-    // Posts WM_SFC_USERCOMMAND code SFC_UCMD_REBUILD with 0 to the top window.
+    // Posts WM_SFC_USERCOMMAND code SFC_UCMD_REBUILD with 0 to the program's
+    // top window.
     virtual void PostRebuild();
 
 private:

@@ -3,6 +3,7 @@
 #include "classlib/services/sfcwin.h"
 #include "platform/win/module.h"
 #include "shell/copydbdlg.h"
+#include "shell/dupbasedlg.h"
 #include "shell/orvcompiledbdlg.h"
 #include "shell/ovidoc.h"
 #include "shell/publishdlg.h"
@@ -11,7 +12,8 @@
 BOOL GuiHasBaseDialog(UINT command)
 {
     return command == ID_COMPILE_DB || command == ID_CD_IMAGE || command == ID_WEB_PUBLISH ||
-           command == ID_DB_PROPERTIES || command == ID_COPY_DB || command == ID_EXPORT_DB;
+           command == ID_DB_PROPERTIES || command == ID_COPY_DB || command == ID_EXPORT_DB ||
+           command == ID_DUPLICATE_DB;
 }
 
 void GuiShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
@@ -32,6 +34,9 @@ void GuiShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
         dialog.DoModal();
     } else if (command == ID_DB_PROPERTIES && base != nullptr) {
         ClOrvDbPropertiesDlg dialog(base);
+        dialog.DoModal();
+    } else if (command == ID_DUPLICATE_DB) {
+        ClOrvDupBaseDlg dialog(base);
         dialog.DoModal();
     }
 }
