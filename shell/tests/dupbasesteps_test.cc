@@ -13,6 +13,7 @@
 #include "base/comhelp.h"
 #include "classlib/services/tests/boxdouble.h"
 #include "platform/win/profile.h"
+#include "platform/win/testenv.h"
 #include "shell/dupbasefiles.h"
 #include "shell/dupbasepaths.h"
 #include "shell/dupbasetext.h"
@@ -246,6 +247,27 @@ TEST_F(DupBaseFilesTest, FilesAreRewrittenInPlace)
     EXPECT_EQ(boxes.m_calls[0].m_text, "Ошибка OvcMapFile\rFile: " + missing + "\rError 2");
     EXPECT_EQ(boxes.m_calls[0].m_type, static_cast<UINT>(MB_ICONERROR));
     EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST(DupBaseTextFile, AFullDiskKeepsTheFileAsItWas)
+{
+    ClTestEnv env;
+    ClTestEnvScope scope(&env);
+    ClScriptedBoxes boxes;
+    const std::string before = "DbRootPath = C:\\Db\r\n";
+    ASSERT_TRUE(env.PutFile("/b/Xy/Xy.ini", before));
+    env.FailCall(kTestOpWrite, 1, ENOSPC, true);
+    EXPECT_FALSE(OrvDupReplaceInFile("/b/Xy/Xy.ini", "Db", "Xy", SOrvDupTextRules{}));
+    ASSERT_EQ(boxes.m_calls.size(), 1u);
+    EXPECT_EQ(boxes.m_calls[0].m_text, "Ошибка CreateFile\rFile: /b/Xy/Xy.ini\rError 112");
+    EXPECT_EQ(boxes.m_calls[0].m_type, static_cast<UINT>(MB_ICONERROR));
+    env.ClearFault();
+    std::string after;
+    ASSERT_TRUE(env.GetFile("/b/Xy/Xy.ini", &after));
+    EXPECT_EQ(after, before);
+    std::vector<ClOsDirEntry> entries;
+    ASSERT_EQ(env.ListDir("/b/Xy", &entries), 0);
+    EXPECT_EQ(entries.size(), 1u);
 }
 
 }  // namespace
