@@ -30,7 +30,8 @@ void OrvWriteDictLevel(OrvIDictTree* tree, ULONG folder, IXMLDOMNode* element, s
         if (child == 0)
             continue;
         if (std::find(path->begin(), path->end(), child) != path->end()) {
-            AddDebFStr("Dictionary: folder %lu lies below itself, not written again", static_cast<unsigned long>(child));
+            AddDebFStr("Dictionary: folder %lu lies below itself, not written again",
+                       static_cast<unsigned long>(child));
             continue;
         }
         const CString name = tree->GetFolderName(child);

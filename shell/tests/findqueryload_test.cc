@@ -207,7 +207,8 @@ TEST_F(QueryLoad, FilesThatCannotBeUsedShowTheirMessage)
         {"queries\\foo_root.xml", true, format + (m_root / "queries" / "foo_root.xml").string() + "\""},
         // A link may not leave the base's root folder, by ".." or by an absolute path.
         {"queries\\..\\..\\etc\\x.xml", false, open + (m_dir / "etc" / "x.xml").string() + "\""},
-        {(m_dir / "etc" / "x.xml").string(), false, open + (m_root / (m_dir / "etc" / "x.xml").relative_path()).string() + "\""},
+        {(m_dir / "etc" / "x.xml").string(), false,
+         open + (m_root / (m_dir / "etc" / "x.xml").relative_path()).string() + "\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -242,7 +243,8 @@ TEST_F(QueryLoad, TheSearchDocumentWritesTheResultSetAnOutsideFileNamed)
 {
     const fs::path result = m_dir / "result.xml";
     std::ofstream(m_root / "queries" / "to_file.xml")
-        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?><OrvFind VER=\"1.1\"><QUERY HIDDEN=\"Y\" SEARCH=\"Y\"><FINDNAME>Мой запрос</FINDNAME>"
+        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+        << "<OrvFind VER=\"1.1\"><QUERY HIDDEN=\"Y\" SEARCH=\"Y\"><FINDNAME>Мой запрос</FINDNAME>"
         << "<RESULTSETFILE>" << result.string() << "</RESULTSETFILE></QUERY></OrvFind>";
     TSInquiry inquiry(m_master.m_arrStorages.GetAt(0));
     ClDocIdArr none;

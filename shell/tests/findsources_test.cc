@@ -183,9 +183,12 @@ TEST_F(FindSources, ResultSetNeedsContentsStorageAndColumns)
                                   "[ColTitle]\n_Attrib = [Title]\n" + AttrSection("Title", "", kTitleType), true},
         {"no storage", BaseIni(), false},
         {"no list style", "[Base]\n_DocContentsAttr = [Contents]\n" + AttrSection("Contents", "", kContentsType), true},
-        {"a column without its attribute", "[Base]\n_DocContentsAttr = [Contents]\n"
-                                           "[Base\\GuiNavigatObjects\\Find\\_NavigatorStyle_1]\n_Column1 = [ColTitle]\n"
-                                           "[ColTitle]\n_Attrib = [Missing]\n" + AttrSection("Contents", "", kContentsType), true},
+        {"a column without its attribute",
+         "[Base]\n_DocContentsAttr = [Contents]\n"
+         "[Base\\GuiNavigatObjects\\Find\\_NavigatorStyle_1]\n_Column1 = [ColTitle]\n"
+         "[ColTitle]\n_Attrib = [Missing]\n" +
+             AttrSection("Contents", "", kContentsType),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

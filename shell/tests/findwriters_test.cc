@@ -104,7 +104,8 @@ protected:
     void SetUp() override
     {
         static int counter = 0;
-        m_dir = fs::temp_directory_path() / ("findwriters_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        m_dir = fs::temp_directory_path() /
+                ("findwriters_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -167,7 +168,8 @@ TEST_F(FindWriters, ResultSetMatchesItsFixturePlainAndIndented)
         SCOPED_TRACE(formatted);
         ASSERT_EQ(OrvWriteResultSet(ResultSetFile(formatted), m_ids, &m_source, std::time(nullptr)), S_OK);
         const std::string written = ReadBytes(m_dir / "result.xml");
-        EXPECT_TRUE(std::regex_search(written, std::regex("datetime=\"\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\"")));
+        const std::regex dateTime("datetime=\"\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\"");
+        EXPECT_TRUE(std::regex_search(written, dateTime));
         EXPECT_NE(written.find("url=\"orvp://{DB}::|0x1F|0x10000\""), std::string::npos);
         EXPECT_EQ(MaskDateTime(written),
                   ReadBytes(OutputFixture(formatted ? "resultset_indented.xml" : "resultset_plain.xml")));
