@@ -218,12 +218,8 @@ BOOL ClOrvDbCopy::MakeCdFiles(const SPaths& paths, const SOrvDbCopySettings& set
 
 BOOL ClOrvDbCopy::WriteVersion(const SPaths& paths, DWORD version)
 {
-    char id[39];
-    if (FAILED(SrvCLSIDtoChar(m_pBase->m_guidDb, id, sizeof id)))
-        return FALSE;
-    CString value;
-    value.Format("%u,,%s.lst", version, paths.m_strFolder.GetString());
-    return WritePrivateProfileStringA("LatestVersions", id, value, paths.m_strDest + "\\DbInfo\\Versions.ini");
+    return OrvRecordLatestVersion(paths.m_strDest + "\\DbInfo\\Versions.ini", m_pBase->m_guidDb, version,
+                                  paths.m_strFolder);
 }
 
 BOOL ClOrvDbCopy::CleanIni(const SPaths& paths)

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/comhelp.h"
 #include "classlib/services/msgboxhook.h"
 #include "platform/framework/cstring.h"
 #include "platform/win/codepage.h"
@@ -92,4 +93,14 @@ BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner)
     }
     CloseHandle(file);
     return listed;
+}
+
+BOOL OrvRecordLatestVersion(LPCSTR versionsIni, const GUID& id, DWORD version, LPCSTR listName)
+{
+    char key[39];
+    if (FAILED(SrvCLSIDtoChar(id, key, sizeof key)))
+        return FALSE;
+    CString value;
+    value.Format("%u,,%s.lst", static_cast<unsigned>(version), listName);
+    return WritePrivateProfileStringA("LatestVersions", key, value, versionsIni);
 }

@@ -7,8 +7,12 @@
 // %s\rError %d" (SfcMessageBox, MB_ICONERROR, no caption). The file keeps
 // CR LF line ends: the new line ends with CR LF, and a last line that has
 // no line end gets one before it.
+//
+// A copied base's latest version goes into the installation's version list
+// (its "DbInfo\Versions.ini"), which the publication manager reads.
 #pragma once
 
+#include "platform/com/guid.h"
 #include "platform/win/types.h"
 
 // "Ошибка открытия\rFile: %s\rError %d"
@@ -23,3 +27,8 @@ BOOL OrvDbListHasInclude(const char* begin, const char* end, LPCSTR name);
 // is listed afterwards (already or now). FALSE after the open message, or
 // without a message when reading or writing the open file failed.
 BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner);
+
+// In the version list versionsIni (a Windows path), section
+// "LatestVersions": key the braced id, value "<version>,,<listName>.lst".
+// FALSE when the id cannot be written as text or the file not written.
+BOOL OrvRecordLatestVersion(LPCSTR versionsIni, const GUID& id, DWORD version, LPCSTR listName);

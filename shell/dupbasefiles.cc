@@ -5,11 +5,9 @@
 #include "base/comhelp.h"
 #include "base/filehelp.h"
 #include "platform/win/profile.h"
+#include "shell/dblstinclude.h"
 
 namespace {
-
-constexpr char kVersionsSection[] = "LatestVersions";
-constexpr char kVersionFormat[] = "%d,,%s.lst";
 
 CString IdText(const GUID& id)
 {
@@ -70,9 +68,6 @@ BOOL OrvDupRecordVersion(LPCSTR sourceRoot, const GUID& id, const SOrvDupPaths& 
     if (folder.Right(1) == "\\" || folder.Right(1) == "/")
         folder = folder.Left(folder.GetLength() - 1);
     folder += "\\DbInfo";
-    const CString idText = IdText(id);
-    CString value;
-    value.Format(kVersionFormat, 1, static_cast<LPCSTR>(paths.m_strNewName));
-    return !idText.IsEmpty() && CheckAndCreateDirectory(folder) &&
-           WritePrivateProfileStringA(kVersionsSection, idText, value, folder + "\\Versions.ini");
+    return CheckAndCreateDirectory(folder) &&
+           OrvRecordLatestVersion(folder + "\\Versions.ini", id, 1, paths.m_strNewName);
 }
