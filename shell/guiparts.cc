@@ -14,6 +14,7 @@
 #include "shell/guirunfile.h"
 #include "shell/guitemplates.h"
 #include "shell/guiwindows.h"
+#include "shell/orvmultifinddlg.h"
 #include "shell/orvvisitlog.h"
 #include "shell/ovidoc.h"
 #include "shell/selectdbdlg.h"
@@ -68,8 +69,12 @@ ClNfDataBase* ClGuiShellParts::ChooseBase(HWND parent, ClNfStorageMaster* master
     return dialog.DoModal() == IDOK ? dialog.GetResult() : nullptr;
 }
 
-void ClGuiShellParts::FindInBases(HWND)
+void ClGuiShellParts::FindInBases(HWND parent)
 {
+    // The dialog is one of this library's resources.
+    SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&GuiShellParts)));
+    ClOrvMultiFindDlg dialog(GuiApp().StorageMaster(), CWnd::FromHandle(parent));
+    dialog.DoModal();
 }
 
 BOOL ClGuiShellParts::HasBaseDialog(UINT command)
