@@ -54,18 +54,6 @@ const wxEventTypeTag<wxScrollEvent>* ScrollEvents(size_t* count)
     return events;
 }
 
-// The item after at, depth first, or null after the last.
-HTREEITEM NextInOrder(const CTreeCtrl& tree, HTREEITEM at)
-{
-    if (HTREEITEM child = tree.GetChildItem(at))
-        return child;
-    for (; at; at = tree.GetParentItem(at)) {
-        if (HTREEITEM next = tree.GetNextSiblingItem(at))
-            return next;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 BOOL ClOrvMultiFindDlg::ClTimer::SetTimer(UINT id, UINT elapseMs)
@@ -160,31 +148,27 @@ void ClOrvMultiFindDlg::InsertChildren(SMultiFindItem* parent, HTREEITEM under)
     if (under == nullptr) {
         under = m_treeCtrl.InsertItem(TVIF_TEXT | TVIF_PARAM, parent->m_strText, 0, 0, 0, 0,
                                       reinterpret_cast<LPARAM>(parent), TVI_ROOT, TVI_LAST);
+        m_shown[parent] = under;
     }
     for (auto& child : parent->m_children) {
         const UINT bold = child->m_bBold ? TVIS_BOLD : 0;
         HTREEITEM item = m_treeCtrl.InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_STATE, child->m_strText, 0, 0, bold,
                                                TVIS_BOLD, reinterpret_cast<LPARAM>(child.get()), under, TVI_LAST);
+        m_shown[child.get()] = item;
         InsertChildren(child.get(), item);
     }
 }
 
 HTREEITEM ClOrvMultiFindDlg::TreeItemOf(const SMultiFindItem* item) const
 {
-    for (HTREEITEM at = m_treeCtrl.GetRootItem(); at; at = NextInOrder(m_treeCtrl, at)) {
-        if (reinterpret_cast<const SMultiFindItem*>(m_treeCtrl.GetItemData(at)) == item)
-            return at;
-    }
-    return nullptr;
+    const auto shown = m_shown.find(item);
+    return shown != m_shown.end() ? shown->second : nullptr;
 }
 
 void ClOrvMultiFindDlg::ShowTicks()
 {
-    for (HTREEITEM at = m_treeCtrl.GetRootItem(); at; at = NextInOrder(m_treeCtrl, at)) {
-        const auto* item = reinterpret_cast<const SMultiFindItem*>(m_treeCtrl.GetItemData(at));
-        if (item != nullptr)
-            m_treeCtrl.SetItemImage(at, item->m_nState, item->m_nState);
-    }
+    for (const auto& [item, shown] : m_shown)
+        m_treeCtrl.SetItemImage(shown, item->m_nState, item->m_nState);
 }
 
 void ClOrvMultiFindDlg::ToggleItem(HTREEITEM item)

@@ -22,7 +22,7 @@
 // Main thread only.
 #pragma once
 
-#include <memory>
+#include <map>
 
 #include "platform/ui/uidialog.h"
 #include "platform/ui/uiprogress.h"
@@ -124,4 +124,5 @@ private:
     ClOrvMultiFindSearch m_search;
     wxSlider* m_pSlider = nullptr;  // owned by the dialog's window
     HIMAGELIST m_ticks = nullptr;
+    std::map<const SMultiFindItem*, HTREEITEM> m_shown;  // the control's item of each tree item
 };
