@@ -16,6 +16,9 @@ public:
     static void Start(ClFind* find);
     static void Close();
     static void AddNode(const void* key, int level, LPCSTR text);
-    static void OnEnter(const void* key, const ClDocId& current, const ClDocId& argument, int mode);
-    static void OnLeave(const void* key, const ClDocId& current, const ClDocId& result);
+    // Inline and empty: they sit on every step of the evaluation.
+    static void OnEnter(const void* /*key*/, const ClDocId& /*current*/, const ClDocId& /*argument*/, int /*mode*/)
+    {
+    }
+    static void OnLeave(const void* /*key*/, const ClDocId& /*current*/, const ClDocId& /*result*/) {}
 };

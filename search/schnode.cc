@@ -24,16 +24,6 @@ void ClSchNode::SetError(int error)
     m_pContext->m_nError = error;
 }
 
-const void* ClSchNode::GetMonitorKey() const
-{
-    return m_pLeaf ? static_cast<const void*>(m_pLeaf) : this;
-}
-
-bool ClSchNode::ShouldStop() const
-{
-    return m_pContext->ShouldStop();
-}
-
 bool ClSchNode::Build(const ClQuery& query, ClSchContext* context, int depth)
 {
     m_nDepth = depth;

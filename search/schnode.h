@@ -12,8 +12,8 @@
 
 #include "common/model/docid.h"
 #include "common/model/query.h"
+#include "search/schcontext.h"
 
-class ClSchContext;
 class ClSchLeaf;
 
 class ClSchNode {
@@ -37,7 +37,8 @@ public:
     virtual void CombineAnd();
     virtual void CombineOr();
     virtual void CombineSub();
-    virtual bool ShouldStop() const;
+    // Inline: every step asks it twice.
+    bool ShouldStop() const { return m_pContext->ShouldStop(); }
     virtual void StepLeaf(ClDocId from, bool orEqual);
     virtual void StepOr(ClDocId from, bool orEqual);
     virtual void StepAnd(ClDocId from, bool orEqual);
@@ -62,7 +63,7 @@ public:
     bool CanEnumerate() const { return m_bCanEnumerate; }
     int GetDepth() const { return m_nDepth; }
     // What the monitor knows the node by: its leaf for a leaf node.
-    const void* GetMonitorKey() const;
+    const void* GetMonitorKey() const { return m_pLeaf ? static_cast<const void*>(m_pLeaf) : this; }
 
 private:
     friend class ClSchOperation;

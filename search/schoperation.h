@@ -54,6 +54,11 @@ public:
     int Answer(int left, int right) const override;
     void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
     int Check(ClSchNode& node, ClDocId& pos) const override;
+
+private:
+    // operand.GetNext(from, orEqual), answered here when the operand
+    // already stands past from.
+    static ClDocId Next(ClSchNode& operand, ClDocId from, bool orEqual);
 };
 
 // The left operand less the right: only the left one is enumerated.

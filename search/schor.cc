@@ -8,6 +8,17 @@ const ClSchOr& ClSchOr::Instance()
     return instance;
 }
 
+ClDocId ClSchOr::Next(ClSchNode& operand, ClDocId from, bool orEqual)
+{
+    // Of a word's many forms most stand past the position asked: the answer
+    // the operand's GetNext would give at once, without the call.
+    const ClDocId& current = operand.GetCurrent();
+    if (!from.IsUndef() && !current.IsUndef() && !SchIsFinal(operand.GetState()) && !operand.ShouldStop() &&
+        Context(operand).Compare(from, current) < 0)
+        return current;
+    return operand.GetNext(from, orEqual);
+}
+
 int ClSchOr::Answer(int left, int right) const
 {
     return SchOrAnswer(left, right);
@@ -23,9 +34,9 @@ void ClSchOr::Step(ClSchNode& node, ClDocId from, bool orEqual) const
     }
     ClDocId fromLeft, fromRight;
     if (left.CanEnumerate())
-        fromLeft = left.GetNext(from, orEqual);
+        fromLeft = Next(left, from, orEqual);
     if (right.CanEnumerate())
-        fromRight = right.GetNext(from, orEqual);
+        fromRight = Next(right, from, orEqual);
     Current(node) = Context(node).GetMinSet(fromLeft, fromRight);
     Combine(node);
 }
