@@ -11,6 +11,7 @@
 #include "guiobjects/orvguitext.h"
 #include "guiobjects/orvinqtree.h"
 #include "guiobjects/orvshifttree.h"
+#include "guiobjects/orvunoshifttree.h"
 
 // One line per served class (and its header above).
 std::vector<const CRuntimeClass*> OrvGComServedClasses()
@@ -28,6 +29,8 @@ std::vector<const CRuntimeClass*> OrvGComServedClasses()
         RUNTIME_CLASS(ClOrvGuiDocDbList),
         RUNTIME_CLASS(ClOrvInqTree),
         RUNTIME_CLASS(ClOrvShiftTree),
+        RUNTIME_CLASS(ClOrvUnoShiftTree),
+        RUNTIME_CLASS(ClOrvUnoShiftTreeCD),
         RUNTIME_CLASS(ClOrvGuiDirTree),
         RUNTIME_CLASS(ClOrvGuiText),
         RUNTIME_CLASS(ClOrvGuiDocRefList),

@@ -196,7 +196,12 @@ protected:
         STDMETHOD(DataObjectReleased)(IDataObject* data) override;
     END_INTERFACE_PART(ListEvents)
 
-private:
+protected:
+    // ISrvInitInstance's data: here the section's ini data.
+    virtual HRESULT InitInstance(LPBYTE data, int length)
+    {
+        return Init(reinterpret_cast<ISrvIniData*>(data), static_cast<ULONG>(length));
+    }
     void ReleaseData();
     void Unadvise();
     void Advise(ISrvGetInterface* source);

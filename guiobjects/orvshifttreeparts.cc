@@ -19,7 +19,7 @@ HRESULT ClOrvShiftTree::XInitInstance::Init(LPBYTE data, int length)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     METHOD_PROLOGUE(ClOrvShiftTree, InitInstance)
-    return pThis->Init(reinterpret_cast<ISrvIniData*>(data), static_cast<ULONG>(length));
+    return pThis->InitInstance(data, length);
 }
 
 // --- ISrvGuiObj ---------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The GUI objects server file as its creators load it: the class table
 // answered by DllGetClassObject (a folder document's factory makes an
-// object that answers ISrvGuiObj; an unknown class, and a class of the
-// table that the server does not make yet, get CLASS_E_CLASSNOTAVAILABLE),
+// object that answers ISrvGuiObj; the single-control shift trees answer
+// the navigator's interfaces; an unknown class gets
+// CLASS_E_CLASSNOTAVAILABLE),
 // DllCanUnloadNow refusing while a folder document or a factory is held
 // (a lone inquiry tree holds nothing),
 // and the two registration entry points that touch no registry.
@@ -12,7 +13,10 @@
 #include <map>
 #include <string>
 
+#include "classlib/services/srvinidata.h"
+#include "classlib/services/srvobjid.h"
 #include "classlib/ui/srvguiobj.h"
+#include "guiobjects/orvnavifaces.h"
 #include "platform/com/serverfile.h"
 #include "platform/framework/olelock.h"
 #include "platform/win/module.h"
@@ -38,7 +42,9 @@ constexpr CLSID kHtmlBrowse = {0xFE59C3E0, 0x0EB4, 0x11D3, {0x92, 0x33, 0x00, 0x
 constexpr CLSID kInqTree = {0x83B31562, 0x3F58, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
 // {C6E54440-69FE-11D3-923A-008048DA0463}: the shift tree view, not served yet.
 constexpr CLSID kShiftTree = {0xC6E54440, 0x69FE, 0x11D3, {0x92, 0x3A, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
-// A class of the table that the server does not build yet.
+// {DB2160AA-50FE-11D4-923C-008048DA0463}, {A51B1120-34E4-11D5-B5EA-0050BA8550C5}:
+// the single-control shift trees.
+constexpr CLSID kUnoShiftTree = {0xDB2160AA, 0x50FE, 0x11D4, {0x92, 0x3C, 0x00, 0x80, 0x48, 0xDA, 0x04, 0x63}};
 constexpr CLSID kUnoShiftTreeCD = {0xA51B1120, 0x34E4, 0x11D5, {0xB5, 0xEA, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC5}};
 constexpr CLSID kUnknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
@@ -136,13 +142,33 @@ TEST_F(ClGComServerTest, TheShiftTreeFactoryMakesAListPane)
     EXPECT_EQ(m_canUnloadNow(), S_OK);
 }
 
+TEST_F(ClGComServerTest, TheSingleControlShiftTreesAreNavigators)
+{
+    for (const CLSID& clsid : {kUnoShiftTree, kUnoShiftTreeCD}) {
+        IClassFactory* factory = Factory(clsid);
+        ASSERT_NE(factory, nullptr);
+        ISrvGuiObj* object = nullptr;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_ISrvGuiObj, reinterpret_cast<void**>(&object)), S_OK);
+        for (const IID& iid : {IID_OrvINavigatorMode, IID_OrvIViewState, IID_ISrvGetInterface, IID_ISrvObjID}) {
+            IUnknown* part = nullptr;
+            EXPECT_EQ(object->QueryInterface(iid, reinterpret_cast<void**>(&part)), S_OK);
+            if (part)
+                part->Release();
+        }
+        // Without a navigation parameter it has nothing to show.
+        CREATESTRUCT cs{};
+        EXPECT_EQ(object->CreateGui(&cs), nullptr);
+        object->Release();
+        factory->Release();
+    }
+    EXPECT_EQ(m_canUnloadNow(), S_OK);
+}
+
 TEST_F(ClGComServerTest, ClassesOutsideTheServerAreNotAvailable)
 {
-    for (const CLSID& clsid : {kUnknown, kUnoShiftTreeCD}) {
-        void* factory = reinterpret_cast<void*>(1);
-        EXPECT_EQ(m_getClassObject(clsid, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
-        EXPECT_EQ(factory, nullptr);
-    }
+    void* factory = reinterpret_cast<void*>(1);
+    EXPECT_EQ(m_getClassObject(kUnknown, IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(factory, nullptr);
     EXPECT_EQ(m_getClassObject(kFolderDoc, IID_IClassFactory, nullptr), E_POINTER);
 }
 

@@ -1,0 +1,181 @@
+// ClOrvUnoShiftTree: the single-control shift tree navigator
+// ("Z9-ORV.ClOrvUnoShiftTree.1"). A folder document shows it instead of a
+// pilot: one shift tree holds the path from the base's top folder down to
+// the current folder and, below it, the current folder's items. Opening a
+// folder item moves it into the path; opening a path row takes that
+// folder out of the path again, so its parent shows it selected. The
+// path and row rules are in "guiobjects/orvunoshiftpath.h".
+//
+// It is made by its factory with a navigation parameter (ISrvInitInstance),
+// gets the folder view of the base at InitialUpdate, makes its own folder
+// list data (ClOrvFolderList) from its section at CreateGui, and tells
+// its container (the parent window) through WM_SFC_USERNOTIFY: code 2
+// (sent; a ClOrvDocParam the receiver owns) opens a document, code 5
+// (posted; the navigator's window) asks for a reload after a change,
+// code 6 (sent; a new CString the receiver owns) hands over the address
+// of the current view. Keys it does not use go to the parent first.
+//
+// ClOrvUnoShiftTreeCD ("Z9-ORV.ClOrvUnoShiftTreeCD.1") is the same for
+// bases on removable media: a CD-ROM drive change reloads it, and a
+// document is marked viewed before it opens.
+//
+// Ownership: one reference on each interface held; the folder view's
+// image list is only borrowed. GUI thread only.
+#pragma once
+
+#include "classlib/services/srvinidata.h"
+#include "common/model/orvpilotparam.h"
+#include "guiobjects/orvnavifaces.h"
+#include "guiobjects/orvshifttree.h"
+#include "guiobjects/orvunoshiftpath.h"
+
+class ClNfDataBase;
+class ClOrvDocParam;
+class ClSfcEventSink;
+
+class ClOrvUnoShiftTree : public ClOrvShiftTree {
+    DECLARE_DYNCREATE(ClOrvUnoShiftTree)
+
+public:
+    // Commands of the navigator (besides the folder shift tree's).
+    static constexpr UINT kUpLevel = 53270;
+    static constexpr UINT kCreateFolder = 53262;
+    static constexpr UINT kViewAddress = 53291;
+    static constexpr UINT kDocStatus = 53268;
+    static constexpr UINT kMoveUp = 53287;
+    static constexpr UINT kMoveDown = 53288;
+    // Codes of WM_SFC_USERNOTIFY to the container.
+    static constexpr UINT kNotifyOpen = 2;
+    static constexpr UINT kNotifyChanged = 5;
+    static constexpr UINT kNotifyAddress = 6;
+    // The mode bit that asks before a folder with contents is deleted.
+    static constexpr DWORD kConfirmNonEmpty = 0x1;
+
+    ClOrvUnoShiftTree();
+    ~ClOrvUnoShiftTree() override;
+    BOOL OnCreateAggregates() override;
+
+    // --- Operations added, in slot order
+    // source: asked for the list data and the folder view.
+    virtual HRESULT Bind(ISrvGetInterface* source, int flag);
+    // A new document parameter for item (into param when given; the
+    // caller's), or null.
+    virtual ClOrvDocParam* MakeDocParam(int item, ClOrvDocParam* param);
+    virtual bool FirstSelectedIsItem();
+    virtual HRESULT SaveState(CString* text);
+    virtual HRESULT RestoreState(LPCSTR text);
+
+    // --- The folder shift tree's operations
+    HRESULT InitialUpdate(BYTE* data, int length) override;
+    long Reload(SFC_GUIUPDATE* record, UINT length) override;
+    HWND CreateGui(CREATESTRUCT* cs) override;
+    LRESULT SendNotify(UINT, int, LPARAM) override { return 1; }
+    LRESULT OpenCurrent() override;
+    void DeleteSelected() override;
+    BOOL CanOpen(int row, BOOL* folder) override;
+    CNBShiftRow* CreateRow(int index) override;
+    int SelectRow(CNBShiftRow* row) override;
+    bool IsFolderRow(int index) override;
+    int SetRowState(int index, uint32_t value, uint32_t mask) override;
+    int GetToolTipText(int x, int y, CString* text) override;
+    void DrawIcon(wxDC& dc, CNBShiftRow& row, int x, int y, UINT style) override;
+    void DrawStateImage(wxDC& dc, CNBShiftRow& row, int x, int y, UINT style) override;
+    void DrawMarks(wxDC& dc, CNBShiftRow& row, int x, int y, UINT style) override;
+
+    // --- Navigation
+    // Opens row (-1: the top folder): into a folder, back up a path row, or
+    // the document. False when nothing changed (a full path: the bell).
+    bool Navigate(int row);
+    DWORD SetNavigatorMode(DWORD mask, DWORD bits);
+    // The item a row shows (-1 for a path row).
+    int ItemOfRow(int row) const { return m_path.ItemOfRow(row); }
+    const ClOrvUnoShiftPath& GetPath() const { return m_path; }
+    const ClOrvPilotParam& GetParam() const { return m_param; }
+    DWORD GetNavigatorMode() const { return m_dwNavMode; }
+    // Whether the current item may swap places with the one before
+    // (direction -1) or after (1).
+    bool CanMove(int direction);
+    // The address of the current view (the object path cut at its last "/").
+    bool CurrentViewAddress(CString* text);
+
+protected:
+    HRESULT InitInstance(LPBYTE data, int length) override;
+    // The current folder's document list again, bound to the configuration.
+    HRESULT TakeDocList();
+    // Writes the view state into the navigation parameter.
+    void WriteState();
+    // Reads the navigation parameter's view state and shows it.
+    void ApplyState();
+    // The row to select once the rows are made, per the reload's record.
+    void SelectAfterReload(const OrvUnoShiftTarget* target, int previousRow, bool shrunk, bool sameFolder);
+    void PostToContainer(UINT code, LPARAM value);
+    LRESULT SendToContainer(UINT code, LPARAM value);
+    void ReleaseNavigator();
+
+    LRESULT OnUnoKeyDown(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUnoRenameEnded(WPARAM wParam, LPARAM lParam);
+    void OnUpLevel();
+    void OnCreateFolder();
+    void OnViewAddress();
+    void OnMoveUp() { Move(-1); }
+    void OnMoveDown() { Move(1); }
+    void Move(int direction);
+    void OnUpdateUpLevel(CCmdUI* ui);
+    void OnUpdateCreateFolder(CCmdUI* ui);
+    void OnUpdateAlways(CCmdUI* ui);
+    void OnUpdateDocStatus(CCmdUI* ui);
+    void OnUpdateMoveUp(CCmdUI* ui);
+    void OnUpdateMoveDown(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+    DECLARE_INTERFACE_MAP()
+
+    BEGIN_INTERFACE_PART(GetIface, ISrvGetInterface)
+        STDMETHOD(GetInterface)(REFIID iid, void** out, LPBYTE data, int length, const CRuntimeClass* kind) override;
+    END_INTERFACE_PART(GetIface)
+
+    BEGIN_INTERFACE_PART(ViewState, OrvIViewState)
+        STDMETHOD(SaveState)(CString* text, HWND pane) override;
+        STDMETHOD(RestoreState)(LPCSTR text, HWND pane) override;
+        STDMETHOD(IsShowing)(ULONG_PTR value, HWND pane) override;
+    END_INTERFACE_PART(ViewState)
+
+    BEGIN_INTERFACE_PART(NavigatorMode, OrvINavigatorMode)
+        STDMETHOD(SetValue)(HWND window, DWORD value) override;
+        STDMETHOD_(DWORD, GetValue)(HWND window) override;
+        STDMETHOD(SelectFolder)(HWND window, DWORD folderId) override;
+        STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;
+    END_INTERFACE_PART(NavigatorMode)
+
+    IUnknown* m_pObjID = nullptr;
+    ClOrvPilotParam m_param;
+    ClSrvIniSection m_section;
+    TavDList* m_pDocList = nullptr;
+    ClOrvUnoShiftPath m_path;
+    TavCurObj* m_pFolderObject = nullptr;   // the folder view's current object
+    ULONG_PTR m_currentObjectId = 0;
+    DWORD m_dwNavMode = 0;
+    int m_nRemembered = -1;     // a stable position to select again, -1 none
+    HIMAGELIST m_hFolderImages = nullptr;  // the folder view's, borrowed
+    ULONG m_shownFolder = 0;    // the folder the rows were last made of
+};
+
+class ClOrvUnoShiftTreeCD : public ClOrvUnoShiftTree {
+    DECLARE_DYNCREATE(ClOrvUnoShiftTreeCD)
+
+public:
+    ClOrvUnoShiftTreeCD();
+    ~ClOrvUnoShiftTreeCD() override;
+    LRESULT OpenCurrent() override;
+    // A drive event: a CD-ROM drive (type 5) reloads the rows.
+    void OnDeviceEvent(int drive, int type, int state);
+
+protected:
+    HRESULT InitInstance(LPBYTE data, int length) override;
+
+    BOOL OnDriveEvent(AFX_EVENT* event);
+    DECLARE_EVENTSINK_MAP()
+
+private:
+    ClSfcEventSink* m_pDeviceSink = nullptr;  // owned
+};
