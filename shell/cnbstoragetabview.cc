@@ -11,6 +11,7 @@
 #include "platform/ui/uimdiframe.h"
 #include "shell/cnbintabwnd.h"
 #include "shell/guiapp.h"
+#include "shell/guiresources.h"
 #include "shell/nbtabkeys.h"
 #include "shell/nbtabrecord.h"
 #include "shell/ovitabdoc.h"
@@ -197,6 +198,8 @@ int CNBStorageTabView::AddObjectTab(int i, IUnknown* object)
 
 void CNBStorageTabView::SetUpStatusBar()
 {
+    // What the status bar loads for its pane comes from the library's resources.
+    SFC_MANAGE_RESOURCE own(GuiResourceModule());
     GetStatusBar().SetPaneInfo(0, ID_NB_DOCSTATUS_PANE, SBPS_STRETCH | SBPS_NOBORDERS, 0);
     GetProgressBar().SetDlgCtrlID(static_cast<int>(ID_NB_TAB_PROGRESS));
 }

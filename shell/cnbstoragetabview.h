@@ -12,8 +12,9 @@
 // the id 200 + i; an item whose tab window cannot be made has no tab. Each
 // tab's frame title is the base's name (empty without a base). The tab
 // whose second key is not negative and equals the document's current tab
-// is selected, else the first. The status bar's first pane becomes the
-// document-status pane and its progress control gets its id.
+// is selected, else the first. With the library's resources current, the
+// status bar's first pane becomes the document-status pane and its
+// progress control gets its id.
 //
 // An object's window is made the first time its tab is selected
 // (CreateGui with the document's parameter, the tab window as parent and

@@ -11,13 +11,18 @@
 // - a document window with a folder tree: the tree shows left of the tabs,
 //   choosing a folder sends code 2 with the tree's marker, which keeps the
 //   history where it is, and the window stays on its tree;
-// - a document window whose objects offer no tree shows only the tabs.
+// - a document window whose objects offer no tree shows only the tabs;
+// - the frame's commands and the focus reach the current object with its
+//   window, and a tab window traces its new sizes in the debug window.
 // Screenshots go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +30,10 @@
 #include <wx/panel.h>
 #include <wx/window.h>
 
+#include "base/debwin.h"
+#include "base/debwinmodel.h"
+#include "base/debwinview.h"
+#include "classlib/services/sfcwin.h"
 #include "classlib/services/srvenum.h"
 #include "classlib/services/srvobjid.h"
 #include "classlib/ui/cnbvtab.h"
@@ -36,6 +45,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
 #include "platform/com/combase.h"
+#include "platform/framework/cmdui.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uistatusbar.h"
@@ -57,6 +67,9 @@ const wxColour kColours[] = {wxColour(40, 160, 60), wxColour(200, 120, 30), wxCo
                              wxColour(30, 140, 190)};
 
 std::vector<std::string> g_log;
+
+// A command no window of the test handles but the current object.
+constexpr UINT kObjectCommand = 40123;
 
 // A GUI object under a tab (or the window's tree): its keys and title, its
 // calls logged as "<name> <call>", a coloured panel as its window.
@@ -112,10 +125,14 @@ public:
         m_panel = nullptr;
         return TRUE;
     }
-    STDMETHOD_(void, SetFocus)(HWND) override {}
+    STDMETHOD_(void, SetFocus)(HWND window) override { m_focus.push_back(window == PanelHandle()); }
     STDMETHOD_(void, OnActivate)() override { Log("Activate"); }
     STDMETHOD_(void, OnDeactivate)() override { Log("Deactivate"); }
-    STDMETHOD_(BOOL, OnIdle)(LONG) override { return FALSE; }
+    STDMETHOD_(BOOL, OnIdle)(LONG count) override
+    {
+        m_idles.push_back(count);
+        return FALSE;
+    }
     STDMETHOD_(LONG, InitialUpdate)(BYTE* data, LONG length) override
     {
         Log("InitialUpdate " + std::to_string(data != nullptr) + " " + std::to_string(length));
@@ -126,7 +143,16 @@ public:
         Log("OnUpdate " + std::to_string(update != nullptr) + " " + std::to_string(size));
         return 0;
     }
-    STDMETHOD_(BOOL, OnCmdMsg)(UINT, int, void*, AFX_CMDHANDLERINFO*, HWND) override { return FALSE; }
+    // Takes kObjectCommand only, noting whether its own window came with it.
+    STDMETHOD_(BOOL, OnCmdMsg)(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*, HWND window) override
+    {
+        if (id != kObjectCommand)
+            return FALSE;
+        if (code == CN_UPDATE_COMMAND_UI)
+            static_cast<CCmdUI*>(extra)->Enable(TRUE);
+        m_commands.push_back(std::to_string(code) + (window == PanelHandle() ? " window" : ""));
+        return TRUE;
+    }
     STDMETHOD_(BOOL, PreTranslateMessage)(MSG*, HWND) override { return FALSE; }
 
     // ISrvObjID
@@ -161,6 +187,7 @@ public:
     STDMETHOD_(DWORD, SetMode)(DWORD, DWORD) override { return 0; }
 
     void Log(const std::string& call) { g_log.push_back(m_name + " " + call); }
+    HWND PanelHandle() const { return m_panel != nullptr ? UiHandle(m_panel) : nullptr; }
 
     std::string m_name;
     std::string m_keyB;
@@ -169,8 +196,37 @@ public:
     TavFolderView* m_pFolders = nullptr;  // not owned
     wxPanel* m_panel = nullptr;
     CREATESTRUCT m_created{};
+    // Calls that the event loop may make at any time, apart from g_log:
+    // focus (whether with the object's window), idle counts, commands.
+    std::vector<bool> m_focus;
+    std::vector<LONG> m_idles;
+    std::vector<std::string> m_commands;
     ULONG m_refs = 1;
 };
+
+// The debug window's stand-in: the model keeps the lines, the test reads them.
+class ClLineView : public IDebWndView {
+public:
+    HWND Handle() const override { return nullptr; }
+    void LinesChanged(bool) override {}
+    void SetLogMark(bool) override {}
+    void EnableLogCommands(bool) override {}
+    void SetShowState(int) override {}
+    void DestroyView() override { delete this; }
+};
+
+IDebWndView* MakeLineView(HWND, ClDebWindow*)
+{
+    return new ClLineView;
+}
+
+std::string HexHandle(HWND window)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%0*" PRIxPTR, static_cast<int>(sizeof(void*) * 2),
+                  reinterpret_cast<uintptr_t>(window));
+    return text;
+}
 
 // The objects of the test documents' enumerators.
 struct SObjects {
@@ -481,6 +537,12 @@ TEST_F(StorageTabsWindowTest, ChoosingAFolderInADocumentWindowsTreeKeepsTheHisto
     EXPECT_NE(g_objects.m_pParent->m_panel, nullptr) << "the tree's window in the left pane";
     EXPECT_GT(view->GetSplitter().GetPane(0, 0)->GetWxWindow()->GetSize().x, 0);
     EXPECT_EQ(Calls("Дерево").front(), "Дерево CreateGui");
+    // The window's idle time reaches the tabs' objects and then its tree.
+    g_objects.m_pParent->m_idles.clear();
+    g_objects.m_items[0]->m_idles.clear();
+    doc->OnIdle();
+    EXPECT_EQ(g_objects.m_items[0]->m_idles, std::vector<LONG>{1});
+    EXPECT_EQ(g_objects.m_pParent->m_idles, std::vector<LONG>{1});
     const wxImage shot = UiTestShot("dirview-tree.png");
     ASSERT_TRUE(shot.IsOk());
     EXPECT_TRUE(ContentShows(shot, tabs, kColours[0]));
@@ -541,6 +603,85 @@ TEST_F(StorageTabsWindowTest, ADocumentWindowWhoseObjectsOfferNoTreeShowsOnlyThe
     const wxImage shot = UiTestShot("dirview-notree.png");
     ASSERT_TRUE(shot.IsOk());
     EXPECT_TRUE(ContentShows(shot, tabs, kColours[2]));
+}
+
+
+TEST_F(StorageTabsWindowTest, TheCurrentObjectTakesCommandsAndFocusAndTabWindowsTraceTheirSizes)
+{
+    const fs::path settings = fs::path(UiTestFolder()) / "pelvrin.ini";
+    std::ofstream(settings) << "[Debug]\nDebugWindow=1\n";
+    const SRV_DEBWND_FACTORY previous = SrvSetDebWndFactory(&MakeLineView);
+    ASSERT_EQ(InitDebugWindow(nullptr), 1);
+    struct SDebugWindowGone {
+        SRV_DEBWND_FACTORY previous;
+        fs::path settings;
+        ~SDebugWindowGone()
+        {
+            DestroyDebWnd();
+            SrvSetDebWndFactory(previous);
+            fs::remove(settings);
+        }
+    } gone{previous, settings};
+
+    g_objects.m_items = {new ClRecordingObject("Навигатор", "1", kColours[0]),
+                         new ClRecordingObject("Запросы", "2", kColours[1])};
+    ClRecordingObject* first = g_objects.m_items[0];
+    ClRecordingObject* second = g_objects.m_items[1];
+    const HINSTANCE resources = SfcGetResourceHandle();
+    ClOrvParam param;
+    auto* view = Open<CNBStorageTabView>(new ClTestBaseDoc, RUNTIME_CLASS(CNBStorageTabView), &param);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(SfcGetResourceHandle(), resources) << "the library's resources are current only while they are used";
+    m_frame->SetActiveView(view);
+
+    // The frame's command routing asks the current object first.
+    const std::vector<std::string> command{std::to_string(CN_COMMAND) + " window"};
+    m_frame->SendMessage(WM_COMMAND, kObjectCommand, 0);
+    EXPECT_EQ(first->m_commands, command);
+    ASSERT_TRUE(view->SetCurBookMark(1, FALSE));
+    m_frame->SendMessage(WM_COMMAND, kObjectCommand, 0);
+    EXPECT_EQ(second->m_commands, command);
+    EXPECT_EQ(first->m_commands.size(), 1u) << "a tab no longer current takes no command";
+
+    // The focus given to the view goes to the current object's window.
+    second->m_focus.clear();
+    view->SetFocus();
+    ASSERT_TRUE(UiTestRunUntil([&] { return !second->m_focus.empty(); }, 5000));
+    EXPECT_TRUE(second->m_focus.back()) << "with its own window";
+
+    // A new size of the window: the current tab window traces it and gives
+    // its first child (the object's window) the whole of it.
+    CWnd* tabWindow = view->GetTab(1)->m_pWnd;
+    const size_t before = DebWindow().LineCount();
+    RECT start;
+    tabWindow->GetClientRect(&start);
+    m_frame->MoveWindow(20, 20, 820, 620);
+    m_frame->RecalcLayout();
+    RECT now{};
+    ASSERT_TRUE(UiTestRunUntil(
+        [&] {
+            tabWindow->GetClientRect(&now);
+            return now.right - now.left >= start.right - start.left + 50 &&
+                   second->m_panel->GetSize() == wxSize(now.right, now.bottom);
+        },
+        5000));
+    UiTestRunFor(50);
+    std::vector<std::string> lines;
+    for (size_t i = before; i < DebWindow().LineCount(); ++i)
+        lines.push_back(DebWindow().LineAt(i));
+    const std::string handle = HexHandle(tabWindow->GetSafeHwnd());
+    const std::string size = "cx=" + std::to_string(now.right) + " cy=" + std::to_string(now.bottom);
+    const auto sized = std::find(lines.begin(), lines.end(), ">>> CNBInTabWnd::OnSize hWnd=" + handle + " " + size);
+    ASSERT_NE(sized, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(sized, lines.end(), "<<< CNBInTabWnd::OnSize"), lines.end());
+    const std::string moved = ">>> CNBInTabWnd::OnWindowPosChanged hWnd=" + handle + " x=";
+    const auto placed = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(moved, 0) == 0 && line.size() > size.size() &&
+               line.compare(line.size() - size.size(), size.size(), size) == 0;
+    });
+    ASSERT_NE(placed, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(placed, lines.end(), "<<< CNBInTabWnd::OnWindowPosChanged "), lines.end());
+    EXPECT_EQ(second->m_panel->GetPosition(), wxPoint(0, 0));
 }
 
 }  // namespace
