@@ -264,8 +264,10 @@ void ClOviTabDoc::OnNewQuery()
 
 void ClOviTabDoc::OnUpdateNewQuery(CCmdUI* ui)
 {
+    // The attributes are read on first use, so a base whose search
+    // attributes were never asked for still offers a new query.
     ClNfDataBase* base = m_pParam != nullptr ? m_pParam->m_pDb : nullptr;
-    ui->Enable(base != nullptr && base->m_arrAttribs.GetCount() > 0);
+    ui->Enable(base != nullptr && base->CreateSearchAttribs() != 0 && base->m_arrAttribs.GetCount() > 0);
 }
 
 void ClOviTabDoc::OnDuplicateWindow()

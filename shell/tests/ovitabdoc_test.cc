@@ -474,6 +474,33 @@ TEST_F(OviTabDocTest, NewQueryAndDuplicateWindowGoToTheDispatcher)
     EXPECT_EQ(item->GetStateCount(), 4);
 }
 
+// The base's search attributes are read when the command asks, not before.
+TEST_F(OviTabDocTest, NewQueryIsOfferedWhenTheBaseHasSearchAttributes)
+{
+    // Base 1 has a search attribute, base 2 a search section without one,
+    // base 3 no search section.
+    m_baseKeys[1] = "FindAttributes = [Find1]\n";
+    m_baseKeys[2] = "FindAttributes = [Find2]\n";
+    WriteConfiguration("", 3, "[Find1]\nFindClassID = 1\n[Find1\\Title]\nType = 3\n[Find2]\nFindClassID = 1\n");
+    Start();
+    struct SCase {
+        int base;
+        bool enabled;
+    };
+    for (const SCase& c : {SCase{1, true}, SCase{2, false}, SCase{3, false}}) {
+        ClOrvParam param;
+        param.ClOrvURL::Parse(("orvp://" + BaseId(c.base) + "/" + kTextDoc + "::a.htm").c_str(), 1);
+        param.m_strObjPrefix = kTextDoc.c_str();
+        param.m_pDb = Base(c.base);
+        ASSERT_NE(param.m_pDb, nullptr);
+        EXPECT_EQ(param.m_pDb->m_arrAttribs.GetCount(), 0) << "nothing read before the command asks";
+        ASSERT_TRUE(m_doc->OpenParam(&param));
+        shelltest::ClTestCmdUI ui(ID_NEW_QUERY);
+        m_doc->OnCmdMsg(ID_NEW_QUERY, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        EXPECT_EQ(ui.m_enabled, c.enabled ? TRUE : FALSE) << "base " << c.base;
+    }
+}
+
 TEST_F(OviTabDocTest, IdleTimeGoesToEachObjectUntilOneWantsMore)
 {
     Start();
