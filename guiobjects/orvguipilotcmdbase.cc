@@ -14,6 +14,7 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/clframewnd.h"
+#include "classlib/ui/clsplitter.h"
 #include "common/gui/orvdeletefilesdlg.h"
 #include "common/gui/orvsavefolderiface.h"
 #include "common/model/nfdatabase.h"
@@ -25,6 +26,7 @@
 #include "guiobjects/orvnavnotify.h"
 #include "guiobjects/orvpilotcmdids.h"
 #include "platform/com/combase.h"
+#include "platform/ui/uiwait.h"
 #include "platform/win/childreaper.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
@@ -100,8 +102,11 @@ void ClOrvGuiPilot::OnSaveList()
     if (sort && FAILED(sort->QueryInterface(IID_TavAttr, reinterpret_cast<void**>(&order))))
         order = nullptr;
     // No current object: the folder object's current folder heads the list.
-    if (list)
+    if (list) {
+        ClUiWaitCursor wait(m_pFrame);
+        ClUiUpdateLock lock(m_pOuter);
         m_pSaver->WriteItem(list, order, nullptr, kSaveNumberPrefix, nullptr);
+    }
     m_pSaver->Close();
     if (selection) {
         selection->ClearCopy();

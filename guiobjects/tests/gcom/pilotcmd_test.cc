@@ -223,42 +223,6 @@ int RecordBox(HWND, LPCSTR text, LPCSTR, UINT type)
     return g_boxes.answer;
 }
 
-// A saver that records what the save command asks of it.
-class ClRecordingSaver : public ClGuiKitObject, public OrvISaveFolderWriter {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_OrvISaveFolderWriter))
-            return E_NOINTERFACE;
-        *out = static_cast<OrvISaveFolderWriter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    GUIKIT_UNKNOWN()
-    STDMETHOD(OpenFile)(DWORD flags, const char* title, HANDLE file) override
-    {
-        m_calls.push_back("OpenFile " + std::to_string(flags) + " " + (title ? title : "(none)") +
-                          (file == INVALID_HANDLE_VALUE ? " -1" : " handle"));
-        return m_hrOpen;
-    }
-    STDMETHOD(Close)() override
-    {
-        m_calls.push_back("Close");
-        return 0;
-    }
-    STDMETHOD(WriteItem)(TavDList* list, TavAttr*, TavCurObj* current, const char* number, const char* text) override
-    {
-        m_calls.push_back(std::string("WriteItem ") + (list ? "list" : "none") + (current ? " current" : " -") + " " +
-                          (number ? number : "") + (text ? " text" : ""));
-        return S_OK;
-    }
-    std::vector<std::string> m_calls;
-    HRESULT m_hrOpen = S_OK;
-};
-
 // The binder dialog of the base, recording what it is given.
 class ClRecordingBookMark : public ClOrvGuiBookMark {
 public:
@@ -268,11 +232,13 @@ public:
         TavCurObj* object = nullptr;
         if (data && SUCCEEDED(data->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&object))) && object) {
             s_given.push_back(object->GetDocId() ? object->GetDocId()->GetArtId() : 0);
+            m_given.push_back(s_given.back());
             object->Release();
         }
         return IDOK;
     }
-    static std::vector<DWORD> s_given;
+    static std::vector<DWORD> s_given;  // every dialog's
+    std::vector<DWORD> m_given;          // this one's
 };
 std::vector<DWORD> ClRecordingBookMark::s_given;
 
@@ -600,6 +566,37 @@ TEST_F(ClPilotCmdTest, TheSelectionGoesToTheBinder)
     EXPECT_EQ(m_pilot->GetFavoritesDialog(), nullptr);
     Run(ID_ADD_TO_FAVORITES);
     EXPECT_EQ(ClRecordingBookMark::s_given.size(), 2u);
+}
+
+TEST_F(ClPilotCmdTest, TheSelectionGoesToTheFavouritesOfTheCommonBase)
+{
+    // The storage master's favourites dialog, as the common base makes it.
+    ClRecordingBookMark favourites;
+    ClNfStorageMaster master;
+    master.m_pDlgFavorite = &favourites;
+    ClOrvParam::SetSMaster(&master);
+    struct SMasterGone {
+        ClNfStorageMaster* master;
+        ~SMasterGone()
+        {
+            master->m_pDlgFavorite = nullptr;
+            ClOrvParam::SetSMaster(nullptr);
+        }
+    } gone{&master};
+    OnItem(2);
+    ASSERT_EQ(m_pilot->GetFavoritesDialog(), &favourites);
+    m_std->m_bSelection = TRUE;
+    EXPECT_TRUE(Update(ID_ADD_TO_FAVORITES).m_bEnabled);
+    Run(ID_ADD_TO_FAVORITES);
+    m_pilot->SetActivePane(ClOrvGuiPilot::kTreePane);
+    Run(ID_ADD_TO_FAVORITES);
+    EXPECT_EQ(favourites.m_given, (std::vector<DWORD>{99, 99})) << "the list's selection, then the tree's";
+    EXPECT_EQ(ClRecordingBookMark::s_given.size(), 2u) << "nothing to the binder";
+
+    // Nothing selected in the list: the command is off and sends nothing.
+    m_pilot->SetActivePane(ClOrvGuiPilot::kListPane);
+    m_std->m_bSelection = FALSE;
+    EXPECT_FALSE(Update(ID_ADD_TO_FAVORITES).m_bEnabled);
 }
 
 TEST_F(ClPilotCmdTest, TheContextMenuDependsOnTheBaseAndOpensAtThePoint)

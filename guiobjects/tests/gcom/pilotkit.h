@@ -10,6 +10,7 @@
 // Both log their calls in order ("InitialUpdate", "OnUpdate -1", ...).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/orvcomlistiface.h"
 #include "common/gui/orvicomtree.h"
+#include "common/gui/orvsavefolderiface.h"
 #include "common/gui/tests/kit/guikitdoclist.h"
 #include "common/gui/tests/kit/guikitviews.h"
 #include "common/model/nfdatabase.h"
@@ -206,4 +208,43 @@ private:
     std::unique_ptr<ClPilotStorage> m_storage;
     std::unique_ptr<ClNfDataBase> m_base;
     std::unique_ptr<ClOrvParam> m_param;
+};
+
+// A saver that records what the save command asks of it.
+class ClRecordingSaver : public ClGuiKitObject, public OrvISaveFolderWriter {
+public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_OrvISaveFolderWriter))
+            return E_NOINTERFACE;
+        *out = static_cast<OrvISaveFolderWriter*>(this);
+        AddRef();
+        return S_OK;
+    }
+    GUIKIT_UNKNOWN()
+    STDMETHOD(OpenFile)(DWORD flags, const char* title, HANDLE file) override
+    {
+        m_calls.push_back("OpenFile " + std::to_string(flags) + " " + (title ? title : "(none)") +
+                          (file == INVALID_HANDLE_VALUE ? " -1" : " handle"));
+        return m_hrOpen;
+    }
+    STDMETHOD(Close)() override
+    {
+        m_calls.push_back("Close");
+        return 0;
+    }
+    STDMETHOD(WriteItem)(TavDList* list, TavAttr*, TavCurObj* current, const char* number, const char* text) override
+    {
+        m_calls.push_back(std::string("WriteItem ") + (list ? "list" : "none") + (current ? " current" : " -") + " " +
+                          (number ? number : "") + (text ? " text" : ""));
+        if (m_onWrite)
+            m_onWrite();
+        return S_OK;
+    }
+    std::vector<std::string> m_calls;
+    HRESULT m_hrOpen = S_OK;
+    std::function<void()> m_onWrite;  // run while the list is written
 };

@@ -12,6 +12,8 @@
 //   inner splitter, keeps the tree's folder and fills the new list.
 // - The base is writable: the list's context menu is the editing menu
 //   "OrvPilotEd" of the objects' menu resource (a screenshot).
+// - Saving the list writes it under the wait cursor, the outer splitter
+//   not repainting meanwhile.
 #include <dlfcn.h>
 
 #include <string>
@@ -19,6 +21,7 @@
 
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "classlib/ui/clsplitter.h"
 #include "common/gui/tests/helpers/treekit.h"
@@ -26,10 +29,12 @@
 #include "common/gui/tests/kit/guikitserved.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
+#include "common/model/storagemaster.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvguipilotlist.h"
 #include "guiobjects/orvnavnotify.h"
 #include "guiobjects/tests/gcom/pilotkit.h"
+#include "platform/framework/afxids.h"
 #include "platform/framework/olelock.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
@@ -269,6 +274,52 @@ TEST_F(ClPilotWindowTest, AWritableBasesListOffersTheEditingMenu)
                                                "  Избранное... (off)", "  FrontPage (off)", "  MS Word (off)", "-",
                                                "Создать", "Переименовать", "Удалить", "-", "Сортировать по...",
                                                "Занести в БД (off)", "Удалить из БД", "-", "Атрибуты (off)"}));
+}
+
+TEST_F(ClPilotWindowTest, TheListIsSavedUnderTheWaitCursorWithTheSplitterLocked)
+{
+    ASSERT_TRUE(Choose(2, m_std));
+    // The storage master knows the pilot's base.
+    ClNfStorageMaster master;
+    auto* storage = new ClNfStorageInfo(&master);
+    master.m_arrStorages.Add(storage);
+    auto* base = new ClNfDataBase;
+    ClSrvIniSection section;
+    {
+        IniSectionGuard keep(m_config.Ini());
+        ASSERT_EQ(m_config.Ini()->SetSection("Base"), S_OK);
+        ASSERT_EQ(m_config.Ini()->GetCurrentSection(&section), S_OK);
+    }
+    ASSERT_EQ(base->Init(&section, m_config.Ini()), 1);
+    m_config.Ini()->CloseSection(&section);
+    storage->m_arrDataBases.Add(base);
+    ClOrvParam::SetSMaster(&master);
+    auto* saver = new ClRecordingSaver;
+    m_pilot->TestSetSaver(saver);
+    // The pilot and the parameter let both go however the test ends.
+    struct SRestore {
+        ClOrvGuiPilot* pilot;
+        ClRecordingSaver* saver;
+        ~SRestore()
+        {
+            pilot->TestSetSaver(nullptr);
+            saver->Release();
+            ClOrvParam::SetSMaster(nullptr);
+        }
+    } restore{m_pilot, saver};
+
+    wxWindow* outer = m_pilot->GetOuterSplitter()->GetWxWindow();
+    std::vector<std::string> seen;
+    saver->m_onWrite = [&] {
+        seen.push_back(std::string(wxIsBusy() ? "busy" : "idle") + (outer->IsFrozen() ? " locked" : " drawn"));
+    };
+    EXPECT_TRUE(Gui()->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr, m_frame));
+    EXPECT_EQ(seen, std::vector<std::string>{"busy locked"});
+    ASSERT_EQ(saver->m_calls.size(), 3u);
+    EXPECT_EQ(saver->m_calls[0], "OpenFile 0 База данных: Справка -1");
+    EXPECT_EQ(saver->m_calls[1], "WriteItem list - 1");
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_FALSE(outer->IsFrozen()) << "drawn again once written";
 }
 
 }  // namespace
