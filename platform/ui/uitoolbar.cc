@@ -248,9 +248,13 @@ LRESULT CToolBar::OnSizeParent(void* param)
             window->GetParent()->ScreenToClient(other->GetParent() != nullptr
                                                     ? other->GetParent()->ClientToScreen(other->GetRect().GetTopRight())
                                                     : other->GetScreenPosition());
-        if (!layout->bQuery)
-            MoveWindow(corner.x + 1, corner.y, best.x, best.y);
-        return 0;
+        // Beside it only while it fits in the frame; otherwise the bar takes
+        // a row of its own, so that no button lies beyond the frame's edge.
+        if (corner.x + 1 + best.x <= room.right) {
+            if (!layout->bQuery)
+                MoveWindow(corner.x + 1, corner.y, best.x, best.y);
+            return 0;
+        }
     }
     if (!layout->bQuery)
         MoveWindow(RECT{room.left, room.top, layout->bStretch ? room.right : room.left + best.x, room.top + best.y});

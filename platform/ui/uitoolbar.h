@@ -20,7 +20,8 @@
 // Layout. In its frame's layout (WM_SIZEPARENT) the bar takes a strip at the
 // top of the room left, unless it is docked to the right of another bar
 // (DockRightOf): then it sits at that bar's top right corner and takes no
-// room of its own.
+// room of its own, as long as it fits in the frame's width there (else it
+// takes its strip as an undocked bar does).
 //
 // A bar with m_bAutoDelete deletes itself when its window goes.
 #pragma once

@@ -128,6 +128,24 @@ TEST_F(UiToolBarWindow, DockedBarsAndTheRebar)
     EXPECT_NEAR(addedCorner.x, mainCorner.x, 2);
     EXPECT_EQ(addedCorner.y, mainWindow->GetScreenPosition().y);
     UiTestShot("ui_toolbars.png");
+
+    // A frame too narrow for both side by side: the added bar gets a row of
+    // its own under the band, inside the frame.
+    RECT client;
+    m_frame->GetClientRect(&client);
+    const int narrow = mainWindow->GetSize().x + addedWindow->GetSize().x / 2;
+    m_frame->SetWindowPos(nullptr, 0, 0, narrow + (m_frame->GetWxWindow()->GetSize().x - client.right), 300,
+                          SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(UiTestRunUntil(
+        [&] {
+            m_frame->GetClientRect(&client);
+            return client.right <= narrow;
+        },
+        5000));
+    m_frame->RecalcLayout();
+    EXPECT_EQ(addedWindow->GetPosition().x, 0);
+    EXPECT_GE(addedWindow->GetPosition().y, rebarWindow->GetPosition().y + rebarWindow->GetSize().y);
+    EXPECT_LE(addedWindow->GetPosition().x + addedWindow->GetSize().x, client.right);
 }
 
 }  // namespace
