@@ -12,10 +12,12 @@
 //   first and reloads only on a CD-ROM drive change.
 // - Deleting a path folder with contents asks twice with mode bit 1.
 // - The view state saved and restored; a restored path of 49 at most.
-// - After a swap the moved item is selected again.
+// - After a rename in an unchanged folder the renamed item is selected
+//   again.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,13 +70,13 @@ GuiKitItem Page(ULONG number, const std::string& name)
 
 std::string Sections()
 {
-    return "[Uno]\nBase = [Base]\nObjID = Uno\nMode = 0x1\n_Attrib = [AttrName]\n"
+    return "[Uno]\nBase = [Base]\nObjID = Uno\nMode = 0x1\n_Attrib = [AttrFolder]\n"
            "_Sort1 = [SortName]\n_Column1 = [ColName]\n_Default_Sort = [SortName]\n_DocContentsAttr = [Contents]\n"
            "ViewerID = viewer\nExtID = external\n"
            "[Base]\nDBName = Справка\n"
            "[SortName]\nName = По имени\n_Attrib = [AttrName]\n"
            "[ColName]\nName = Имя\nSize = 1\n_Attrib = [AttrName]\n_Sort = [SortName]\n" +
-           Attr("AttrName", 1) + Attr("Contents", 7);
+           Attr("AttrName", 1) + Attr("AttrFolder", 1, "NullWhenNone = 1\n") + Attr("Contents", 7);
 }
 
 // The kit's folder tree with a document list per folder.
@@ -105,6 +107,18 @@ public:
         for (GuiKitItem& item : documents)
             m_items[folder].push_back(item);
     }
+    // Folders in m_unnamed have no name attribute at all.
+    GuiKitItem* KitItem() override
+    {
+        GuiKitItem* item = ClTreeKitView::KitItem();
+        if (!item || !m_unnamed.count(GetCurrentFolder()))
+            return item;
+        m_bare = GuiKitItem::Folder(item->m_nHandle, "");
+        m_bare.m_values.clear();
+        return &m_bare;
+    }
+    std::set<ULONG> m_unnamed;
+    GuiKitItem m_bare;
     // The lists made once the tree is complete.
     void MakeLists()
     {
@@ -396,6 +410,10 @@ TEST_F(UnoShiftTreeTest, DeletingAFolderWithContentsAsksTwice)
     Make();
     Open("Графика");
     Open("Кисти");
+    // "Mode = 0x1" of the section; the document's SetMode keeps the masked bits.
+    EXPECT_EQ(m_tree->SetNavigatorMode(0, ClOrvUnoShiftTree::kConfirmNonEmpty), 1u);
+    EXPECT_EQ(m_tree->SetNavigatorMode(0xFFFFFFFEu, 0), 1u);
+    EXPECT_EQ(m_tree->GetNavigatorMode(), 0u);
     m_tree->SetNavigatorMode(0, ClOrvUnoShiftTree::kConfirmNonEmpty);
     m_tree->SelectRow(m_tree->GetRow(1, true));  // "Кисти" has a sub-folder
     s_answers = {IDYES, IDNO};
@@ -410,4 +428,31 @@ TEST_F(UnoShiftTreeTest, DeletingAFolderWithContentsAsksTwice)
     m_tree->DeleteSelected();
     EXPECT_EQ(m_view->m_deleted, (std::vector<std::pair<ULONG, ULONG>>{{2, 3}}));
     EXPECT_EQ(m_view->m_nFlushes, 1);
+}
+
+TEST_F(UnoShiftTreeTest, APathFolderWithoutANameShowsHashes)
+{
+    m_view->m_unnamed.insert(2);
+    Make();
+    Open("Графика");
+    EXPECT_EQ(Texts()[0], "######");
+}
+
+TEST_F(UnoShiftTreeTest, ARenamedItemIsSelectedAgainAfterTheReload)
+{
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    Open("Мягкие");
+    const int row = RowOf("Акварель");
+    m_tree->SelectRow(m_tree->GetRow(row, true));
+    m_tree->BeginRename(m_tree->GetRow(row, true));
+    const std::string name = "Яшма";
+    m_tree->SendMessage(ClOrvShiftTree::kRenameEnded, reinterpret_cast<WPARAM>(name.c_str()), 0);
+    UiTestRunFor(30);
+    EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged}));
+    // The container reloads the navigator: the item moved in the order.
+    ASSERT_EQ(Gui()->OnUpdate(nullptr, 0), 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Графика", "Кисти", "Мягкие", "Пастель", "Яшма"}));
+    EXPECT_EQ(CurrentText(), "Яшма");
 }
