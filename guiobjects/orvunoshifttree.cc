@@ -17,6 +17,7 @@
 #include "classlib/services/srvobjid.h"
 #include "classlib/services/strlists.h"
 #include "common/gui/folderlist.h"
+#include "common/gui/orvsavefolderiface.h"
 #include "common/model/orvdocparam.h"
 #include "guiobjects/guiobjresources.h"
 #include "guiobjects/orvlistsupport.h"
@@ -70,6 +71,8 @@ void ClOrvUnoShiftTree::ReleaseNavigator()
 {
     Drop(m_pDocList);
     Drop(m_pFolderObject);
+    Drop(m_pSaverOptions);
+    Drop(m_pSaver);
     if (m_pIni && m_section.m_pOwner)
         m_pIni->CloseSection(&m_section);
 }
@@ -116,6 +119,7 @@ HRESULT ClOrvUnoShiftTree::InitInstance(LPBYTE data, int)
         Drop(m_pAttr);
         return E_FAIL;
     }
+    OrvMakeListSaver(ini, &m_pSaver, &m_pSaverOptions);
     m_dwNavMode = SfcReadNumber(SfcReadIniText(ini, "Mode", ""));
     return 0;
 }

@@ -31,6 +31,9 @@
 
 class ClNfDataBase;
 class ClOrvDocParam;
+class ClOrvGuiBookMark;
+struct OrvISaveFolderOptions;
+struct OrvISaveFolderWriter;
 class ClSfcEventSink;
 
 class ClOrvUnoShiftTree : public ClOrvShiftTree {
@@ -42,6 +45,11 @@ public:
     static constexpr UINT kCreateFolder = 53262;
     static constexpr UINT kViewAddress = 53291;
     static constexpr UINT kDocStatus = 53268;
+    static constexpr UINT kAddToBinder = 53255;
+    static constexpr UINT kAddToFavorites = 53282;
+    static constexpr UINT kSaveAs = 57604;
+    static constexpr UINT kAddFileToBase = 53284;
+    static constexpr UINT kRemoveFromBase = 53285;
     static constexpr UINT kMoveUp = 53287;
     static constexpr UINT kMoveDown = 53288;
     // Codes of WM_SFC_USERNOTIFY to the container.
@@ -73,6 +81,11 @@ public:
     LRESULT OpenCurrent() override;
     void DeleteSelected() override;
     BOOL CanOpen(int row, BOOL* folder) override;
+    bool CanPaste() override;
+    void PasteFromClipboard() override;
+    OrvCopyPaste* BuildSelection() override;
+    // target: a row, or -1 for none under the point (the top folder).
+    HRESULT DropData(COleDataObject* data, DROPEFFECT effect, int target) override;
     CNBShiftRow* CreateRow(int index) override;
     int SelectRow(CNBShiftRow* row) override;
     bool IsFolderRow(int index) override;
@@ -95,6 +108,12 @@ public:
     // Whether the current item may swap places with the one before
     // (direction -1) or after (1).
     bool CanMove(int direction);
+    // The folder a drop on row goes to: a path row's or a folder item's
+    // own, the current folder for a document, the top folder for -1.
+    ULONG DropFolder(int row);
+    // The current row's document when it is a document item (one
+    // reference): made current in the document list; null otherwise.
+    TavCurObj* CurrentDocument();
     // The address of the current view (the object path cut at its last "/").
     bool CurrentViewAddress(CString* text);
 
@@ -117,6 +136,22 @@ protected:
     void OnUpLevel();
     void OnCreateFolder();
     void OnViewAddress();
+    // The folder view's copy-paste interface (one reference), or null.
+    OrvCopyPaste* FolderCopyPaste();
+    HRESULT DropInto(COleDataObject* data, DROPEFFECT effect, ULONG folder);
+    // Takes the bookmark and favourites dialogs, hands the saver the folder view.
+    void TakeDialogs();
+    void SendSelectionTo(ClOrvGuiBookMark* dialog);
+    void OnAddToBinder() { SendSelectionTo(m_pDlgBinder); }
+    void OnAddToFavorites() { SendSelectionTo(m_pDlgFavorites); }
+    void OnSaveAs();
+    void OnAddFileToBase();
+    void OnRemoveFromBase();
+    void OnUpdateBinder(CCmdUI* ui);
+    void OnUpdateFavorites(CCmdUI* ui);
+    void OnUpdateSaveAs(CCmdUI* ui);
+    void OnUpdateAddFile(CCmdUI* ui);
+    void OnUpdateRemove(CCmdUI* ui);
     void OnMoveUp() { Move(-1); }
     void OnMoveDown() { Move(1); }
     void Move(int direction);
@@ -154,6 +189,10 @@ protected:
     ClOrvUnoShiftPath m_path;
     TavCurObj* m_pFolderObject = nullptr;   // the folder view's current object
     ULONG_PTR m_currentObjectId = 0;
+    ClOrvGuiBookMark* m_pDlgBinder = nullptr;
+    ClOrvGuiBookMark* m_pDlgFavorites = nullptr;
+    OrvISaveFolderWriter* m_pSaver = nullptr;
+    OrvISaveFolderOptions* m_pSaverOptions = nullptr;
     DWORD m_dwNavMode = 0;
     int m_nRemembered = -1;     // a stable position to select again, -1 none
     HIMAGELIST m_hFolderImages = nullptr;  // the folder view's, borrowed

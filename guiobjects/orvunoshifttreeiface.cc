@@ -36,7 +36,10 @@ HRESULT ClOrvUnoShiftTree::XGetIface::GetInterface(REFIID iid, void** out, LPBYT
         return E_NOTIMPL;
     if (!given)
         return E_FAIL;
-    return given->QueryInterface(iid, out);
+    const HRESULT hr = given->QueryInterface(iid, out);
+    if (SUCCEEDED(hr))
+        pThis->TakeDialogs();
+    return hr;
 }
 
 // --- OrvIViewState -------------------------------------------------------------

@@ -14,6 +14,8 @@
 // - The view state saved and restored; a restored path of 49 at most.
 // - After a rename in an unchanged folder the renamed item is selected
 //   again.
+// - Drops go to the folder under the point; a path folder is copied alone
+//   with its parent; removing a document from the base asks first.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -455,4 +457,39 @@ TEST_F(UnoShiftTreeTest, ARenamedItemIsSelectedAgainAfterTheReload)
     ASSERT_EQ(Gui()->OnUpdate(nullptr, 0), 0);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Графика", "Кисти", "Мягкие", "Пастель", "Яшма"}));
     EXPECT_EQ(CurrentText(), "Яшма");
+}
+
+TEST_F(UnoShiftTreeTest, DropsGoToTheFolderUnderThePoint)
+{
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"Графика", "Кисти", "Мягкие", "<Без названия>", "Жёсткие"}));
+    struct Case {
+        int row;
+        ULONG folder;
+    };
+    // No row: the top folder; a path row or a folder item: its folder; a
+    // document: the current folder.
+    for (const Case c : {Case{-1, 1}, Case{0, 2}, Case{1, 3}, Case{2, 4}, Case{4, 3}})
+        EXPECT_EQ(m_tree->DropFolder(c.row), c.folder) << "row " << c.row;
+
+    // A path row's folder is copied alone, with its parent.
+    m_tree->SelectRow(m_tree->GetRow(0, true));
+    EXPECT_NE(m_tree->BuildSelection(), nullptr);
+    EXPECT_EQ(m_view->m_copyCalls, (std::vector<std::string>{"clear", "add 2 from 1"}));
+}
+
+TEST_F(UnoShiftTreeTest, RemovingADocumentFromTheBaseAsksFirst)
+{
+    Make();
+    Open("Графика");
+    m_tree->SelectRow(m_tree->GetRow(RowOf("Обзор"), true));
+    Command(ClOrvUnoShiftTree::kRemoveFromBase);
+    ASSERT_EQ(s_boxes.size(), 1u);
+    EXPECT_EQ(s_boxes[0], "ВНИМАНИЕ !\nДокумент будет полностью удален из БД.\n\nПродолжить ?");
+    // A path row is no document: nothing is asked.
+    m_tree->SelectRow(m_tree->GetRow(0, true));
+    Command(ClOrvUnoShiftTree::kRemoveFromBase);
+    EXPECT_EQ(s_boxes.size(), 1u);
 }
