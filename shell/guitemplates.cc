@@ -7,6 +7,7 @@
 #include "shell/cnbstoragetabview.h"
 #include "shell/ovidbdoc.h"
 #include "shell/ovidirview.h"
+#include "shell/nfinddoc.h"
 #include "shell/ovifindview.h"
 #include "shell/ovitextdoc.h"
 
@@ -22,14 +23,13 @@ ORV_DEFINE_GUID(OID_RunFile, 0x2C0C3140, 0x1958, 0x11D4, 0x86, 0x6F, 0x44, 0x45,
 namespace {
 
 // Base windows show their objects under tabs, document windows the folder
-// tree beside them; the search window's document comes with its own work
-// and is null until then.
+// tree beside them, search windows the inquiry beside its forms.
 constexpr SOrvDocTemplate kBuiltTemplates[kOrvTemplateCount] = {
     {337, RUNTIME_CLASS(ClOviDbDoc), RUNTIME_CLASS(CNBStorageTabView), &TypeID_DbDoc, 0xFFFFFFFE},
     {343, RUNTIME_CLASS(ClOviDbDoc), RUNTIME_CLASS(CNBStorageTabView), &TypeID_DbDoc, 0xFFFFFFFF},
     {338, RUNTIME_CLASS(ClOviTextDoc), RUNTIME_CLASS(ClOviDirView), &TypeID_TextDoc, 0xFFFFFFFE},
     {34, RUNTIME_CLASS(ClOviTextDoc), RUNTIME_CLASS(ClOviDirView), &TypeID_TextDoc, 0xFFFFFFFF},
-    {339, nullptr, RUNTIME_CLASS(ClOviFindView), &TypeID_FindDoc, 0xFFFFFFFF},
+    {339, RUNTIME_CLASS(ClNFindDoc), RUNTIME_CLASS(ClOviFindView), &TypeID_FindDoc, 0xFFFFFFFF},
 };
 
 SOrvDocTemplate g_templates[kOrvTemplateCount] = {
