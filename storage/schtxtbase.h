@@ -54,13 +54,6 @@ struct TAV_TEXT_INIT {
     uint32_t m_nDistance;
 };
 
-// The condition of the text search control's CreateSearchObject.
-struct TAV_TEXT_CONDITION {
-    const char* m_pText;
-    uint32_t m_nRefine;
-    uint32_t m_nDistance;
-};
-
 class ClSchTxtBase : public CCmdTarget {
     DECLARE_DYNCREATE(ClSchTxtBase)
 

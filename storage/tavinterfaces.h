@@ -338,6 +338,15 @@ struct TavSchSource : public IUnknown {
     STDMETHOD_(int, GetPriority)() = 0;                                                     // 5
 };
 
+// The condition a text search source's CreateSearchObject takes: the
+// query text, the refinement (0: whole documents) and the greatest
+// distance in words between the words of a near group.
+struct TAV_TEXT_CONDITION {
+    const char* m_pText;
+    uint32_t m_nRefine;
+    uint32_t m_nDistance;
+};
+
 // The input form of one searchable attribute.
 struct OrvIForm : public IUnknown {
     STDMETHOD_(int, IsFilter)() = 0;                                      // 3
