@@ -30,6 +30,7 @@
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uilayout.h"
+#include "platform/ui/uimdiframe.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiview.h"
@@ -342,6 +343,40 @@ TEST_F(UiFrameTest, SizeReachesTheChildAndKeysAreTranslated)
     EXPECT_EQ(child->m_clickFlags, MK_LBUTTON | MK_SHIFT);
     EXPECT_EQ(child->m_clickAt.x, 7);
     EXPECT_EQ(child->m_clickAt.y, 9);
+}
+
+// An MDI frame that takes Escape as an accelerator, noting the keys offered.
+class ClKeyMdiFrame : public CMDIFrameWnd {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        m_offered.push_back(static_cast<UINT>(msg->wParam));
+        return msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
+    }
+    std::vector<UINT> m_offered;
+};
+
+TEST_F(UiFrameTest, KeysOnTheMdiTabStripReachTheFramesTranslation)
+{
+    auto* frame = new ClKeyMdiFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Главное", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 460, 360}));
+    wxWindow* strip = UiFindWindow(frame->m_hWndMDIClient);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(frame->m_hWndMDIClient), nullptr) << "the strip has no object of its own";
+    // Escape is translated, so the strip never gets it; a key nobody takes
+    // goes on to the strip's own handling.
+    const auto press = [strip](int toolkitKey, int modifiers) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.SetEventObject(strip);
+        key.m_keyCode = toolkitKey;
+        key.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+        return strip->GetEventHandler()->ProcessEvent(key);
+    };
+    EXPECT_TRUE(press(WXK_ESCAPE, 0));
+    EXPECT_FALSE(press('Q', wxMOD_CONTROL));
+    EXPECT_EQ(frame->m_offered, (std::vector<UINT>{VK_ESCAPE, 'Q'}));
+    frame->DestroyWindow();
+    UiTestRunFor(20);
 }
 
 TEST_F(UiFrameTest, MoveAloneIsAPositionChangeWithoutSize)
