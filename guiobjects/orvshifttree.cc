@@ -282,9 +282,10 @@ void ClOrvShiftTree::RefreshRowFlags()
         return;
     for (int i = 0; i < GetRowCount(); ++i) {
         CNBShiftRow* row = GetRow(i, false);
-        if (!row)
+        if (!row || RowItem(i) < 0)
             continue;
-        const uint32_t flags = (row->m_flags & ~kShiftRowCut) | (m_pListData->GetItemState(i) & kShiftRowCut);
+        const uint32_t flags =
+            (row->m_flags & ~kShiftRowCut) | (m_pListData->GetItemState(RowItem(i)) & kShiftRowCut);
         if (flags == row->m_flags)
             continue;
         row->m_flags = flags;

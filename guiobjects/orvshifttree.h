@@ -208,6 +208,8 @@ protected:
     void AttachImages();
     // Makes item the list data's current one (no list data: nothing).
     void MakeCurrent(int item);
+    // The list item a row shows (here every row is one), -1 for none.
+    virtual int RowItem(int row) const { return row; }
     // Each selected row's item into the copy set.
     void AddSelectionToCopy();
     // The rows' cut flags again from the list data; changed rows in view repaint.

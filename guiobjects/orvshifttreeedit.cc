@@ -123,7 +123,9 @@ void ClOrvShiftTree::OnRename()
 void ClOrvShiftTree::AddSelectionToCopy()
 {
     for (int i = NextSelected(-1); i >= 0; i = NextSelected(i)) {
-        MakeCurrent(i);
+        if (RowItem(i) < 0)
+            continue;
+        MakeCurrent(RowItem(i));
         m_pCopyPaste->AddToCopy(0);
     }
 }
@@ -176,7 +178,8 @@ void ClOrvShiftTree::Cut()
     m_bCutPending = true;
     if (m_pListData)
         for (int i = NextSelected(-1); i >= 0; i = NextSelected(i))
-            m_pListData->SetItemState(i, ORV_ITEM_CUT, ORV_ITEM_CUT);
+            if (RowItem(i) >= 0)
+                m_pListData->SetItemState(RowItem(i), ORV_ITEM_CUT, ORV_ITEM_CUT);
     RefreshRowFlags();
 }
 

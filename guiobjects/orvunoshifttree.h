@@ -119,6 +119,7 @@ public:
 
 protected:
     HRESULT InitInstance(LPBYTE data, int length) override;
+    int RowItem(int row) const override { return m_path.ItemOfRow(row); }
     // The current folder's document list again, bound to the configuration.
     HRESULT TakeDocList();
     // Writes the view state into the navigation parameter.
@@ -211,6 +212,7 @@ public:
 
 protected:
     HRESULT InitInstance(LPBYTE data, int length) override;
+    int RowItem(int row) const override { return m_path.ItemOfRow(row); }
 
     BOOL OnDriveEvent(AFX_EVENT* event);
     DECLARE_EVENTSINK_MAP()

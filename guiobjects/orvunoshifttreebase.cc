@@ -53,17 +53,7 @@ OrvCopyPaste* ClOrvUnoShiftTree::BuildSelection()
         folders->Release();  // the folder view keeps it
         return folders;
     }
-    if (!m_pCopyPaste)
-        return nullptr;
-    m_pCopyPaste->ClearCopy();
-    for (int i = first; i >= 0; i = NextSelected(i)) {
-        const int item = m_path.ItemOfRow(i);
-        if (item < 0)
-            continue;
-        MakeCurrent(item);
-        m_pCopyPaste->AddToCopy(0);
-    }
-    return m_pCopyPaste;
+    return ClOrvShiftTree::BuildSelection();
 }
 
 ULONG ClOrvUnoShiftTree::DropFolder(int row)

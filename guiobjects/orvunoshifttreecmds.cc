@@ -212,13 +212,7 @@ void ClOrvUnoShiftTree::DeleteSelected()
             return;
         ClUiWaitCursor wait(this);
         m_pCopyPaste->ClearCopy();
-        for (int i = first; i >= 0; i = NextSelected(i)) {
-            const int item = m_path.ItemOfRow(i);
-            if (item < 0)
-                continue;
-            MakeCurrent(item);
-            m_pCopyPaste->AddToCopy(0);
-        }
+        AddSelectionToCopy();
         m_pCopyPaste->DeleteSelection(m_dwNavMode & kConfirmNonEmpty);
     }
     PostToContainer(kNotifyChanged, reinterpret_cast<LPARAM>(m_hWnd));
@@ -254,9 +248,11 @@ void ClOrvUnoShiftTree::Move(int direction)
     if (!CanMove(direction))
         return;
     const int current = m_path.ItemOfRow(GetCurrentIndex());
+    // The moved item's stable position, taken while it still stands at c.
+    const int position = m_pListData->GetItemPosition(current);
     if (FAILED(m_pListData->SwapItems(current, current + direction)))
         return;
-    m_nRemembered = m_pListData->GetItemPosition(current);
+    m_nRemembered = position;
     PostToContainer(kNotifyChanged, reinterpret_cast<LPARAM>(m_hWnd));
 }
 

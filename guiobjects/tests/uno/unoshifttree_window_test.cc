@@ -12,8 +12,9 @@
 //   first and reloads only on a CD-ROM drive change.
 // - Deleting a path folder with contents asks twice with mode bit 1.
 // - The view state saved and restored; a restored path of 49 at most.
-// - After a rename in an unchanged folder the renamed item is selected
-//   again.
+// - After a rename or a swap in an unchanged folder the same item is
+//   selected again; documents swap only in a list ordered by position.
+// - The selection copies the items of the selected rows, not the rows.
 // - Drops go to the folder under the point; a path folder is copied alone
 //   with its parent; removing a document from the base asks first.
 #include <gtest/gtest.h>
@@ -492,4 +493,33 @@ TEST_F(UnoShiftTreeTest, RemovingADocumentFromTheBaseAsksFirst)
     m_tree->SelectRow(m_tree->GetRow(0, true));
     Command(ClOrvUnoShiftTree::kRemoveFromBase);
     EXPECT_EQ(s_boxes.size(), 1u);
+}
+
+TEST_F(UnoShiftTreeTest, TheSelectionCopiesItemsNotRows)
+{
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    // Row 4 is item 2 ("Жёсткие", the list's second entry, key 1).
+    m_tree->SelectRow(m_tree->GetRow(RowOf("Жёсткие"), true));
+    EXPECT_NE(m_tree->BuildSelection(), nullptr);
+    EXPECT_EQ(m_view->m_lists[3]->m_copySet, (std::vector<int>{1}));
+}
+
+TEST_F(UnoShiftTreeTest, AMovedItemIsSelectedAgain)
+{
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    m_tree->SelectRow(m_tree->GetRow(RowOf("Жёсткие"), true));
+    // Documents swap only in a list ordered by position.
+    EXPECT_FALSE(m_tree->CanMove(-1));
+    m_view->m_lists[3]->m_nByOrder = 1;
+    EXPECT_TRUE(m_tree->CanMove(-1));
+    EXPECT_FALSE(m_tree->CanMove(1));  // the last item
+    Command(ClOrvUnoShiftTree::kMoveUp);
+    UiTestRunFor(30);
+    EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged}));
+    ASSERT_EQ(Gui()->OnUpdate(nullptr, 0), 0);
+    EXPECT_EQ(CurrentText(), "Жёсткие");
 }
