@@ -11,6 +11,7 @@
 #include "platform/ui/uikeys.h"
 #include "shell/guiapp.h"
 #include "shell/guihistoryitem.h"
+#include "shell/guinavorigin.h"
 #include "shell/guiwindows.h"
 #include "shell/nblistmanagerview.h"
 #include "shell/nfinqtreeview.h"
@@ -54,6 +55,7 @@ void ClNFindDoc::DropInquiry()
 {
     m_pCurrent = nullptr;
     m_formWindows.clear();
+    m_pQueryFiles.reset();  // it borrows the inquiry
     m_pInquiry.reset();
 }
 
@@ -86,8 +88,11 @@ BOOL ClNFindDoc::OpenParam(ClOrvParam* param)
     return TRUE;
 }
 
-void ClNFindDoc::LoadQueryFile(ClOrvFindParam*)
+void ClNFindDoc::LoadQueryFile(ClOrvFindParam* param)
 {
+    m_pQueryFiles = std::make_unique<ClOrvFindQueryFiles>();
+    m_pQueryFiles->Load(*param, GuiIsOutsideNavigation(), m_pInquiry.get());
+    m_pSearch->Options() = m_pQueryFiles->GetOptions();
 }
 
 void ClNFindDoc::TestSetInquiry(TSInquiry* inquiry, ClFindSearch::Clock clock)
@@ -329,9 +334,9 @@ void ClNFindDoc::CloseWindow()
     GuiWindows()->PostCloseFrame(this);
 }
 
-int ClNFindDoc::WriteResultSet(LPCSTR)
+int ClNFindDoc::WriteResultSet(LPCSTR address)
 {
-    return 1;
+    return m_pQueryFiles != nullptr ? m_pQueryFiles->WriteResultSet(address, m_pSearch->Found()) : 1;
 }
 
 CString ClNFindDoc::OwnAddress()

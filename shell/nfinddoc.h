@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "shell/findpanedoc.h"
+#include "shell/findqueryfiles.h"
 #include "shell/findsearch.h"
 #include "shell/orvformnotify.h"
 #include "shell/ovidoc.h"
@@ -77,7 +78,8 @@ public:
 
 protected:
     // Loads the query file that the address's path names into the inquiry
-    // and the search's options; here nothing is loaded.
+    // and the search's options; the files it names are written only for a
+    // navigation from outside the program.
     virtual void LoadQueryFile(ClOrvFindParam* param);
 
     // ClFindSearchSink.
@@ -113,4 +115,6 @@ private:
     std::map<TInquiryItem*, HWND> m_formWindows;
     ClFindSearch::Clock m_clock;
     std::unique_ptr<ClFindSearch> m_pSearch;
+    // The query file of the last open; null without one.
+    std::unique_ptr<ClOrvFindQueryFiles> m_pQueryFiles;
 };
