@@ -17,3 +17,7 @@ add_dependencies(guiobjects_tests_uno_window OrvTestGuiAttr)
 add_custom_command(TARGET guiobjects_tests_uno_window POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/resources
           ${CMAKE_BINARY_DIR}/bin/guiobjects_tests_uno_window.res)
+
+# A view state read back from an address text of the history.
+orv_add_fuzzer(NAME unoshiftstate_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/unoshiftstate_fuzz.cc
+               CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/unoshiftstate_corpus LIBS OrvGComCore OrvGuiTestKit)
