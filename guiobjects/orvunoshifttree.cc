@@ -15,6 +15,7 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvname.h"
 #include "classlib/services/srvobjid.h"
+#include "classlib/services/srvsink.h"
 #include "classlib/services/strlists.h"
 #include "common/gui/folderlist.h"
 #include "common/gui/orvsavefolderiface.h"
@@ -27,6 +28,11 @@
 #include "platform/ui/uiwait.h"
 
 IMPLEMENT_DYNCREATE(ClOrvUnoShiftTree, ClOrvShiftTree)
+
+BEGIN_EVENTSINK_MAP(ClOrvUnoShiftTree, ClOrvShiftTree)
+    ON_EVENT(ClOrvUnoShiftTree, 1, 1, OnMarkEvent1)
+    ON_EVENT(ClOrvUnoShiftTree, 1, 2, OnMarkEvent2)
+END_EVENTSINK_MAP()
 
 static_assert(sizeof(OrvUnoShiftTarget) != sizeof(SFC_GUIUPDATE), "a target must not pass for an update record");
 
@@ -50,6 +56,8 @@ I* Ask(IUnknown* object, REFIID iid)
     return out;
 }
 
+// The control id the marks' events arrive with.
+constexpr UINT kMarksSinkId = 1;
 constexpr const char* kNoName = "<Без названия>";
 constexpr const char* kUnreadableFolder = "######";
 // The marks strip's image of a path row, and its cut mark below it.
@@ -63,6 +71,10 @@ ClOrvUnoShiftTree::ClOrvUnoShiftTree() = default;
 
 ClOrvUnoShiftTree::~ClOrvUnoShiftTree()
 {
+    if (m_pMarkSink) {
+        m_pMarkSink->DisconnectSink();
+        m_pMarkSink->GetIDispatch()->Release();
+    }
     ReleaseNavigator();
     Drop(m_pObjID);
 }
@@ -187,8 +199,10 @@ HRESULT ClOrvUnoShiftTree::Bind(ISrvGetInterface* source, int)
         m_pSorts = Ask<OrvIListSorts>(m_pListData, IID_OrvIListSorts);
         bound = m_pColumns && m_pConfig && m_pSorts;
     }
-    if (bound && m_pMarks)
+    if (bound && m_pMarks) {
         m_pConfig->SetMarks(m_pMarks, nullptr, 1);
+        ConnectMarkEvents();
+    }
     if (bound && m_pAttr)
         bound = SUCCEEDED(m_pAttr->SetCurObj(m_pFolderObject));
     if (!bound) {
@@ -197,12 +211,58 @@ HRESULT ClOrvUnoShiftTree::Bind(ISrvGetInterface* source, int)
         SetImageLists(nullptr, nullptr);
         return E_FAIL;
     }
-    m_currentObjectId = reinterpret_cast<ULONG_PTR>(m_pFolderObject->GetDocId());
+    m_currentObjectId = reinterpret_cast<ULONG_PTR>(m_pFolderObject->GetAttrSource());
     m_nSortIndex = m_pSorts->GetCurrentIndex();
     m_path.Start(m_pFolderView->GetRootFolder());
     Navigate(-1);
     ApplyState();
     return 0;
+}
+
+void ClOrvUnoShiftTree::ConnectMarkEvents()
+{
+    IConnectionPointContainer* container = nullptr;
+    if (FAILED(m_pMarks->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
+        !container)
+        return;
+    if (m_pMarkSink)
+        m_pMarkSink->DisconnectSink();
+    else
+        m_pMarkSink = new ClSfcEventSink;
+    m_pMarkSink->CreateEventConnections(this, container, DIID_TavMarkEvents, 0, kMarksSinkId);
+    container->Release();
+}
+
+BOOL ClOrvUnoShiftTree::OnMarkEvent1(AFX_EVENT*)
+{
+    OnMarksChanged();
+    return TRUE;
+}
+
+BOOL ClOrvUnoShiftTree::OnMarkEvent2(AFX_EVENT* event)
+{
+    const DISPPARAMS* params = event ? event->m_pDispParams : nullptr;
+    if (!params || params->cArgs != 2)
+        return TRUE;
+    // Arguments arrive last first; the store is pointer-sized.
+    const VARIANT& store = params->rgvarg[1];
+    OnMarkChanged(store.vt == VT_I8 ? static_cast<ULONG_PTR>(store.llVal) : static_cast<ULONG_PTR>(store.ulVal),
+                  params->rgvarg[0].lVal);
+    return TRUE;
+}
+
+void ClOrvUnoShiftTree::OnMarksChanged()
+{
+    if (!m_hWnd)
+        return;
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void ClOrvUnoShiftTree::OnMarkChanged(ULONG_PTR store, int)
+{
+    if (store == m_currentObjectId)
+        OnMarksChanged();
 }
 
 // --- Navigation ----------------------------------------------------------------

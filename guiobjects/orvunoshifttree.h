@@ -30,6 +30,7 @@
 #include "guiobjects/orvunoshiftpath.h"
 
 class ClNfDataBase;
+class ClSfcEventSink;
 class ClOrvDocParam;
 class ClOrvGuiBookMark;
 struct OrvISaveFolderOptions;
@@ -64,6 +65,10 @@ public:
     BOOL OnCreateAggregates() override;
 
     // --- Operations added, in slot order
+    // The marks' events: any mark set repaints at once; a folder's mark
+    // repaints when it is of this navigator's base (store).
+    virtual void OnMarksChanged();
+    virtual void OnMarkChanged(ULONG_PTR store, int value);
     // source: asked for the list data and the folder view.
     virtual HRESULT Bind(ISrvGetInterface* source, int flag);
     // A new document parameter for item (into param when given; the
@@ -163,8 +168,14 @@ protected:
     void OnUpdateMoveUp(CCmdUI* ui);
     void OnUpdateMoveDown(CCmdUI* ui);
 
+    BOOL OnMarkEvent1(AFX_EVENT* event);
+    BOOL OnMarkEvent2(AFX_EVENT* event);
+    // Connects the marks' events (the sink made once, reused on later binds).
+    void ConnectMarkEvents();
+
     DECLARE_MESSAGE_MAP()
     DECLARE_INTERFACE_MAP()
+    DECLARE_EVENTSINK_MAP()
 
     BEGIN_INTERFACE_PART(GetIface, ISrvGetInterface)
         STDMETHOD(GetInterface)(REFIID iid, void** out, LPBYTE data, int length, const CRuntimeClass* kind) override;
@@ -189,7 +200,9 @@ protected:
     TavDList* m_pDocList = nullptr;
     ClOrvUnoShiftPath m_path;
     TavCurObj* m_pFolderObject = nullptr;   // the folder view's current object
+    // The folder view's current object's store (TavCurObj slot 4).
     ULONG_PTR m_currentObjectId = 0;
+    ClSfcEventSink* m_pMarkSink = nullptr;  // owned
     ClOrvGuiBookMark* m_pDlgBinder = nullptr;
     ClOrvGuiBookMark* m_pDlgFavorites = nullptr;
     OrvISaveFolderWriter* m_pSaver = nullptr;

@@ -8,6 +8,7 @@
 //   screenshot with a path of three folders.
 // - Navigation: into a folder, back up through a path row and forth
 //   again, the up-level command, Backspace, the 50-folder limit (bell).
+// - The marks' events are connected while the navigator lives.
 // - Opening a document sends code 2; the CD variant marks it viewed
 //   first and reloads only on a CD-ROM drive change.
 // - Deleting a path folder with contents asks twice with mode bit 1.
@@ -380,11 +381,19 @@ TEST_F(UnoShiftTreeTest, TheViewStateComesBack)
 TEST_F(UnoShiftTreeTest, OpeningADocumentSendsItsParameter)
 {
     Make();
+    // The marks' events are heard while the navigator lives.
+    EXPECT_EQ(m_marks.SinkCount(), 1);
+    m_marks.FireDocMark(21);
+    m_marks.FireFolderMark(7, 2);
     Open("Графика");
     Open("Обзор");
     EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyOpen}));
     EXPECT_EQ(m_container->m_opened.size(), 1u);
     EXPECT_EQ(m_tree->GetPath().Levels(), 2);
+    Gui()->DestroyGui(nullptr);
+    m_tree->InternalRelease();
+    m_tree = nullptr;
+    EXPECT_EQ(m_marks.SinkCount(), 0);
 }
 
 TEST_F(UnoShiftTreeTest, TheCdVariantMarksBeforeOpeningAndReloadsOnACdRom)
