@@ -62,12 +62,43 @@ public:
 
     // 1, 0 or -1 by ArtId, then by field number; when not precise a field
     // number 0 (the whole document) equals any field of the same document.
-    static int Compare(const ClDocId& a, const ClDocId& b, BOOL precise);
+    // Inline, as GetMin: the evaluation calls them at every step.
+    static int Compare(const ClDocId& a, const ClDocId& b, BOOL precise)
+    {
+        if (int art = Sign3(a.m_ArtId, b.m_ArtId))
+            return art;
+        const DWORD fieldA = a.GetRefineFieldId();
+        const DWORD fieldB = b.GetRefineFieldId();
+        if (!precise && (fieldA == 0 || fieldB == 0))
+            return 0;
+        return Sign3(fieldA, fieldB);
+    }
     // A copy of the smaller operand; see the header comment for the rules.
-    static ClDocId GetMin(const ClDocId& a, const ClDocId& b, BOOL precise);
+    static ClDocId GetMin(const ClDocId& a, const ClDocId& b, BOOL precise)
+    {
+        if (a.m_ArtId != b.m_ArtId)
+            return a.m_ArtId < b.m_ArtId ? a : b;
+        DWORD fieldA = a.GetRefineFieldId();
+        DWORD fieldB = b.GetRefineFieldId();
+        if (!precise) {
+            // The whole document (0) wraps to the largest number and loses.
+            fieldA -= 1;
+            fieldB -= 1;
+        }
+        if (fieldA != fieldB)
+            return fieldA < fieldB ? a : b;
+        // Same field: the larger sub-position; the first operand on a tie.
+        return (b.m_FieldId & 0xFFFFu) > (a.m_FieldId & 0xFFFFu) ? b : a;
+    }
 
 private:
-    int CmpDocId(const ClDocId& other) const;
+    static int Sign3(DWORD a, DWORD b) { return a > b ? 1 : (a < b ? -1 : 0); }
+    int CmpDocId(const ClDocId& other) const
+    {
+        if (int art = Sign3(m_ArtId, other.m_ArtId))
+            return art;
+        return Sign3(m_FieldId, other.m_FieldId);
+    }
 
     DWORD m_ArtId = 0;
     DWORD m_FieldId = 0;
