@@ -217,6 +217,7 @@ HRESULT ClOrvShiftTree::DropData(COleDataObject* data, DROPEFFECT effect, int ta
     HRESULT result = S_OK;
     {
         ClUiWaitCursor wait(this);
+        AnchorAtCurrent();
         result = m_pCopyPaste->Paste(0, OrvDataObject(data), static_cast<int>(effect), target);
     }
     if (const char* text = OrvShiftDropErrorText(result))

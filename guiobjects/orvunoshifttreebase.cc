@@ -78,6 +78,7 @@ HRESULT ClOrvUnoShiftTree::DropInto(COleDataObject* data, DROPEFFECT effect, ULO
     HRESULT result = S_OK;
     {
         ClUiWaitCursor wait(this);
+        AnchorAtCurrent();
         result = folders->Paste(0, OrvDataObject(data), static_cast<int>(effect), static_cast<int>(folder));
     }
     folders->Release();

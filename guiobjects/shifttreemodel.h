@@ -140,6 +140,8 @@ public:
     int GetCurrentIndex() const { return m_current; }
     CNBShiftRow* GetCurrentRow() const { return m_currentRow; }
     int GetAnchor() const { return m_anchor; }
+    // The next range selection starts at the current row.
+    void AnchorAtCurrent() { m_anchor = m_current; }
     int GetFocusMark() const { return m_focusMark; }
     // mode kShiftDeselect, kShiftSelect or kShiftInvert over rows from..to in
     // either order; from -1 for the whole list. Only rows made are touched.

@@ -13,6 +13,8 @@
 //   a reload renames nothing.
 // - Delete asks "Удалить выделенные элементы?"; cut marks stay until the
 //   document list reports the paste (event 4).
+// - A drop goes to its row through the list's copy-paste interface and
+//   the next range selection starts at the current row.
 // - A drag held over a folder row for 2 seconds opens it; over a
 //   document nothing happens.
 // - The context menus "OrvShTree" and "OrvShTreeEd" (screenshots).
@@ -349,6 +351,18 @@ TEST_F(ShiftTreeTest, CutMarksStayUntilThePasteIsReported)
     Data()->SetItemState(2, ORV_ITEM_CUT, ORV_ITEM_CUT);
     Events()->DataObjectReleased(nullptr);
     EXPECT_EQ(Data()->GetItemState(2) & ORV_ITEM_CUT, ORV_ITEM_CUT);
+}
+
+TEST_F(ShiftTreeTest, ADropGoesToItsRowAndAnchorsTheSelectionAtTheCurrentRow)
+{
+    Select(3);
+    m_tree->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    ASSERT_EQ(m_tree->GetCurrentIndex(), 2);
+    ASSERT_NE(m_tree->GetAnchor(), 2);
+    guitest::ClSourcedReader data;
+    EXPECT_EQ(m_tree->DropData(&data, DROPEFFECT_MOVE, 1), S_OK);
+    EXPECT_EQ(m_pDataList->m_pastes, (std::vector<std::vector<int>>{{0, DROPEFFECT_MOVE, 1}}));
+    EXPECT_EQ(m_tree->GetAnchor(), 2);
 }
 
 TEST_F(ShiftTreeTest, ADragHeldOverAFolderForTwoSecondsOpensIt)

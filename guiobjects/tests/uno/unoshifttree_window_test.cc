@@ -27,6 +27,7 @@
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/ui/srvguiobj.h"
+#include "common/gui/tests/helpers/readerkit.h"
 #include "common/gui/tests/helpers/treekit.h"
 #include "common/gui/tests/kit/guikitdoclist.h"
 #include "common/gui/tests/kit/guikitserved.h"
@@ -483,6 +484,18 @@ TEST_F(UnoShiftTreeTest, DropsGoToTheFolderUnderThePoint)
     // document: the current folder.
     for (const Case c : {Case{-1, 1}, Case{0, 2}, Case{1, 3}, Case{2, 4}, Case{4, 3}})
         EXPECT_EQ(m_tree->DropFolder(c.row), c.folder) << "row " << c.row;
+
+    // A drop on a folder item goes into it through the folder view, and the
+    // next range selection starts at the current row.
+    m_tree->SelectRow(m_tree->GetRow(3, true));
+    m_tree->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    ASSERT_EQ(m_tree->GetCurrentIndex(), 2);
+    ASSERT_NE(m_tree->GetAnchor(), 2);
+    guitest::ClSourcedReader data;
+    EXPECT_EQ(m_tree->DropData(&data, DROPEFFECT_COPY, 2), S_OK);
+    EXPECT_EQ(m_view->m_copyCalls, (std::vector<std::string>{"paste folders 0 effect 1 into 4"}));
+    EXPECT_EQ(m_tree->GetAnchor(), 2);
+    m_view->m_copyCalls.clear();
 
     // A path row's folder is copied alone, with its parent.
     m_tree->SelectRow(m_tree->GetRow(0, true));
