@@ -42,12 +42,15 @@ TEST_F(ShellTest, StoredValuesGiveTheFlags)
 
 TEST_F(ShellTest, TheLogSettingsAreTakenOnlyWhenNotEmpty)
 {
-    WriteConfiguration("OrvLogFile = first.xml\nOrvLogStyleSheet = first.xsl\n");
+    // The log is written at exit: both files go into the test's folder.
+    const std::string first = (m_dir / "first.xml").string();
+    const std::string second = (m_dir / "second.xml").string();
+    WriteConfiguration("OrvLogFile = " + first + "\nOrvLogStyleSheet = first.xsl\n");
     Start();
     _OrvGuiExit();
-    WriteConfiguration("OrvLogFile = second.xml\nOrvLogStyleSheet =\n");
+    WriteConfiguration("OrvLogFile = " + second + "\nOrvLogStyleSheet =\n");
     Start();
-    EXPECT_STREQ(GuiApp().LogFile(), "second.xml");
+    EXPECT_STREQ(GuiApp().LogFile(), second.c_str());
     EXPECT_STREQ(GuiApp().LogStyleSheet(), "first.xsl");
 }
 
