@@ -109,6 +109,9 @@ void ClOrvGuiPilot::DestroyListWindow()
 void ClOrvGuiPilot::DestroyGui()
 {
     if (m_pFrame) {
+        // Destroyed from a handler, the frame outlives this call and
+        // perhaps the pilot: it must not close the pilot when it goes.
+        m_pFrame->ForgetDoc();
         m_pFrame->DestroyWindow();  // the frame deletes itself
         m_pFrame = nullptr;
     }

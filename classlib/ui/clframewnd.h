@@ -41,6 +41,10 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     ClDoc* GetDoc() const { return m_pDoc; }
+    // The document no longer closes with the frame: for a document that
+    // ends its frame and may be gone before the window is (a window
+    // destroyed from inside a message handler goes after the handler).
+    void ForgetDoc() { m_pDoc = nullptr; }
     // The parent window given at creation.
     HWND GetSafeHwndParent() const { return m_hWndParent; }
     // Answers the previous setting.
