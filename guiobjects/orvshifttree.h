@@ -210,6 +210,11 @@ protected:
     void MakeCurrent(int item);
     // The list item a row shows (here every row is one), -1 for none.
     virtual int RowItem(int row) const { return row; }
+    // The row showing a list item.
+    virtual int ItemRow(int item) const { return item; }
+    // The sort dialog over the sorts (modal); IDOK with the chosen sort
+    // and direction.
+    virtual INT_PTR RunSortDialog(LONG_PTR* sort, int* direction);
     // Each selected row's item into the copy set.
     void AddSelectionToCopy();
     // The rows' cut flags again from the list data; changed rows in view repaint.

@@ -258,18 +258,23 @@ void ClOrvShiftTree::Sort()
     m_bSorting = true;
     LONG_PTR handle = m_pSorts->GetCurrentSort();
     int direction = m_pSorts->IsCurrentAscending() ? 1 : 0;
-    ClOrvSortDlg dialog(m_pSorts, &handle, &direction, this);
-    if (dialog.DoModal() == IDOK) {
+    if (RunSortDialog(&handle, &direction) == IDOK) {
         for (int i = 0; i < m_pSorts->GetCount(); ++i)
             if (m_pSorts->GetHandle(i) == handle)
                 m_nSortIndex = i;
-        const int current = GetCurrentRow() ? GetCurrentIndex() : 0;
+        const int current = GetCurrentRow() ? RowItem(GetCurrentIndex()) : 0;
         const int moved = m_pSorts->SetSort(handle, direction ? TRUE : FALSE, current < 0 ? 0 : current);
         Reload(nullptr, 0);
-        if (CNBShiftRow* row = GetRow(moved, true))
+        if (CNBShiftRow* row = GetRow(ItemRow(moved), true))
             SelectRow(row);
     }
     m_bSorting = false;
+}
+
+INT_PTR ClOrvShiftTree::RunSortDialog(LONG_PTR* sort, int* direction)
+{
+    ClOrvSortDlg dialog(m_pSorts, sort, direction, this);
+    return dialog.DoModal();
 }
 
 // --- Keys and the context menu -------------------------------------------------

@@ -125,6 +125,7 @@ public:
 protected:
     HRESULT InitInstance(LPBYTE data, int length) override;
     int RowItem(int row) const override { return m_path.ItemOfRow(row); }
+    int ItemRow(int item) const override { return m_path.RowOfItem(item); }
     // The current folder's document list again, bound to the configuration.
     HRESULT TakeDocList();
     // Writes the view state into the navigation parameter.
@@ -226,6 +227,7 @@ public:
 protected:
     HRESULT InitInstance(LPBYTE data, int length) override;
     int RowItem(int row) const override { return m_path.ItemOfRow(row); }
+    int ItemRow(int item) const override { return m_path.RowOfItem(item); }
 
     BOOL OnDriveEvent(AFX_EVENT* event);
     DECLARE_EVENTSINK_MAP()

@@ -12,6 +12,7 @@
 // - Opening a document sends code 2; the CD variant marks it viewed
 //   first and reloads only on a CD-ROM drive change.
 // - Deleting a path folder with contents asks twice with mode bit 1.
+// - Sorting through the sort dialog keeps the current item selected.
 // - The view state saved and restored; a restored path of 49 at most.
 // - After a rename or a swap in an unchanged folder the same item is
 //   selected again; documents swap only in a list ordered by position.
@@ -162,6 +163,23 @@ public:
     std::vector<UINT> m_keys;
     std::string m_address;
 };
+
+// The navigator whose sort dialog answers as the test says.
+class ClSortedUnoTree : public ClOrvUnoShiftTree {
+    DECLARE_DYNCREATE(ClSortedUnoTree)
+
+public:
+    INT_PTR RunSortDialog(LONG_PTR* sort, int* direction) override
+    {
+        ++m_nDialogs;
+        *direction = m_nDirection;
+        return IDOK;  // the sort shown stays chosen
+    }
+    int m_nDialogs = 0;
+    int m_nDirection = 0;
+};
+
+IMPLEMENT_DYNCREATE(ClSortedUnoTree, ClOrvUnoShiftTree)
 
 class UnoShiftTreeTest : public ::testing::Test {
 protected:
@@ -544,4 +562,20 @@ TEST_F(UnoShiftTreeTest, AMovedItemIsSelectedAgain)
     EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged}));
     ASSERT_EQ(Gui()->OnUpdate(nullptr, 0), 0);
     EXPECT_EQ(CurrentText(), "Жёсткие");
+}
+
+TEST_F(UnoShiftTreeTest, SortingKeepsTheCurrentItemBelowThePath)
+{
+    Make(RUNTIME_CLASS(ClSortedUnoTree));
+    auto* sorted = static_cast<ClSortedUnoTree*>(m_tree);
+    Open("Графика");
+    Open("Кисти");
+    Open("Мягкие");
+    m_tree->SelectRow(m_tree->GetRow(RowOf("Пастель"), true));
+    Command(ClOrvShiftTree::kSortCommand);
+    EXPECT_EQ(sorted->m_nDialogs, 1);
+    // Descending by name: the item keeps its selection below the path rows.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Графика", "Кисти", "Мягкие", "Пастель", "Акварель"}));
+    EXPECT_EQ(CurrentText(), "Пастель");
+    EXPECT_EQ(m_tree->GetPath().Levels(), 4);
 }
