@@ -38,15 +38,6 @@ static_assert(sizeof(OrvUnoShiftTarget) != sizeof(SFC_GUIUPDATE), "a target must
 
 namespace {
 
-template <class T>
-void Drop(T*& pointer)
-{
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
-
 template <typename I>
 I* Ask(IUnknown* object, REFIID iid)
 {
@@ -76,15 +67,15 @@ ClOrvUnoShiftTree::~ClOrvUnoShiftTree()
         m_pMarkSink->GetIDispatch()->Release();
     }
     ReleaseNavigator();
-    Drop(m_pObjID);
+    ComRelease(m_pObjID);
 }
 
 void ClOrvUnoShiftTree::ReleaseNavigator()
 {
-    Drop(m_pDocList);
-    Drop(m_pFolderObject);
-    Drop(m_pSaverOptions);
-    Drop(m_pSaver);
+    ComRelease(m_pDocList);
+    ComRelease(m_pFolderObject);
+    ComRelease(m_pSaverOptions);
+    ComRelease(m_pSaver);
     if (m_pIni && m_section.m_pOwner)
         m_pIni->CloseSection(&m_section);
 }
@@ -127,8 +118,8 @@ HRESULT ClOrvUnoShiftTree::InitInstance(LPBYTE data, int)
         ready = m_param.UpdateParam(nullptr, ClOrvParam::kAllParts) != 0;
     }
     if (!ready) {
-        Drop(m_pMarks);
-        Drop(m_pAttr);
+        ComRelease(m_pMarks);
+        ComRelease(m_pAttr);
         return E_FAIL;
     }
     OrvMakeListSaver(ini, &m_pSaver, &m_pSaverOptions);
@@ -142,9 +133,9 @@ HRESULT ClOrvUnoShiftTree::InitialUpdate(BYTE* data, int)
     if (!view)
         return E_FAIL;
     view->AddRef();
-    Drop(m_pFolderView);
+    ComRelease(m_pFolderView);
     m_pFolderView = view;
-    Drop(m_pFolderObject);
+    ComRelease(m_pFolderObject);
     m_pFolderObject = Ask<TavCurObj>(view, IID_TavCurObj);
     return 0;
 }
@@ -160,7 +151,7 @@ HWND ClOrvUnoShiftTree::CreateGui(CREATESTRUCT* cs)
     if (!Create(static_cast<DWORD>(cs->style) | WS_VISIBLE, rect, CWnd::FromHandle(cs->hwndParent),
                 static_cast<UINT>(cs->hMenu)))
         return nullptr;
-    Drop(m_pListData);
+    ComRelease(m_pListData);
     if (FAILED(m_pIni->NewInstance(RUNTIME_CLASS(ClOrvFolderList), nullptr, IID_OrvIListData,
                                    reinterpret_cast<void**>(&m_pListData), nullptr, nullptr, 0)))
         m_pListData = nullptr;
@@ -181,12 +172,12 @@ HRESULT ClOrvUnoShiftTree::Bind(ISrvGetInterface* source, int)
     source->GetInterface(IID_OrvIListData, reinterpret_cast<void**>(&listData), reinterpret_cast<LPBYTE>(m_hWnd), 0,
                          nullptr);
     if (listData) {
-        Drop(m_pListData);
+        ComRelease(m_pListData);
         m_pListData = listData;
     }
-    Drop(m_pColumns);
-    Drop(m_pConfig);
-    Drop(m_pSorts);
+    ComRelease(m_pColumns);
+    ComRelease(m_pConfig);
+    ComRelease(m_pSorts);
     m_hFolderImages = nullptr;
     bool bound = m_pListData && m_pFolderView && m_pFolderObject;
     if (bound) {
@@ -207,7 +198,7 @@ HRESULT ClOrvUnoShiftTree::Bind(ISrvGetInterface* source, int)
         bound = SUCCEEDED(m_pAttr->SetCurObj(m_pFolderObject));
     if (!bound) {
         ReleaseData();
-        Drop(m_pFolderObject);
+        ComRelease(m_pFolderObject);
         SetImageLists(nullptr, nullptr);
         return E_FAIL;
     }
@@ -315,7 +306,7 @@ ClOrvDocParam* ClOrvUnoShiftTree::MakeDocParam(int item, ClOrvDocParam* param)
 
 HRESULT ClOrvUnoShiftTree::TakeDocList()
 {
-    Drop(m_pDocList);
+    ComRelease(m_pDocList);
     const ULONG folder = m_path.Current();
     if (!m_pFolderView || !m_pConfig || FAILED(m_pFolderView->GetDocList(folder, &m_pDocList)) || !m_pDocList) {
         m_pDocList = nullptr;

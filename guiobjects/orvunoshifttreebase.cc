@@ -15,19 +15,6 @@
 #include "platform/ui/uidataobj.h"
 #include "platform/ui/uiwait.h"
 
-namespace {
-
-template <class T>
-void Drop(T*& pointer)
-{
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
-
-}  // namespace
-
 // --- Copy data, paste and drop -------------------------------------------------
 
 OrvCopyPaste* ClOrvUnoShiftTree::FolderCopyPaste()
@@ -72,7 +59,7 @@ HRESULT ClOrvUnoShiftTree::DropInto(COleDataObject* data, DROPEFFECT effect, ULO
 {
     OrvCopyPaste* folders = FolderCopyPaste();
     if (!folders || !folder) {
-        Drop(folders);
+        ComRelease(folders);
         return E_FAIL;
     }
     HRESULT result = S_OK;
@@ -192,9 +179,9 @@ void ClOrvUnoShiftTree::OnSaveAs()
     m_pFolderView->SetCurrentFolder(remembered);
     if (m_pCopyPaste)
         m_pCopyPaste->ClearCopy();
-    Drop(list);
-    Drop(order);
-    Drop(sort);
+    ComRelease(list);
+    ComRelease(order);
+    ComRelease(sort);
 }
 
 // --- Into and out of the base --------------------------------------------------
@@ -215,25 +202,25 @@ void ClOrvUnoShiftTree::OnUpdateAddFile(CCmdUI* ui)
 {
     TavCurObj* document = CurrentDocument();
     ui->Enable(document && !document->IsBaseDocument());
-    Drop(document);
+    ComRelease(document);
 }
 
 void ClOrvUnoShiftTree::OnUpdateRemove(CCmdUI* ui)
 {
     TavCurObj* document = CurrentDocument();
     ui->Enable(document && document->IsBaseDocument());
-    Drop(document);
+    ComRelease(document);
 }
 
 void ClOrvUnoShiftTree::OnAddFileToBase()
 {
     TavCurObj* document = CurrentDocument();
     if (!document || document->IsBaseDocument()) {
-        Drop(document);
+        ComRelease(document);
         return;
     }
     const bool added = SUCCEEDED(document->AddToBase(m_pIni));
-    Drop(document);
+    ComRelease(document);
     if (added)
         Navigate(GetCurrentIndex());
 }
@@ -242,12 +229,12 @@ void ClOrvUnoShiftTree::OnRemoveFromBase()
 {
     TavCurObj* document = CurrentDocument();
     if (!document || !document->IsBaseDocument()) {
-        Drop(document);
+        ComRelease(document);
         return;
     }
     if (SfcMessageBox(m_hWnd, "ВНИМАНИЕ !\nДокумент будет полностью удален из БД.\n\nПродолжить ?", nullptr,
                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES &&
         SUCCEEDED(document->DeleteFromBase(m_pIni)))
         PostToContainer(kNotifyChanged, reinterpret_cast<LPARAM>(m_hWnd));
-    Drop(document);
+    ComRelease(document);
 }
