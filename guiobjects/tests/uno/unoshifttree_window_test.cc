@@ -11,7 +11,8 @@
 // - The marks' events are connected while the navigator lives.
 // - Opening a document sends code 2; the CD variant marks it viewed
 //   first and reloads only on a CD-ROM drive change.
-// - Deleting a path folder with contents asks twice with mode bit 1.
+// - Deleting a path folder with contents asks twice with mode bit 1; a new
+//   folder is named "Новая папка" and renaming starts on it.
 // - Sorting through the sort dialog keeps the current item selected.
 // - The view state saved and restored; a restored path of 49 at most.
 // - After a rename or a swap in an unchanged folder the same item is
@@ -113,6 +114,15 @@ public:
         for (GuiKitItem& item : documents)
             m_items[folder].push_back(item);
     }
+    // A new folder without a name under parent, listed at once.
+    STDMETHOD(NewFolder)(ULONG parent, ULONG* out) override
+    {
+        *out = m_nNext++;
+        Add(parent, *out, "");
+        MakeLists();
+        return S_OK;
+    }
+    ULONG m_nNext = 500;
     // Folders in m_unnamed have no name attribute at all.
     GuiKitItem* KitItem() override
     {
@@ -148,6 +158,8 @@ public:
             if (wParam == ClOrvUnoShiftTree::kNotifyOpen) {
                 std::unique_ptr<ClOrvDocParam> param(reinterpret_cast<ClOrvDocParam*>(lParam));
                 m_opened.push_back(param ? static_cast<LPCSTR>(param->m_strObjPath) : "");
+            } else if (wParam == ClOrvUnoShiftTree::kNotifyChanged && m_pReload) {
+                m_pReload->OnUpdate(nullptr, 0);
             } else if (wParam == ClOrvUnoShiftTree::kNotifyAddress) {
                 std::unique_ptr<CString> text(reinterpret_cast<CString*>(lParam));
                 m_address = *text;
@@ -162,6 +174,7 @@ public:
     std::vector<std::string> m_opened;
     std::vector<UINT> m_keys;
     std::string m_address;
+    ISrvGuiObj* m_pReload = nullptr;  // reloaded on code 5 when set
 };
 
 // The navigator whose sort dialog answers as the test says.
@@ -578,4 +591,18 @@ TEST_F(UnoShiftTreeTest, SortingKeepsTheCurrentItemBelowThePath)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Графика", "Кисти", "Мягкие", "Пастель", "Акварель"}));
     EXPECT_EQ(CurrentText(), "Пастель");
     EXPECT_EQ(m_tree->GetPath().Levels(), 4);
+}
+
+TEST_F(UnoShiftTreeTest, ANewFolderIsNamedAndRenamingStartsOnIt)
+{
+    Make();
+    Open("Графика");
+    m_container->m_pReload = Gui();
+    Command(ClOrvUnoShiftTree::kCreateFolder);
+    EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged}));
+    const int row = RowOf("Новая папка");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m_tree->GetCurrentIndex(), row);
+    EXPECT_EQ(m_tree->GetRenameRow(), row);
+    m_tree->SendMessage(ClOrvShiftTree::kRenameEnded, 0, 0);  // the editor closed unchanged
 }
