@@ -2,7 +2,7 @@
 // pages, opened as the program opens it: its configuration (the base
 // template's window objects) read through the storage master, the base
 // window made by its address, its reference books under tabs with the
-// classifier's folders in a pilot, and a page of it in a document window.
+// classifier's folders in a pilot.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,7 +45,8 @@ fs::path BinDir()
 
 fs::path SourceDir()
 {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    const char* root = std::getenv("ORV_TEST_SRCDIR");
+    return root != nullptr ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
 // The first window below from (itself included) of class T, depth first.
@@ -90,6 +91,7 @@ protected:
         fs::create_directories(m_dir);
         // The test pages: "GIMP" the whole fixture, "LibreOffice" its guide.
         const fs::path pages = SourceDir() / "testdata" / "htmlbase";
+        ASSERT_TRUE(fs::is_directory(pages)) << pages;
         const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
                                     (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
                                     (m_dir / "Help").string() + "' 'GIMP=" + pages.string() + "' 'LibreOffice=" +
@@ -132,16 +134,18 @@ protected:
         const std::string address = std::string("OrvP://") + id + "/" + objectId;
         return param->Parse(address.c_str(), m_master->GetIni(), m_master->GetMainIniSection()) != FALSE;
     }
-    // The base window of the address, shown.
-    CNBStorageTabView* OpenBaseWindow(ClOrvParam* param)
+    // A window of the document class on the address, its view of the
+    // view class shown.
+    template <class Doc, class View>
+    View* Open(ClOrvParam* param, CRuntimeClass* viewClass)
     {
-        m_doc = std::make_unique<ClOviDbDoc>();
+        m_doc = std::make_unique<Doc>();
         m_doc->m_bAutoDelete = FALSE;
         CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CNBStorageTabView);
+        context.m_pNewViewClass = viewClass;
         context.m_pCurrentDoc = m_doc.get();
         context.m_pCurrentFrame = m_frame;
-        auto* view = dynamic_cast<CNBStorageTabView*>(m_frame->CreateView(&context));
+        auto* view = dynamic_cast<View*>(m_frame->CreateView(&context));
         if (view == nullptr)
             return nullptr;
         m_frame->ShowWindow(SW_SHOW);
@@ -157,14 +161,14 @@ protected:
     ClNfDataBase* m_base = nullptr;
     CFrameWnd* m_frame = nullptr;
     HWND m_frameWindow = nullptr;
-    std::unique_ptr<ClOviDbDoc> m_doc;
+    std::unique_ptr<ClOviTabDoc> m_doc;
 };
 
 TEST_F(CompiledBaseWindowTest, TheBaseWindowShowsTheClassifiersFoldersInAPilot)
 {
     ClOrvParam param;
     ASSERT_TRUE(Parse("<PilotID>", &param));
-    CNBStorageTabView* view = OpenBaseWindow(&param);
+    auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView));
     ASSERT_NE(view, nullptr);
     EXPECT_NE(m_doc->GetParam()->m_pDb, nullptr) << "the address binds the base";
     ASSERT_EQ(view->GetTabCount(), 2);
