@@ -29,6 +29,9 @@
 #include "platform/ui/uitreectrl.h"
 #include "shell/cnbstoragetabview.h"
 #include "shell/guiapp.h"
+#include "shell/multifindbases.h"
+#include "shell/multifindsearch.h"
+#include "shell/multifindtree.h"
 #include "shell/nbtabrecord.h"
 #include "shell/ovidbdoc.h"
 
@@ -190,6 +193,39 @@ TEST_F(CompiledBaseWindowTest, TheBaseWindowShowsTheClassifiersFoldersInAPilot)
     EXPECT_STREQ(tree->GetItemText(tree->GetRootItem()).GetString(), "Классификатор");
     UiTestRunFor(100);
     UiTestShot("compiledbase_pilot.png");
+}
+
+// The multi-base search lists the compiled base by its full-text attribute
+// and finds a word of its pages through that attribute's search source.
+TEST_F(CompiledBaseWindowTest, TheMultiBaseSearchListsTheBaseAndFindsAWordOfItsPages)
+{
+    ClOrvMultiFindTree tree;
+    tree.Fill(m_master.get());
+    ASSERT_NE(tree.Root(), nullptr);
+    SMultiFindItem* baseItem = nullptr;
+    for (const auto& child : tree.Root()->m_children) {
+        if (child->m_pAttrib != nullptr)
+            baseItem = child.get();
+    }
+    ASSERT_NE(baseItem, nullptr) << "the base is not listed";
+    EXPECT_EQ(baseItem->m_pAttrib, ClOrvMultiFindTree::TextAttrib(m_base));
+
+    struct ClNoBar : IOrvMultiFindBar {
+        void SetRange(int, int) override {}
+        void SetPos(int) override {}
+    } bar;
+    ClOrvMultiFindTree::Toggle(baseItem);
+    std::vector<SMultiFindBase> bases = MultiFindTakeBases(tree.TickedLeaves());
+    ASSERT_EQ(bases.size(), 1u);
+    ClOrvMultiFindSearch search(&bar);
+    search.Restart(std::move(bases), "руководство", "", 6);
+    for (int step = 0; step < 1000 && search.OnIdle(); ++step) {
+    }
+    EXPECT_TRUE(search.IsFinished());
+    // The word stands in the guide's manual, which both top folders hold;
+    // the base has six pages.
+    EXPECT_GE(search.FoundCount(), 2);
+    EXPECT_LT(search.FoundCount(), 6);
 }
 
 }  // namespace
