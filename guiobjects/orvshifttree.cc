@@ -183,34 +183,12 @@ long ClOrvShiftTree::Reload(SFC_GUIUPDATE*, UINT)
 
 void ClOrvShiftTree::Advise(ISrvGetInterface* source)
 {
-    IConnectionPointContainer* container = nullptr;
-    if (FAILED(source->GetInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container), nullptr,
-                                    0, nullptr)) ||
-        !container)
-        return;
-    IConnectionPoint* point = nullptr;
-    if (SUCCEEDED(container->FindConnectionPoint(IID_TavListEvents, &point)) && point) {
-        DWORD cookie = 0;
-        if (SUCCEEDED(point->Advise(&m_xListEvents, &cookie))) {
-            m_pEventPoint = point;
-            m_dwEventCookie = cookie;
-        } else {
-            point->Release();
-        }
-    }
-    container->Release();
+    m_listEvents.Advise(source, &m_xListEvents);
 }
 
 void ClOrvShiftTree::Unadvise()
 {
-    if (!m_pEventPoint)
-        return;
-    // Cleared first: the connection's release may come back here.
-    IConnectionPoint* point = m_pEventPoint;
-    m_pEventPoint = nullptr;
-    point->Unadvise(m_dwEventCookie);
-    point->Release();
-    m_dwEventCookie = 0;
+    m_listEvents.Unadvise();
 }
 
 HWND ClOrvShiftTree::CreateGui(CREATESTRUCT* cs)

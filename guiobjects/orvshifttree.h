@@ -30,6 +30,7 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/folderlistiface.h"
 #include "common/gui/orvcomlistiface.h"
+#include "common/gui/orvlisteventslink.h"
 #include "guiobjects/cnbshifttree.h"
 #include "guiobjects/shifttreerules.h"
 #include "storage/tavinterfaces.h"
@@ -238,8 +239,7 @@ protected:
     int m_nSortIndex = -1;
     bool m_bSorting = false;
     bool m_bCutPending = false;
-    IConnectionPoint* m_pEventPoint = nullptr;
-    DWORD m_dwEventCookie = 0;
+    ClOrvListEventsLink m_listEvents;
     DWORD m_dwMode = 0;
     bool m_bEditable = false;
     // The section's ini data (the control holds the reference).

@@ -122,34 +122,12 @@ void ClOrvComListCore::Advise(ISrvGetInterface* source)
 {
     if (m_bGuiGone || !m_pSink)
         return;
-    IConnectionPointContainer* container = nullptr;
-    if (FAILED(source->GetInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container), nullptr,
-                                    0, nullptr)) ||
-        !container)
-        return;
-    IConnectionPoint* point = nullptr;
-    if (SUCCEEDED(container->FindConnectionPoint(IID_TavListEvents, &point)) && point) {
-        DWORD cookie = 0;
-        if (SUCCEEDED(point->Advise(m_pSink, &cookie))) {
-            m_pEventPoint = point;
-            m_dwEventCookie = cookie;
-        } else {
-            point->Release();
-        }
-    }
-    container->Release();
+    m_listEvents.Advise(source, m_pSink);
 }
 
 void ClOrvComListCore::Unadvise()
 {
-    if (!m_pEventPoint)
-        return;
-    // Cleared before the call: the connection's release may come back here.
-    IConnectionPoint* point = m_pEventPoint;
-    m_pEventPoint = nullptr;
-    point->Unadvise(m_dwEventCookie);
-    point->Release();
-    m_dwEventCookie = 0;
+    m_listEvents.Unadvise();
 }
 
 void ClOrvComListCore::GuiDestroyed()

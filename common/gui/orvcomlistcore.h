@@ -20,6 +20,7 @@
 
 #include "common/gui/folderlistiface.h"
 #include "common/gui/orvcomlistiface.h"
+#include "common/gui/orvlisteventslink.h"
 #include "common/gui/orvcomlistview.h"
 #include "platform/framework/cstring.h"
 
@@ -173,8 +174,7 @@ private:
     HIMAGELIST m_hStateImages = nullptr;
     BOOL m_bEditing = FALSE;
     BOOL m_bCutPending = FALSE;
-    IConnectionPoint* m_pEventPoint = nullptr;
-    DWORD m_dwEventCookie = 0;
+    ClOrvListEventsLink m_listEvents;
     bool m_bGuiGone = false;
     DROPEFFECT m_dwDropEffect = DROPEFFECT_NONE;
     int m_nDragItem = -1;
