@@ -54,8 +54,9 @@ ClOrvDocParam* OrvMakeListDocParam(const SOrvListDocSource& source, int item, Cl
 
     CString id;
     const bool ownId = param->GetStObjID(&id, 0) != nullptr;
+    const bool list = source.m_rule == EOrvDocIdRule::list;
     if (!ownId)
-        param->m_strObjPath = object->IsBaseDocument() ? "<ViewerID>" : "<ExtID>";
+        param->m_strObjPath = !list || object->IsBaseDocument() ? "<ViewerID>" : "<ExtID>";
     if (!param->Decode(nullptr) || !owner->Substitute(param, nullptr, nullptr))
         return nullptr;
     param->Combine(owner);
@@ -68,9 +69,10 @@ ClOrvDocParam* OrvMakeListDocParam(const SOrvListDocSource& source, int item, Cl
             state->Release();
         }
     }
-    // An address that names its object or its base opens it anew: the
-    // object is not carried along.
-    if (ownId || param->GetStDbid()) {
+    // An address that opens its document anew does not carry the object
+    // along.
+    const bool namesBase = param->GetStDbid() != nullptr;
+    if (list ? ownId || namesBase : !ownId && namesBase) {
         if (source.m_pMarks)
             source.m_pMarks->SetMark(object, 1, 1);
         param->m_pCurObj = nullptr;

@@ -15,6 +15,19 @@ class ClSfcEventSink;
 struct OrvISaveFolderOptions;
 struct OrvISaveFolderWriter;
 
+// How an address without an object id of its own is completed, and when
+// the item's object stays with the parameter.
+enum class EOrvDocIdRule {
+    // The lists: an empty id becomes the viewer's for a document of the
+    // base and the outside viewer's for any other; the object is dropped
+    // when the address has an id of its own or names a base.
+    list,
+    // The single-control tree: an empty id always becomes the viewer's;
+    // the object is dropped only when the id was empty and the address
+    // names a base.
+    tree,
+};
+
 // Where a list item's document parameter comes from. The navigator's
 // section must be current in ini while the parameter is made.
 struct SOrvListDocSource {
@@ -24,12 +37,13 @@ struct SOrvListDocSource {
     OrvIListData* m_pListData = nullptr;
     TavDList* m_pDocList = nullptr;        // fills the item's display state; may be null
     TavMarks* m_pMarks = nullptr;          // marks a document opened anew; null: no mark is set
+    EOrvDocIdRule m_rule = EOrvDocIdRule::list;
 };
 
 // A navigation parameter for the document of item, filled into fill when
 // given (else a new one, bound to the owner's base); null on failure (a
-// new one is deleted then). An address naming its own object or base
-// opens anew without the object (marked as read when marks are given);
+// new one is deleted then). An address that opens anew by the source's
+// rule goes without the object (marked as read when marks are given);
 // otherwise the item's object travels with the parameter.
 ClOrvDocParam* OrvMakeListDocParam(const SOrvListDocSource& source, int item, ClOrvDocParam* fill);
 

@@ -85,6 +85,8 @@ public:
     virtual COleDataSource* CreateDataSource(BOOL cut, int reserved);
     // target: a row, or -1 for the list itself.
     virtual HRESULT DropData(COleDataObject* data, DROPEFFECT effect, int target);
+    // The text the rename editor starts with: the row's.
+    virtual std::string RenameText(const CNBShiftRow& row) { return row.m_text; }
 
     // --- The control's operations
     CNBShiftRow* CreateRow(int index) override;
@@ -138,8 +140,6 @@ public:
     OrvIListData* GetListData() const { return m_pListData; }
     TavAttr* GetAttribute() const { return m_pAttr; }
     TavMarks* GetMarks() const { return m_pMarks; }
-    // Tests: the base taken as editable or not without a storage master.
-    void TestSetEditable(bool editable) { m_bEditable = editable; }
     // The clock of the drag rules (whole seconds of the window layer's).
     ClOrvShiftDragClock& DragClock() { return m_dragClock; }
 

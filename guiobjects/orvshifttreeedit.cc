@@ -84,7 +84,7 @@ int ClOrvShiftTree::BeginRename(CNBShiftRow* row)
     m_pRenameRow = row;
     m_nRenameRow = row->m_index;
     m_nRenameReload = m_nReloads;
-    ClOrvListEditorWnd::Open(row->m_text.c_str(), rect, m_hWnd);
+    ClOrvListEditorWnd::Open(RenameText(*row).c_str(), rect, m_hWnd);
     return 0;
 }
 

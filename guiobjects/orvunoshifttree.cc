@@ -76,6 +76,7 @@ void ClOrvUnoShiftTree::ReleaseNavigator()
     ComRelease(m_pFolderObject);
     ComRelease(m_pSaverOptions);
     ComRelease(m_pSaver);
+    SrvImageList_Release(&m_hFolderImages);
     if (m_pIni && m_section.m_pOwner)
         m_pIni->CloseSection(&m_section);
 }
@@ -178,7 +179,7 @@ HRESULT ClOrvUnoShiftTree::Bind(ISrvGetInterface* source, int)
     ComRelease(m_pColumns);
     ComRelease(m_pConfig);
     ComRelease(m_pSorts);
-    m_hFolderImages = nullptr;
+    SrvImageList_Release(&m_hFolderImages);
     bool bound = m_pListData && m_pFolderView && m_pFolderObject;
     if (bound) {
         AttachImages();
@@ -301,6 +302,7 @@ ClOrvDocParam* ClOrvUnoShiftTree::MakeDocParam(int item, ClOrvDocParam* param)
     source.m_pSection = &m_section;
     source.m_pListData = m_pListData;
     source.m_pDocList = m_pDocList;
+    source.m_rule = EOrvDocIdRule::tree;
     return OrvMakeListDocParam(source, item, param);
 }
 

@@ -91,6 +91,8 @@ public:
     OrvCopyPaste* BuildSelection() override;
     // target: a row, or -1 for none under the point (the top folder).
     HRESULT DropData(COleDataObject* data, DROPEFFECT effect, int target) override;
+    // An item's name alone (its row may show the sort value above it).
+    std::string RenameText(const CNBShiftRow& row) override;
     CNBShiftRow* CreateRow(int index) override;
     int SelectRow(CNBShiftRow* row) override;
     bool IsFolderRow(int index) override;
@@ -210,7 +212,7 @@ protected:
     OrvISaveFolderOptions* m_pSaverOptions = nullptr;
     DWORD m_dwNavMode = 0;
     int m_nRemembered = -1;     // a stable position to select again, -1 none
-    HIMAGELIST m_hFolderImages = nullptr;  // the folder view's, borrowed
+    HIMAGELIST m_hFolderImages = nullptr;  // the folder view's copy, owned
     ULONG m_shownFolder = 0;    // the folder the rows were last made of
 };
 

@@ -156,6 +156,14 @@ void ClOrvUnoShiftTree::OnCreateFolder()
 
 // --- Renaming ------------------------------------------------------------------
 
+std::string ClOrvUnoShiftTree::RenameText(const CNBShiftRow& row)
+{
+    if (m_path.IsPathRow(row.m_index) || !m_pListData)
+        return row.m_text;
+    const char* name = m_pListData->GetItemText(m_path.ItemOfRow(row.m_index), 0, 0);
+    return name ? name : "";
+}
+
 LRESULT ClOrvUnoShiftTree::OnUnoRenameEnded(WPARAM wParam, LPARAM)
 {
     const int index = m_nRenameRow;

@@ -33,6 +33,7 @@ add_dependencies(folderdoc_fuzz_replay OrvTestGuiNav OrvTestGuiAttr)
 # The pilot navigator without windows, over fake panes served through the
 # GUI kit's server file.
 orv_add_gtest(NAME guiobjects_tests_pilot SOURCES ${gcom_tests}/pilot_test.cc ${gcom_tests}/pilotcmd_test.cc
+                                                  ${gcom_tests}/listdocparam_test.cc
                                                   ${gcom_tests}/pilotkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_pilot OrvTestGuiAttr)

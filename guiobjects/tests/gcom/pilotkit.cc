@@ -365,6 +365,14 @@ HRESULT ClPilotStorage::GetMarks(TavMarks** out)
     return S_OK;
 }
 
+HRESULT ClPilotStorage::GetDbId(GUID* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = m_dbid;
+    return IsEqualGUID(m_dbid, GUID_NULL) ? E_FAIL : S_OK;
+}
+
 // --- ClPilotConfig ---------------------------------------------------------------------
 
 bool ClPilotConfig::Make(const std::string& text, ClPilotMarks* marks, std::unique_ptr<ClOrvParam> param)

@@ -163,7 +163,8 @@ public:
     STDMETHOD(CreateDocument)(const char*, int, const char*, TavCurObj**) override { return E_NOTIMPL; }
     STDMETHOD(DeleteDocument)(TavCurObj*) override { return E_NOTIMPL; }
     STDMETHOD(GetBaseSection)(ClSrvIniSection*, const GUID*) override { return E_NOTIMPL; }
-    STDMETHOD(GetDbId)(GUID*) override { return E_NOTIMPL; }
+    // The base's id when one is set (m_dbid), else E_FAIL.
+    STDMETHOD(GetDbId)(GUID* out) override;
     STDMETHOD(GetBaseParam)(SBaseParam*) override { return E_NOTIMPL; }
     STDMETHOD_(const char*, GetAnchorText)(TavCurObj*) override { return nullptr; }
 
@@ -178,6 +179,7 @@ public:
 
     ClPilotMarks* m_pMarks = nullptr;  // not counted; the test keeps it
     std::string m_fileRoot;            // empty: no file storage
+    GUID m_dbid = GUID_NULL;           // GUID_NULL: the base's id cannot be read
 
 private:
     IUnknown* m_pInner = nullptr;

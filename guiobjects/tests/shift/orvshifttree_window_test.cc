@@ -17,7 +17,8 @@
 //   the next range selection starts at the current row.
 // - A drag held over a folder row for 2 seconds opens it; over a
 //   document nothing happens.
-// - The context menus "OrvShTree" and "OrvShTreeEd" (screenshots).
+// - The context menus "OrvShTree" and "OrvShTreeEd" (screenshots), as the
+//   mode of the base of the storage's id says.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -32,10 +33,14 @@
 #include <wx/window.h>
 
 #include "classlib/services/msgboxhook.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/nfstorageinfo.h"
+#include "common/model/storagemaster.h"
 #include "common/gui/tests/orvcomlisttestutil.h"
 #include "common/model/orvlistparam.h"
 #include "guiobjects/orvlisteditorwnd.h"
 #include "guiobjects/orvshifttree.h"
+#include "guiobjects/tests/gcom/pilotkit.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
@@ -449,8 +454,21 @@ protected:
         m_frame->ShowWindow(SW_SHOW);
         ASSERT_TRUE(UiTestWaitForSize(m_frame->GetWxWindow(), wxSize(400, 340), 5000));
         ASSERT_TRUE(m_parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 380, 320}, m_frame, 1));
+        // The base's storage over the section, and the storage master's
+        // entry of its base.
+        m_storage = std::make_unique<ClPilotStorage>(m_ini->Get());
+        m_storage->m_dbid = kBaseId;
+        m_master.m_arrStorages.Add(new ClNfStorageInfo(&m_master));
+        m_base = new ClNfDataBase;
+        m_base->m_guidDb = kBaseId;
+        m_master.m_arrStorages.GetAt(0)->m_arrDataBases.Add(m_base);
+        ClOrvParam::SetSMaster(&m_master);
+    }
+    // The tree on the storage's section, its window made.
+    void MakeTree()
+    {
         m_tree = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClOrvShiftTree)->CreateObject());
-        ASSERT_EQ(m_tree->Init(m_ini->Get(), 0), 0);
+        ASSERT_EQ(m_tree->Init(m_storage->GetIni(), 0), 0);
         CREATESTRUCT cs{};
         cs.hwndParent = m_parent.GetSafeHwnd();
         cs.hMenu = kTreeId;
@@ -471,11 +489,17 @@ protected:
         if (m_frame && CWnd::FromHandlePermanent(m_frameWindow) == m_frame)
             m_frame->DestroyWindow();
         SfcSetSilentMode(m_wasSilent);
+        ClOrvParam::SetSMaster(nullptr);
+        m_storage.reset();
         m_ini.reset();
         UiTestRunFor(20);
     }
 
+    static constexpr GUID kBaseId = {0x0A0B0C0D, 0, 0, {0, 0, 0, 0, 0, 0, 0, 7}};
     std::unique_ptr<OrvParamTestIni> m_ini;
+    std::unique_ptr<ClPilotStorage> m_storage;
+    ClNfStorageMaster m_master;
+    ClNfDataBase* m_base = nullptr;  // the master's
     BOOL m_wasSilent = TRUE;
     CFrameWnd* m_frame = nullptr;
     HWND m_frameWindow = nullptr;
@@ -483,8 +507,35 @@ protected:
     ClOrvShiftTree* m_tree = nullptr;
 };
 
+TEST_F(ShiftTreeMenuTest, TheBaseOfTheStoragesIdTellsWhetherItIsEditable)
+{
+    struct Case {
+        const char* what;
+        bool readable;      // the storage gives the base's id
+        bool known;         // the storage master knows a base of that id
+        DWORD mode;         // that base's mode word
+        bool master;        // there is a storage master
+        bool editable;
+    };
+    for (const Case c : {Case{"editable", true, true, NF_DB_MODE_EDIT, true, true},
+                         Case{"read only", true, true, 0, true, false},
+                         Case{"id unreadable", false, true, NF_DB_MODE_EDIT, true, false},
+                         Case{"unknown base", true, false, NF_DB_MODE_EDIT, true, false},
+                         Case{"no master", true, true, NF_DB_MODE_EDIT, false, false}}) {
+        m_storage->m_dbid = c.readable ? kBaseId : GUID_NULL;
+        m_base->m_guidDb = c.known ? kBaseId : GUID_NULL;
+        m_base->m_dwMode = c.mode;
+        ClOrvParam::SetSMaster(c.master ? &m_master : nullptr);
+        auto* tree = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClOrvShiftTree)->CreateObject());
+        ASSERT_EQ(tree->Init(m_storage->GetIni(), 0), 0) << c.what;
+        EXPECT_EQ(tree->IsEditable(), c.editable) << c.what;
+        tree->InternalRelease();
+    }
+}
+
 TEST_F(ShiftTreeMenuTest, AReadOnlyBaseShowsTheMenuWithoutEditing)
 {
+    MakeTree();
     ASSERT_FALSE(m_tree->IsEditable());
     EXPECT_EQ(ShowMenu(m_tree, "shifttree_menu.png"),
               (std::vector<std::string>{"Сортировать по...", "-", "Вырезать", "Копировать", "Вставить",
@@ -496,7 +547,9 @@ TEST_F(ShiftTreeMenuTest, AReadOnlyBaseShowsTheMenuWithoutEditing)
 
 TEST_F(ShiftTreeMenuTest, AnEditableBaseShowsTheEditingMenu)
 {
-    m_tree->TestSetEditable(true);
+    m_base->m_dwMode = NF_DB_MODE_EDIT;
+    MakeTree();
+    ASSERT_TRUE(m_tree->IsEditable());
     EXPECT_EQ(ShowMenu(m_tree, "shifttree_menu_edit.png"),
               (std::vector<std::string>{"Сортировать по...", "-", "Вырезать", "Копировать", "Копировать папки",
                                         "Вставить", "Вставить папки", "Отправить в", "  Подшивку...",

@@ -15,9 +15,19 @@
 //   folder is named "Новая папка" and renaming starts on it.
 // - Sorting through the sort dialog keeps the current item selected.
 // - The view state saved and restored; a restored path of 49 at most.
+// - The rename editor starts with an item's name alone, also when its row
+//   shows the sort value above it.
 // - After a rename or a swap in an unchanged folder the same item is
 //   selected again; documents swap only in a list ordered by position.
-// - The selection copies the items of the selected rows, not the rows.
+// - The selection copies the items of the selected rows, not the rows;
+//   cut marks the items' rows until the paste is reported.
+// - Commands: save as (the selection or the whole folder), the selection
+//   to the binder and the favourites, a file put into the base and
+//   opened, paste into the current path row's folder or the current
+//   folder; Ctrl+Enter and Ctrl+Space open the context menu at the
+//   current row.
+// - Path rows draw the folder view's image of their folder and the path
+//   mark, with the cut mark below it when cut.
 // - Drops go to the folder under the point; a path folder is copied alone
 //   with its parent; removing a document from the base asks first.
 #include <gtest/gtest.h>
@@ -27,22 +37,37 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
 #include "classlib/services/msgboxhook.h"
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/tests/helpers/readerkit.h"
+#include "common/gui/tests/orvcomlisttestutil.h"
 #include "common/gui/tests/helpers/treekit.h"
 #include "common/gui/tests/kit/guikitdoclist.h"
 #include "common/gui/tests/kit/guikitserved.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
+#include "common/model/orvguibookmark.h"
+#include "common/model/storagemaster.h"
 #include "guiobjects/orvunoshifttree.h"
 #include "guiobjects/tests/gcom/pilotkit.h"
 #include "common/gui/tests/folderlisttestutil.h"
 #include "platform/framework/olelock.h"
+#include "platform/framework/tests/recordingcmdui.h"
 #include "platform/framework/winmsg.h"
 #include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
 #include "platform/ui/uibell.h"
+#include "platform/ui/uidataobj.h"
 #include "platform/ui/uiframe.h"
+#include "platform/ui/uiimages.h"
+#include "platform/ui/uikeys.h"
+#include "platform/ui/uipopup.h"
 
 namespace {
 
@@ -75,15 +100,66 @@ GuiKitItem Page(ULONG number, const std::string& name)
     return item;
 }
 
-std::string Sections()
+// Sorted by name (column 0) unless another sort is named.
+std::string Sections(const std::string& sort = "SortName")
 {
     return "[Uno]\nBase = [Base]\nObjID = Uno\nMode = 0x1\n_Attrib = [AttrFolder]\n"
-           "_Sort1 = [SortName]\n_Column1 = [ColName]\n_Default_Sort = [SortName]\n_DocContentsAttr = [Contents]\n"
+           "_Sort1 = [SortName]\n_Sort2 = [SortDate]\n_Column1 = [ColName]\n_Column2 = [ColDate]\n"
+           "_Default_Sort = [" + sort + "]\n_DocContentsAttr = [Contents]\n"
            "ViewerID = viewer\nExtID = external\n"
-           "[Base]\nDBName = Справка\n"
+           "[Base]\nDBName = Справка\n_BookMarkCreate = [Binder]\n[Binder]\nName = В подшивку\n"
            "[SortName]\nName = По имени\n_Attrib = [AttrName]\n"
-           "[ColName]\nName = Имя\nSize = 1\n_Attrib = [AttrName]\n_Sort = [SortName]\n" +
-           Attr("AttrName", 1) + Attr("AttrFolder", 1, "NullWhenNone = 1\n") + Attr("Contents", 7);
+           "[SortDate]\nName = По дате\n_Attrib = [AttrDate]\n"
+           "[ColName]\nName = Имя\nSize = 1\n_Attrib = [AttrName]\n_Sort = [SortName]\n"
+           "[ColDate]\nName = Дата\n_Attrib = [AttrDate]\n_Sort = [SortDate]\n" +
+           Attr("AttrName", 1) + Attr("AttrDate", 2) + Attr("AttrFolder", 1, "NullWhenNone = 1\n") +
+           Attr("Contents", 7);
+}
+
+// A folder's document list that makes data sources; its current row
+// enters the base (it is a file until then) and leaves it.
+class ClUnoKitList : public comlisttest::ClDataKitList {
+public:
+    using ClDataKitList::ClDataKitList;
+    STDMETHOD(AddToBase)(IUnknown* storage) override
+    {
+        GuiKitItem* item = KitItem();
+        if (!item || !storage)
+            return E_FAIL;
+        item->m_bForeign = false;
+        m_added.push_back(item->m_nHandle);
+        return S_OK;
+    }
+    STDMETHOD(DeleteFromBase)(IUnknown* storage) override
+    {
+        GuiKitItem* item = KitItem();
+        if (!item || !storage)
+            return E_FAIL;
+        m_removed.push_back(item->m_nHandle);
+        return S_OK;
+    }
+    std::vector<ULONG> m_added;
+    std::vector<ULONG> m_removed;
+};
+
+// The base's bookmark dialog or the favourites, counting the data objects
+// it is given (the selection stays in the copy set that made them).
+class ClUnoBookMark : public ClOrvGuiBookMark {
+public:
+    ClUnoBookMark() : ClOrvGuiBookMark(nullptr) {}
+    INT_PTR SendToBookMarkDialog(IUnknown* data) override
+    {
+        m_given += data ? 1 : 0;
+        return IDOK;
+    }
+    int m_given = 0;
+};
+ClUnoBookMark* s_binder = nullptr;
+
+ClOrvGuiBookMark* MakeBinder(HWND)
+{
+    s_binder = new ClUnoBookMark;
+    return s_binder;
 }
 
 // The kit's folder tree with a document list per folder.
@@ -141,11 +217,11 @@ public:
         for (auto& [folder, items] : m_items) {
             if (m_lists.count(folder))
                 m_lists[folder]->Release();
-            m_lists[folder] = new ClGuiKitDocList(items);
+            m_lists[folder] = new ClUnoKitList(items);
         }
     }
     std::map<ULONG, std::vector<GuiKitItem>> m_items;
-    std::map<ULONG, ClGuiKitDocList*> m_lists;
+    std::map<ULONG, ClUnoKitList*> m_lists;
 };
 
 // The container: records the notifications and the keys it is sent.
@@ -194,6 +270,40 @@ public:
 
 IMPLEMENT_DYNCREATE(ClSortedUnoTree, ClOrvUnoShiftTree)
 
+// The navigator writing through a recording saver instead of a file.
+class ClSavingUnoTree : public ClOrvUnoShiftTree {
+    DECLARE_DYNCREATE(ClSavingUnoTree)
+
+public:
+    void UseSaver(OrvISaveFolderWriter* saver)
+    {
+        saver->AddRef();
+        ComRelease(m_pSaver);
+        m_pSaver = saver;
+    }
+};
+
+IMPLEMENT_DYNCREATE(ClSavingUnoTree, ClOrvUnoShiftTree)
+
+// The picture a draw call leaves on a white bitmap of two marks' height.
+wxImage Drawn(const std::function<void(wxDC&)>& draw)
+{
+    wxBitmap bitmap(16, 16);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool Same(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
 class UnoShiftTreeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_ready = UiTestStart(); }
@@ -214,6 +324,8 @@ protected:
         m_container = new ClUnoContainer;
         ASSERT_TRUE(m_container->Create(nullptr, "Справка", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 520, 460}));
         m_previousBell = TestSetBellHook(&RecordBell);
+        m_previousBinder = OrvSetBookMarkFactory(&MakeBinder);
+        s_binder = nullptr;
         s_bells = 0;
         s_boxes.clear();
         s_answers.clear();
@@ -248,6 +360,7 @@ protected:
             SfcSetSilentMode(m_wasSilent);
         }
         TestSetBellHook(m_previousBell);
+        OrvSetBookMarkFactory(m_previousBinder);
         if (m_tree) {
             Gui()->DestroyGui(nullptr);
             m_tree->InternalRelease();
@@ -285,6 +398,19 @@ protected:
     }
     void Key(UINT vk) { m_tree->SendMessage(WM_KEYDOWN, vk, 0); }
     void Command(UINT id) { m_tree->SendMessage(WM_COMMAND, id, 0); }
+    BOOL Enabled(UINT id)
+    {
+        ClRecordingCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(m_tree, FALSE);
+        return ui.m_enabled == TRUE;
+    }
+    void Select(const std::string& text)
+    {
+        const int row = RowOf(text);
+        ASSERT_GE(row, 0) << text;
+        m_tree->SelectRow(m_tree->GetRow(row, true));
+    }
     std::string CurrentText() { return m_tree->GetCurrentRow() ? m_tree->GetCurrentRow()->m_text : ""; }
 
     ClUnoKitView* m_view = nullptr;
@@ -293,6 +419,7 @@ protected:
     ClUnoContainer* m_container = nullptr;
     ClOrvUnoShiftTree* m_tree = nullptr;
     UiBellHook m_previousBell = nullptr;
+    ORV_BOOKMARK_FACTORY m_previousBinder = nullptr;
     SFC_MESSAGEBOX_HOOK m_previousBox = nullptr;
     bool m_boxHooked = false;
     BOOL m_wasSilent = TRUE;
@@ -605,4 +732,305 @@ TEST_F(UnoShiftTreeTest, ANewFolderIsNamedAndRenamingStartsOnIt)
     EXPECT_EQ(m_tree->GetCurrentIndex(), row);
     EXPECT_EQ(m_tree->GetRenameRow(), row);
     m_tree->SendMessage(ClOrvShiftTree::kRenameEnded, 0, 0);  // the editor closed unchanged
+}
+
+TEST_F(UnoShiftTreeTest, TheEditorStartsWithTheNameAloneWhenTheRowShowsTheSortValue)
+{
+    // Sorted by date: a document's row shows its date above its name.
+    for (GuiKitItem& item : m_view->m_items[3])
+        item.m_values[2] = {"2020-05-01"};
+    m_view->MakeLists();
+    ASSERT_TRUE(m_config.Make(Sections("SortDate"), &m_marks, std::make_unique<ClOrvParam>()));
+    m_config.Param()->m_pDb->m_dwMode = NF_DB_MODE_EDIT;
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    const struct {
+        const char* row;
+        const char* edited;
+    } cases[] = {
+        {"Кисти", "Кисти"},                  // a path row
+        {"Мягкие", "Мягкие"},                // a folder item
+        {"2020-05-01\nЖёсткие", "Жёсткие"},  // a document
+    };
+    for (const auto& c : cases) {
+        const int row = RowOf(c.row);
+        ASSERT_GE(row, 0) << c.row;
+        m_tree->SelectRow(m_tree->GetRow(row, true));
+        ASSERT_EQ(m_tree->BeginRename(m_tree->GetRow(row, true)), 0) << c.row;
+        wxTextCtrl* edit = nullptr;
+        ASSERT_TRUE(UiTestRunUntil(
+            [&] {
+                edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+                return edit != nullptr;
+            },
+            3000))
+            << c.row;
+        EXPECT_EQ(UiAnsiText(edit->GetValue()), c.edited);
+        UiTestKey(edit, WXK_ESCAPE, 0);
+        ASSERT_TRUE(UiTestRunUntil([] { return dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()) == nullptr; }, 3000));
+    }
+    EXPECT_TRUE(m_container->m_codes.empty());  // nothing renamed
+}
+
+TEST_F(UnoShiftTreeTest, SaveAsWritesTheSelectedItemsOrTheWholeFolder)
+{
+    Make(RUNTIME_CLASS(ClSavingUnoTree));
+    auto* saver = new ClRecordingSaver;
+    static_cast<ClSavingUnoTree*>(m_tree)->UseSaver(saver);
+    EXPECT_TRUE(Enabled(ClOrvUnoShiftTree::kSaveAs));
+    Open("Графика");
+    Open("Кисти");
+    ClUnoKitList* list = m_view->m_lists[3];
+    std::vector<int> written;  // the copy set while the list is written
+    saver->m_onWrite = [&] { written = list->m_copySet; };
+    const ULONG before = m_view->GetCurrentFolder();
+
+    // An item selected: the selection alone.
+    Select("Жёсткие");
+    Command(ClOrvUnoShiftTree::kSaveAs);
+    EXPECT_EQ(saver->m_calls, (std::vector<std::string>{"OpenFile 0 База данных: Справка -1", "WriteItem list - 1",
+                                                        "Close"}));
+    EXPECT_EQ(written, (std::vector<int>{1}));
+    // Afterwards the folder view's folder is the one before and the copy set empty.
+    EXPECT_EQ(m_view->GetCurrentFolder(), before);
+    EXPECT_TRUE(list->m_copySet.empty());
+
+    // A path row selected: the whole folder, sorted again.
+    saver->m_calls.clear();
+    written = {-1};
+    const int sorts = list->m_nSorts;
+    Select("Кисти");
+    Command(ClOrvUnoShiftTree::kSaveAs);
+    EXPECT_EQ(saver->m_calls, (std::vector<std::string>{"OpenFile 1 База данных: Справка -1", "WriteItem list - 1",
+                                                        "Close"}));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(list->m_nSorts, sorts + 1);
+
+    // The file dialog cancelled: nothing written.
+    saver->m_calls.clear();
+    saver->m_hrOpen = E_FAIL;
+    Command(ClOrvUnoShiftTree::kSaveAs);
+    EXPECT_EQ(saver->m_calls, (std::vector<std::string>{"OpenFile 1 База данных: Справка -1"}));
+    saver->Release();
+}
+
+TEST_F(UnoShiftTreeTest, TheSelectionGoesToTheBinderAndTheFavourites)
+{
+    // The favourites dialog belongs to the storage master.
+    ClUnoBookMark favourites;
+    ClNfStorageMaster master;
+    master.m_pDlgFavorite = &favourites;
+    ClOrvParam::SetSMaster(&master);
+    struct MasterGone {
+        ClNfStorageMaster* master;
+        ~MasterGone()
+        {
+            master->m_pDlgFavorite = nullptr;
+            ClOrvParam::SetSMaster(nullptr);
+        }
+    } gone{&master};
+    Make();
+    ASSERT_NE(s_binder, nullptr);
+    Open("Графика");
+    Open("Кисти");
+    EXPECT_TRUE(Enabled(ClOrvUnoShiftTree::kAddToBinder));
+    EXPECT_TRUE(Enabled(ClOrvUnoShiftTree::kAddToFavorites));
+
+    // An item: its list makes the data from the selected item.
+    Select("Жёсткие");
+    Command(ClOrvUnoShiftTree::kAddToBinder);
+    EXPECT_EQ(s_binder->m_given, 1);
+    EXPECT_EQ(m_view->m_lists[3]->m_sources, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(m_view->m_lists[3]->m_copySet, (std::vector<int>{1}));
+    // A path row: the folder view makes the data from that folder.
+    Select("Графика");
+    Command(ClOrvUnoShiftTree::kAddToFavorites);
+    EXPECT_EQ(favourites.m_given, 1);
+    EXPECT_EQ(m_view->m_copyCalls, (std::vector<std::string>{"clear", "add 2 from 1", "source cut 0 folders 0"}));
+    EXPECT_EQ(s_binder->m_given, 1);
+}
+
+TEST_F(UnoShiftTreeTest, WithoutTheStorageMasterTheFavouritesAreOff)
+{
+    Make();
+    Open("Графика");
+    Select("Обзор");
+    EXPECT_TRUE(Enabled(ClOrvUnoShiftTree::kAddToBinder));
+    EXPECT_FALSE(Enabled(ClOrvUnoShiftTree::kAddToFavorites));
+    Command(ClOrvUnoShiftTree::kAddToFavorites);
+    EXPECT_TRUE(m_view->m_lists[2]->m_sources.empty());
+}
+
+TEST_F(UnoShiftTreeTest, AFileIsPutIntoTheBaseAndOpened)
+{
+    GuiKitItem draft = Page(23, "Черновик");
+    draft.m_bForeign = true;
+    m_view->m_items[2].push_back(draft);
+    m_view->MakeLists();
+    Make();
+    Open("Графика");
+    struct Case {
+        const char* row;
+        bool putIn;   // 53284 enabled
+        bool remove;  // 53285 enabled
+    };
+    for (const Case c : {Case{"Черновик", true, false}, Case{"Обзор", false, true}, Case{"Графика", false, false},
+                         Case{"Кисти", false, false}}) {
+        Select(c.row);
+        EXPECT_EQ(Enabled(ClOrvUnoShiftTree::kAddFileToBase), c.putIn) << c.row;
+        EXPECT_EQ(Enabled(ClOrvUnoShiftTree::kRemoveFromBase), c.remove) << c.row;
+    }
+    // A document of the base is not put in again.
+    Select("Обзор");
+    Command(ClOrvUnoShiftTree::kAddFileToBase);
+    EXPECT_TRUE(m_view->m_lists[2]->m_added.empty());
+    EXPECT_TRUE(m_container->m_codes.empty());
+    // The file enters the base and opens.
+    Select("Черновик");
+    Command(ClOrvUnoShiftTree::kAddFileToBase);
+    EXPECT_EQ(m_view->m_lists[2]->m_added, (std::vector<ULONG>{23}));
+    EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyOpen}));
+    EXPECT_EQ(m_container->m_opened.size(), 1u);
+    // Removing asks first; Yes removes it and the container reloads.
+    s_answers = {IDYES};
+    Command(ClOrvUnoShiftTree::kRemoveFromBase);
+    UiTestRunFor(30);
+    EXPECT_EQ(m_view->m_lists[2]->m_removed, (std::vector<ULONG>{23}));
+    EXPECT_EQ(m_container->m_codes,
+              (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyOpen, ClOrvUnoShiftTree::kNotifyChanged}));
+}
+
+TEST_F(UnoShiftTreeTest, PasteGoesIntoTheCurrentPathRowsFolderOrTheCurrentFolder)
+{
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    // A path folder copied.
+    Select("Графика");
+    m_tree->Copy();
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    struct Case {
+        const char* row;
+        ULONG folder;
+    };
+    // A path row: its folder; an item, also a folder item: the current folder.
+    for (const Case c : {Case{"Графика", 2}, Case{"Кисти", 3}, Case{"Мягкие", 3}, Case{"Жёсткие", 3}}) {
+        Select(c.row);
+        m_view->m_copyCalls.clear();
+        m_container->m_codes.clear();
+        Command(ID_EDIT_PASTE);
+        UiTestRunFor(30);
+        EXPECT_EQ(m_view->m_copyCalls, (std::vector<std::string>{"paste folders 0 effect 0 into " +
+                                                                 std::to_string(c.folder)}))
+            << c.row;
+        EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged})) << c.row;
+    }
+    // A refused paste says why.
+    m_view->m_hrPaste = static_cast<HRESULT>(0x80040201);
+    Command(ID_EDIT_PASTE);
+    EXPECT_EQ(s_boxes, (std::vector<std::string>{"Недопустимое перемещение папок"}));
+}
+
+TEST_F(UnoShiftTreeTest, CtrlEnterOrSpaceOpensTheContextMenuAtTheCurrentRow)
+{
+    Make();
+    Open("Графика");
+    Select("Обзор");
+    wxWindow* window = m_tree->GetWxWindow();
+    ASSERT_NE(window, nullptr);
+    RECT rect{};
+    ASSERT_TRUE(m_tree->GetRowRect(m_tree->GetCurrentIndex(), &rect));
+    const wxPoint centre = window->ClientToScreen(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    std::vector<wxPoint> shown;  // in screen coordinates
+    std::vector<size_t> entries;
+    UiSetPopupPresenter([&](wxWindow* owner, wxMenu& menu, const wxPoint& at) {
+        shown.push_back(owner->ClientToScreen(at));
+        entries.push_back(menu.GetMenuItemCount());
+        return wxID_NONE;
+    });
+    for (const int key : {WXK_RETURN, WXK_SPACE})
+        UiTestKey(window, key, wxMOD_CONTROL);
+    UiSetPopupPresenter(nullptr);
+    UiSetModifiers(false, false, false);  // Ctrl let go
+    ASSERT_EQ(shown.size(), 2u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], centre) << i;
+        EXPECT_GT(entries[i], 0u) << i;
+    }
+    // Neither key reached the container nor opened the document.
+    EXPECT_TRUE(m_container->m_keys.empty());
+    EXPECT_TRUE(m_container->m_codes.empty());
+}
+
+TEST_F(UnoShiftTreeTest, PathRowsDrawTheirFolderImageAndThePathMark)
+{
+    // The folder view hands out a copy of its images to each asker.
+    m_view->m_images = [] { return SrvImageList_Create("OrvUiTestRes.dll,#130"); };
+    m_view->m_imageOf[3] = 2;  // "Кисти"; "Графика" has none
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    // The picture of one image of a list at (0, y).
+    const auto image = [](wxImageList* list, int index, int y) {
+        return Drawn([&](wxDC& dc) { list->Draw(index, dc, 0, y, wxIMAGELIST_DRAW_TRANSPARENT); });
+    };
+    const wxImage blank = Drawn([](wxDC&) {});
+
+    // The folder view's image of the folder, asked for open and selected.
+    HIMAGELIST folders = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    ASSERT_NE(UiImageListOf(folders), nullptr);
+    const wxImage folderImage = image(UiImageListOf(folders), 2, 0);
+    SrvImageList_Release(&folders);
+    ASSERT_FALSE(Same(folderImage, blank));
+    CNBShiftRow kisti = *m_tree->GetRow(RowOf("Кисти"), true);
+    EXPECT_TRUE(Same(Drawn([&](wxDC& dc) { m_tree->DrawIcon(dc, kisti, 0, 0, 0); }), folderImage));
+    EXPECT_EQ(m_view->m_nLastImageFolder, 3u);
+    EXPECT_EQ(m_view->m_nLastExpanded, 1);
+    EXPECT_EQ(m_view->m_nLastSelected, 1);
+    CNBShiftRow grafika = *m_tree->GetRow(RowOf("Графика"), true);
+    EXPECT_TRUE(Same(Drawn([&](wxDC& dc) { m_tree->DrawIcon(dc, grafika, 0, 0, 0); }), blank));
+
+    // The path mark, and the cut mark below it when the folder is cut.
+    wxImageList* marks = m_tree->GetMarksList();
+    ASSERT_NE(marks, nullptr);
+    const wxImage pathMark = image(marks, 4, 0);
+    const wxImage pathAndCut = Drawn([&](wxDC& dc) {
+        marks->Draw(4, dc, 0, 0, wxIMAGELIST_DRAW_TRANSPARENT);
+        marks->Draw(2, dc, 0, 8, wxIMAGELIST_DRAW_TRANSPARENT);
+    });
+    ASSERT_FALSE(Same(pathMark, blank));
+    ASSERT_FALSE(Same(pathMark, pathAndCut));
+    EXPECT_TRUE(Same(Drawn([&](wxDC& dc) { m_tree->DrawMarks(dc, grafika, 0, 0, 0); }), pathMark));
+    grafika.m_flags |= kShiftRowCut;
+    EXPECT_TRUE(Same(Drawn([&](wxDC& dc) { m_tree->DrawMarks(dc, grafika, 0, 0, 0); }), pathAndCut));
+    // An item row neither viewed nor cut draws no mark, and no path mark.
+    CNBShiftRow document = *m_tree->GetRow(RowOf("Жёсткие"), true);
+    EXPECT_TRUE(Same(Drawn([&](wxDC& dc) { m_tree->DrawMarks(dc, document, 0, 0, 0); }), blank));
+}
+
+TEST_F(UnoShiftTreeTest, CutMarksTheItemsRowsUntilThePasteIsReported)
+{
+    Make();
+    Open("Графика");
+    Open("Кисти");
+    ClUnoKitList* list = m_view->m_lists[3];
+    const int row = RowOf("Жёсткие");
+    Select("Жёсткие");
+    m_tree->Cut();
+    EXPECT_EQ(list->m_sources, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_EQ(list->m_copySet, (std::vector<int>{1}));
+    EXPECT_TRUE(m_tree->IsCutPending());
+    // The item's row is marked, not the row of its number (a path row).
+    for (int i = 0; i < m_tree->GetRowCount(); ++i)
+        EXPECT_EQ((m_tree->GetRow(i, true)->m_flags & kShiftRowCut) != 0, i == row) << i;
+    // The data is on the clipboard for a paste.
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    // The paste is reported (list event 4): the marks go.
+    TavListEvents* events = nullptr;
+    ASSERT_EQ(m_tree->ExternalQueryInterface(&IID_TavListEvents, reinterpret_cast<void**>(&events)), S_OK);
+    events->DataObjectReleased(nullptr);
+    events->Release();
+    EXPECT_FALSE(m_tree->IsCutPending());
+    EXPECT_EQ(m_tree->GetRow(row, true)->m_flags & kShiftRowCut, 0u);
 }

@@ -12,7 +12,7 @@ orv_add_gtest(NAME guiobjects_tests_uno_window DISPLAY
                       ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
-add_dependencies(guiobjects_tests_uno_window OrvTestGuiAttr)
+add_dependencies(guiobjects_tests_uno_window OrvTestGuiAttr OrvUiTestRes)
 # The objects' resources (the marks strip, the menus) beside the program as its own.
 add_custom_command(TARGET guiobjects_tests_uno_window POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/resources
