@@ -216,6 +216,8 @@ protected:
     // The sort dialog over the sorts (modal); IDOK with the chosen sort
     // and direction.
     virtual INT_PTR RunSortDialog(LONG_PTR* sort, int* direction);
+    // The drag of source out of the window (modal); the effect taken.
+    virtual DROPEFFECT RunDrag(COleDataSource* source, DROPEFFECT allowed);
     // Each selected row's item into the copy set.
     void AddSelectionToCopy();
     // The rows' cut flags again from the list data; changed rows in view repaint.

@@ -25,8 +25,13 @@ void ClOrvShiftTree::BeginDrag()
     COleDataSource* source = CreateDataSource(mayRemove ? TRUE : FALSE, 0);
     if (!source)
         return;
-    UiDoDragDrop(source, mayRemove ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY);
+    RunDrag(source, mayRemove ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY);
     source->InternalRelease();
+}
+
+DROPEFFECT ClOrvShiftTree::RunDrag(COleDataSource* source, DROPEFFECT allowed)
+{
+    return UiDoDragDrop(source, allowed);
 }
 
 DROPEFFECT ClOrvShiftTree::EvaluateDrop(COleDataObject* data, DWORD keys, int, int)

@@ -16,34 +16,42 @@
 // - A drop goes to its row through the list's copy-paste interface and
 //   the next range selection starts at the current row.
 // - A drag held over a folder row for 2 seconds opens it; over a
-//   document nothing happens.
+//   document nothing happens; the row under a drag is outlined; held
+//   near an edge of a long list, the drag scrolls a line each time more
+//   than a second passed.
+// - The clipboard keys copy, cut and paste through the list's copy-paste
+//   interface; a row dragged out onto a folder row is pasted there.
 // - The context menus "OrvShTree" and "OrvShTreeEd" (screenshots), as the
 //   mode of the base of the storage's id says.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
 #include "classlib/services/msgboxhook.h"
+#include "common/gui/tests/orvcomlisttestutil.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
-#include "common/model/storagemaster.h"
-#include "common/gui/tests/orvcomlisttestutil.h"
 #include "common/model/orvlistparam.h"
+#include "common/model/storagemaster.h"
 #include "guiobjects/orvlisteditorwnd.h"
 #include "guiobjects/orvshifttree.h"
 #include "guiobjects/tests/gcom/pilotkit.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uidropbridge.h"
 #include "platform/ui/uiframe.h"
+#include "platform/ui/uikeys.h"
 #include "platform/ui/uipopup.h"
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiwindows.h"
@@ -83,6 +91,23 @@ public:
 std::vector<std::string> g_boxes;
 int g_answer = IDNO;
 
+// The tree whose drag out is delivered as a drop at a point of its own
+// window, as the toolkit would deliver it.
+class ClDraggedShiftTree : public ClOrvShiftTree {
+    DECLARE_DYNCREATE(ClDraggedShiftTree)
+
+public:
+    DROPEFFECT RunDrag(COleDataSource* source, DROPEFFECT allowed) override
+    {
+        m_allowed.push_back(allowed);
+        return UiDeliverDrop(m_hWnd, source, 0, m_dropAt, allowed);
+    }
+    CPoint m_dropAt;
+    std::vector<DROPEFFECT> m_allowed;
+};
+
+IMPLEMENT_DYNCREATE(ClDraggedShiftTree, ClOrvShiftTree)
+
 int RecordBox(HWND, LPCSTR text, LPCSTR, UINT)
 {
     g_boxes.emplace_back(text ? text : "");
@@ -105,7 +130,7 @@ protected:
         ASSERT_TRUE(UiTestWaitForSize(m_frame->GetWxWindow(), wxSize(500, 440), 5000));
         ASSERT_TRUE(m_parent.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 480, 420}, m_frame, 1));
 
-        m_tree = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClOrvShiftTree)->CreateObject());
+        m_tree = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClDraggedShiftTree)->CreateObject());
         ASSERT_NE(m_tree, nullptr);
         ASSERT_EQ(m_tree->ExternalQueryInterface(&IID_ISrvGuiObj, reinterpret_cast<void**>(&m_gui)), S_OK);
         ISrvInitInstance* init = nullptr;
@@ -398,6 +423,127 @@ TEST_F(ShiftTreeTest, ADragHeldOverAFolderForTwoSecondsOpensIt)
     EXPECT_EQ(m_tree->GetDropHighlight(), -1);
     m_tree->OnDragLeave();
     EXPECT_EQ(m_tree->GetDropEffect(), DROPEFFECT_NONE);
+}
+
+TEST_F(ShiftTreeTest, TheClipboardKeysCopyCutAndPasteThroughTheList)
+{
+    Select(3);
+    struct Case {
+        const char* what;
+        int key;
+        int modifiers;
+        std::vector<std::pair<int, int>> sources;  // (cut, folders)
+        std::vector<std::vector<int>> pastes;      // (folders, effect, target)
+    };
+    const Case cases[] = {
+        {"Ctrl+C", 'C', wxMOD_CONTROL, {{0, 0}}, {}},
+        {"Ctrl+Insert", WXK_INSERT, wxMOD_CONTROL, {{0, 0}}, {}},
+        {"Ctrl+V", 'V', wxMOD_CONTROL, {}, {{0, DROPEFFECT_NONE, -1}}},
+        {"Ctrl+X", 'X', wxMOD_CONTROL, {{1, 0}}, {}},
+        {"Shift+Insert", WXK_INSERT, wxMOD_SHIFT, {}, {{0, DROPEFFECT_NONE, -1}}},
+    };
+    for (const Case& c : cases) {
+        m_pDataList->m_sources.clear();
+        m_pDataList->m_pastes.clear();
+        UiTestKey(Window(), c.key, c.modifiers);
+        UiSetModifiers(false, false, false);
+        EXPECT_EQ(m_pDataList->m_sources, c.sources) << c.what;
+        EXPECT_EQ(m_pDataList->m_pastes, c.pastes) << c.what;
+    }
+    EXPECT_TRUE(m_tree->IsCutPending());
+}
+
+TEST_F(ShiftTreeTest, ARowDraggedOntoAFolderIsPastedThere)
+{
+    auto* tree = static_cast<ClDraggedShiftTree*>(m_tree);
+    const int folder = FirstFolder();
+    Select(FirstDocument());
+    tree->m_dropAt = CPoint(OnText(folder).x, OnText(folder).y);
+    // A list that allows changes: the selection goes out cut, as a copy or
+    // a move; the kit's data prefers a copy.
+    m_tree->BeginDrag();
+    EXPECT_EQ(tree->m_allowed, (std::vector<DROPEFFECT>{DROPEFFECT_COPY | DROPEFFECT_MOVE}));
+    EXPECT_EQ(m_pDataList->m_sources, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_EQ(m_pDataList->m_pastes, (std::vector<std::vector<int>>{{0, DROPEFFECT_COPY, folder}}));
+    EXPECT_EQ(m_tree->GetDropHighlight(), -1);
+
+    // A read-only list: copied out only, and nothing can be dropped on it.
+    m_pDataList->m_sources.clear();
+    m_pDataList->m_pastes.clear();
+    m_pDataList->m_bWritable = false;
+    m_tree->BeginDrag();
+    EXPECT_EQ(tree->m_allowed.back(), static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+    EXPECT_EQ(m_pDataList->m_sources, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_TRUE(m_pDataList->m_pastes.empty());
+    EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ShiftTreeTest, TheRowUnderADragIsOutlinedUntilTheDragLeaves)
+{
+    Select(0);
+    const int row = 3;
+    const RECT rc = RowRect(row);
+    // The row's right edge, where only the outline is drawn.
+    const wxRect edge(Window()->ClientToScreen(wxPoint(rc.right - 1, rc.top + 1)), wxSize(1, rc.bottom - rc.top - 2));
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const auto outline = [&](int r, int g, int b) {
+        return std::abs(r - text.Red()) < 48 && std::abs(g - text.Green()) < 48 && std::abs(b - text.Blue()) < 48;
+    };
+    guitest::ClSourcedReader data;
+    const CPoint over(OnText(row).x, OnText(row).y);
+    m_tree->OnDragEnter(&data, 0, over);
+    m_tree->OnDragOver(&data, 0, over);
+    EXPECT_EQ(m_tree->GetDropHighlight(), row);
+    const wxImage during = UiTestShot("shifttree_drop.png");
+    ASSERT_TRUE(during.IsOk());
+    EXPECT_TRUE(UiTestAnyPixel(during, edge, outline));
+    m_tree->OnDragLeave();
+    EXPECT_EQ(m_tree->GetDropHighlight(), -1);
+    const wxImage after = UiTestShot("shifttree_drop_left.png");
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_FALSE(UiTestAnyPixel(after, edge, outline));
+}
+
+// A list longer than the window: forty documents.
+class LongShiftTreeTest : public ShiftTreeTest {
+protected:
+    std::vector<GuiKitItem> Items() override
+    {
+        std::vector<GuiKitItem> items;
+        for (ULONG i = 0; i < 40; ++i)
+            items.push_back(GuiKitItem::Document(100 + i, "Документ " + std::to_string(i)));
+        return items;
+    }
+};
+
+TEST_F(LongShiftTreeTest, ADragHeldNearAnEdgeScrollsALineEachTimeMoreThanASecondPassed)
+{
+    const int height = Window()->GetClientSize().y;
+    ASSERT_FALSE(m_tree->IsFullyVisible(39));
+    const CPoint middle(100, height / 2);
+    const CPoint bottom(100, height - 5);
+    const CPoint top(100, 8);
+    guitest::ClSourcedReader data;
+    const uint64_t start = m_clock.m_now;
+    m_tree->OnDragEnter(&data, 0, middle);
+    struct Step {
+        CPoint at;
+        int second;
+        int top;  // the top row afterwards
+    };
+    const Step steps[] = {
+        {middle, 0, 0}, {bottom, 0, 0}, {bottom, 1, 0}, {bottom, 2, 1},  // more than a second in the zone
+        {bottom, 3, 1}, {bottom, 4, 2},                                  // the timing starts again
+        {middle, 5, 2}, {top, 5, 2},    {top, 6, 2},    {top, 7, 1},     // up in the upper zone
+        {top, 9, 0},    {top, 11, 0},                                    // not above row 0
+    };
+    for (const Step& step : steps) {
+        m_clock.m_now = start + 1000u * static_cast<uint64_t>(step.second);
+        m_tree->OnDragOver(&data, 0, step.at);
+        EXPECT_EQ(m_tree->GetTopIndex(), step.top) << "second " << step.second << " y " << step.at.y;
+    }
+    m_tree->OnDragLeave();
+    EXPECT_TRUE(m_parent.m_heard.empty());  // documents only: nothing opened
 }
 
 // The entries of a menu and its popups, as shown ("-" a separator).
