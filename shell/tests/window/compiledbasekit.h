@@ -1,0 +1,206 @@
+// The window tests' base that the base compiler makes at test time from
+// the small test pages ("GIMP" the whole fixture, "LibreOffice" its
+// guide), with the program's configuration on it read through a storage
+// master of its own, and windows opened on it as the program opens them:
+// a document made by class, opened on an address, its view in a frame.
+// Every frame and document a test opens is ended in the teardown, frames
+// first.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/window.h>
+
+#include "base/comhelp.h"
+#include "classlib/services/srvinidata.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/orvparam.h"
+#include "common/model/storagemaster.h"
+#include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiapp.h"
+#include "shell/guiapp.h"
+#include "shell/ovidoc.h"
+
+namespace compiledbase {
+
+namespace fs = std::filesystem;
+
+constexpr int kWait = 20000;
+
+inline fs::path BinDir()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+inline fs::path SourceDir()
+{
+    const char* root = std::getenv("ORV_TEST_SRCDIR");
+    return root != nullptr ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+}
+
+// The first window below from (itself included) of class T, depth first.
+template <class T>
+T* FindBelow(wxWindow* from)
+{
+    if (from == nullptr)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(CWnd::FromHandlePermanent(UiHandle(from))))
+        return found;
+    for (wxWindow* child : from->GetChildren()) {
+        if (T* found = FindBelow<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The same for toolkit windows of class T.
+template <class T>
+T* FindToolkitBelow(wxWindow* from)
+{
+    if (from == nullptr)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(from))
+        return found;
+    for (wxWindow* child : from->GetChildren()) {
+        if (T* found = FindToolkitBelow<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+class Fixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_ready = UiTestStart();
+        if (s_ready)
+            GuiApp().InitLibrary();
+    }
+    void SetUp() override
+    {
+        if (!s_ready)
+            GTEST_SKIP() << "no display";
+        static int serial = 0;
+        m_dir = fs::temp_directory_path() /
+                ("compiledbase_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::create_directories(m_dir);
+        const fs::path pages = SourceDir() / "testdata" / "htmlbase";
+        ASSERT_TRUE(fs::is_directory(pages)) << pages;
+        const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
+                                    (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
+                                    (m_dir / "Help").string() + "' 'GIMP=" + pages.string() + "' 'LibreOffice=" +
+                                    (pages / "guide").string() + "' >'" + (m_dir / "make.log").string() + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "orvbasemake failed: " << (m_dir / "make.log");
+        std::ofstream(m_dir / "Orv.ini", std::ios::binary)
+            << "MainDir = " << m_dir.string() << "\nCommonComponentPath = " << BinDir().string()
+            << "\n\n[Orv]\nPilotID = {E6D699A0-0A2B-11D4-9346-00605203251D}\n"
+               "ViewerID = {E6D699A1-0A2B-11D4-9346-00605203251D}\nFindID = {E6D699A2-0A2B-11D4-9346-00605203251D}\n"
+               "ExtID = {2C0C3140-1958-11D4-866F-444553540000}\nRefID = {3A07E780-1958-11D4-866F-444553540000}\n"
+               "OID_Find = 2\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
+        m_master = std::make_unique<ClNfStorageMaster>(("Orv," + (m_dir / "Orv.ini").string()).c_str());
+        ClOrvParam::SetSMaster(m_master.get());
+        ASSERT_GE(m_master->m_nShownDb, 1) << "the base is not in the storage master";
+        m_base = m_master->m_pLastShownDb;
+        ASSERT_NE(m_base, nullptr);
+        m_frame = NewFrame("База");
+        ASSERT_NE(m_frame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (!s_ready)
+            return;
+        for (auto at = m_frames.rbegin(); at != m_frames.rend(); ++at) {
+            if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(*at)))
+                frame->DestroyWindow();
+        }
+        UiTestRunFor(20);
+        while (!m_docs.empty())
+            m_docs.pop_back();
+        ClOrvParam::SetSMaster(nullptr);
+        m_master.reset();
+        fs::remove_all(m_dir);
+    }
+
+    // A new top-level frame, ended in the teardown; null when it fails.
+    CFrameWnd* NewFrame(LPCSTR title)
+    {
+        auto* frame = new CFrameWnd;
+        if (!frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{20, 20, 820, 620}))
+            return nullptr;
+        m_frames.push_back(frame->m_hWnd);
+        return frame;
+    }
+    // The base's id text.
+    std::string BaseId() const
+    {
+        char id[39];
+        SrvCLSIDtoChar(m_base->m_guidDb, id, sizeof id);
+        return id;
+    }
+    // An address parsed as the navigation parses it (macros expanded by
+    // the program's configuration).
+    bool ParseAddress(const std::string& address, ClOrvParam* param)
+    {
+        return param->Parse(address.c_str(), m_master->GetIni(), m_master->GetMainIniSection()) != FALSE;
+    }
+    // The base's address with the object id text.
+    bool Parse(const std::string& objectId, ClOrvParam* param)
+    {
+        return ParseAddress("OrvP://" + BaseId() + "/" + objectId, param);
+    }
+    // A window of the document class on the address, its view of the view
+    // class shown in frame (the first frame by default), the view made
+    // before the document opens, as a tab document wants it. As the
+    // navigation does, the address's object type becomes its object prefix.
+    template <class Doc, class View>
+    View* Open(ClOrvParam* param, CRuntimeClass* viewClass, CFrameWnd* frame = nullptr)
+    {
+        frame = frame != nullptr ? frame : m_frame;
+        CString prefix;
+        if (param->GetStObjID(&prefix, TRUE) == nullptr)
+            return nullptr;
+        param->m_strObjPrefix = prefix;
+        Doc* doc = Keep(std::make_unique<Doc>());
+        CCreateContext context;
+        context.m_pNewViewClass = viewClass;
+        context.m_pCurrentDoc = doc;
+        context.m_pCurrentFrame = frame;
+        auto* view = dynamic_cast<View*>(frame->CreateView(&context));
+        if (view == nullptr)
+            return nullptr;
+        frame->ShowWindow(SW_SHOW);
+        frame->RecalcLayout();
+        if (!UiTestWaitForSize(view->GetWxWindow(), wxSize(700, 500), 5000) || !doc->OpenParam(param))
+            return nullptr;
+        return view;
+    }
+    // The document made by the test, ended in the teardown.
+    template <class Doc>
+    Doc* Keep(std::unique_ptr<Doc> doc)
+    {
+        doc->m_bAutoDelete = FALSE;
+        Doc* kept = doc.get();
+        m_docs.push_back(std::move(doc));
+        return kept;
+    }
+    // The document the first Open made.
+    ClOviDoc* FirstDoc() const { return m_docs.empty() ? nullptr : m_docs.front().get(); }
+
+    static inline bool s_ready = false;
+    fs::path m_dir;
+    std::unique_ptr<ClNfStorageMaster> m_master;
+    ClNfDataBase* m_base = nullptr;
+    CFrameWnd* m_frame = nullptr;
+    std::vector<HWND> m_frames;
+    std::vector<std::unique_ptr<ClOviDoc>> m_docs;
+};
+
+}  // namespace compiledbase
