@@ -106,8 +106,11 @@ void CMDIFrameWnd::SyncActive()
     wxNotebook* book = Book(m_hWndMDIClient);
     const int page = book != nullptr ? book->GetSelection() : wxNOT_FOUND;
     const HWND shown = page != wxNOT_FOUND ? UiHandle(book->GetPage(static_cast<size_t>(page))) : nullptr;
-    if (shown == m_hWndActiveChild)
+    if (shown == m_hWndActiveChild) {
+        // The last child going leaves no child active: the frame's own menu returns.
+        UpdateFrameMenu();
         return;
+    }
     auto* previous = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(m_hWndActiveChild));
     auto* next = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(shown));
     m_hWndActiveChild = shown;

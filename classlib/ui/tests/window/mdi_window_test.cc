@@ -5,13 +5,17 @@
 // the activation; the application's idle calls reach every open document,
 // and its command-state update reaches the bars of the main frame and of
 // the children; closing a child closes and deletes its document and
-// leaves the other active. A screenshot of the main frame goes to
-// $ORV_SCREENSHOT_DIR.
+// leaves the other active. The menu bar and the keys are those of the
+// active child's kind (menu and accelerator resources 341 and 342 of this
+// program), and the main frame's own (340) once no child is left. A
+// screenshot of the main frame goes to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 
 #include "classlib/ui/cldoc.h"
@@ -157,6 +161,66 @@ TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
     main->DestroyWindow();
     EXPECT_EQ(app.m_pMainWnd, nullptr) << "the application forgets its main window";
     EXPECT_TRUE(UiTestRunUntil([] { return g_docsAlive == 0; }, 5000));
+}
+
+// The labels of the frame's menu bar, joined with "|".
+wxString MenuTitles(CFrameWnd* frame)
+{
+    auto* window = dynamic_cast<wxFrame*>(frame->GetWxWindow());
+    wxMenuBar* bar = window != nullptr ? window->GetMenuBar() : nullptr;
+    if (bar == nullptr)
+        return "<none>";
+    wxString titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        titles += (i ? "|" : "") + bar->GetMenuLabelText(i);
+    return titles;
+}
+
+TEST(MdiWindowTest, MenuBarAndKeysFollowTheActiveChildsKind)
+{
+    if (!UiTestStart())
+        GTEST_SKIP() << "no display";
+    g_calls.clear();
+    CWinApp app;
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(340, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, nullptr));
+    app.m_pMainWnd = main;
+    EXPECT_EQ(main->GetShownMenuId(), 340u);
+    EXPECT_EQ(MenuTitles(main), UiText("Файл"));
+    auto* lists = new CMultiDocTemplate(341, RUNTIME_CLASS(ClMdiDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                        RUNTIME_CLASS(ClMdiView));
+    auto* pages = new CMultiDocTemplate(342, RUNTIME_CLASS(ClMdiDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                        RUNTIME_CLASS(ClMdiView));
+    app.AddDocTemplate(lists);
+    app.AddDocTemplate(pages);
+
+    CDocument* list = lists->OpenDocumentFile("list");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(main->GetShownMenuId(), 341u);
+    EXPECT_EQ(MenuTitles(main), UiText("Файл|Список"));
+    CDocument* page = pages->OpenDocumentFile("page");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(MenuTitles(main), UiText("Файл|Документ|Окна"));
+
+    // The list's key works only while a list window is active.
+    UiTestKey(main->GetWxWindow(), 'L', wxMOD_CONTROL);
+    EXPECT_TRUE(g_calls.empty());
+    ChildOf(list)->MDIActivate();
+    EXPECT_EQ(MenuTitles(main), UiText("Файл|Список"));
+    UiTestKey(main->GetWxWindow(), 'L', wxMOD_CONTROL);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"view list"}));
+
+    // Closing the list's window shows the page's menu; closing the last
+    // shows the frame's own.
+    ChildOf(list)->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(UiTestRunUntil([] { return g_docsAlive == 1; }, 5000));
+    EXPECT_EQ(MenuTitles(main), UiText("Файл|Документ|Окна"));
+    ChildOf(page)->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(UiTestRunUntil([] { return g_docsAlive == 0; }, 5000));
+    EXPECT_EQ(main->GetShownMenuId(), 340u);
+    EXPECT_EQ(MenuTitles(main), UiText("Файл"));
+    main->DestroyWindow();
+    UiTestRunFor(50);
 }
 
 }  // namespace
