@@ -4,7 +4,9 @@
 // with a screenshot at each width; a relayout of an expanded item selects
 // the caret again while the redraw state reads 0, and without the
 // multi-line flag nothing is laid out; a tree sized 300 x 0 and then 300 x 200
-// posts 0x9001 once; the last COM release deletes the tree and its window
+// posts 0x9001 once; a width above 0 and SetLinesUpdate wake the idle
+// processing up with WM_USER, and without the multi-line flag neither
+// does; the last COM release deletes the tree and its window
 // at once (the sanitizer build checks nothing outlives it).
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <wx/dcclient.h>
 #include <wx/treectrl.h>
 
+#include "classlib/services/sfcdevices.h"
 #include "classlib/ui/sfccomtree.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
@@ -170,6 +173,45 @@ TEST_F(SfcComTreeWindowTest, ASizeWithoutHeightDoesNotPostTheInitialUpdate)
     tree.MoveWindow(0, 0, 320, 220);
     UiTestRunFor(150);
     EXPECT_EQ(tree.m_posts, 1);
+}
+
+// Counts the WM_USER wake-ups posted to the GUI thread, passing every post
+// on to the window layer's own hook.
+int g_wakeUps = 0;
+SFC_POSTTHREADMESSAGE_HOOK g_layerHook = nullptr;
+BOOL CountWakeUps(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER)
+        ++g_wakeUps;
+    return g_layerHook != nullptr ? g_layerHook(message, wParam, lParam) : TRUE;
+}
+
+TEST_F(SfcComTreeWindowTest, AWidthAboveZeroAndLinesUpdateWakeTheIdleProcessingUp)
+{
+    g_layerHook = SfcSetPostThreadMessageHook(CountWakeUps);
+    ClTestTree tree;
+    ASSERT_TRUE(tree.Create(WS_VISIBLE, RECT{0, 0, 100, 100}, &m_host, kTreeId));
+    ClTestTree plain;
+    plain.SetTreeStyle(0);
+    ASSERT_TRUE(plain.Create(WS_VISIBLE, RECT{300, 0, 400, 100}, &m_host, kTreeId + 1));
+    UiTestRunFor(100);
+
+    g_wakeUps = 0;
+    tree.SetLinesUpdate();
+    EXPECT_EQ(g_wakeUps, 1);
+    plain.SetLinesUpdate();
+    plain.MoveWindow(300, 0, 150, 120);
+    UiTestRunUntil([&plain] { return plain.GetWxWindow()->GetSize() == wxSize(150, 120); }, 2000);
+    UiTestRunFor(100);
+    EXPECT_EQ(g_wakeUps, 1) << "the plain tree never wakes the idle processing";
+
+    tree.MoveWindow(0, 0, 0, 100);
+    UiTestRunUntil([&tree] { return tree.GetWxWindow()->GetSize().x == 0; }, 2000);
+    UiTestRunFor(100);
+    EXPECT_EQ(g_wakeUps, 1) << "no width, no relayout";
+    tree.MoveWindow(0, 0, 260, 100);
+    EXPECT_TRUE(UiTestRunUntil([] { return g_wakeUps > 1; }, 2000));
+    SfcSetPostThreadMessageHook(g_layerHook);
 }
 
 TEST_F(SfcComTreeWindowTest, TheLastReleaseDeletesTheTreeAndItsWindow)
