@@ -43,6 +43,7 @@ public:
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override
     {
+        FinishLeave();
         // Formats registered since the last drag are taken too.
         SetDataObject(UiNewFormatsObject());
         return ToolkitEffect(m_drag.Enter(UiCurrentDrag(), KeyState(), CPoint(x, y)));
@@ -51,10 +52,30 @@ public:
     {
         return ToolkitEffect(m_drag.Over(KeyState(), CPoint(x, y)));
     }
-    void OnLeave() override { m_drag.Leave(); }
-    bool OnDrop(wxCoord, wxCoord) override { return true; }
+    // The toolkit announces a leave just before every drop too, so the
+    // leave waits for the next idle time: a drop coming first takes the
+    // drag over with its data, and the target hears no leave.
+    void OnLeave() override
+    {
+        if (m_bLeavePending)
+            return;
+        wxWindow* window = UiFindWindow(m_drag.Window());
+        if (window == nullptr) {
+            m_drag.Leave();
+            return;
+        }
+        m_bLeavePending = true;
+        // Calls pending on the window go with it, and so does this bridge.
+        window->CallAfter([this] { FinishLeave(); });
+    }
+    bool OnDrop(wxCoord, wxCoord) override
+    {
+        m_bLeavePending = false;
+        return true;
+    }
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override
     {
+        m_bLeavePending = false;
         if (!UiCurrentDrag()) {
             // From another program: the named formats it offers, read in full.
             COleDataSource* data = nullptr;
@@ -69,7 +90,16 @@ public:
     }
 
 private:
+    void FinishLeave()
+    {
+        if (!m_bLeavePending)
+            return;
+        m_bLeavePending = false;
+        m_drag.Leave();
+    }
+
     ClUiDrag m_drag;
+    bool m_bLeavePending = false;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // read back in this process as the source itself, and a child process
 // started under the same display (this test program again, running only
 // the child's test) reads the same bytes by the format's name while this
-// process serves the clipboard.
+// process serves the clipboard; a drag driven through the X server from
+// one window to another carries a source to the other window's target.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -16,7 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
 #include "platform/ui/tests/uitestkit.h"
+#include "platform/ui/uiwnd.h"
 #include "platform/ui/uidataobj.h"
 
 extern char** environ;
@@ -104,4 +110,117 @@ TEST(UiClipboardChild, ReadsTheBytesByName)
     std::vector<BYTE> got;
     ASSERT_TRUE(data.GetData(format, &got));
     std::ofstream(out) << Hex(got) << "\n";
+}
+
+namespace {
+
+// A target window's drop target that takes copies and keeps what it read.
+class ClTakingTarget : public COleDropTarget {
+public:
+    explicit ClTakingTarget(CLIPFORMAT format) : m_format(format) {}
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint) override
+    {
+        ++m_enters;
+        return data->IsDataAvailable(m_format) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject* data, DWORD, CPoint) override
+    {
+        return data->IsDataAvailable(m_format) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+    void OnDragLeave(CWnd*) override { ++m_leaves; }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint) override
+    {
+        m_effect = effect;
+        m_data = data->GetIDataObject(FALSE);
+        return data->GetData(m_format, &m_bytes);
+    }
+    CLIPFORMAT m_format;
+    int m_enters = 0;
+    int m_leaves = 0;
+    DROPEFFECT m_effect = DROPEFFECT_NONE;
+    IDataObject* m_data = nullptr;
+    std::vector<BYTE> m_bytes;
+};
+
+}  // namespace
+
+// A drag run by DoDragDrop with the pointer driven through the X server:
+// pressed over one window, moved over another that registered a target,
+// released there. The target sees the source itself (same process), reads
+// its bytes, and the copy it chose is what DoDragDrop answers. The leave
+// the toolkit announces before every drop does not reach the target; a
+// drag carried over the target and back hears its leave and drops nothing.
+TEST(UiDragDrop, ARealDragCarriesTheSourceToAnotherWindow)
+{
+    if (!UiTestStart())
+        GTEST_SKIP() << "no display";
+    const CLIPFORMAT format = RegisterClipboardFormat(kFormatName);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Перенос", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 220, nullptr, 0));
+    CWnd host, from, to;
+    ASSERT_TRUE(host.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 200}, &frame, 1));
+    ASSERT_TRUE(from.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 180, 180}, &host, 2));
+    ASSERT_TRUE(to.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{220, 0, 400, 180}, &host, 3));
+    ASSERT_TRUE(UiTestWaitForSize(to.GetWxWindow(), wxSize(180, 180), 5000));
+    UiTestRunFor(200);
+
+    const std::vector<BYTE> bytes = ThirtySixBytes();
+    auto* source = new COleDataSource;
+    source->CacheData(format, bytes.data(), bytes.size());
+    const wxPoint start = from.GetWxWindow()->GetScreenPosition() + wxPoint(90, 90);
+    const wxPoint end = to.GetWxWindow()->GetScreenPosition() + wxPoint(90, 90);
+    wxUIActionSimulator input;
+
+    // Released over the target, or carried over it and back to where it began.
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "over and back" : "dropped");
+        ClTakingTarget target(format);
+        ASSERT_TRUE(target.Register(&to));
+        from.GetWxWindow()->SetFocus();
+        input.MouseMove(start);
+        UiTestRunFor(100);
+
+        // As a list does, the drag starts inside the handler of the mouse
+        // event that began it; it runs its own loop, where the pointer
+        // moves on a timer.
+        const int moves = back ? 20 : 10;
+        int step = 0;
+        wxTimer mover;
+        mover.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++step;
+            if (step <= 10)
+                input.MouseMove(start + (end - start) * step / 10);
+            else if (step <= moves)
+                input.MouseMove(end + (start - end) * (step - 10) / 10);
+            else if (step == moves + 4)
+                input.MouseUp();
+        });
+        DROPEFFECT effect = 0xFF;
+        auto dragging = [&](wxMouseEvent&) {
+            mover.Start(50);
+            effect = UiDoDragDrop(source, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+            mover.Stop();
+        };
+        from.GetWxWindow()->Bind(wxEVT_LEFT_DOWN, dragging);
+        input.MouseDown();
+        EXPECT_TRUE(UiTestRunUntil([&] { return effect != 0xFF; }, 10000));
+        UiTestRunFor(100);
+        from.GetWxWindow()->Unbind(wxEVT_LEFT_DOWN, dragging);
+
+        EXPECT_GE(target.m_enters, 1);
+        if (back) {
+            EXPECT_EQ(effect, DROPEFFECT_NONE);
+            EXPECT_EQ(target.m_leaves, target.m_enters);
+            EXPECT_EQ(target.m_data, nullptr);
+        } else {
+            EXPECT_EQ(effect, DROPEFFECT_COPY);
+            EXPECT_EQ(target.m_leaves, 0);
+            EXPECT_EQ(target.m_effect, DROPEFFECT_COPY);
+            EXPECT_EQ(target.m_data, source->GetIDataObject(FALSE)) << "within the process the source itself arrives";
+            EXPECT_EQ(target.m_bytes, bytes);
+        }
+        target.Revoke();
+    }
+    source->InternalRelease();
+    frame.DestroyWindow();
 }
