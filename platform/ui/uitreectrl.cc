@@ -1,6 +1,7 @@
 #include "platform/ui/uitreectrl.h"
 
 #include <wx/app.h>
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 #include <wx/textctrl.h>
 
@@ -48,7 +49,12 @@ CTreeCtrl::CTreeCtrl() : m_items(this)
 {
 }
 
-CTreeCtrl::~CTreeCtrl() = default;
+CTreeCtrl::~CTreeCtrl()
+{
+    // The toolkit's tree may outlive the composed pictures it shows.
+    if (wxGenericTreeCtrl* tree = GetTreeWindow())
+        tree->SetImageList(nullptr);
+}
 
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -122,10 +128,15 @@ void CTreeCtrl::ShowItem(HTREEITEM item)
     tree->SetItemText(shown, GetShownText(item));
     int image = 0, selected = 0;
     m_items.GetShownImages(item, &image, &selected);
-    tree->SetItemImage(shown, m_imageList != nullptr ? image : -1, wxTreeItemIcon_Normal);
-    tree->SetItemImage(shown, m_imageList != nullptr ? selected : -1, wxTreeItemIcon_Selected);
+    const UINT state = m_items.GetState(item, 0xFFFF);
+    const UINT overlay = OVERLAYINDEX(state);
+    tree->SetItemImage(shown, ComposedImage(image, overlay), wxTreeItemIcon_Normal);
+    tree->SetItemImage(shown, ComposedImage(selected, overlay), wxTreeItemIcon_Selected);
+    const UINT stateImage = STATEIMAGEINDEX(state);
+    const bool hasStateImage = stateImage != 0 && UiImageListOf(m_stateList) != nullptr;
+    tree->SetItemState(shown, hasStateImage ? static_cast<int>(stateImage) - 1 : wxTREE_ITEMSTATE_NONE);
     tree->SetItemHasChildren(shown, m_items.HasChildren(item) != FALSE);
-    ShowItemLook(item, m_items.GetState(item, 0xFFFF));
+    ShowItemLook(item, state);
     --m_nDriving;
 }
 
@@ -457,10 +468,39 @@ HIMAGELIST CTreeCtrl::SetImageList(HIMAGELIST list, int which)
         if (which == TVSIL_STATE)
             tree->SetStateImageList(UiImageListOf(list));
         else
-            tree->SetImageList(UiImageListOf(list));
+            ClearComposed();
         ShowAllItems();
     }
     return previous;
+}
+
+int CTreeCtrl::ComposedImage(int image, UINT overlay)
+{
+    wxGenericTreeCtrl* tree = GetTreeWindow();
+    if (tree == nullptr || image < 0 || UiImageListOf(m_imageList) == nullptr)
+        return -1;
+    const auto key = std::make_pair(image, overlay);
+    if (auto found = m_composedIndex.find(key); found != m_composedIndex.end())
+        return found->second;
+    const wxBitmap picture = UiImageListCompose(m_imageList, image, static_cast<int>(overlay));
+    if (!picture.IsOk())
+        return -1;
+    if (m_composed == nullptr) {
+        m_composed = std::make_unique<wxImageList>(picture.GetWidth(), picture.GetHeight(), true);
+        tree->SetImageList(m_composed.get());
+    }
+    const int index = m_composed->Add(picture);
+    if (index >= 0)
+        m_composedIndex[key] = index;
+    return index;
+}
+
+void CTreeCtrl::ClearComposed()
+{
+    if (wxGenericTreeCtrl* tree = GetTreeWindow())
+        tree->SetImageList(nullptr);
+    m_composed.reset();
+    m_composedIndex.clear();
 }
 
 HIMAGELIST CTreeCtrl::GetImageList(int which) const

@@ -19,15 +19,25 @@
 //
 // WM_SETREDRAW FALSE freezes the drawing and TRUE thaws it and repaints;
 // repeated calls with the same value change nothing.
+//
+// Pictures: the toolkit's tree has no overlays, so each item shows one
+// picture composed of its image and the overlay its state names
+// (TVIS_OVERLAYMASK, the image list's overlay masks), kept in a list of
+// composed pictures ("platform/ui/uiimages.h"). Its state image n (1..15,
+// TVIS_STATEIMAGEMASK) is image n - 1 of the state list, drawn by the
+// toolkit to the left of the picture.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/framework/cstring.h"
 #include "platform/ui/uitreeitems.h"
 #include "platform/ui/uiwnd.h"
 
 class wxGenericTreeCtrl;
+class wxImageList;
 class wxTreeEvent;
 class wxString;
 struct _IMAGELIST;
@@ -132,11 +142,16 @@ private:
     void OnToolkitEvent(wxTreeEvent& event);
     void* ViewId(HTREEITEM item) const;
     HTREEITEM ItemOf(void* viewId) const;
+    // The composed picture of image with overlay; -1 without images.
+    int ComposedImage(int image, UINT overlay);
+    void ClearComposed();
 
     ClUiTreeItems m_items;
     DWORD m_dwTreeStyle = 0;
     HIMAGELIST m_imageList = nullptr;
     HIMAGELIST m_stateList = nullptr;
+    std::unique_ptr<wxImageList> m_composed;  // shown by the toolkit's tree
+    std::map<std::pair<int, UINT>, int> m_composedIndex;
     // Set while this object drives the toolkit's tree, whose own events
     // are then not taken as the user's.
     int m_nDriving = 0;

@@ -4,17 +4,23 @@
 // EditLabel) and ended by Enter in the edit control, the new text taken
 // through TVN_ENDLABELEDIT; an item handle posted in a message and deleted
 // before the message arrives is refused by every operation the receiver
-// tries; the toolkit's expanding obeys TVN_ITEMEXPANDING's veto.
+// tries; the toolkit's expanding obeys TVN_ITEMEXPANDING's veto; an item
+// shows the overlay its state names over its image, and its state image
+// (a screenshot shows both).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <wx/imaglist.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include "classlib/services/sfcwin.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uiimages.h"
 #include "platform/ui/uitreectrl.h"
 #include "platform/ui/uiwndmap.h"
 
@@ -169,6 +175,68 @@ TEST_F(UiTreeCtrlTest, TheToolkitsExpandingObeysTheVeto)
     tree->Expand(shown);
     EXPECT_TRUE(tree->IsExpanded(shown));
     EXPECT_NE(m_tree.GetItemState(root, TVIS_EXPANDED), 0u);
+}
+
+// The toolkit's item with the text, or an invalid id.
+wxTreeItemId ShownItem(wxGenericTreeCtrl* tree, const char* text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId id = tree->GetFirstChild(tree->GetRootItem(), cookie); id.IsOk();
+         id = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+        if (tree->GetItemText(id) == UiText(text))
+            return id;
+    }
+    return wxTreeItemId();
+}
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage first = a.ConvertToImage();
+    const wxImage second = b.ConvertToImage();
+    return first.IsOk() && second.IsOk() && first.GetSize() == second.GetSize() &&
+           std::equal(first.GetData(), first.GetData() + first.GetWidth() * first.GetHeight() * 3, second.GetData());
+}
+
+TEST_F(UiTreeCtrlTest, AnItemShowsItsOverlayAndItsStateImage)
+{
+    HIMAGELIST images = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    HIMAGELIST states = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    ASSERT_TRUE(images && states);
+    ASSERT_TRUE(SrvImageList_SetOverlayImage(images, 1, 1));
+    m_tree.SetImageList(images, TVSIL_NORMAL);
+    m_tree.SetImageList(states, TVSIL_STATE);
+    HTREEITEM marked = m_tree.InsertItem("Папка с отметкой", 0, 0);
+    m_tree.InsertItem("Папка", 0, 0);
+    ASSERT_TRUE(m_tree.SetItemState(marked, INDEXTOOVERLAYMASK(1) | INDEXTOSTATEIMAGEMASK(2),
+                                    TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK));
+
+    wxGenericTreeCtrl* tree = m_tree.GetTreeWindow();
+    const wxTreeItemId markedId = ShownItem(tree, "Папка с отметкой");
+    const wxTreeItemId plainId = ShownItem(tree, "Папка");
+    ASSERT_TRUE(markedId.IsOk() && plainId.IsOk());
+    wxImageList* shown = tree->GetImageList();
+    ASSERT_NE(shown, nullptr);
+    const int markedImage = tree->GetItemImage(markedId);
+    const int plainImage = tree->GetItemImage(plainId);
+    ASSERT_GE(markedImage, 0);
+    ASSERT_GE(plainImage, 0);
+    EXPECT_NE(markedImage, plainImage);
+    EXPECT_TRUE(SamePixels(shown->GetBitmap(markedImage), UiImageListCompose(images, 0, 1)));
+    EXPECT_TRUE(SamePixels(shown->GetBitmap(plainImage), UiImageListCompose(images, 0, 0)));
+    EXPECT_EQ(tree->GetItemState(markedId), 1) << "state image 2 is the state list's image 1";
+    EXPECT_EQ(tree->GetItemState(plainId), wxTREE_ITEMSTATE_NONE);
+    UiTestRunFor(100);
+    UiTestScreenshot("treeoverlay.png");
+
+    // Without the bits the item looks as the others do.
+    ASSERT_TRUE(m_tree.SetItemState(marked, 0, TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK));
+    EXPECT_EQ(tree->GetItemImage(markedId), plainImage);
+    EXPECT_EQ(tree->GetItemState(markedId), wxTREE_ITEMSTATE_NONE);
+    m_tree.SetImageList(nullptr, TVSIL_NORMAL);
+    m_tree.SetImageList(nullptr, TVSIL_STATE);
+    EXPECT_EQ(tree->GetItemImage(markedId), -1);
+    SrvImageList_Release(&images);
+    SrvImageList_Release(&states);
 }
 
 }  // namespace
