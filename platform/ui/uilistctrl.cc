@@ -78,6 +78,17 @@ public:
         if (type == wxEVT_LEFT_UP && !std::exchange(m_bDoubleClick, false))
             owner->OnRowsClick(POINT{event.GetX(), event.GetY()});
     }
+    // The toolkit selects ranges of owner rows (Shift with a click or a
+    // key) without telling anybody: once it has handled the input, the
+    // owner compares the selection with what it has told.
+    void QueueSelectionCheck(wxEvent& event)
+    {
+        event.Skip();
+        CallAfter([this] {
+            if (CListCtrl* owner = Owner())
+                owner->SyncSelection(TRUE);
+        });
+    }
     // The lowest child: the rows (the header, when shown, is above them).
     wxWindow* RowsWindow() const
     {
@@ -142,10 +153,13 @@ wxWindow* CListCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
         wxEVT_LIST_ITEM_ACTIVATED,   wxEVT_LIST_ITEM_RIGHT_CLICK, wxEVT_LIST_BEGIN_LABEL_EDIT,
         wxEVT_LIST_END_LABEL_EDIT};
     UiBindControlEvents(list, events, &CListCtrl::OnToolkitEvent);
-    for (wxWindow* child : list->GetChildren())
+    for (wxWindow* child : list->GetChildren()) {
         for (const wxEventTypeTag<wxMouseEvent>& type :
              {wxEVT_MOTION, wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP, wxEVT_LEFT_DCLICK})
             child->Bind(type, &ClUiListWindow::RelayRowsMouse, list);
+        child->Bind(wxEVT_LEFT_DOWN, &ClUiListWindow::QueueSelectionCheck, list);
+        child->Bind(wxEVT_KEY_DOWN, &ClUiListWindow::QueueSelectionCheck, list);
+    }
     return list;
 }
 
@@ -232,7 +246,51 @@ BOOL CListCtrl::SetItemCountEx(int count, DWORD)
         return FALSE;
     list->SetItemCount(count);
     list->Refresh();
+    SyncSelection(FALSE);
     return TRUE;
+}
+
+void CListCtrl::SyncSelection(BOOL notify)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr)
+        return;
+    std::set<int> selected;
+    for (long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        selected.insert(static_cast<int>(row));
+    if (notify) {
+        NotifyRanges(selected, m_toldSelected, LVIS_SELECTED, 0);
+        NotifyRanges(m_toldSelected, selected, 0, LVIS_SELECTED);
+    }
+    m_toldSelected = std::move(selected);
+}
+
+void CListCtrl::NotifyRanges(const std::set<int>& rows, const std::set<int>& except, UINT newState, UINT oldState)
+{
+    NMLVODSTATECHANGE range{};
+    range.uNewState = newState;
+    range.uOldState = oldState;
+    bool open = false;
+    auto flush = [&] {
+        if (open)
+            Notify(&range.hdr, LVN_ODSTATECHANGED);
+        open = false;
+    };
+    for (const int row : rows) {
+        if (except.count(row) != 0) {
+            flush();
+            continue;
+        }
+        if (open && row == range.iTo + 1) {
+            range.iTo = row;
+            continue;
+        }
+        flush();
+        range.iFrom = range.iTo = row;
+        open = true;
+    }
+    flush();
 }
 
 int CListCtrl::GetItemCount() const
@@ -420,9 +478,13 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask)
     if (item == -1) {
         for (long i = 0; i < list->GetItemCount(); ++i)
             list->SetItemState(i, wxState, wxMask);
+        SyncSelection(FALSE);
         return TRUE;
     }
-    return list->SetItemState(item, wxState, wxMask) ? TRUE : FALSE;
+    const BOOL done = list->SetItemState(item, wxState, wxMask) ? TRUE : FALSE;
+    // The program's own change is told by the toolkit's events, if at all.
+    SyncSelection(FALSE);
+    return done;
 }
 
 int CListCtrl::GetNextItem(int item, UINT flags) const
@@ -538,8 +600,13 @@ void CListCtrl::OnToolkitEvent(wxListEvent& event)
         if (type == wxEVT_LIST_ITEM_SELECTED) {
             record.uNewState = LVIS_SELECTED;
             m_selectionMark = row;
+            m_toldSelected.insert(row);
         } else if (type == wxEVT_LIST_ITEM_DESELECTED) {
             record.uOldState = LVIS_SELECTED;
+            if (row < 0)
+                m_toldSelected.clear();
+            else
+                m_toldSelected.erase(row);
         } else {
             record.uNewState = LVIS_FOCUSED;
         }

@@ -22,7 +22,11 @@
 // LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT (non-zero vetoes the start,
 // accepts the end), LVN_COLUMNCLICK, LVN_BEGINDRAG, NM_CLICK (a left
 // button released over the rows, but not the release of a double click),
-// NM_DBLCLK (a double click's carries its point) and NM_RCLICK. A text
+// NM_DBLCLK (a double click's carries its point) and NM_RCLICK, and
+// LVN_ODSTATECHANGED for each run of rows whose selection the user changed
+// at once (Shift with a click or a key), which the toolkit selects without
+// a word: after each click and key in the rows the list compares the
+// selection with what its notifications have told. A text
 // copied into a display-information buffer is cut to its size and always
 // terminated.
 #pragma once
@@ -112,6 +116,10 @@ public:
     // A left click released at point (the rows' coordinates): NM_CLICK
     // with the row and column there.
     void OnRowsClick(POINT point);
+    // Takes the selection as told; with notify, first raises
+    // LVN_ODSTATECHANGED for every run of rows selected or deselected
+    // since the notifications last told.
+    void SyncSelection(BOOL notify);
 
 protected:
     wxWindow* NewChildWindow(wxWindow* parent, int toolkitId, const wxPoint& at, const wxSize& size,
@@ -127,6 +135,9 @@ private:
     void ClearComposed();
     // The composed picture index of a column header's image.
     int HeaderImage(int image);
+    // LVN_ODSTATECHANGED with the states for each run of consecutive rows
+    // that are in rows and not in except.
+    void NotifyRanges(const std::set<int>& rows, const std::set<int>& except, UINT newState, UINT oldState);
     // The index of picture under key in the composed list, added when new.
     int AddComposed(const std::tuple<int, UINT, UINT>& key, const wxBitmap& picture);
 
@@ -136,6 +147,7 @@ private:
     int m_selectionMark = -1;
     int m_askedRows = 0;
     std::set<int> m_askedSet;
+    std::set<int> m_toldSelected;  // the rows the notifications told selected
     HIMAGELIST m_smallList = nullptr;
     HIMAGELIST m_stateList = nullptr;
     HIMAGELIST m_headerList = nullptr;

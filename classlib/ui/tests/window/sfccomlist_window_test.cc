@@ -4,12 +4,16 @@
 // and the sorted column's header its image 1 (a screenshot shows them);
 // state bits come back through the display information; a text longer
 // than the buffer is cut and terminated; a list sized to width 0 and then
-// 300 posts 0x9001 once.
+// 300 posts 0x9001 once; a click and a Shift+click through the X server
+// tell the owner of every row of the range, and a plain click of the rows
+// that went.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfccomlist.h"
@@ -50,13 +54,40 @@ public:
         ++m_posts;
         return 0;
     }
+    // The rows the owner hears becoming selected, one by one or as ranges.
+    void OnItemChanged(NMHDR* header, LRESULT* result)
+    {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+        if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
+            m_selected.insert(change->iItem);
+        if (!(change->uNewState & LVIS_SELECTED) && (change->uOldState & LVIS_SELECTED))
+            m_deselected.insert(change->iItem);
+        *result = 0;
+    }
+    void OnRangeChanged(NMHDR* header, LRESULT* result)
+    {
+        const auto* change = reinterpret_cast<NMLVODSTATECHANGE*>(header);
+        ++m_ranges;
+        for (int row = change->iFrom; row <= change->iTo; ++row) {
+            if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
+                m_selected.insert(row);
+            if (!(change->uNewState & LVIS_SELECTED) && (change->uOldState & LVIS_SELECTED))
+                m_deselected.insert(row);
+        }
+        *result = 0;
+    }
     std::string m_long = std::string(600, 'x');
     int m_posts = 0;
+    std::set<int> m_selected;
+    std::set<int> m_deselected;  // -1: all rows
+    int m_ranges = 0;
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(ClTestList, ClSfcComList)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+ON_NOTIFY_REFLECT(LVN_ODSTATECHANGED, OnRangeChanged)
 END_MESSAGE_MAP()
 
 class SfcComListWindowTest : public ::testing::Test {
@@ -135,6 +166,52 @@ TEST_F(SfcComListWindowTest, AListSizedToWidthZeroThenThreeHundredPostsOnce)
     list.MoveWindow(0, 0, 320, 220);
     UiTestRunFor(150);
     EXPECT_EQ(list.m_posts, 1);
+}
+
+TEST_F(SfcComListWindowTest, AShiftClickTellsTheOwnerOfEveryRowOfTheRange)
+{
+    ClTestList list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 600, 400}, &m_host, kListId));
+    list.InsertColumn(0, "Название", LVCFMT_LEFT, 260);
+    list.InitialUpdate(nullptr, 0);
+    list.SetItemCount(20);
+    ASSERT_TRUE(UiTestRunUntil([&list] { return list.GetAskedRows() > 0; }, 5000));
+    UiTestRunFor(200);
+    wxListCtrl* window = list.GetListWindow();
+    auto rowPoint = [window](int row) {
+        wxRect rect;
+        window->GetItemRect(row, rect);
+        return window->ClientToScreen(rect.GetPosition() + wxPoint(40, rect.height / 2));
+    };
+
+    wxUIActionSimulator input;
+    input.MouseMove(rowPoint(2));
+    UiTestRunFor(100);
+    input.MouseClick();
+    UiTestRunFor(300);
+    input.KeyDown(WXK_SHIFT);
+    input.MouseMove(rowPoint(6));
+    UiTestRunFor(100);
+    input.MouseClick();
+    input.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(UiTestRunUntil([&list] { return list.GetSelectedCount() == 5; }, 3000)) << list.GetSelectedCount();
+    UiTestRunFor(200);
+    EXPECT_EQ(list.m_selected, (std::set<int>{2, 3, 4, 5, 6}));
+    EXPECT_GE(list.m_ranges, 1) << "the toolkit said nothing of rows 3 to 6";
+
+    // A plain click on row 9 leaves it alone selected; the owner hears the
+    // rest go.
+    list.m_selected.clear();
+    list.m_deselected.clear();
+    input.MouseMove(rowPoint(9));
+    UiTestRunFor(100);
+    input.MouseClick();
+    ASSERT_TRUE(UiTestRunUntil([&list] { return list.GetSelectedCount() == 1; }, 3000));
+    UiTestRunFor(200);
+    EXPECT_EQ(list.m_selected, std::set<int>{9});
+    EXPECT_TRUE(list.m_deselected.count(-1) != 0 || list.m_deselected == (std::set<int>{2, 3, 4, 5, 6}))
+        << list.m_deselected.size();
+    list.DestroyWindow();
 }
 
 }  // namespace
