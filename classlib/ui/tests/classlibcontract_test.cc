@@ -9,8 +9,6 @@
 
 #include <stdlib.h>
 
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,24 +25,11 @@
 #include "classlib/services/srvinidata.h"
 #include "classlib/services/srvobjid.h"
 #include "classlib/services/strlists.h"
+#include "classlib/ui/tests/vtableslot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The vtable slot a virtual member function occupies (the Itanium C++ ABI
-// keeps a virtual member's slot offset plus one in a member pointer).
-template <class M>
-size_t SlotOf(M member)
-{
-    struct {
-        uintptr_t m_pointer;
-        ptrdiff_t m_adjust;
-    } raw;
-    static_assert(sizeof raw == sizeof member);
-    std::memcpy(&raw, &member, sizeof raw);
-    return (raw.m_pointer - 1) / sizeof(void*);
-}
 
 TEST(ClassLibraryContract, InterfaceSlotsAreWhereTheWindowsCallThem)
 {
@@ -231,13 +216,14 @@ TEST_F(ConfigurationContract, TheWindowsCallsAnswerAsTheyRelyOn)
 
 TEST(ClassLibraryContract, TextPathDateAndPlacementHelpers)
 {
-    // Splitting at one separator, trimmed.
-    CString first, second, third = "kept";
+    // Splitting at one separator, trimmed; parts beyond the text are empty.
+    CString first, second;
     EXPECT_EQ(SfcParseString("Имя , значение", ',', &first, &second, nullptr), 2);
     EXPECT_STREQ(first, "Имя");
     EXPECT_STREQ(second, "значение");
     EXPECT_EQ(SfcParseString("one", ',', &first, &second, nullptr), 1);
     EXPECT_STREQ(first, "one");
+    EXPECT_STREQ(second, "");
 
     // Pieces after one leading separator; an empty piece counts.
     ClStrArray pieces;

@@ -8,10 +8,10 @@
 // cover each class in depth.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <string>
 
+#include "classlib/ui/tests/vtableslot.h"
 #include "common/model/docid.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvlistparam.h"
@@ -22,20 +22,6 @@
 #include "storage/tavinterfaces.h"
 
 namespace {
-
-// The vtable slot a virtual member function occupies (the Itanium C++ ABI
-// keeps a virtual member's slot offset plus one in a member pointer).
-template <class M>
-size_t SlotOf(M member)
-{
-    struct {
-        uintptr_t m_pointer;
-        ptrdiff_t m_adjust;
-    } raw;
-    static_assert(sizeof raw == sizeof member);
-    std::memcpy(&raw, &member, sizeof raw);
-    return (raw.m_pointer - 1) / sizeof(void*);
-}
 
 TEST(ModelContract, AddressOperationsFollowOneAnotherInTheirOrder)
 {

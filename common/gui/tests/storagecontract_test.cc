@@ -5,26 +5,11 @@
 // tests drive the behaviour behind each slot on real bases.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 
+#include "classlib/ui/tests/vtableslot.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
-
-// The vtable slot a virtual member function occupies (the Itanium C++ ABI
-// keeps a virtual member's slot offset plus one in a member pointer).
-template <class M>
-size_t SlotOf(M member)
-{
-    struct {
-        uintptr_t m_pointer;
-        ptrdiff_t m_adjust;
-    } raw;
-    static_assert(sizeof raw == sizeof member);
-    std::memcpy(&raw, &member, sizeof raw);
-    return (raw.m_pointer - 1) / sizeof(void*);
-}
 
 TEST(StorageContract, EverySlotTheWindowsCallIsInItsPlace)
 {
