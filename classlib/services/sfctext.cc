@@ -14,7 +14,8 @@ int SfcParseString(LPCSTR text, char separator, CString* out, ...)
     va_start(outs, out);
     int set = 0;
     const char* p = text;
-    for (CString* target = out; target; target = va_arg(outs, CString*)) {
+    CString* target = out;
+    for (; target; target = va_arg(outs, CString*)) {
         const char* cut = std::strchr(p, separator);
         *target = cut ? CString(p, static_cast<int>(cut - p)) : CString(p);
         target->Trim();
@@ -22,6 +23,11 @@ int SfcParseString(LPCSTR text, char separator, CString* out, ...)
         if (!cut)
             break;
         p = cut + 1;
+    }
+    // The parts the text does not reach are empty.
+    if (target) {
+        while ((target = va_arg(outs, CString*)) != nullptr)
+            target->Empty();
     }
     va_end(outs);
     return set;

@@ -12,7 +12,7 @@ extern const char kSfcDefaultSeparators[];
 // each gets the text up to the next separator, trimmed of blanks on both
 // sides; the last part goes to the current out text and ends the parsing;
 // text left over when the out texts run out is dropped. Out texts after the
-// last one set keep their value. Returns the number of out texts set; 0 for
+// last part are emptied. Returns the number of parts the text gave; 0 for
 // a null text (the out texts are left alone).
 int SfcParseString(LPCSTR text, char separator, CString* out, ...);
 

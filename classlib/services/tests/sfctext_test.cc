@@ -29,7 +29,8 @@ TEST(SfcParseString, IntoOutTexts)
     a = b = c = "keep";
     EXPECT_EQ(SfcParseString("a", ',', &a, &b, &c, nullptr), 1);
     EXPECT_STREQ(a, "a");
-    EXPECT_STREQ(b, "keep");
+    EXPECT_STREQ(b, "") << "parts beyond the text are empty";
+    EXPECT_STREQ(c, "");
 
     EXPECT_EQ(SfcParseString(",x", ',', &a, &b, nullptr), 2);
     EXPECT_STREQ(a, "");
