@@ -1,5 +1,6 @@
 #include "platform/ui/uidroptarget.h"
 
+#include <memory>
 #include <unordered_map>
 
 #include <wx/dnd.h>
@@ -36,6 +37,8 @@ public:
     explicit ClUiDropBridge(HWND window) : m_drag(window) { SetDataObject(UiNewFormatsObject()); }
     ~ClUiDropBridge() override
     {
+        if (s_pPendingLeave == this)
+            s_pPendingLeave = nullptr;
         auto found = g_targets.find(m_drag.Window());
         if (found != g_targets.end())
             g_targets.erase(found);
@@ -43,7 +46,9 @@ public:
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override
     {
-        FinishLeave();
+        // The window left before (this one or another) hears it first.
+        if (s_pPendingLeave != nullptr)
+            s_pPendingLeave->FinishLeave();
         // Formats registered since the last drag are taken too.
         SetDataObject(UiNewFormatsObject());
         return ToolkitEffect(m_drag.Enter(UiCurrentDrag(), KeyState(), CPoint(x, y)));
@@ -64,18 +69,24 @@ public:
             m_drag.Leave();
             return;
         }
+        if (s_pPendingLeave != nullptr)
+            s_pPendingLeave->FinishLeave();
         m_bLeavePending = true;
-        // Calls pending on the window go with it, and so does this bridge.
-        window->CallAfter([this] { FinishLeave(); });
+        s_pPendingLeave = this;
+        // The bridge may go before the window does (Revoke).
+        window->CallAfter([this, life = std::weak_ptr<int>(m_life)] {
+            if (!life.expired())
+                FinishLeave();
+        });
     }
     bool OnDrop(wxCoord, wxCoord) override
     {
-        m_bLeavePending = false;
+        CancelLeave();
         return true;
     }
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override
     {
-        m_bLeavePending = false;
+        CancelLeave();
         if (!UiCurrentDrag()) {
             // From another program: the named formats it offers, read in full.
             COleDataSource* data = nullptr;
@@ -90,16 +101,25 @@ public:
     }
 
 private:
+    void CancelLeave()
+    {
+        m_bLeavePending = false;
+        if (s_pPendingLeave == this)
+            s_pPendingLeave = nullptr;
+    }
     void FinishLeave()
     {
         if (!m_bLeavePending)
             return;
-        m_bLeavePending = false;
+        CancelLeave();
         m_drag.Leave();
     }
 
+    // The one bridge whose leave waits (a drag is over one window at a time).
+    static inline ClUiDropBridge* s_pPendingLeave = nullptr;
     ClUiDrag m_drag;
     bool m_bLeavePending = false;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);  // expires with the bridge
 };
 
 }  // namespace
