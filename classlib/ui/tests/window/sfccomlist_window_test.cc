@@ -6,13 +6,16 @@
 // than the buffer is cut and terminated; a list sized to width 0 and then
 // 300 posts 0x9001 once; a click and a Shift+click through the X server
 // tell the owner of every row of the range, and a plain click of the rows
-// that went.
+// that went; a real drag from another window drops on the row under the
+// pointer, through the list's own drop target.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "classlib/services/sfcwin.h"
@@ -211,6 +214,79 @@ TEST_F(SfcComListWindowTest, AShiftClickTellsTheOwnerOfEveryRowOfTheRange)
     EXPECT_EQ(list.m_selected, std::set<int>{9});
     EXPECT_TRUE(list.m_deselected.count(-1) != 0 || list.m_deselected == (std::set<int>{2, 3, 4, 5, 6}))
         << list.m_deselected.size();
+    list.DestroyWindow();
+}
+
+// A list that takes copies of one format dropped on it.
+class ClTakingList : public ClTestList {
+public:
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD, CPoint) override { return Accepts(data); }
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD, CPoint) override { return Accepts(data); }
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override
+    {
+        m_dropPoint = point;
+        m_dropEffect = effect;
+        return data->GetData(m_format, &m_dropped);
+    }
+    DROPEFFECT Accepts(COleDataObject* data) const
+    {
+        return data->IsDataAvailable(m_format) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+    CLIPFORMAT m_format = 0;
+    CPoint m_dropPoint{-1, -1};
+    DROPEFFECT m_dropEffect = DROPEFFECT_NONE;
+    std::vector<BYTE> m_dropped;
+};
+
+TEST_F(SfcComListWindowTest, ARealDragDropsOnTheRowUnderThePointer)
+{
+    ClTakingList list;
+    list.m_format = RegisterClipboardFormat("OrvCFSTR_ObjList");
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, RECT{200, 0, 600, 400}, &m_host, kListId));
+    list.InsertColumn(0, "Название", LVCFMT_LEFT, 260);
+    list.SetItemCount(20);
+    CWnd from;
+    ASSERT_TRUE(from.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 180, 400}, &m_host, 2));
+    ASSERT_TRUE(UiTestRunUntil([&list] { return list.GetAskedRows() > 0; }, 5000));
+    UiTestRunFor(200);
+    wxListCtrl* window = list.GetListWindow();
+    wxRect row;
+    ASSERT_TRUE(window->GetItemRect(3, row));
+    const wxPoint start = from.GetWxWindow()->GetScreenPosition() + wxPoint(90, 90);
+    const wxPoint end = window->ClientToScreen(row.GetPosition() + wxPoint(40, row.height / 2));
+
+    const std::vector<BYTE> bytes = {1, 2, 0, 4};
+    auto* source = new COleDataSource;
+    source->CacheData(list.m_format, bytes.data(), bytes.size());
+    wxUIActionSimulator input;
+    input.MouseMove(start);
+    UiTestRunFor(100);
+    int step = 0;
+    wxTimer mover;
+    mover.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++step;
+        if (step <= 10)
+            input.MouseMove(start + (end - start) * step / 10);
+        else if (step == 14)
+            input.MouseUp();
+    });
+    DROPEFFECT effect = 0xFF;
+    from.GetWxWindow()->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
+        mover.Start(50);
+        effect = UiDoDragDrop(source, DROPEFFECT_COPY);
+        mover.Stop();
+    });
+    input.MouseDown();
+    EXPECT_TRUE(UiTestRunUntil([&] { return effect != 0xFF; }, 10000));
+    UiTestRunFor(100);
+
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_EQ(list.m_dropEffect, DROPEFFECT_COPY);
+    EXPECT_EQ(list.m_dropped, bytes);
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{list.m_dropPoint.x, list.m_dropPoint.y};
+    EXPECT_EQ(list.SubItemHitTest(&hit), 3) << "the point is the list's own, where row 3 is";
+    source->InternalRelease();
     list.DestroyWindow();
 }
 
