@@ -6,7 +6,8 @@
 // multi-line flag nothing is laid out; a tree sized 300 x 0 and then 300 x 200
 // posts 0x9001 once; a width above 0 and SetLinesUpdate wake the idle
 // processing up with WM_USER, and without the multi-line flag neither
-// does; the last COM release deletes the tree and its window
+// does; a real drag from another window drops on the item under the
+// pointer through the tree's own drop target; the last COM release deletes the tree and its window
 // at once (the sanitizer build checks nothing outlives it).
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <wx/dcclient.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/treectrl.h>
 
 #include "classlib/services/sfcdevices.h"
@@ -212,6 +215,75 @@ TEST_F(SfcComTreeWindowTest, AWidthAboveZeroAndLinesUpdateWakeTheIdleProcessingU
     tree.MoveWindow(0, 0, 260, 100);
     EXPECT_TRUE(UiTestRunUntil([] { return g_wakeUps > 1; }, 2000));
     SfcSetPostThreadMessageHook(g_layerHook);
+}
+
+// A tree that takes copies of one format dropped on it.
+class ClTakingTree : public ClTestTree {
+public:
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD, CPoint) override { return Accepts(data); }
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD, CPoint) override { return Accepts(data); }
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) override
+    {
+        m_dropItem = HitTest(POINT{point.x, point.y});
+        return data->GetData(m_format, &m_dropped);
+    }
+    DROPEFFECT Accepts(COleDataObject* data) const
+    {
+        return data->IsDataAvailable(m_format) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+    CLIPFORMAT m_format = 0;
+    HTREEITEM m_dropItem = nullptr;
+    std::vector<BYTE> m_dropped;
+};
+
+TEST_F(SfcComTreeWindowTest, ARealDragDropsOnTheItemUnderThePointer)
+{
+    ClTakingTree tree;
+    tree.SetTreeStyle(0);
+    tree.m_format = RegisterClipboardFormat("OrvCFSTR_ObjList");
+    ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_HASBUTTONS, RECT{200, 0, 600, 400}, &m_host, kTreeId));
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 6; ++i)
+        items.push_back(tree.InsertItem(("Папка " + std::to_string(i)).c_str()));
+    CWnd from;
+    ASSERT_TRUE(from.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 180, 400}, &m_host, 2));
+    ASSERT_TRUE(UiTestWaitForSize(tree.GetWxWindow(), wxSize(300, 300), 5000));
+    UiTestRunFor(200);
+    RECT target{};
+    ASSERT_TRUE(tree.GetItemRect(items[4], &target, TRUE));
+    const wxPoint start = from.GetWxWindow()->GetScreenPosition() + wxPoint(90, 90);
+    const wxPoint end = tree.GetWxWindow()->ClientToScreen(
+        wxPoint(target.left + 5, (target.top + target.bottom) / 2));
+
+    const std::vector<BYTE> bytes = {7, 0, 9};
+    auto* source = new COleDataSource;
+    source->CacheData(tree.m_format, bytes.data(), bytes.size());
+    wxUIActionSimulator input;
+    input.MouseMove(start);
+    UiTestRunFor(100);
+    int step = 0;
+    wxTimer mover;
+    mover.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++step;
+        if (step <= 10)
+            input.MouseMove(start + (end - start) * step / 10);
+        else if (step == 14)
+            input.MouseUp();
+    });
+    DROPEFFECT effect = 0xFF;
+    from.GetWxWindow()->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
+        mover.Start(50);
+        effect = UiDoDragDrop(source, DROPEFFECT_COPY);
+        mover.Stop();
+    });
+    input.MouseDown();
+    EXPECT_TRUE(UiTestRunUntil([&] { return effect != 0xFF; }, 10000));
+    UiTestRunFor(100);
+
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    EXPECT_EQ(tree.m_dropped, bytes);
+    EXPECT_EQ(tree.m_dropItem, items[4]);
+    source->InternalRelease();
 }
 
 TEST_F(SfcComTreeWindowTest, TheLastReleaseDeletesTheTreeAndItsWindow)
