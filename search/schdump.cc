@@ -57,6 +57,8 @@ void SchDumpTree(const ClSchNode* node, int level, const SchDumpLine& line)
             line(node, indent, "???");
             return;
         }
+        for (const ClSchNode* operand : node->GetOperands())
+            SchDumpTree(operand, level, line);
         SchDumpTree(node->GetLeft(), level, line);
     }
 }

@@ -6,6 +6,33 @@
 #include "search/schleaf.h"
 #include "search/schmonitor.h"
 #include "search/schoperation.h"
+#include "search/schormany.h"
+
+namespace {
+
+bool keepTwoOperandOrs = false;
+
+// Appends node's stream leaves, reached through ORs, to out; false when
+// something else stands among them.
+bool CollectStreams(ClSchNode* node, std::vector<ClSchNode*>& out)
+{
+    if (ClSchLeaf* leaf = node->GetLeaf()) {
+        if (!leaf->IsStream())
+            return false;
+        out.push_back(node);
+        return true;
+    }
+    if (node->GetOperation() != FND_OP_OR)
+        return false;
+    if (!node->GetOperands().empty()) {
+        out.insert(out.end(), node->GetOperands().begin(), node->GetOperands().end());
+        return true;
+    }
+    return node->GetLeft() && node->GetRight() && CollectStreams(node->GetLeft(), out) &&
+           CollectStreams(node->GetRight(), out);
+}
+
+}  // namespace
 
 ClSchNode::~ClSchNode()
 {
@@ -17,6 +44,38 @@ void ClSchNode::DeleteChildren()
     delete m_pLeft;
     delete m_pRight;
     m_pLeft = m_pRight = nullptr;
+    for (ClSchNode* operand : m_operands)
+        delete operand;
+    m_operands.clear();
+}
+
+void ClSchNode::TestKeepTwoOperandOrs(bool keep)
+{
+    keepTwoOperandOrs = keep;
+}
+
+void ClSchNode::GatherStreams()
+{
+    std::vector<ClSchNode*> streams;
+    if (keepTwoOperandOrs || !CollectStreams(this, streams) || streams.size() < 3)
+        return;
+    // The ORs between this node and the streams go; the streams stay.
+    std::vector<ClSchNode*> joints{m_pLeft, m_pRight};
+    m_pLeft = m_pRight = nullptr;
+    while (!joints.empty()) {
+        ClSchNode* joint = joints.back();
+        joints.pop_back();
+        if (!joint || joint->m_pLeaf)
+            continue;
+        joints.push_back(joint->m_pLeft);
+        joints.push_back(joint->m_pRight);
+        joint->m_pLeft = joint->m_pRight = nullptr;
+        joint->m_operands.clear();
+        delete joint;
+    }
+    for (ClSchNode* stream : streams)
+        stream->m_nDepth = m_nDepth + 1;
+    m_operands = std::move(streams);
 }
 
 void ClSchNode::SetError(int error)
@@ -62,12 +121,15 @@ bool ClSchNode::Build(const ClQuery& query, ClSchContext* context, int depth)
         return false;
     if (query.GetOp2() && !child(*query.GetOp2(), m_pRight))
         return false;
+    if (m_nOperation == FND_OP_OR)
+        GatherStreams();
     return Reset(false);
 }
 
 bool ClSchNode::Reset(bool deep)
 {
     m_current.SetUndef();
+    m_bQueued = false;
     if (m_nOperation == FND_OP_TRUE || (m_nOperation == FND_OP_NONE && !m_pLeaf)) {
         m_nState = 1;
         m_bCanEnumerate = false;
@@ -87,12 +149,17 @@ bool ClSchNode::Reset(bool deep)
         m_bCanEnumerate = m_pLeaf->IsStream();
         return true;
     }
-    if (!m_pLeft || !m_pRight) {
+    if (!HasOperands()) {
         SetError(ClFindError::ERR_BAD_TREE);
         return false;
     }
-    if (deep && (!m_pLeft->Reset(true) || !m_pRight->Reset(true)))
-        return false;
+    if (deep) {
+        if (m_pLeft && (!m_pLeft->Reset(true) || !m_pRight->Reset(true)))
+            return false;
+        for (ClSchNode* operand : m_operands)
+            if (!operand->Reset(true))
+                return false;
+    }
     return Combine();
 }
 
@@ -123,7 +190,10 @@ void ClSchNode::CombineAnd()
 
 void ClSchNode::CombineOr()
 {
-    ClSchOr::Instance().Combine(*this);
+    if (m_operands.empty())
+        ClSchOr::Instance().Combine(*this);
+    else
+        ClSchOrMany::Instance().Combine(*this);
 }
 
 void ClSchNode::CombineSub()
@@ -149,7 +219,7 @@ ClDocId ClSchNode::GetNext(ClDocId from, bool orEqual)
         if (orEqual && order == 0)
             return m_pContext->GetMin(from, m_current);
     }
-    if (!m_pLeaf && (!m_pLeft || !m_pRight)) {
+    if (!m_pLeaf && !HasOperands()) {
         // A tree whose build failed part-way.
         SetError(ClFindError::ERR_BAD_TREE);
         m_current.SetUndef();
@@ -214,7 +284,10 @@ void ClSchNode::StepAnd(ClDocId from, bool orEqual)
 
 void ClSchNode::StepOr(ClDocId from, bool orEqual)
 {
-    ClSchOr::Instance().Step(*this, from, orEqual);
+    if (m_operands.empty())
+        ClSchOr::Instance().Step(*this, from, orEqual);
+    else
+        ClSchOrMany::Instance().Step(*this, from, orEqual);
 }
 
 void ClSchNode::StepSub(ClDocId from, bool orEqual)
@@ -243,7 +316,7 @@ int ClSchNode::Check(ClDocId& pos)
         ClSchMonitor::OnLeave(GetMonitorKey(), m_current, pos);
         return answer;
     }
-    if (!m_pLeft || !m_pRight) {
+    if (!HasOperands()) {
         SetError(ClFindError::ERR_BAD_TREE);
         return 0;
     }
@@ -290,7 +363,9 @@ int ClSchNode::CheckAnd(ClDocId& pos)
 
 int ClSchNode::CheckOr(ClDocId& pos)
 {
-    return ClSchOr::Instance().Check(*this, pos);
+    if (m_operands.empty())
+        return ClSchOr::Instance().Check(*this, pos);
+    return ClSchOrMany::Instance().Check(*this, pos);
 }
 
 int ClSchNode::CheckSub(ClDocId& pos)

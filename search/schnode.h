@@ -6,9 +6,13 @@
 // from the operands that can, the others are only checked.
 //
 // Each operation's stepping and checking lives in its own small class
-// (search/schoperation.h); the node holds what they share. A node owns its
-// two children, never its leaf (the context does). Nodes are not copied.
+// (search/schoperation.h); the node holds what they share. An OR over three
+// or more word streams holds them as one list of operands in place of two
+// children (search/schormany.h). A node owns its children and operands,
+// never its leaf (the context does). Nodes are not copied.
 #pragma once
+
+#include <vector>
 
 #include "common/model/docid.h"
 #include "common/model/query.h"
@@ -58,6 +62,11 @@ public:
     ClSchLeaf* GetLeaf() const { return m_pLeaf; }
     ClSchNode* GetLeft() const { return m_pLeft; }
     ClSchNode* GetRight() const { return m_pRight; }
+    // An OR's streams when it holds them as one list (no children then).
+    const std::vector<ClSchNode*>& GetOperands() const { return m_operands; }
+    // Builds every OR of three or more streams as a tree of two-operand ORs
+    // from now on (false, the default, gathers them): the tests' oracle.
+    static void TestKeepTwoOperandOrs(bool keep);
     const ClDocId& GetCurrent() const { return m_current; }
     int GetState() const { return m_nState; }
     bool CanEnumerate() const { return m_bCanEnumerate; }
@@ -70,13 +79,23 @@ private:
     friend class ClSchAnd;
     friend class ClSchOr;
     friend class ClSchSub;
+    friend class ClSchOrMany;
 
     void SetError(int error);
     void DeleteChildren();
+    // An OR whose operands, through ORs below it, are three or more stream
+    // leaves takes those leaves as its operands and drops the ORs between.
+    void GatherStreams();
+    bool HasOperands() const { return (m_pLeft && m_pRight) || !m_operands.empty(); }
 
     ClSchLeaf* m_pLeaf = nullptr;
     ClSchNode* m_pLeft = nullptr;
     ClSchNode* m_pRight = nullptr;
+    std::vector<ClSchNode*> m_operands;
+    // A list OR's operands that can enumerate, as a heap by position (the
+    // least first); valid while m_bQueued, which a reset clears.
+    std::vector<ClSchNode*> m_queue;
+    bool m_bQueued = false;
     int m_nOperation = FND_OP_TRUE;
     ClSchContext* m_pContext = nullptr;
     ClDocId m_current;

@@ -3,24 +3,6 @@
 #include "search/schanswer.h"
 #include "search/schcontext.h"
 
-namespace {
-
-// A child's state as seen from the node's position.
-int StateAt(const ClSchNode& child, const ClDocId& current, const ClSchContext& context)
-{
-    int state = child.GetState();
-    if (SchIsFinal(state))
-        return state;
-    int order = context.Compare(current, child.GetCurrent());
-    if (order < 0)
-        return -2;  // the child has passed the node's document
-    if (order > 0)
-        return 0;   // the child is still before it
-    return state;
-}
-
-}  // namespace
-
 void ClSchOperation::Combine(ClSchNode& node) const
 {
     const ClSchContext& context = Context(node);

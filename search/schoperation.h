@@ -22,6 +22,22 @@ public:
     // operand that supplies its candidates can.
     void Combine(ClSchNode& node) const;
 
+    // A child's state as seen from the node's position: a child that stands
+    // elsewhere counts as having passed the node's document (-2) or as not
+    // yet there (0). Inline: every combine asks it for each operand.
+    static int StateAt(const ClSchNode& child, const ClDocId& current, const ClSchContext& context)
+    {
+        const int state = child.GetState();
+        if ((state & 1) != 0)
+            return state;  // final
+        const int order = context.Compare(current, child.GetCurrent());
+        if (order < 0)
+            return -2;
+        if (order > 0)
+            return 0;
+        return state;
+    }
+
 protected:
     virtual bool Enumerates(const ClSchNode& node) const;
     // operand's check of pos followed by the node's combine: the answer, or
@@ -55,7 +71,6 @@ public:
     void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
     int Check(ClSchNode& node, ClDocId& pos) const override;
 
-private:
     // operand.GetNext(from, orEqual), answered here when the operand
     // already stands past from.
     static ClDocId Next(ClSchNode& operand, ClDocId from, bool orEqual);
