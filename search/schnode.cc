@@ -261,8 +261,12 @@ void ClSchNode::StepLeaf(ClDocId from, bool orEqual)
         SetError(ClFindError::ERR_OUT_OF_ORDER);
         return;
     }
-    // Within the field the node stands on, its sub-position holds.
-    if (from.GetArtId() == m_current.GetArtId() && from.GetRefineFieldId() == m_current.GetRefineFieldId())
+    // Within the field the node stands on, the later of its sub-position
+    // and the one asked holds: the node never goes back inside its field,
+    // and a caller that asks from the field's last sub-position moves the
+    // stream past the field's other entries in one step.
+    if (from.GetArtId() == m_current.GetArtId() && from.GetRefineFieldId() == m_current.GetRefineFieldId() &&
+        (from.GetFieldId() & 0xFFFFu) < (m_current.GetFieldId() & 0xFFFFu))
         from = m_current;
     m_current = orEqual ? m_pLeaf->NextOrEqual(from, m_nState) : m_pLeaf->Next(from, m_nState);
     if (ShouldStop())

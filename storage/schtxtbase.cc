@@ -144,9 +144,14 @@ HRESULT ClSchTxtBase::GetNext(ClDocId* pos)
     // Every delivered position carries the refinement in place of its
     // sub-position, so the other sub-positions of the field just delivered
     // would come out as that position again: the stream would stand still.
+    // Asked from the field's last sub-position, the word streams step past
+    // the field's other entries by themselves, in one step of the inner
+    // find rather than one for each entry.
     const ClDocId from = *pos;
     HRESULT hr;
     do {
+        if (!pos->IsUndef())
+            pos->SetFieldId(pos->GetFieldId() | 0xFFFFu);
         hr = m_pFind->GetNext(*pos);
     } while (SUCCEEDED(hr) && !pos->IsUndef() && pos->GetArtId() == from.GetArtId() &&
              pos->GetRefineFieldId() == from.GetFieldId());

@@ -254,3 +254,38 @@ TEST_F(FindTest, PartsOfOneDocumentComeOnceEach)
 }
 
 }  // namespace
+
+namespace {
+
+// Positional steps inside one field under sub-document precision: a step
+// asked from a sub-position before the one the stream stands on goes on
+// from the stream's own (it never goes back inside its field); one asked
+// from a later sub-position goes on from there, so asking from the field's
+// last sub-position moves past all of the field's entries at once.
+TEST_F(FindTest, StepInsideAFieldGoesOnFromTheLaterSubPosition)
+{
+    ClFakeSearch* x = Make(kFakeIterator, {ClDocId(1, 0x00010001), ClDocId(1, 0x00010002), ClDocId(1, 0x00010003),
+                                           ClDocId(1, 0x00020000), ClDocId(2, 0x00010000)});
+    ClFind find(nullptr, ClQuery(x->Unknown()));
+    find.SetSubdocPrecision(true);
+    const struct {
+        ClDocId from;
+        ClDocId expected;
+    } steps[] = {
+        {ClDocId(1, 0x00010000), ClDocId(1, 0x00010001)},
+        {ClDocId(1, 0x00010000), ClDocId(1, 0x00010002)},  // on from where it stands
+        {ClDocId(1, 0x0001FFFF), ClDocId(1, 0x00020000)},  // past the rest of field 1
+        {ClDocId(1, 0x00020000), ClDocId(2, 0x00010000)},
+        {ClDocId(2, 0x00010000), ClDocId()},
+    };
+    for (const auto& step : steps) {
+        ClDocId pos = step.from;
+        ASSERT_EQ(find.GetNext(pos), S_OK);
+        EXPECT_EQ(pos.GetArtId(), step.expected.GetArtId()) << std::hex << step.from.GetFieldId();
+        if (!step.expected.IsUndef())
+            EXPECT_EQ(pos.GetFieldId(), step.expected.GetFieldId()) << std::hex << step.from.GetFieldId();
+    }
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+}
+
+}  // namespace

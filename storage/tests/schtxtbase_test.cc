@@ -2,7 +2,9 @@
 // querykit.h: document 1 holds every word, document 10 "стол" at 1 and 50
 // and "книга" at 3 and 100; here also document 12, whose field 1 holds "a"
 // under the refinement 1, and document 14 holding "b" at two sub-positions
-// of its field 0) with a base of documents 1, 5, 10, 12 and 14: each
+// of its field 0; document 16 holding "c" at two sub-positions of field 0,
+// one of field 1 and two of the last field number, and document 17 holding
+// it in field 0) with a base of documents 1, 5, 10, 12 and 14: each
 // parse result with its code, stage, message, missing words and what the
 // object then finds; the refinement in every position; the near filter's
 // check; the dump, the name and the archive form.
@@ -97,7 +99,15 @@ protected:
     }
 
     querytest::ClQueryBase m_words{
-        {{12, 0x00010001, {{{0, 1}, {4}}}}, {14, 0, {{{0, 2}, {1}}}}, {14, 1, {{{0, 2}, {2}}}}}};
+        {{12, 0x00010001, {{{0, 1}, {4}}}},
+         {14, 0, {{{0, 2}, {1}}}},
+         {14, 1, {{{0, 2}, {2}}}},
+         {16, 0, {{{0, 3}, {1}}}},
+         {16, 3, {{{0, 3}, {2}}}},
+         {16, 0x00010002, {{{0, 3}, {3}}}},
+         {16, 0xFFFF0001, {{{0, 3}, {4}}}},
+         {16, 0xFFFF0002, {{{0, 3}, {5}}}},
+         {17, 0, {{{0, 3}, {1}}}}}};
     schtest::ClScriptedAttrStore* m_store = nullptr;
     IUnknown* m_all = nullptr;
     ClSchTxtBase* m_object = nullptr;
@@ -207,6 +217,38 @@ TEST_F(SchTxtBaseTest, StreamMovesPastTheSubPositionsOfAField)
         numbers.push_back(id.GetArtId());
     EXPECT_EQ(numbers, (std::vector<DWORD>{1, 14}));
     EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE);
+}
+
+TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
+{
+    // Fields in order, each once whatever sub-positions it holds, the last
+    // field number followed by the next document; asked from a field, the
+    // next field that holds the word.
+    ASSERT_EQ(Make("c"), S_OK);
+    const std::vector<ClDocId> found = Walk();
+    std::vector<std::pair<DWORD, DWORD>> ids;
+    for (const ClDocId& id : found)
+        ids.emplace_back(id.GetArtId(), id.GetFieldId());
+    EXPECT_EQ(ids, (std::vector<std::pair<DWORD, DWORD>>{{1, 0}, {16, 0}, {16, 0x10000}, {16, 0xFFFF0000}, {17, 0}}));
+    const struct {
+        ClDocId from;
+        ClDocId expected;
+    } cases[] = {
+        {ClDocId(16, 0), ClDocId(16, 0x10000)},
+        {ClDocId(16, 0x00000003), ClDocId(16, 0x10000)},
+        {ClDocId(16, 0x00020000), ClDocId(16, 0xFFFF0000)},
+        {ClDocId(16, 0xFFFF0001), ClDocId(17, 0)},
+        {ClDocId(17, 0), ClDocId()},
+        {ClDocId(2, 0), ClDocId(16, 0)},
+    };
+    for (const auto& c : cases) {
+        ClDocId pos = c.from;
+        ASSERT_EQ(Iterator()->Reset(), S_OK);
+        ASSERT_EQ(Iterator()->GetNext(&pos), S_OK) << c.from.GetArtId() << ":" << c.from.GetFieldId();
+        EXPECT_EQ(pos.GetArtId(), c.expected.GetArtId()) << c.from.GetArtId() << ":" << c.from.GetFieldId();
+        if (!c.expected.IsUndef())
+            EXPECT_EQ(pos.GetFieldId(), c.expected.GetFieldId()) << c.from.GetArtId() << ":" << c.from.GetFieldId();
+    }
 }
 
 TEST_F(SchTxtBaseTest, CoordinatesOfADocument)
