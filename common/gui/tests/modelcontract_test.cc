@@ -4,21 +4,30 @@
 // are checked to follow one another in the order the windows rely on; the
 // attribute input form's slots are checked by position. One pass then
 // parses and composes the addresses, document ids, list and tree states
-// and the text stream the windows hand each other. The model's own tests
+// and the text stream the windows hand each other, and calls the mapping,
+// temporary-folder, name-space and highlight helpers. The model's own tests
 // cover each class in depth.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "classlib/ui/tests/vtableslot.h"
 #include "common/model/docid.h"
+#include "common/model/hilightdata.h"
+#include "common/model/mapfile.h"
+#include "common/model/namespacetable.h"
 #include "common/model/orvdocparam.h"
+#include "common/model/orvhelpers.h"
 #include "common/model/orvlistparam.h"
 #include "common/model/orvparam.h"
 #include "common/model/orvparamcstrim.h"
 #include "common/model/orvtreeparam.h"
 #include "common/model/orvurl.h"
+#include "platform/win/fileapi.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
@@ -160,6 +169,61 @@ TEST(ModelContract, AddressesAndStatesTheWindowsHandEachOther)
     EXPECT_EQ(std::string(bytes, got), "<html>текст</html>");
     stream->Release();
     EXPECT_EQ(handed.CreateStream(nullptr), E_POINTER);
+}
+
+// A counted object for the name-space table.
+class ClCounted : public IUnknown {
+public:
+    STDMETHOD(QueryInterface)(REFIID, void**) override { return E_NOINTERFACE; }
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
+    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
+    ULONG m_refs = 1;
+};
+
+TEST(ModelContract, HelpersTheWindowsCall)
+{
+    // A whole file mapped for reading, its size told; a missing one fails.
+    const std::string path = (std::filesystem::temp_directory_path() / "orvmodelcontract.bin").string();
+    std::ofstream(path, std::ios::binary) << "mapped bytes";
+    DWORD size = 0;
+    const void* view = OvcMapFile(path.c_str(), GENERIC_READ, &size, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(size, 12u);
+    EXPECT_EQ(std::string(static_cast<const char*>(view), size), "mapped bytes");
+    EXPECT_TRUE(OvcUnmapFile(view));
+    EXPECT_EQ(OvcMapFile((path + ".missing").c_str(), GENERIC_READ, &size, nullptr), nullptr);
+    std::remove(path.c_str());
+
+    // The run's temporary folder: none until set.
+    OvcSetTemporaryDirectory(nullptr);
+    EXPECT_EQ(OvcGetTemporaryDirectory(), nullptr);
+    OvcSetTemporaryDirectory("C:\Temp\orv");
+    EXPECT_STREQ(OvcGetTemporaryDirectory(), "C:\Temp\orv");
+    OvcSetTemporaryDirectory(nullptr);
+
+    // The name-space table: case-sensitive names, a reference for the caller.
+    ClCounted storage;
+    ASSERT_EQ(OvcNameSpaceTable.Register("ContractSpace", &storage, 0), S_OK);
+    IUnknown* found = nullptr;
+    ASSERT_EQ(OvcNameSpaceTable.Get("ContractSpace", &found), S_OK);
+    EXPECT_EQ(found, &storage);
+    EXPECT_EQ(storage.m_refs, 3u);
+    found->Release();
+    EXPECT_EQ(OvcNameSpaceTable.Get("contractspace", &found), E_FAIL);
+    EXPECT_EQ(found, nullptr);
+    ASSERT_EQ(OvcNameSpaceTable.UnRegister("ContractSpace"), S_OK);
+    EXPECT_EQ(storage.m_refs, 1u);
+
+    // Highlight data: empty is id -1; copies are by value.
+    ClHilightData light;
+    EXPECT_EQ(light.GetId(), -1);
+    const BYTE words[] = {1, 2, 3};
+    ASSERT_TRUE(light.SetData(5000, words, sizeof words));
+    const ClHilightData copy = light;
+    light.Reset();
+    EXPECT_EQ(copy.GetId(), 5000);
+    ASSERT_EQ(copy.GetDataLength(), 3);
+    EXPECT_EQ(copy.GetData()[2], 3);
 }
 
 }  // namespace
