@@ -8,6 +8,31 @@
 #include "platform/framework/olelock.h"
 #include "storage/tavinterfaces.h"
 
+namespace {
+
+// The first element of [first, last) for which before is false (before
+// holds for a leading run): probes 1, 2, 4, ... elements ahead, then
+// searches inside the last stride. The evaluation asks for documents a
+// little ahead of the last one, so a step costs a few comparisons instead
+// of a search over the rest of the base.
+template <class Before>
+const ClDocId* Gallop(const ClDocId* first, const ClDocId* last, Before before)
+{
+    if (first == last || !before(*first))
+        return first;
+    const ClDocId* passed = first;  // before holds here
+    for (std::ptrdiff_t stride = 1;; stride *= 2) {
+        if (stride >= last - passed)
+            return std::partition_point(passed + 1, last, before);
+        const ClDocId* probe = passed + stride;
+        if (!before(*probe))
+            return std::partition_point(passed + 1, probe, before);
+        passed = probe;
+    }
+}
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(ClSchIAllBase, CCmdTarget)
 
 BEGIN_INTERFACE_MAP(ClSchIAllBase, CCmdTarget)
@@ -110,7 +135,9 @@ HRESULT ClSchIAllBase::GetNext(ClDocId* pos)
     const ClDocId* end = End();
     // The search starts at the current index: positions come in ascending
     // order between two resets. An index past the end leaves nothing.
-    const ClDocId* candidate = pos->GetArtId() == 0 ? data : std::upper_bound(std::min(Begin(), end), end, *pos);
+    const ClDocId from = *pos;
+    const ClDocId* candidate =
+        from.GetArtId() == 0 ? data : Gallop(std::min(Begin(), end), end, [&](const ClDocId& id) { return !(from < id); });
     // The other parts of the given document are not another document.
     while (candidate != end && candidate->GetArtId() == pos->GetArtId())
         ++candidate;
@@ -137,7 +164,8 @@ HRESULT ClSchIAllBase::GetNextOrEqual(ClDocId* pos)
     }
     const ClDocId* data = m_pAllDocs->GetData();
     const ClDocId* end = End();
-    const ClDocId* found = std::lower_bound(std::min(Begin(), end), end, ClDocId(pos->GetArtId(), 0));
+    const ClDocId first(pos->GetArtId(), 0);
+    const ClDocId* found = Gallop(std::min(Begin(), end), end, [&](const ClDocId& id) { return id < first; });
     if (found == end) {
         pos->SetUndef();
         m_nCurrent = 0;

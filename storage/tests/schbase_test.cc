@@ -95,6 +95,39 @@ TEST_F(SchIAllBaseTest, StepsOverThePartsOfADocument)
     EXPECT_EQ(all->QueryInterface(IID_ISchPersist, reinterpret_cast<void**>(&persist)), E_NOINTERFACE);
 }
 
+TEST_F(SchIAllBaseTest, StepsOfEveryLengthLandOnTheNextDocumentHeld)
+{
+    // Documents 2, 4, 6, ... 600, every third of them in two parts. From
+    // each start, steps ahead by 0, 1, 2, ... 299 documents, both ways of
+    // stepping: each lands where a walk over the list says.
+    std::vector<ClDocId> ids;
+    for (DWORD doc = 2; doc <= 600; doc += 2) {
+        ids.emplace_back(doc, 0);
+        if (doc % 3 == 0)
+            ids.emplace_back(doc, 0x10000);
+    }
+    ISchIterator* all = Make(ids);
+    auto held = [&](DWORD from, bool orEqual) {
+        for (const ClDocId& id : ids)
+            if (id.GetArtId() > from || (orEqual && id.GetArtId() == from))
+                return id.GetArtId();
+        return DWORD{0};
+    };
+    for (bool orEqual : {false, true}) {
+        for (DWORD start : {1u, 2u, 3u, 299u, 598u}) {
+            ASSERT_EQ(all->Reset(), S_OK);
+            DWORD at = start;
+            for (DWORD ahead = 0; ahead < 300 && at != 0; ++ahead) {
+                const DWORD from = at + ahead;
+                ClDocId pos(from, orEqual ? 0x20000 : 0);
+                ASSERT_EQ(orEqual ? all->GetNextOrEqual(&pos) : all->GetNext(&pos), S_OK);
+                ASSERT_EQ(pos.GetArtId(), held(from, orEqual)) << from << (orEqual ? " or equal" : "");
+                at = pos.GetArtId();
+            }
+        }
+    }
+}
+
 TEST_F(SchIAllBaseTest, ReportsProgressPastEachSixtyFourthOfTheBase)
 {
     std::vector<ClDocId> ids;
