@@ -129,10 +129,12 @@ protected:
         fs::remove_all(m_dir);
     }
 
-    // A new top-level frame, ended in the teardown; null when it fails.
-    CFrameWnd* NewFrame(LPCSTR title)
+    // A new top-level frame of class Frame, ended in the teardown; null
+    // when it fails.
+    template <class Frame = CFrameWnd>
+    Frame* NewFrame(LPCSTR title)
     {
-        auto* frame = new CFrameWnd;
+        auto* frame = new Frame;
         if (!frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{20, 20, 820, 620}))
             return nullptr;
         m_frames.push_back(frame->m_hWnd);

@@ -3,10 +3,11 @@
 // document opened on the base's find address, its view in a frame. The
 // text form comes from the base's configuration into the real list
 // manager; a word typed into its line is searched to the end with the
-// count shown in the panel (a screenshot goes to $ORV_SCREENSHOT_DIR); the
+// count shown in the panel (screenshots go to $ORV_SCREENSHOT_DIR); the
 // panel's clear button reaches the form; in automatic mode the search
 // frame is hidden; the finished search opens the found set's navigator,
-// whose list holds the found pages.
+// whose list holds the found pages; a page opened there carries the words
+// the search found.
 #include <gtest/gtest.h>
 
 #include <strings.h>
@@ -15,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/ui/cnbvtab.h"
+#include "common/model/orvdocparam.h"
 #include "common/model/tsinquiry.h"
 #include "common/model/tsinquiryitem.h"
 #include "platform/ui/uilistctrl.h"
@@ -39,6 +42,18 @@ using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
 
+// The window of a list's rows: the lowest of its children (the header
+// is above it).
+wxWindow* RowsWindow(CListCtrl* list)
+{
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetListWindow()->GetChildren()) {
+        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    }
+    return rows;
+}
+
 // The search document of the program, but the addresses it opens and the
 // closing of its window are kept for the test.
 class ClKeptSearchDoc : public ClNFindDoc {
@@ -49,6 +64,20 @@ public:
 protected:
     void OpenAddress(const CString& address) override { m_opened.push_back(address.GetString()); }
     void CloseWindow() override { ++m_closes; }
+};
+
+// A base window's frame that keeps the navigations its objects post to it
+// (the parameters of the pages they open) instead of opening windows.
+class ClKeptNavigationFrame : public CFrameWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_SFC_USERCOMMAND || wParam != SFC_UCMD_NAVIGATE_PARAM || lParam == 0)
+            return CFrameWnd::WindowProc(message, wParam, lParam);
+        m_navigations.emplace_back(reinterpret_cast<ClOrvParam*>(lParam));
+        return 1;
+    }
+    std::vector<std::unique_ptr<ClOrvParam>> m_navigations;
 };
 
 class CompiledSearchWindowTest : public compiledbase::Fixture {
@@ -112,8 +141,9 @@ protected:
     // The search window on the base: the word typed into its text form is
     // searched to the end, "Показать &список" stores the found set and
     // opens its navigator, the base window on the query history's tab,
-    // whose list shows the found pages (found).
-    void SearchAndListTheFoundPages(CListCtrl** found)
+    // where Enter on the first found page asks for that page (page, kept
+    // by the base window's frame).
+    void SearchAndOpenTheFirstFoundPage(ClOrvDocParam** page)
     {
         OpenSearch();
         ASSERT_FALSE(HasFatalFailure());
@@ -164,7 +194,9 @@ protected:
         // That navigator: the query history's tab with the found pages listed.
         ClOrvParam navigator;
         ASSERT_TRUE(ParseAddress(address, &navigator));
-        auto* base = Open<ClOviDbDoc, CNBStorageTabView>(&navigator, RUNTIME_CLASS(CNBStorageTabView), NewFrame("База"));
+        auto* frame = NewFrame<ClKeptNavigationFrame>("База");
+        ASSERT_NE(frame, nullptr);
+        auto* base = Open<ClOviDbDoc, CNBStorageTabView>(&navigator, RUNTIME_CLASS(CNBStorageTabView), frame);
         ASSERT_NE(base, nullptr);
         ASSERT_EQ(base->GetTabCount(), 2);
         EXPECT_TRUE(UiTestRunUntil([&] { return base->GetCurTabNum() == 1; }, kWait))
@@ -179,17 +211,32 @@ protected:
             << (list != nullptr ? list->GetItemCount() : -1) << " rows listed";
         UiTestRunFor(100);
         UiTestShot("compiledsearch_found.png");
-        *found = list;
+
+        // Enter on the first row opens that page: the navigation asked for
+        // carries the words the search found.
+        list->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        UiTestKey(RowsWindow(list), WXK_RETURN, 0);
+        ASSERT_TRUE(UiTestRunUntil([&] { return !frame->m_navigations.empty(); }, kWait)) << "no page opened";
+        *page = dynamic_cast<ClOrvDocParam*>(frame->m_navigations.front().get());
+        ASSERT_NE(*page, nullptr);
     }
 
     ClKeptSearchDoc* m_search = nullptr;
     ClOviFindView* m_view = nullptr;
 };
 
-TEST_F(CompiledSearchWindowTest, AWordTypedIntoTheTextFormIsSearchedAndItsFoundSetOpensInANavigator)
+TEST_F(CompiledSearchWindowTest, AWordTypedIntoTheTextFormIsSearchedAndAPageOpenedFromItsFoundSetKeepsTheFoundWords)
 {
-    CListCtrl* found = nullptr;
-    SearchAndListTheFoundPages(&found);
+    ClOrvDocParam* page = nullptr;
+    SearchAndOpenTheFirstFoundPage(&page);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(page->m_pDb, nullptr);
+    // The text search's highlight data: a contents flag (32 bits), the
+    // words, the distance (32 bits).
+    ASSERT_NE(page->m_dwParamFlags & ClOrvDocParam::kHilightHeld, 0u) << "the page has no highlight data";
+    const ClHilightData& words = page->m_hilightData;
+    ASSERT_GT(words.GetDataLength(), 8);
+    EXPECT_STREQ(reinterpret_cast<const char*>(words.GetData()) + 4, "руководство");
 }
 
 // The panel's clear button reaches the shown form, which empties its line;
