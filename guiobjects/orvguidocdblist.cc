@@ -6,7 +6,6 @@
 
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/srvname.h"
-#include "classlib/services/srvsink.h"
 #include "classlib/services/strlists.h"
 #include "common/model/baselisthtml.h"
 #include "guiobjects/orvpagestream.h"
@@ -35,20 +34,7 @@ DWORD OrvDbListFlags(LPCSTR stripe, LPCSTR emptyGroups, LPCSTR group)
 
 ClOrvGuiDocDbList::ClOrvGuiDocDbList() = default;
 
-ClOrvGuiDocDbList::~ClOrvGuiDocDbList()
-{
-    DropDeviceSink();
-}
-
-void ClOrvGuiDocDbList::DropDeviceSink()
-{
-    if (m_pDeviceSink) {
-        // The monitor's connection holds the sink too: it must let go first.
-        m_pDeviceSink->DisconnectSink();
-        m_pDeviceSink->GetIDispatch()->Release();
-    }
-    m_pDeviceSink = nullptr;
-}
+ClOrvGuiDocDbList::~ClOrvGuiDocDbList() = default;
 
 HRESULT ClOrvGuiDocDbList::Init(LPBYTE data, int length)
 {
@@ -57,8 +43,7 @@ HRESULT ClOrvGuiDocDbList::Init(LPBYTE data, int length)
     m_param.m_dwParamFlags &= ~(ClOrvDocParam::kPosBound | ClOrvDocParam::kAnchorCopied);
     if (FAILED(BuildPage()) || !m_pOutStream)
         return E_FAIL;
-    DropDeviceSink();
-    m_pDeviceSink = SfcCreateDeviceNotificationSink(this);
+    m_deviceSink.Connect(this);
     return S_OK;
 }
 
@@ -125,7 +110,7 @@ HRESULT ClOrvGuiDocDbList::BuildPage()
 
 HRESULT ClOrvGuiDocDbList::OnDeviceChange(int, int type, int)
 {
-    if (type != kCdRomDrive)
+    if (type != kOrvCdRomDrive)
         return type;
     HRESULT hr = BuildPage();
     if (SUCCEEDED(hr))
@@ -135,9 +120,11 @@ HRESULT ClOrvGuiDocDbList::OnDeviceChange(int, int type, int)
 
 BOOL ClOrvGuiDocDbList::OnDriveEvent(AFX_EVENT* event)
 {
-    const DISPPARAMS* params = event ? event->m_pDispParams : nullptr;
-    if (params && params->cArgs == 3)
-        OnDeviceChange(params->rgvarg[2].lVal, params->rgvarg[1].lVal, params->rgvarg[0].lVal);
+    int drive = 0;
+    int type = 0;
+    int state = 0;
+    if (OrvDriveEventArgs(event, &drive, &type, &state))
+        OnDeviceChange(drive, type, state);
     return TRUE;
 }
 

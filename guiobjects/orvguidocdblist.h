@@ -15,9 +15,8 @@
 // The device sink lives from Init to destruction. GUI thread only.
 #pragma once
 
+#include "guiobjects/orvdevicesink.h"
 #include "guiobjects/orvguihdoc.h"
-
-class ClSfcEventSink;
 
 // The generator's flags for the three settings' texts.
 DWORD OrvDbListFlags(LPCSTR stripe, LPCSTR emptyGroups, LPCSTR group);
@@ -26,9 +25,6 @@ class ClOrvGuiDocDbList : public ClOrvGuiHDoc {
     DECLARE_DYNCREATE(ClOrvGuiDocDbList)
 
 public:
-    // The drive type of CD-ROM drives.
-    static constexpr int kCdRomDrive = 5;
-
     ClOrvGuiDocDbList();
     ~ClOrvGuiDocDbList() override;
 
@@ -47,18 +43,17 @@ public:
     virtual HRESULT OnDeviceChange(int drive, int type, int state);
 
     const CString& GetPageText() const { return m_strPage; }
-    bool HasDeviceSink() const { return m_pDeviceSink != nullptr; }
+    bool HasDeviceSink() const { return m_deviceSink.IsConnected(); }
 
 protected:
     // The template's bytes into *out; false when there is none or it is
     // read short.
     bool ReadTemplate(std::string* out);
     BOOL OnDriveEvent(AFX_EVENT* event);
-    void DropDeviceSink();
 
     DECLARE_EVENTSINK_MAP()
 
     CString m_strPage;
     CString m_strTitle;
-    ClSfcEventSink* m_pDeviceSink = nullptr;  // owned
+    ClOrvDeviceSink m_deviceSink;
 };

@@ -1,7 +1,7 @@
 #include "guiobjects/orvguipilotlist.h"
 
 #include "classlib/services/sfcdevices.h"
-#include "classlib/services/srvsink.h"
+#include "guiobjects/orvdevicesink.h"
 #include "guiobjects/orvpilotrules.h"
 #include "platform/framework/olelock.h"
 
@@ -39,44 +39,25 @@ BEGIN_EVENTSINK_MAP(ClOrvGuiPilotListCD, ClOrvGuiPilotList)
     ON_EVENT(ClOrvGuiPilotListCD, 0xFFFFFFFF, SFC_DISPID_DRIVECHANGED, OnDriveEvent)
 END_EVENTSINK_MAP()
 
-namespace {
-
-void DropSink(ClSfcEventSink*& sink)
-{
-    if (sink) {
-        // The monitor's connection holds the sink too: unadvise first, or a
-        // later drive event reaches a list that is gone.
-        sink->DisconnectSink();
-        sink->GetIDispatch()->Release();
-    }
-    sink = nullptr;
-}
-
-}  // namespace
-
-ClOrvGuiPilotListCD::~ClOrvGuiPilotListCD()
-{
-    DropSink(m_pDeviceSink);
-}
-
 long ClOrvGuiPilotListCD::Init(BYTE* const data, int len)
 {
-    DropSink(m_pDeviceSink);
-    m_pDeviceSink = SfcCreateDeviceNotificationSink(this);
+    m_deviceSink.Connect(this);
     return ClOrvGuiPilotList::Init(data, len);
 }
 
 BOOL ClOrvGuiPilotListCD::OnDriveEvent(AFX_EVENT* event)
 {
-    const DISPPARAMS* params = event ? event->m_pDispParams : nullptr;
-    if (params && params->cArgs == 3)
-        OnDriveChanged(params->rgvarg[2].lVal, params->rgvarg[1].lVal, params->rgvarg[0].lVal);
+    int drive = 0;
+    int type = 0;
+    int state = 0;
+    if (OrvDriveEventArgs(event, &drive, &type, &state))
+        OnDriveChanged(drive, type, state);
     return TRUE;
 }
 
 void ClOrvGuiPilotListCD::OnDriveChanged(int, int type, int)
 {
-    if (type == kCdRomDrive)
+    if (type == kOrvCdRomDrive)
         SendNotifyMessageA(ORV_LN_CHANGED, -1, 0);
 }
 

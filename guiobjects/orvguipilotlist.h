@@ -11,9 +11,7 @@
 #pragma once
 
 #include "common/gui/orvcomlist.h"
-
-class ClSfcEventSink;
-struct AFX_EVENT;
+#include "guiobjects/orvdevicesink.h"
 
 // Marks the document of item as read (mark kind 1) in the marks that data
 // reaches through its ISrvGetInterface; a folder or an item without an
@@ -36,11 +34,7 @@ class ClOrvGuiPilotListCD : public ClOrvGuiPilotList {
     DECLARE_DYNCREATE(ClOrvGuiPilotListCD)
 
 public:
-    // The drive type of a CD-ROM drive.
-    static constexpr int kCdRomDrive = 5;
-
     ClOrvGuiPilotListCD() = default;
-    ~ClOrvGuiPilotListCD() override;
 
     long Init(BYTE* const data, int len) override;
     // Every way of opening an item ends in the open notification: the
@@ -52,7 +46,7 @@ public:
 protected:
     BOOL OnDriveEvent(AFX_EVENT* event);
 
-    ClSfcEventSink* m_pDeviceSink = nullptr;  // owned
+    ClOrvDeviceSink m_deviceSink;
 
     DECLARE_EVENTSINK_MAP()
 };

@@ -25,6 +25,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/orvpilotparam.h"
+#include "guiobjects/orvdevicesink.h"
 #include "guiobjects/orvnavifaces.h"
 #include "guiobjects/orvshifttree.h"
 #include "guiobjects/orvunoshiftpath.h"
@@ -35,7 +36,6 @@ class ClOrvDocParam;
 class ClOrvGuiBookMark;
 struct OrvISaveFolderOptions;
 struct OrvISaveFolderWriter;
-class ClSfcEventSink;
 
 class ClOrvUnoShiftTree : public ClOrvShiftTree {
     DECLARE_DYNCREATE(ClOrvUnoShiftTree)
@@ -235,5 +235,5 @@ protected:
     DECLARE_EVENTSINK_MAP()
 
 private:
-    ClSfcEventSink* m_pDeviceSink = nullptr;  // owned
+    ClOrvDeviceSink m_deviceSink;
 };

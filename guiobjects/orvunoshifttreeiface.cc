@@ -1,7 +1,6 @@
 // ClOrvUnoShiftTree's interfaces (thin glue over its operations), and the
 // CD variant's drive events.
 #include "classlib/services/sfcdevices.h"
-#include "classlib/services/srvsink.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/storagemaster.h"
 #include "guiobjects/orvunoshifttree.h"
@@ -94,47 +93,29 @@ BEGIN_EVENTSINK_MAP(ClOrvUnoShiftTreeCD, ClOrvUnoShiftTree)
     ON_EVENT(ClOrvUnoShiftTreeCD, 0xFFFFFFFF, SFC_DISPID_DRIVECHANGED, OnDriveEvent)
 END_EVENTSINK_MAP()
 
-namespace {
-
-constexpr int kCdRomDrive = 5;
-
-void DropSink(ClSfcEventSink*& sink)
-{
-    if (sink) {
-        // The monitor's connection holds the sink too: unadvise first.
-        sink->DisconnectSink();
-        sink->GetIDispatch()->Release();
-    }
-    sink = nullptr;
-}
-
-}  // namespace
-
 ClOrvUnoShiftTreeCD::ClOrvUnoShiftTreeCD() = default;
 
-ClOrvUnoShiftTreeCD::~ClOrvUnoShiftTreeCD()
-{
-    DropSink(m_pDeviceSink);
-}
+ClOrvUnoShiftTreeCD::~ClOrvUnoShiftTreeCD() = default;
 
 HRESULT ClOrvUnoShiftTreeCD::InitInstance(LPBYTE data, int length)
 {
-    DropSink(m_pDeviceSink);
-    m_pDeviceSink = SfcCreateDeviceNotificationSink(this);
+    m_deviceSink.Connect(this);
     return ClOrvUnoShiftTree::InitInstance(data, length);
 }
 
 BOOL ClOrvUnoShiftTreeCD::OnDriveEvent(AFX_EVENT* event)
 {
-    const DISPPARAMS* params = event ? event->m_pDispParams : nullptr;
-    if (params && params->cArgs == 3)
-        OnDeviceEvent(params->rgvarg[2].lVal, params->rgvarg[1].lVal, params->rgvarg[0].lVal);
+    int drive = 0;
+    int type = 0;
+    int state = 0;
+    if (OrvDriveEventArgs(event, &drive, &type, &state))
+        OnDeviceEvent(drive, type, state);
     return TRUE;
 }
 
 void ClOrvUnoShiftTreeCD::OnDeviceEvent(int, int type, int)
 {
-    if (type == kCdRomDrive)
+    if (type == kOrvCdRomDrive)
         Reload(nullptr, 0);
 }
 

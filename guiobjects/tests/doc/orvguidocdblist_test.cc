@@ -159,12 +159,12 @@ TEST_F(ClOrvGuiDocDbListTest, ACdRomDriveRebuildsAndReloads)
     ASSERT_EQ(m_object->InitialUpdate(nullptr, 0), S_OK);
     EXPECT_EQ(m_doc->OnDeviceChange(kDriveD, 3, SFC_DRIVE_MOUNTED), 3);
     EXPECT_EQ(Viewer()->m_loads.size(), 1u);
-    EXPECT_EQ(m_doc->OnDeviceChange(kDriveD, ClOrvGuiDocDbList::kCdRomDrive, SFC_DRIVE_MOUNTED), S_OK);
+    EXPECT_EQ(m_doc->OnDeviceChange(kDriveD, kOrvCdRomDrive, SFC_DRIVE_MOUNTED), S_OK);
     ASSERT_EQ(Viewer()->m_loads.size(), 2u);
     // The template is read again from its start.
     EXPECT_EQ(Viewer()->m_loads[1], Viewer()->m_loads[0]);
     // The device monitor's event reaches the page.
-    SfcGetDeviceMonitor()->UpdateDrive(kDriveD, ClOrvGuiDocDbList::kCdRomDrive, SFC_DRIVE_NOVOLUME, "");
+    SfcGetDeviceMonitor()->UpdateDrive(kDriveD, kOrvCdRomDrive, SFC_DRIVE_NOVOLUME, "");
     EXPECT_EQ(Viewer()->m_loads.size(), 3u);
     SfcGetDeviceMonitor()->UpdateDrive(kDriveD, 3, SFC_DRIVE_MOUNTED, "");
     EXPECT_EQ(Viewer()->m_loads.size(), 3u);

@@ -44,6 +44,7 @@
 #include <wx/window.h>
 
 #include "classlib/services/msgboxhook.h"
+#include "classlib/services/sfcdevices.h"
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/tests/helpers/readerkit.h"
 #include "common/gui/tests/orvcomlisttestutil.h"
@@ -574,6 +575,13 @@ TEST_F(UnoShiftTreeTest, TheCdVariantMarksBeforeOpeningAndReloadsOnACdRom)
         cd->OnDeviceEvent(4, c.type, 1);
         EXPECT_EQ(m_tree->GetRowCount(), c.rows) << "drive type " << c.type;
     }
+    // The device monitor's event reaches it.
+    m_view->m_items[2].push_back(Page(23, "Ещё"));
+    m_view->MakeLists();
+    SfcGetDeviceMonitor()->UpdateDrive(4, 3, SFC_DRIVE_MOUNTED, "");
+    EXPECT_EQ(m_tree->GetRowCount(), 4);
+    SfcGetDeviceMonitor()->UpdateDrive(4, kOrvCdRomDrive, SFC_DRIVE_NOVOLUME, "");
+    EXPECT_EQ(m_tree->GetRowCount(), 5);
 }
 
 TEST_F(UnoShiftTreeTest, DeletingAFolderWithContentsAsksTwice)
