@@ -171,16 +171,7 @@ protected:
     END_INTERFACE_PART(GuiObj)
 
     BEGIN_INTERFACE_PART(ComList, OrvIComList)
-        STDMETHOD(Navigate)(ClOrvListParam* param) override;
-        STDMETHOD(GetCurParam)(ClOrvListParam* param) override;
-        STDMETHOD(EditLabel)(int item) override;
-        STDMETHOD(SetSortIndex)(LONG_PTR handle, BOOL ascending) override;
-        STDMETHOD_(BOOL, HasSelection)() override;
-        STDMETHOD(GetDataObject)(IUnknown** out) override;
-        STDMETHOD(GetCopyPaste)(OrvCopyPaste** out) override;
-        STDMETHOD_(int, GetFocusedItem)() override;
-        STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;
-        STDMETHOD_(int, GetSelectedItems)(int** out) override;
+        ORV_ICOMLIST_PART_OPERATIONS
     END_INTERFACE_PART(ComList)
 
     BEGIN_INTERFACE_PART(ListEvents, TavListEvents)
