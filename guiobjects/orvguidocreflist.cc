@@ -202,26 +202,12 @@ HRESULT ClOrvGuiDocRefList::MakeList(LPCSTR style)
     IniSectionGuard back(m_pIni);
     if (!EnterSection())
         return E_FAIL;
-    if (FAILED(SfcCreateIniInstanceByID("ObjID", style, "_PilotListStyle_", &m_section, m_pIni, nullptr, nullptr, 0,
-                                        IID_ISrvGuiObj, reinterpret_cast<void**>(&m_pListObj), nullptr, 0)) ||
-        !m_pListObj) {
-        m_pListObj = nullptr;
-        return E_FAIL;
-    }
-    m_pList = Ask<OrvIComList>(m_pListObj, IID_OrvIComList);
-    m_pListSearch = Ask<ISfcLocalSearch>(m_pListObj, IID_ISfcLocalSearch);
-    if (!m_pList) {
-        ReleaseList();
-        return E_FAIL;
-    }
-    return S_OK;
+    return OrvMakeListPane(m_pIni, &m_section, style, &m_pListObj, &m_pList, &m_pListSearch);
 }
 
 void ClOrvGuiDocRefList::ReleaseList()
 {
-    ComRelease(m_pListSearch);
-    ComRelease(m_pList);
-    ComRelease(m_pListObj);
+    OrvReleaseListPane(&m_pListObj, &m_pList, &m_pListSearch);
 }
 
 void ClOrvGuiDocRefList::ReleaseLoaded()

@@ -12,6 +12,7 @@
 #include "common/model/storagemaster.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvhtmcomment.h"
+#include "guiobjects/orvlistsupport.h"
 
 namespace {
 
@@ -64,26 +65,12 @@ HRESULT ClOrvGuiPilot::MakeList(LPCSTR style)
     IniSectionGuard back(m_pIni);
     if (!EnterSection(&ini))
         return E_FAIL;
-    if (FAILED(SfcCreateIniInstanceByID("ObjID", style, "_PilotListStyle_", &m_section, ini, nullptr, nullptr, 0,
-                                        IID_ISrvGuiObj, reinterpret_cast<void**>(&m_pListObj), nullptr, 0)) ||
-        !m_pListObj) {
-        m_pListObj = nullptr;
-        return E_FAIL;
-    }
-    m_pList = Ask<OrvIComList>(m_pListObj, IID_OrvIComList);
-    m_pListSearch = Ask<ISfcLocalSearch>(m_pListObj, IID_ISfcLocalSearch);
-    if (!m_pList) {
-        ReleaseList();
-        return E_FAIL;
-    }
-    return S_OK;
+    return OrvMakeListPane(ini, &m_section, style, &m_pListObj, &m_pList, &m_pListSearch);
 }
 
 void ClOrvGuiPilot::ReleaseList()
 {
-    ComRelease(m_pListSearch);
-    ComRelease(m_pList);
-    ComRelease(m_pListObj);
+    OrvReleaseListPane(&m_pListObj, &m_pList, &m_pListSearch);
 }
 
 void ClOrvGuiPilot::ReleasePanes()

@@ -7,6 +7,9 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvname.h"
 #include "classlib/services/srvsink.h"
+#include "classlib/ui/sfclocalsearch.h"
+#include "classlib/ui/srvguiobj.h"
+#include "common/gui/orvcomlistiface.h"
 #include "common/gui/orvsavefolder.h"
 #include "common/gui/orvsavefolderiface.h"
 #include "common/model/orvdocparam.h"
@@ -18,6 +21,35 @@ namespace {
 constexpr unsigned kItemStateParts = 4288;
 
 }  // namespace
+
+HRESULT OrvMakeListPane(ISrvIniData* ini, const ClSrvIniSection* section, LPCSTR style, ISrvGuiObj** object,
+                        OrvIComList** list, ISfcLocalSearch** search)
+{
+    *object = nullptr;
+    *list = nullptr;
+    *search = nullptr;
+    if (FAILED(SfcCreateIniInstanceByID("ObjID", style, "_PilotListStyle_", section, ini, nullptr, nullptr, 0,
+                                        IID_ISrvGuiObj, reinterpret_cast<void**>(object), nullptr, 0)) ||
+        !*object) {
+        *object = nullptr;
+        return E_FAIL;
+    }
+    if (FAILED((*object)->QueryInterface(IID_OrvIComList, reinterpret_cast<void**>(list))) || !*list) {
+        *list = nullptr;
+        OrvReleaseListPane(object, list, search);
+        return E_FAIL;
+    }
+    if (FAILED((*object)->QueryInterface(IID_ISfcLocalSearch, reinterpret_cast<void**>(search))))
+        *search = nullptr;
+    return S_OK;
+}
+
+void OrvReleaseListPane(ISrvGuiObj** object, OrvIComList** list, ISfcLocalSearch** search)
+{
+    ComRelease(*search);
+    ComRelease(*list);
+    ComRelease(*object);
+}
 
 ClOrvDocParam* OrvMakeListDocParam(const SOrvListDocSource& source, int item, ClOrvDocParam* fill)
 {

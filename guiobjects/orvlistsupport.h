@@ -1,6 +1,6 @@
 // What the list navigators (the pilot navigator and the document reference
-// list) share: a navigation parameter for a document of their list, the
-// link to the base's marks, and the saver of their list.
+// list) share: their list pane, a navigation parameter for a document of
+// their list, the link to the base's marks, and the saver of their list.
 #pragma once
 
 #include "classlib/services/sfcwin.h"
@@ -10,10 +10,23 @@
 
 class CCmdTarget;
 class ClOrvDocParam;
+struct ISfcLocalSearch;
+struct ISrvGuiObj;
+struct OrvIComList;
 class ClOrvParam;
 class ClSfcEventSink;
 struct OrvISaveFolderOptions;
 struct OrvISaveFolderWriter;
+
+// The list pane of style, chosen by its "ObjID" among the "_PilotListStyle_"
+// entries of section (current in ini while it is made): the GUI object
+// and its list and find interfaces (one reference each; no find
+// interface when it has none). E_FAIL with nothing made when it cannot be
+// made or does not answer OrvIComList.
+HRESULT OrvMakeListPane(ISrvIniData* ini, const ClSrvIniSection* section, LPCSTR style, ISrvGuiObj** object,
+                        OrvIComList** list, ISfcLocalSearch** search);
+// Releases the three.
+void OrvReleaseListPane(ISrvGuiObj** object, OrvIComList** list, ISfcLocalSearch** search);
 
 // How an address without an object id of its own is completed, and when
 // the item's object stays with the parameter.
