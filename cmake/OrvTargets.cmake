@@ -71,16 +71,40 @@ function(orv_add_library)
   _orv_pch_enrol(${A_NAME} library)
 endfunction()
 
-# orv_add_gtest(NAME <target> [DISPLAY] SOURCES ... LIBS ... [LABELS ...])
+# orv_add_gtest(NAME <target> [DISPLAY | WEBKIT] SOURCES ... LIBS ... [LABELS ...] [TIMEOUT <seconds>])
 #   One GoogleTest program, registered with CTest as one test. Under CTest
 #   the registry stand-in keeps its hives in the build folder, never in the
 #   user's own configuration. DISPLAY marks a program that opens windows: it
 #   runs inside xvfb-run when that is installed (CI has no display of its
 #   own), without the accessibility bus, and saves its screenshots in the
 #   build folder; with no display at all its window tests skip themselves.
+#   WEBKIT marks a window test program that shows pages in the web view
+#   (the HTML viewer's server file loaded by name, or the engine itself):
+#   - the engine's libraries are linked from the start, so their
+#     thread-local data sits in the static block. Loaded later with a server
+#     file, WebKit's threads each get dynamic blocks, which the leak checker
+#     of sanitizer builds (GCC 12) sometimes takes for blocks with an old C
+#     library header and reads bounds from the bytes before them: its
+#     tracer then crashes at exit, after the tests passed;
+#   - the lifelong caches of WebKit and the toolkit are excused from leak
+#     reports (platform/html/webkit/tests/lsan_suppressions.cc), nothing of
+#     our own, and the undefined-behaviour checker's false type mismatches
+#     on WebKit's objects (platform/html/webkit/tests/ubsan_suppressions.txt);
+#   - WebKit draws without compositing on the virtual display, and under
+#     xvfb-run the engine must start (its tests fail, never skip).
 function(orv_add_gtest)
-  cmake_parse_arguments(A "DISPLAY" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;WEBKIT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(A_WEBKIT)
+    set(A_DISPLAY TRUE)
+    list(APPEND A_SOURCES ${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/lsan_suppressions.cc)
+    list(APPEND A_LIBS OrvHtmlWebKit)
+  endif()
   add_executable(${A_NAME} ${A_SOURCES})
+  if(A_WEBKIT)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/lsan_suppressions.cc PROPERTIES
+      COMPILE_DEFINITIONS "ORV_UBSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/ubsan_suppressions.txt\""
+      SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   # Test code itself is built unoptimised: its time goes into the libraries
   # it drives, and optimising the test macros doubles the build.
@@ -95,8 +119,17 @@ function(orv_add_gtest)
     endif()
     string(APPEND environment ";NO_AT_BRIDGE=1;ORV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
   endif()
+  if(A_WEBKIT)
+    string(APPEND environment ";WEBKIT_DISABLE_COMPOSITING_MODE=1")
+    if(XVFB_RUN)
+      string(APPEND environment ";ORV_WEBKIT_REQUIRED=1")
+    endif()
+  endif()
   add_test(NAME ${A_NAME} COMMAND ${command})
   set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${environment}")
+  if(A_TIMEOUT)
+    set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  endif()
   if(A_LABELS)
     set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
   endif()

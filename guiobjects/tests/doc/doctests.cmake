@@ -21,17 +21,10 @@ endforeach()
 # server file (xvfb-run; skipped without a display unless the engine is
 # required there). The server file is built where the engine is.
 if(TARGET OrvHtmlWebKit)
-  orv_add_gtest(NAME guiobjects_tests_doc_window DISPLAY
+  orv_add_gtest(NAME guiobjects_tests_doc_window WEBKIT TIMEOUT 300
                 SOURCES ${doc_tests}/window/docbrowse_window_test.cc ${doc_tests}/window/docattr_window_test.cc
                         ${doc_tests}/dockit.cc ${doc_tests}/dockitcontents.cc
                         ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
-                        ${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/lsan_suppressions.cc
-                LIBS OrvGComCore OrvGuiTestKit OrvHtmlWebKit)
+                LIBS OrvGComCore OrvGuiTestKit)
   add_dependencies(guiobjects_tests_doc_window OrvMsHtm OrvTestGuiAttr OrvTestGuiViewer)
-  set(environment "WEBKIT_DISABLE_COMPOSITING_MODE=1")
-  if(XVFB_RUN)
-    list(APPEND environment "ORV_WEBKIT_REQUIRED=1")
-  endif()
-  set_property(TEST guiobjects_tests_doc_window APPEND PROPERTY ENVIRONMENT ${environment})
-  set_tests_properties(guiobjects_tests_doc_window PROPERTIES TIMEOUT 300)
 endif()

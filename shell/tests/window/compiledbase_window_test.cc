@@ -2,25 +2,32 @@
 // pages, opened as the program opens it: its configuration (the base
 // template's window objects) read through the storage master, the base
 // window made by its address, its reference books under tabs with the
-// classifier's folders in a pilot.
+// classifier's folders in a pilot, and a document of it shown in a document
+// window by the document viewer.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <wx/webview.h>
+
 #include "classlib/ui/cnbvtab.h"
 #include "platform/ui/uitreectrl.h"
 #include "shell/cnbstoragetabview.h"
+#include "shell/guitemplates.h"
 #include "shell/multifindbases.h"
 #include "shell/multifindsearch.h"
 #include "shell/multifindtree.h"
 #include "shell/nbtabrecord.h"
 #include "shell/ovidbdoc.h"
+#include "shell/ovidirview.h"
+#include "shell/ovitextdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
 
 namespace {
 
 using compiledbase::FindBelow;
+using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
 
 // The texts of the tree's items below item (the root's children for null).
@@ -61,6 +68,39 @@ TEST_F(CompiledBaseWindowTest, TheBaseWindowShowsTheClassifiersFoldersInAPilot)
     EXPECT_STREQ(tree->GetItemText(tree->GetRootItem()).GetString(), "Классификатор");
     UiTestRunFor(100);
     UiTestShot("compiledbase_pilot.png");
+}
+
+// A document's address (no object part) opens a document window, as the
+// navigation opens it: its document object's tab, and the page of the
+// document's file drawn by the document viewer.
+TEST_F(CompiledBaseWindowTest, ADocumentOpensInADocumentWindowWithItsPageInTheViewer)
+{
+    ClOrvParam param;
+    ASSERT_TRUE(ParseAddress("OrvP://" + BaseId() + "::|0x00000001|0x00000000", &param));
+    ASSERT_TRUE(param.SetObjID(TypeID_TextDoc));
+    auto* view = Open<ClOviTextDoc, ClOviDirView>(&param, RUNTIME_CLASS(ClOviDirView));
+    ASSERT_NE(view, nullptr);
+    CNBStorageTabView* tabs = view->GetTabView();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 1);
+    EXPECT_STREQ(tabs->GetTab(0)->m_strTitle.GetString(), "Документ");
+
+    // The page of the document's file (its title "Озеро"), its text drawn.
+    const std::string title = reinterpret_cast<const char*>(u8"Озеро");
+    wxWebView* page = nullptr;
+    ASSERT_TRUE(UiTestRunUntil(
+        [&] {
+            page = FindToolkitBelow<wxWebView>(view->GetWxWindow());
+            return page != nullptr && !page->IsBusy() && page->GetCurrentTitle().utf8_string() == title;
+        },
+        kWait))
+        << (page != nullptr ? page->GetCurrentTitle().utf8_string() : std::string("no web view"));
+    UiTestRunFor(100);
+    const wxImage shot = UiTestShot("compiledbase_document.png");
+    // Inside the page's edges, where its first line stands.
+    const wxRect text(page->GetScreenPosition() + wxPoint(8, 8), wxSize(page->GetSize().GetWidth() - 16, 40));
+    EXPECT_TRUE(UiTestAnyPixel(shot, text, [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; }))
+        << "no text drawn at the page's top";
 }
 
 // The multi-base search lists the compiled base by its full-text attribute

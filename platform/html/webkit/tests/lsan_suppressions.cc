@@ -28,3 +28,13 @@ extern "C" const char* __asan_default_options()
 {
     return "fast_unwind_on_malloc=0";
 }
+
+// The false type mismatches that WebKit's objects give the undefined-
+// behaviour checker (the file it names says why); the options set in the
+// environment still apply.
+#ifdef ORV_UBSAN_SUPPRESSIONS
+extern "C" const char* __ubsan_default_options()
+{
+    return "suppressions=" ORV_UBSAN_SUPPRESSIONS;
+}
+#endif
