@@ -5,11 +5,13 @@
 // is gone and the next open builds it again from the records. Never short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "classlib/services/errchain.h"
+#include "classlib/services/sfcdate.h"
 #include "engine/attrfiles.h"
 #include "engine/docattribdb.h"
 #include "engine/tests/attribkit.h"
@@ -32,15 +34,20 @@ protected:
     {
         CleareError();
         ASSERT_EQ(enginetest::MakeStore("attrib", m_folder.Path(), "Attrib"), "");
+        Populate(&m_env);
+    }
+    // The made store, its definition and sort file, put into env.
+    void Populate(ClTestEnv* env)
+    {
         for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
             const containertest::Bytes bytes = containertest::ReadHostFile(entry.path().string());
-            ASSERT_TRUE(m_env.PutFile(entry.path().string(), std::string(bytes.begin(), bytes.end())));
+            ASSERT_TRUE(env->PutFile(entry.path().string(), std::string(bytes.begin(), bytes.end())));
         }
-        ASSERT_TRUE(m_env.PutFile(Path("Attrib.def"),
-                                  "[Global]\nOpenMode=2\n"
-                                  "[Global\\Attributes\\Date]\nTypeId=12\nType=3\nValueStg=1\nSortType=1\n"
-                                  "FileSort=SDate.dat\n"));
-        ASSERT_TRUE(m_env.PutFile(Path("SDate.dat"), Entries({1, 0, 0})));
+        ASSERT_TRUE(env->PutFile(Path("Attrib.def"),
+                                 "[Global]\nOpenMode=2\n"
+                                 "[Global\\Attributes\\Date]\nTypeId=12\nType=3\nValueStg=1\nSortType=1\n"
+                                 "FileSort=SDate.dat\n"));
+        ASSERT_TRUE(env->PutFile(Path("SDate.dat"), Entries({1, 0, 0})));
     }
     void TearDown() override { CleareError(); }
     std::string Path(const char* name) const { return m_folder.Path() + name; }
@@ -58,10 +65,10 @@ protected:
         m_store = nullptr;
         EXPECT_TRUE(checktest::BaseIsSound(Path("ATTRIB.DBS")));
     }
-    std::string Bytes(const char* name)
+    std::string Bytes(const char* name, const ClTestEnv* env = nullptr)
     {
         std::string bytes;
-        return m_env.GetFile(Path(name), &bytes) ? bytes : std::string("(absent)");
+        return (env ? env : &m_env)->GetFile(Path(name), &bytes) ? bytes : std::string("(absent)");
     }
 
     containertest::TempFolder m_folder;
@@ -153,6 +160,53 @@ TEST_F(AttribFilesTest, FlushFailsWhenTheStoresOwnFlushFails)
     // The next open for writing rolls the base back to its last flush.
     Open();
     Close();
+}
+
+// The whole store crashed with changes since its last flush: reopened, it
+// holds what was flushed, its records and indexes sound, and its document
+// list is one of the lists it wrote, whole and ascending, never torn.
+TEST_F(AttribFilesTest, ACrashedStoreReopensAtItsLastFlushWithAWholeDocumentList)
+{
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        ClTestEnv env(seed);
+        Populate(&env);
+        ClTestEnvScope scope(&env);
+        uint8_t date[4];
+        Open();
+        ASSERT_NE(m_store->CreateDoc(ClDocId(1, 0)), 0u);
+        LeStore32(date, clDATE(2001, 3, 5).GetBufDate());
+        ASSERT_TRUE(m_store->SetDocAttrib(date, m_store->FindAttrib(12), 0));
+        ASSERT_EQ(m_store->DbFlush(), 1);
+        // Unflushed: a second document, and a new value of the first.
+        ASSERT_NE(m_store->CreateDoc(ClDocId(2, 0)), 0u);
+        ASSERT_TRUE(m_store->SetDocAttrib(date, m_store->FindAttrib(12), 0));
+        LeStore32(date, clDATE(2002, 4, 6).GetBufDate());
+        ASSERT_TRUE(m_store->FindArticle(ClDocId(1, 0)));
+        ASSERT_TRUE(m_store->SetDocAttrib(date, m_store->FindAttrib(12), 0));
+        env.Crash(ClCrashMode::kTearUnsynced);
+        // The old process's files went with it.
+        SetIgnoreError(true);
+        m_store->CloseDb();
+        SetIgnoreError(false);
+        m_store->Release();
+        m_store = nullptr;
+        CleareError();
+
+        const std::string list = Bytes("Docid.dat", &env);
+        EXPECT_TRUE(list == Entries({1, 0}) || list == Entries({1, 0, 2, 0}) || list == "(absent)")
+            << list.size() << " bytes";
+        Open();
+        EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 12, ','), "05.03.2001");
+        EXPECT_FALSE(m_store->FindArticle(ClDocId(2, 0)));
+        CleareError();
+        const ClDocIdArr* ids = m_store->GetAllDocsArray();
+        ASSERT_NE(ids, nullptr);
+        ASSERT_GE(ids->GetSize(), 1);
+        EXPECT_EQ((*ids)[0], ClDocId(1, 0));
+        EXPECT_TRUE(std::is_sorted(ids->GetData(), ids->GetData() + ids->GetSize()));
+        Close();
+    }
 }
 
 TEST(AttribReplaceFile, CrashesLeaveTheOldFileOrTheNewOne)
