@@ -108,6 +108,11 @@ HRESULT ClSchSysBase::Init(ISrvIniData* ini)
     m_param.SetDbid(base->m_guidDb);
     m_param.m_strObjPath = "<ViewerID>";
     m_param.Substitute(nullptr, nullptr, nullptr);
+    // Bound to its base from the start, so that the first document's
+    // address is made through the base's configuration: relative links
+    // resolve against it.
+    if (!m_param.UpdateParam(nullptr, ClOrvParam::kBaseBound))
+        return E_FAIL;
 
     std::vector<std::string> keys;
     LPCSTR* names = nullptr;
