@@ -2,7 +2,9 @@
 // stores, lists and search connections call it: document ids, their
 // order and merge primitives, id and address arrays, word positions and
 // their packed forms, highlight data, mapped files, the name-space table,
-// the three-valued logic tree and query nodes, and the document address.
+// the three-valued logic tree and query nodes, stored inquiries, the
+// document address and links resolved against it, and the highlighter's
+// creation.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,12 +16,14 @@
 #include "common/model/docid.h"
 #include "common/model/fndlogicnode.h"
 #include "common/model/hilightdata.h"
+#include "common/model/inquirydump.h"
 #include "common/model/htmlpagesave.h"
 #include "common/model/mapfile.h"
 #include "common/model/namespacetable.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvhelpers.h"
 #include "common/model/orvurl.h"
+#include "common/model/preplight.h"
 #include "common/model/query.h"
 #include "platform/win/fileapi.h"
 #include "recdb/tests/containerkit.h"
@@ -40,6 +44,15 @@ TEST(CommonContract, DocumentIdsOrderAndMerge)
     EXPECT_EQ(ClDocId::GetMin(whole, c, FALSE), c);  // without precision field 0 counts above
     EXPECT_EQ(ClDocId::GetMin(a, b, TRUE), b);       // equal fields: the higher sub-position
     EXPECT_TRUE(ClDocId().IsUndef());
+    // The strict order of the comparison operators: number, then the whole
+    // field id, both unsigned.
+    EXPECT_TRUE(a == ClDocId(5, 0x00020003));
+    EXPECT_TRUE(a < b);
+    EXPECT_TRUE(ClDocId(5, 0xFFFFFFFF) > a);
+    EXPECT_TRUE(ClDocId(0xFFFFFFFF, 0) > other);
+    const ClDocId copy = b;
+    EXPECT_EQ(copy.GetArtId(), 5u);
+    EXPECT_EQ(copy.GetFieldId(), 0x00020009u);
 }
 
 TEST(CommonContract, IdAndAddressArrays)
@@ -153,6 +166,11 @@ public:
     ULONG m_count = 1;
 };
 
+class Leaf : public ClFndLogicObj {
+public:
+    int IsEqual(const ClFndLogicObj& other) const override { return this == &other; }
+};
+
 TEST(CommonContract, NameSpaceTable)
 {
     Counted object;
@@ -180,6 +198,29 @@ TEST(CommonContract, LogicTreeAndQueries)
     ClFndLogicNode negated = !either;
     EXPECT_EQ(negated.Calculate(), -1);
 
+    // Runs of one operator are seen flattened; a not node shows its operand.
+    Leaf x, y, z;
+    ClFndLogicNode tree(x);
+    tree &= ClFndLogicNode(y);
+    tree &= ClFndLogicNode(z);
+    std::vector<ClFndLogicObj*> leaves;
+    for (ClFndLogicNode* child = tree.GetFirstChild(); child; child = tree.GetNextChild())
+        leaves.push_back(child->GetObj());
+    EXPECT_EQ(leaves, (std::vector<ClFndLogicObj*>{&x, &y, &z}));
+    const ClFndCountStruct counts = tree.GetNodeCount();
+    EXPECT_EQ(counts.m_nodes, 5);
+    EXPECT_EQ(counts.m_leaves, 3);
+    ClFndLogicNode near(x);
+    near += ClFndLogicNode(y);
+    EXPECT_EQ(near.GetOp(), ClFndLogicNode::OP_PLUS);
+    // Evaluated bottom up; near is never true by evaluation, false with a false operand.
+    near.GetOp1()->SetState(1);
+    near.GetOp2()->SetState(-1);
+    EXPECT_EQ(near.Calculate(), -1);
+    tree.GetOp1()->GetOp1()->SetState(1);
+    tree.SetUndef();
+    EXPECT_EQ(tree.GetOp1()->GetOp1()->GetState(), 0);
+
     ClQuery yes(true), no(false);
     EXPECT_EQ(yes.GetType(), FND_OP_TRUE);
     EXPECT_EQ(no.GetType(), FND_OP_FALSE);
@@ -188,6 +229,57 @@ TEST(CommonContract, LogicTreeAndQueries)
     joined->Empty();
     EXPECT_TRUE(joined->IsEmpty());
     delete joined;
+
+    // A query node holds its search object by one reference.
+    Counted search;
+    {
+        ClQuery leaf(&search);
+        EXPECT_EQ(search.m_count, 2u);
+        ClQuery both = leaf & ClQuery(true);
+        EXPECT_EQ(both.GetType(), FND_OP_AND);
+        IUnknown* base = leaf.GetBase();
+        EXPECT_EQ(base, &search);
+        base->Release();
+    }
+    EXPECT_EQ(search.m_count, 1u);
+}
+
+// A stored inquiry's tree: names, the mini dump of a node's highlight
+// data, and the highlight data of the whole tree in depth-first order.
+TEST(CommonContract, InquiryDump)
+{
+    ClInqDump root;
+    ASSERT_TRUE(root.SetName("Запрос"));
+    ClHilightData data;
+    const BYTE bytes[] = {1, 0, 0, 0, 'a', 0};
+    ASSERT_TRUE(data.SetData(20, bytes, sizeof bytes));
+    ASSERT_TRUE(root.SetHilightData(data));
+    auto* child = new ClInqDump;
+    ASSERT_TRUE(child->SetHilightData(data));
+    child->GetHilightData()->SetData(21, bytes, 4);
+    ASSERT_GE(root.AddSubItem(child), 0);
+    ASSERT_GE(root.AddSubItem(new ClInqDump), 0);  // without highlight data
+
+    BYTE* mini = nullptr;
+    const int length = child->GetMiniDump(&mini);
+    ASSERT_GT(length, 0);
+    ClInqDump copy;
+    ASSERT_EQ(copy.SetMiniDump(mini, static_cast<size_t>(length)), 1);
+    EXPECT_EQ(copy.GetHilightData()->GetId(), 21);
+    EXPECT_EQ(copy.SetMiniDump(mini, 3), -1);
+
+    CArray<ClHilightData, const ClHilightData&> all;
+    root.GetAllHilightData(all);
+    ASSERT_EQ(all.GetSize(), 2);
+    EXPECT_EQ(all[0].GetId(), 20);
+    EXPECT_EQ(all[1].GetId(), 21);
+    // The full dump reads back whole.
+    BYTE* dump = nullptr;
+    const int size = root.GetDump(&dump);
+    ASSERT_GT(size, 0);
+    ClInqDump back(dump, static_cast<size_t>(size));
+    EXPECT_STREQ(back.GetName(), "Запрос");
+    EXPECT_EQ(back.GetSubCount(), 2);
 }
 
 TEST(CommonContract, DocumentAddress)
@@ -210,6 +302,45 @@ TEST(CommonContract, DocumentAddress)
     EXPECT_EQ(parsed.Data1, 0x12345678u);
     EXPECT_FALSE(address.Parse(nullptr, 0));
     EXPECT_EQ(g_bOvcIsapi, 0);
+
+    // A link of a page resolved against the page's own address.
+    ClOrvURL page;
+    ASSERT_TRUE(page.Parse("orvp://{12345678-0000-0000-0000-000000000000}/{E6D699A1-0A2B-11D4-9346-00605203251D}::"
+                           "pages/guide/a.htm",
+                           0));
+    CString objectId;
+    ASSERT_NE(page.GetStObjID(&objectId, 1), nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(objectId), "{E6D699A1-0A2B-11D4-9346-00605203251D}");
+    ClOrvURL link;
+    ASSERT_TRUE(link.Parse("../b.htm#top", 0));
+    ClOrvURL resolved(page);
+    resolved.CombineUrl(&link);
+    CString text;
+    resolved.GetUrl(&text);
+    EXPECT_STREQ(static_cast<LPCSTR>(text),
+                 "orvp://{12345678-0000-0000-0000-000000000000}/{E6D699A1-0A2B-11D4-9346-00605203251D}::pages/b.htm#top");
+    GUID other{};
+    other.Data1 = 0x0000ABCD;
+    ASSERT_TRUE(resolved.SetDbid(other));
+    EXPECT_STREQ(resolved.GetStDbid(), "{0000ABCD-0000-0000-0000-000000000000}");
+    EXPECT_EQ(link.GetStObjID(&objectId, 0), nullptr) << "a relative link has no object id";
+}
+
+// Highlight data without a highlighter (id -1) creates nothing and reads
+// no configuration.
+TEST(CommonContract, NoHighlighterForEmptyHighlightData)
+{
+    IPrepLight* light = reinterpret_cast<IPrepLight*>(1);
+    const ClHilightData none;
+    EXPECT_EQ(OrvCreatePrepareLight(nullptr, nullptr, &none, 1, &light), S_OK);
+    EXPECT_EQ(light, nullptr);
+    EXPECT_EQ(OrvCreatePrepareLight(nullptr, nullptr, nullptr, 1, &light), S_OK);
+    EXPECT_EQ(OrvCreatePrepareLight(nullptr, nullptr, &none, 1, nullptr), E_POINTER);
+    ClHilightData words;
+    const BYTE bytes[] = {0, 0, 0, 0, 'a', 0};
+    ASSERT_TRUE(words.SetData(20, bytes, sizeof bytes));
+    EXPECT_EQ(OrvCreatePrepareLight(nullptr, nullptr, &words, 1, &light), E_INVALIDARG) << "no configuration";
+    EXPECT_STREQ(static_cast<LPCSTR>(OrvPrepareLightSection(1, 20)), "Hilight-1-20");
 }
 
 }  // namespace
