@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,21 +24,13 @@
 #include "common/model/storagemaster.h"
 #include "platform/com/serverfile.h"
 #include "storage/tavinterfaces.h"
+#include "tools/tests/basemakerun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BinDir()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-fs::path SourceDir()
-{
-    const char* root = std::getenv("ORV_TEST_SRCDIR");
-    return root ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
+using basemaketest::BinDir;
 
 void WritePage(const fs::path& path, const std::string& title)
 {
@@ -59,11 +50,7 @@ protected:
         WritePage(pages / "a.html", "Альфа");
         WritePage(pages / "c.html", "Вега");
         WritePage(pages / "part" / "d.html", "Глава");
-        const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
-                                    (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
-                                    (s_dir / "Help").string() + "' 'Pages=" + pages.string() + "' >'" +
-                                    (s_dir / "make.log").string() + "' 2>&1";
-        s_made = std::system(command.c_str()) == 0;
+        s_made = !basemaketest::CompileBase(s_dir, "Help", pages).empty();
         std::ofstream(s_dir / "Orv.ini", std::ios::binary)
             << "MainDir = " << s_dir.string() << "\nCommonComponentPath = " << BinDir().string()
             << "\n\n[Orv]\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
@@ -72,7 +59,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_made) << "the base did not compile: " << s_dir / "make.log";
+        ASSERT_TRUE(s_made) << "the base did not compile: " << s_dir / "Help.log";
         m_wasSilent = SfcSetSilentMode(TRUE);
         CoSetComponentFolders({BinDir().string()});
         m_master = std::make_unique<ClNfStorageMaster>(("Orv," + (s_dir / "Orv.ini").string()).c_str());

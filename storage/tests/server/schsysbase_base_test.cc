@@ -10,11 +10,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "base/comhelp.h"
@@ -30,6 +28,7 @@
 #include "platform/win/module.h"
 #include "search/schinterfaces.h"
 #include "storage/tavinterfaces.h"
+#include "tools/tests/basemakerun.h"
 
 namespace {
 
@@ -45,24 +44,9 @@ constexpr char kStatusClass[] = "{0BA16561-3EAC-11D3-9725-006052047693}";
 // compiled from one root.
 constexpr char kFirstFolder[] = "1";
 
-fs::path BinDir()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-fs::path SourceDir()
-{
-    const char* root = std::getenv("ORV_TEST_SRCDIR");
-    return root ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using basemaketest::BinDir;
+using basemaketest::CompileBase;
+using basemaketest::ReadText;
 
 void WriteText(const fs::path& path, const std::string& text)
 {
@@ -75,21 +59,6 @@ std::string Page(const std::string& body)
     return "<html><head><title>Страница</title></head><body><p>текст страницы</p>" + body + "</body></html>";
 }
 
-// Compiles root NAME from the pages folder into folder/NAME; its DBID.
-std::string Compile(const fs::path& folder, const std::string& name, const fs::path& pages)
-{
-    const fs::path log = folder / (name + ".log");
-    const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
-                                (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
-                                (folder / name).string() + "' 'Pages=" + pages.string() + "' >'" + log.string() +
-                                "' 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return "";
-    const std::string ini = ReadText(folder / name / (name + ".ini"));
-    const size_t at = ini.find("DBID = ");
-    return at == std::string::npos ? "" : ini.substr(at + 7, 38);
-}
-
 class SchSysBaseRealTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -97,11 +66,11 @@ protected:
         s_dir = fs::temp_directory_path() / ("sysbase_" + std::to_string(::getpid()));
         fs::create_directories(s_dir);
         WriteText(s_dir / "lawsrc" / "act.html", Page(""));
-        s_laws = Compile(s_dir, "Laws", s_dir / "lawsrc");
+        s_laws = CompileBase(s_dir, "Laws", s_dir / "lawsrc");
         // Help's pages, their links written once the ids are known.
         for (const char* name : {"law", "notactual", "broken", "sound", "viewer", "ourviewer", "damaged"})
             WriteText(s_dir / "helpsrc" / (std::string(name) + ".html"), Page(""));
-        s_help = Compile(s_dir, "Help", s_dir / "helpsrc");
+        s_help = CompileBase(s_dir, "Help", s_dir / "helpsrc");
         if (s_laws.empty() || s_help.empty())
             return;
         const fs::path files = s_dir / "Help" / "Files" / "helpsrc";

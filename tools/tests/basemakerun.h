@@ -1,0 +1,52 @@
+// Bases compiled at test time by the base maker program (build/bin/
+// orvbasemake beside the test program) from folders of pages, for tests
+// that open them through the storage master and the real server file.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace basemaketest {
+
+inline std::filesystem::path BinDir()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+inline std::filesystem::path SourceDir()
+{
+    const char* root = std::getenv("ORV_TEST_SRCDIR");
+    return root ? std::filesystem::path(root)
+                : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Compiles the pages folder as the root "Pages" into folder/name with the
+// small thesaurus; the maker's output goes to folder/name.log. The base's
+// DBID, or empty when the maker failed.
+inline std::string CompileBase(const std::filesystem::path& folder, const std::string& name,
+                               const std::filesystem::path& pages)
+{
+    const std::filesystem::path log = folder / (name + ".log");
+    const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
+                                (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
+                                (folder / name).string() + "' 'Pages=" + pages.string() + "' >'" + log.string() +
+                                "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return "";
+    const std::string ini = ReadText(folder / name / (name + ".ini"));
+    const size_t at = ini.find("DBID = ");
+    return at == std::string::npos ? "" : ini.substr(at + 7, 38);
+}
+
+}  // namespace basemaketest
