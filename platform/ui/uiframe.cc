@@ -151,6 +151,13 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     wxWindow* window = GetWxWindow();
     if (window == nullptr)
         return 0;
+    // A document renamed after its frame was shown (a tab view names it
+    // after the chosen tab) gives the frame its new title at idle time.
+    if (const CDocument* document = m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr) {
+        const CString title = document->GetTitle();
+        if (!title.IsEmpty() && title != GetWindowText())
+            SetWindowText(title);
+    }
     // The handles first: a child may go while it updates.
     std::vector<HWND> children;
     for (wxWindow* child : window->GetChildren())

@@ -5,7 +5,8 @@
 // the activation; the application's idle calls reach every open document,
 // and its command-state update reaches the bars of the main frame and of
 // the children; closing a child closes and deletes its document and
-// leaves the other active. The menu bar and the keys are those of the
+// leaves the other active; a renamed document renames its frame at idle
+// time. The menu bar and the keys are those of the
 // active child's kind (menu and accelerator resources 341 and 342 of this
 // program), and the main frame's own (340) once no child is left. A
 // screenshot of the main frame goes to $ORV_SCREENSHOT_DIR.
@@ -141,6 +142,14 @@ TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
     EXPECT_FALSE(app.OnIdle(1));
     EXPECT_EQ(first->m_idles, 1);
     EXPECT_EQ(second->m_idles, 1);
+
+    // A document renamed after its frame was shown: the frame and its page
+    // take the new title at the next idle time.
+    second->SetTitle("Переименован");
+    EXPECT_EQ(book->GetPageText(1), UiText("Второй"));
+    app.OnIdle(0);
+    EXPECT_STREQ(secondChild->GetWindowText().GetString(), "Переименован");
+    EXPECT_EQ(book->GetPageText(1), UiText("Переименован"));
 
     ASSERT_TRUE(UiTestWaitForSize(firstChild->GetWxWindow(), wxSize(200, 150), 5000));
     UiTestRunFor(100);
