@@ -7,7 +7,7 @@
 // panel's clear button reaches the form; in automatic mode the search
 // frame is hidden; the finished search opens the found set's navigator,
 // whose list holds the found pages; a page opened there carries the words
-// the search found.
+// the search found, and its document window shows them marked.
 #include <gtest/gtest.h>
 
 #include <strings.h>
@@ -18,6 +18,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/webview.h>
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/ui/cnbvtab.h"
@@ -33,7 +34,9 @@
 #include "shell/nfinqtreeview.h"
 #include "shell/orvdoclistpanel.h"
 #include "shell/ovidbdoc.h"
+#include "shell/ovidirview.h"
 #include "shell/ovifindview.h"
+#include "shell/ovitextdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
 
 namespace {
@@ -41,6 +44,21 @@ namespace {
 using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
+
+// The toolkit's web view below from, found by its class name: the viewer
+// lives in a server file of its own.
+wxWebView* WebViewBelow(wxWindow* from)
+{
+    if (from == nullptr)
+        return nullptr;
+    if (wxString(from->GetClassInfo()->GetClassName()).StartsWith("wxWebView"))
+        return static_cast<wxWebView*>(from);
+    for (wxWindow* child : from->GetChildren()) {
+        if (wxWebView* found = WebViewBelow(child))
+            return found;
+    }
+    return nullptr;
+}
 
 // The window of a list's rows: the lowest of its children (the header
 // is above it).
@@ -237,6 +255,32 @@ TEST_F(CompiledSearchWindowTest, AWordTypedIntoTheTextFormIsSearchedAndAPageOpen
     const ClHilightData& words = page->m_hilightData;
     ASSERT_GT(words.GetDataLength(), 8);
     EXPECT_STREQ(reinterpret_cast<const char*>(words.GetData()) + 4, "руководство");
+}
+
+// That page in a document window: the viewer was given the page with the
+// found word wrapped in its highlight marks, and shows it.
+TEST_F(CompiledSearchWindowTest, APageOpenedFromTheFoundListShowsTheFoundWordsHighlighted)
+{
+    ClOrvDocParam* page = nullptr;
+    SearchAndOpenTheFirstFoundPage(&page);
+    ASSERT_FALSE(HasFatalFailure());
+    CFrameWnd* frame = NewFrame("Документ");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE((Open<ClOviTextDoc, ClOviDirView>(page, RUNTIME_CLASS(ClOviDirView), frame)), nullptr);
+    // The first marked word as the page shows it: the manual's heading.
+    wxString marked;
+    ASSERT_TRUE(UiTestRunUntil(
+        [&] {
+            wxWebView* viewer = WebViewBelow(frame->GetWxWindow());
+            return viewer != nullptr && !viewer->IsBusy() &&
+                   viewer->RunScript("var m = document.getElementById('Highlight'); m ? m.textContent : ''", &marked) &&
+                   !marked.empty();
+        },
+        kWait))
+        << "no found word marked in the page shown";
+    EXPECT_EQ(UiAnsiText(marked), "Руководство");
+    UiTestRunFor(300);
+    UiTestShot("compiledsearch_page.png");
 }
 
 // The panel's clear button reaches the shown form, which empties its line;
