@@ -41,7 +41,9 @@ void DbpTestResetMarks()
 }
 void DbpNoteMark(DbpMark mark) { ++g_marks[mark]; }
 
-uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
+namespace {
+
+uint8_t* GetPage(uint16_t file, dba address, uint16_t bits, bool mayHold)
 {
     const uint32_t pageNumber = DbaPage(address);
     if (pageNumber == 0) {
@@ -59,7 +61,14 @@ uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
         _db_error = kDbErrBadPage;
         return nullptr;
     }
-    uint8_t* page = MmGetPage(_db_current->File(file), DbDataPagePhysical(pageNumber), 1, bits);
+    DB_DATA_FILE* dataFile = _db_current->File(file);
+    const uint32_t physical = DbDataPagePhysical(pageNumber);
+    // A plain fix of a slotted page may find it held for record access.
+    const bool plain = mayHold && !wholePage && (bits == MM_FIX || bits == (MM_FIX | MM_CHANGED));
+    uint8_t* page = nullptr;
+    if (plain && DbpFixHeldDataPage(dataFile, physical, bits, &page))
+        return page;
+    page = MmGetPage(dataFile, physical, 1, bits);
     if (page == nullptr) {
         _db_error = kDbErrPageAccess;
         return nullptr;
@@ -74,7 +83,21 @@ uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
         }
         MmNoteChecked(page);
     }
+    if (plain)
+        DbpHoldDataPage(page, dataFile, physical, bits);
     return page;
+}
+
+}  // namespace
+
+uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
+{
+    return GetPage(file, address, bits, false);
+}
+
+uint8_t* DbpGetRecordPage(uint16_t file, dba address, uint16_t bits)
+{
+    return GetPage(file, address, bits, true);
 }
 
 bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* length)

@@ -37,6 +37,11 @@ bool DbpMarkRoot(uint16_t file, dba address);
 // The data page of address after checking its space map entry, fetched
 // with the page-cache request bits.
 uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits);
+// DbpGetPage for record access: a plain fix (MM_FIX, with or without
+// MM_CHANGED) may be answered by the data page held between calls
+// (recdb/spacemap.h), so the page goes back only through DbpReleaseRecord,
+// DbpMarkRecordChanged or DbpReleaseDataPage.
+uint8_t* DbpGetRecordPage(uint16_t file, dba address, uint16_t bits);
 bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* length);
 // Chooses, fixes (changed, not exclusive) and returns a data page with room
 // for size bytes (4095: a whole page): *page number, *overhead 4 when the

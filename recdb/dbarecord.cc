@@ -33,11 +33,11 @@ bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint
     *record = nullptr;
     if (DbaSlot(address) == 0)
         return Fail(kDbErrBadSlotOrSize);
-    uint8_t* page = DbpGetPage(file, address, bits);
+    uint8_t* page = DbpGetRecordPage(file, address, bits);
     if (page == nullptr)
         return false;
     if (!DbpLocateSlot(address, page, record, length)) {
-        MmHeldPage(page, 1, (bits & MM_CHANGED) ? kReleaseUnchanged : uint16_t{MM_RELEASE_KEEP});
+        DbpReleaseDataPage(page, (bits & MM_CHANGED) ? kReleaseUnchanged : uint16_t{MM_RELEASE_KEEP});
         *record = nullptr;
         return Fail(kDbErrBadSlot);
     }
@@ -48,6 +48,7 @@ bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint
 // exclusive, and held by nobody else.
 uint8_t* FetchForMove(uint16_t file, dba address)
 {
+    DbpLetGoDataPage();
     uint8_t* page = DbpGetPage(file, address, kUpdateExclusive);
     if (page == nullptr)
         return nullptr;
@@ -77,13 +78,13 @@ bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_
 bool DbpReleaseRecord(uint8_t* record)
 {
     _db_error = 0;
-    return MmReleasePage(PageOfRecord(record), MM_RELEASE_KEEP) != nullptr;
+    return DbpReleaseDataPage(PageOfRecord(record), MM_RELEASE_KEEP);
 }
 
 bool DbpMarkRecordChanged(uint8_t* record)
 {
     _db_error = 0;
-    return MmReleasePage(PageOfRecord(record), MM_CHANGED) != nullptr;
+    return DbpReleaseDataPage(PageOfRecord(record), MM_CHANGED);
 }
 
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record)
@@ -165,17 +166,17 @@ bool DbpMarkRoot(uint16_t file, dba address)
     _db_error = 0;
     if (DbaSlot(address) == 0)
         return Fail(kDbErrBadSlotOrSize);
-    uint8_t* page = DbpGetPage(file, address, MM_FIX | MM_CHANGED);
+    uint8_t* page = DbpGetRecordPage(file, address, MM_FIX | MM_CHANGED);
     if (page == nullptr)
         return false;
     ClSlotDirectory directory(page);
     const uint32_t slot = DbaSlot(address);
     if (slot > directory.Count() || directory.IsDeleted(slot)) {
-        MmHeldPage(page, 1, kReleaseUnchanged);
+        DbpReleaseDataPage(page, kReleaseUnchanged);
         return Fail(slot > directory.Count() ? kDbErrBadSlotOrSize : kDbErrBadSlot);
     }
     directory.MarkRoot(slot);
-    MmHeldPage(page, 1, MM_RELEASE_KEEP);
+    DbpReleaseDataPage(page, MM_RELEASE_KEEP);
 
     const uint32_t pageNumber = DbaPage(address);
     const uint32_t m = DbDataPageMap(pageNumber);

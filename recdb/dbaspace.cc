@@ -126,6 +126,8 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
         _db_error = kDbErrBadSlotOrSize;
         return nullptr;
     }
+    // The page held for record access must not look held by another.
+    DbpLetGoDataPage();
     const uint16_t needed = size <= kDbMaxRecord ? static_cast<uint16_t>(size + 2) : kDbWholePageRequest;
     const uint32_t hintPage = DbaPage(hint) == 0 ? 1 : DbaPage(hint);
     int lower = static_cast<int>(DbDataPageMap(hintPage));

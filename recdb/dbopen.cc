@@ -167,6 +167,8 @@ bool DbFlushDatabase()
         return false;
     if (_db_current->m_readOnly)
         return true;
+    // A page still fixed would stay changed after its write.
+    DbpLetGoDataPage();
     return DbFlushFileSet(_db_current->m_files, TrimFile);
 }
 

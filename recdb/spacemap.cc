@@ -18,6 +18,7 @@ struct MapCacheEntry {
 bool g_on = false;
 MapCacheEntry g_map;     // the last space map page
 MapCacheEntry g_header;  // the last file header page
+MapCacheEntry g_data;    // the last slotted data page fixed for record access
 
 void Forget(MapCacheEntry* cached)
 {
@@ -108,6 +109,15 @@ void Drop(MapCacheEntry* cached)
     Forget(cached);
 }
 
+// Ends the data entry's hold; its callers' private fixes become fixes of
+// the page cache, so each later release finds its own (rule 6).
+void DropData()
+{
+    for (int i = 1; i < g_data.m_uses; ++i)
+        MmHeldPage(g_data.m_page, 1, MM_FIX);
+    Drop(&g_data);
+}
+
 DB_DATA_FILE* CurrentFile(uint16_t file)
 {
     DB_DATA_FILE* dataFile = _db_current ? _db_current->File(file) : nullptr;
@@ -159,11 +169,53 @@ bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
     return DbpReleaseMapPage(page, MM_RELEASE_KEEP);
 }
 
+bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, uint8_t** page)
+{
+    *page = nullptr;
+    // Another page leaves the held one in place: record access goes back
+    // to its record between the index pages it visits.
+    if (!g_on || g_data.m_page == nullptr || g_data.m_file != file || g_data.m_physical != physical)
+        return false;
+    _db_error = 0;
+    if (!CountPrivately(&g_data, bits))
+        _db_error = kDbErrPageAccess;
+    else
+        *page = g_data.m_page;
+    return true;
+}
+
+void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint16_t bits)
+{
+    if (!g_on || g_data.m_page)
+        return;
+    int16_t fixes = 0, changes = 0;
+    uint8_t state = 0;
+    if (MmGetPageState(page, &state, &fixes, &changes) == nullptr || fixes != 1)
+        return;
+    g_data.m_file = file;
+    g_data.m_physical = physical;
+    g_data.m_page = page;
+    g_data.m_uses = 1;
+    g_data.m_changes = (bits & MM_CHANGED) ? 1 : 0;
+}
+
+bool DbpReleaseDataPage(uint8_t* page, uint16_t bits)
+{
+    return ReleaseCached(&g_data, page, bits);
+}
+
+void DbpLetGoDataPage()
+{
+    if (g_data.m_page && g_data.m_uses == 0)
+        Drop(&g_data);
+}
+
 void DbpDropMapCache()
 {
     DbpForgetMapBounds();
     Drop(&g_map);
     Drop(&g_header);
+    DropData();
     g_on = false;
 }
 

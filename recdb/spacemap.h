@@ -1,7 +1,8 @@
-// The map-page cache: two process-wide entries that keep the last space map
-// page and the last file header page fetched for use fixed in the page
-// cache between calls, so record access does not fetch them anew for every
-// address check and every search for room.
+// The map-page cache: three process-wide entries that keep the last space
+// map page, the last file header page and the last slotted data page
+// fetched for record access fixed in the page cache between calls, so
+// record access does not fetch them anew for every address check, every
+// search for room and every part of a record.
 //
 // Rules (for each entry):
 //  1. While the entry holds a page, the page cache counts exactly one fix
@@ -18,6 +19,16 @@
 //     page cache directly, gives it back) and switches the cache off; while
 //     off, every request goes to the page cache. Database open switches it
 //     on; close and undo drop it before any page of a file leaves the cache.
+// The data-page entry differs:
+//  5. It takes a page only when no other holder has it fixed, and only
+//     plain fixes (with or without a changed mark) reach it; a fix of
+//     another page leaves the held one in place (unlike rule 3). Requests that
+//     need a page nobody else holds (a search for room, a record moved,
+//     resized or deleted) and a flush first give the page back when no
+//     caller holds it (DbpLetGoDataPage): they see the fix counts and write
+//     the pages they would see and write without the entry.
+//  6. When it is dropped while callers hold the page, each caller's fix
+//     becomes a fix of the page cache, so their releases there balance.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +49,20 @@ uint8_t* DbpGetHeaderPage(uint16_t file, uint16_t bits);
 bool DbpReleaseHeaderPage(uint8_t* page, uint16_t bits);
 void DbpDropMapCache();
 void DbpMapCacheOn();
+
+class DB_DATA_FILE;
+// The data-page entry (rules 5 and 6). True when the entry answered a plain
+// fix of page `physical` of file: *page is its buffer, or null with 1 when
+// the page cache refused the changed mark. False when the caller must ask
+// the page cache.
+bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, uint8_t** page);
+// Offers a slotted data page the caller just fixed (plain bits, checked
+// sound) to the empty entry, which keeps it when nobody else holds it.
+void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint16_t bits);
+// Releases (or marks) a data page fixed through DbpGetPage. False with 1.
+bool DbpReleaseDataPage(uint8_t* page, uint16_t bits);
+// Gives the entry's page back to the page cache when no caller holds it.
+void DbpLetGoDataPage();
 
 // --- Test hooks
 bool DbpTestMapCacheOn();

@@ -251,6 +251,57 @@ TEST_P(DbPage, RecordsOfAHeldPageAreNotMoved)
     EXPECT_TRUE(DbpDeleteRecord(kFile, b)) << _db_error;
 }
 
+// Record access keeps its last page fixed between calls and counts its own
+// callers: a page kept for nobody still takes new records and lets them
+// grow in place, a page its callers hold is refused as before, and a flush
+// or a dropped cache leaves the page cache with exactly the callers' fixes.
+TEST_P(DbPage, ThePageKeptForRecordAccessIsHeldOnlyByItsCallers)
+{
+    const dba a = Create(10, 1);
+    ASSERT_EQ(Read(a), std::vector<uint8_t>(10, 1));
+    uint8_t* page = DbpGetPage(kFile, a, MM_FIX);
+    ASSERT_NE(page, nullptr);
+    uint8_t state = 0;
+    int16_t fixes = 0, changes = 0;
+    ASSERT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+    EXPECT_EQ(fixes, 2);  // the kept fix and this one
+    ASSERT_NE(MmHeldPage(page, 1, MM_RELEASE_KEEP), nullptr);
+
+    const dba b = Create(10, 2);
+    EXPECT_EQ(DbaPage(b), 1u);
+    EXPECT_EQ(DbpTestMark(kDbpMarkHeldSkipped), 0u);
+    ASSERT_EQ(Read(a).size(), 10u);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, a, 40, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+
+    // Two callers hold the kept page: no move, no new record there.
+    uint8_t* first = nullptr;
+    uint8_t* second = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kFile, a, &first, &length));
+    ASSERT_TRUE(DbpFixRecordForUpdate(kFile, b, &second, &length));
+    EXPECT_FALSE(DbpResizeRecord(kFile, b, 20, &bytes));
+    EXPECT_EQ(_db_error, kDbErrPageHeld);
+    EXPECT_EQ(DbaPage(Create(10)), 2u);
+    // Dropped while held, each caller's fix is the page cache's to release.
+    DbpDropMapCache();
+    ASSERT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+    EXPECT_EQ(fixes, 2);
+    EXPECT_TRUE(DbpReleaseRecord(first)) << _db_error;
+    EXPECT_TRUE(DbpReleaseRecord(second)) << _db_error;
+    EXPECT_EQ(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+    DbpMapCacheOn();
+
+    // A flush writes the kept page as an unfixed one: afterwards it is no
+    // longer fixed or changed.
+    ASSERT_EQ(Read(b), std::vector<uint8_t>(10, 2));
+    ASSERT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    EXPECT_EQ(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+    EXPECT_EQ(Read(b), std::vector<uint8_t>(10, 2));
+}
+
 TEST_P(DbPage, MarkRootSetsAllThreeMarks)
 {
     const dba a = Create(10), b = Create(10);
