@@ -60,21 +60,6 @@ bool MemberAt(const LIST& list, uint16_t i, DBW_MEMBER* member)
     return true;
 }
 
-// The request of one link field transfer. One request (2.7 KB) serves every
-// transfer instead of one zeroed anew each time: the engine runs on one
-// thread, and a link field transfer never starts another.
-DBR_LRB* LinkRequest(const CLBL& block, uint16_t field)
-{
-    static DBR_LRB request;
-    request.SetCount(1);
-    DBR_LRB_ENTRY& entry = request.m_entries[0];
-    entry = DBR_LRB_ENTRY();
-    entry.SetType(block.m_sourceType);
-    entry.SetDba(block.m_sourceDba);
-    entry.SetField(field);
-    return &request;
-}
-
 }  // namespace
 
 bool DblLookupSet(uint16_t sourceType, uint16_t number, uint16_t flags, DBL_SIDE* side)
@@ -142,7 +127,7 @@ bool DblReadLinkField(const CLBL& block, uint32_t* value, uint8_t* typeIndex)
     if (!DblLookupSet(block.m_sourceType, block.m_setNumber, block.m_flags, &side))
         return false;
     uint8_t bytes[8] = {};
-    DbrReadFields(LinkRequest(block, side.m_field), 0, sizeof bytes, bytes);
+    DbrReadLink(block.m_sourceType, block.m_sourceDba, side.m_field, sizeof bytes, bytes);
     if (_db_error != kDbOk)
         return false;
     *value = LeLoad32(bytes);
@@ -158,6 +143,6 @@ bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex)
     uint8_t bytes[5] = {};
     LeStore32(bytes, value);
     bytes[4] = value == 0 ? 0 : typeIndex;
-    DbrWriteFields(LinkRequest(block, side.m_field), 0, bytes);
+    DbrWriteLink(block.m_sourceType, block.m_sourceDba, side.m_field, bytes);
     return _db_error == kDbOk;
 }

@@ -43,6 +43,13 @@ dba DbrCreateRecord(uint16_t type);
 // first, otherwise a record with a non-null link is refused (119). A
 // successful delete may leave warning 10 from the disconnection.
 void DbrDeleteRecord(uint16_t type, dba address, uint16_t mode);
+// One link field alone, as DbrReadFields and DbrWriteFields move it for a
+// request of that field, without the request: its stored bytes (MaxLength
+// of them) copied to or from buffer. The read answers their number (0 on
+// failure; 108 when size is smaller); a field that is not one of the
+// record's links is refused with 103.
+uint16_t DbrReadLink(uint16_t type, dba address, uint16_t field, uint16_t size, uint8_t* buffer);
+void DbrWriteLink(uint16_t type, dba address, uint16_t field, const uint8_t* buffer);
 // The number of counted link fields whose value is not 0.
 uint16_t DbrCheckRelations(uint16_t type, dba address);
 // Is link field `field` the record's only relation? 0 when flag is 0 and

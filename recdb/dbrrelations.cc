@@ -1,5 +1,7 @@
-// Questions about a record's links: how many relations it has, and
-// whether one link field is its only one.
+// A record's links: one link field read or written on its own, how many
+// relations the record has, and whether one link field is its only one.
+#include <cstring>
+
 #include "recdb/dbopen.h"
 #include "recdb/dbopencorrupt.h"
 #include "recdb/dbr.h"
@@ -15,7 +17,53 @@ bool FixLinkArea(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* part
     return parts->Length().m_length >= record->LinkAreaSize() || DB_CORRUPT(kDbErrStoredRecord);
 }
 
+// Locates the record, fixes its length part in mode and finds link field
+// `field` there: where it starts and how long it is.
+bool LocateLink(uint16_t type, dba address, uint16_t field, uint16_t mode, DBR_PARTS* parts, uint32_t* at,
+                uint32_t* length)
+{
+    DBW_RECORD record;
+    if (!DbrLocateRecord(type, address, &record, parts) || !DbrFixParts(parts, kDbrLengthPart, mode))
+        return false;
+    if (field < record.DataFieldCount() || field >= record.FieldCount()) {
+        _db_error = kDbErrNoSuchField;
+        return false;
+    }
+    DBW_FIELD link;
+    if (!DbwField(record.FirstField() + field, &link))
+        return false;
+    *at = link.OffsetOrAnchor();
+    *length = link.MaxLength();
+    const uint32_t end = *at + *length;
+    return (end <= record.LinkAreaSize() && end <= parts->Length().m_length) || DB_CORRUPT(kDbErrStoredRecord);
+}
+
 }  // namespace
+
+uint16_t DbrReadLink(uint16_t type, dba address, uint16_t field, uint16_t size, uint8_t* buffer)
+{
+    _db_error = kDbOk;
+    DBR_PARTS parts;
+    uint32_t at = 0, length = 0;
+    if (LocateLink(type, address, field, kDbrFixRead, &parts, &at, &length)) {
+        if (length > size)
+            _db_error = kDbErrBufferSmall;
+        else if (length != 0)
+            std::memcpy(buffer, parts.Length().m_bytes + at, length);
+    }
+    DbrReleaseParts(&parts);
+    return _db_error == kDbOk ? static_cast<uint16_t>(length) : 0;
+}
+
+void DbrWriteLink(uint16_t type, dba address, uint16_t field, const uint8_t* buffer)
+{
+    _db_error = kDbOk;
+    DBR_PARTS parts;
+    uint32_t at = 0, length = 0;
+    if (LocateLink(type, address, field, kDbrFixUpdate, &parts, &at, &length) && length != 0)
+        std::memcpy(parts.Length().m_bytes + at, buffer, length);
+    DbrReleaseParts(&parts);
+}
 
 uint16_t DbrCheckRelations(uint16_t type, dba address)
 {

@@ -4,8 +4,9 @@
 // system types' refusals, a delete that removes root and parts, refuses a
 // linked record or disconnects it through the link seam (warning 10
 // surviving the delete), the relation count leaving uncounted links out,
-// the only-relation test, and key maintenance called only for keys the
-// record is indexed under and writes that touch a key field.
+// the only-relation test, one link field read and written alone, and key
+// maintenance called only for keys the record is indexed under and writes
+// that touch a key field.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -227,6 +228,59 @@ TEST_P(DbrCreate, OnlyRelationAnswers)
     EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, Link(kB), 0), 2);
     EXPECT_EQ(DbrCheckUnicRelvm(kLinked, address, 30, 0), 0);
     EXPECT_EQ(_db_error, kDbErrNoSuchField);
+}
+
+// One link field read and written on its own moves the bytes a request of
+// that field moves, and touches no other link.
+TEST_P(DbrCreate, ALinkFieldAloneMovesWhatARequestMoves)
+{
+    const dba address = DbrCreateRecord(kLinked);
+    SetLink(address, Link(kB), 7 << 22 | 5);
+    uint8_t bytes[8] = {};
+    EXPECT_EQ(DbrReadLink(kLinked, address, Link(kB), sizeof bytes, bytes), 4);
+    EXPECT_EQ(LeLoad32(bytes), 7u << 22 | 5);
+
+    uint8_t written[4];
+    LeStore32(written, 9 << 22 | 3);
+    DbrWriteLink(kLinked, address, Link(kC), written);
+    ASSERT_EQ(_db_error, 0);
+    DBR_LRB request;
+    request.SetCount(2);
+    for (uint16_t i = 0; i < 2; ++i) {
+        request.m_entries[i].SetType(kLinked);
+        request.m_entries[i].SetDba(address);
+    }
+    request.m_entries[0].SetField(Link(kB));
+    request.m_entries[1].SetField(Link(kC));
+    uint8_t both[8] = {};
+    EXPECT_EQ(DbrReadFields(&request, 0, sizeof both, both), 8);
+    EXPECT_EQ(LeLoad32(both + request.m_entries[0].BufferOffset()), 7u << 22 | 5);
+    EXPECT_EQ(LeLoad32(both + request.m_entries[1].BufferOffset()), 9u << 22 | 3);
+    EXPECT_EQ(DbrCheckRelations(kLinked, address), 2);
+
+    struct Case {
+        const char* what;
+        uint16_t type;
+        uint16_t field;
+        uint16_t size;
+        uint16_t error;
+    };
+    const Case refusals[] = {
+        {"a data field", kLinked, 0, 8, kDbErrNoSuchField},
+        {"a field past the last", kLinked, 30, 8, kDbErrNoSuchField},
+        {"a buffer too small", kLinked, Link(kB), 3, kDbErrBufferSmall},
+        {"another type", kMixed, Link(kB), 8, kDbErrWrongType},
+    };
+    for (const Case& c : refusals) {
+        EXPECT_EQ(DbrReadLink(c.type, address, c.field, c.size, bytes), 0) << c.what;
+        EXPECT_EQ(_db_error, c.error) << c.what;
+        if (c.error == kDbErrBufferSmall)
+            continue;
+        DbrWriteLink(c.type, address, c.field, written);
+        EXPECT_EQ(_db_error, c.error) << c.what;
+    }
+    EXPECT_EQ(DbrReadLink(kLinked, address, Link(kB), sizeof bytes, bytes), 4);
+    EXPECT_EQ(LeLoad32(bytes), 7u << 22 | 5);
 }
 
 struct KeyCall {
