@@ -194,10 +194,13 @@ uint16_t FindExact(DBI_ICB* block, const DbiKey& key, const IdxEntry& image)
 
 uint16_t DbiInsertRec(DBI_ICB* block)
 {
-    DbiKey key;
+    // One key description and one image serve every insertion instead of
+    // two buffers allocated each time: the engine runs on one thread, and
+    // nothing an insertion calls inserts into an index.
+    static DbiKey key;
     if (const uint16_t code = Begin(block, &key))
         return DbiResult(code);
-    IdxEntry image;
+    static IdxEntry image;
     if (const uint16_t code = CurrentImage(*block, key, &image))
         return DbiResult(code);
     const dba before = block->m_path.Root();

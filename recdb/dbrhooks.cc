@@ -1,6 +1,7 @@
 // The index and link seams, and the key maintenance that drives them.
 #include "recdb/dbrhooks.h"
 
+#include <iterator>
 #include <vector>
 
 #include "platform/win/lebytes.h"
@@ -39,7 +40,14 @@ bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PAR
 {
     const uint16_t keys = record.KeyCount();
     const uint32_t firstKeyLink = uint32_t{record.DataFieldCount()} + record.UncountedLinks();
-    std::vector<uint32_t> values(keys, 0);
+    // The link values of a record's keys: on the stack for the usual few.
+    uint32_t few[8] = {};
+    std::vector<uint32_t> many;
+    uint32_t* values = few;
+    if (keys > std::size(few)) {
+        many.assign(keys, 0);
+        values = many.data();
+    }
     if (!DbrFixParts(parts, kDbrLengthPart, kDbrFixRead))
         return false;
     for (uint16_t i = 0; i < keys; ++i) {

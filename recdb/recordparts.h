@@ -2,7 +2,9 @@
 // length part and data part are, and whether each is fixed in the page
 // cache. Parts are fixed only inside one record operation; every operation
 // ends with DbrFixParts(parts, kDbrBothParts, kDbrRelease), also after a
-// failure, so nothing of a record stays fixed between calls.
+// failure, so no caller's fix of a record stays between calls (the page
+// layer may keep the page itself fixed for the next access, counting its
+// callers' fixes itself: recdb/spacemap.h).
 //
 // All functions set `_db_error` on failure and return false.
 #pragma once
