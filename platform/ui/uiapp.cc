@@ -15,6 +15,7 @@
 #include "classlib/services/srvobjidicon.h"
 #include "platform/ui/uidlgbox.h"
 #include "platform/ui/uiimages.h"
+#include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uimsgbox.h"
 #include "platform/ui/uishell.h"
@@ -94,6 +95,7 @@ bool OrvUiInstallHooks()
     UiRouteThreadMessages();
     UiRouteIdle();
     SfcSetPostThreadMessageHook(&UiPostThreadMessage);
+    UiInstallKeyOffer();
     InitDebugWindow(nullptr);
     return true;
 }
@@ -121,4 +123,5 @@ void OrvUiRemoveHooks()
     SfcSetWindowHooks(nullptr);
     SfcSetIconHook(nullptr);
     SfcSetPostThreadMessageHook(nullptr);
+    UiRemoveKeyOffer();
 }

@@ -49,21 +49,6 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
         if (auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, CWnd::FromHandlePermanent(self)))
             frame->SyncActive();
     });
-    // The book's tab strip has no object of its own: a key typed while it
-    // has the focus is offered to the frame's translation (the accelerators)
-    // as one typed in any window of the frame; one nobody takes stays the
-    // strip's.
-    book->Bind(wxEVT_KEY_DOWN, [self](wxKeyEvent& event) {
-        const UINT key = UiVirtualKey(event.GetKeyCode());
-        if (key != 0 && CWnd::FromHandlePermanent(self) != nullptr) {
-            UiSetModifiers(event.ControlDown(), event.ShiftDown(), event.AltDown());
-            MSG msg{self, UiKeyMessage(key, event.AltDown(), true), key, UiKeyFlags(event.AltDown(), true), 0,
-                    POINT{0, 0}};
-            if (CWnd::WalkPreTranslateTree(self, &msg))
-                return;
-        }
-        event.Skip();
-    });
     return TRUE;
 }
 

@@ -18,8 +18,8 @@
 // ("platform/ui/uimenubar.h"). Both come from the program's resources and
 // are read once per id. The keys of the shown table are translated into
 // WM_COMMAND for this frame before any window sees them (PreTranslateMessage),
-// then those of the frame's own table; keys typed on the book's tab strip
-// are translated as well.
+// then those of the frame's own table; keys typed on the book's tab strip,
+// which has no object, are translated as well ("platform/ui/uikeyoffer.h").
 // A menu item shows the picture GetMenuPicture gives its command, if any.
 //
 // A child frame is made by a document template (LoadFrame) inside the

@@ -9,6 +9,7 @@
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiwnd.h"
@@ -204,8 +205,12 @@ bool ClUiWndHook::Translate(wxEvent& event)
             return false;
         UiSetModifiers(key.ControlDown(), key.ShiftDown(), key.AltDown());
         const bool down = type == wxEVT_KEY_DOWN;
-        return !DispatchInput(UiKeyMessage(virtualKey, key.AltDown(), down), virtualKey,
-                              UiKeyFlags(key.AltDown(), down));
+        const UINT message = UiKeyMessage(virtualKey, key.AltDown(), down);
+        // A press that an inner window without an object offered already,
+        // handed on to its control: dispatched without a second offer.
+        if (down && !UiFirstKeyOffer(key))
+            return !Dispatch(message, virtualKey, UiKeyFlags(key.AltDown(), down));
+        return !DispatchInput(message, virtualKey, UiKeyFlags(key.AltDown(), down));
     }
     if (const UINT mouse = MouseMessageOf(type); mouse != kNoMessage && fromSelf) {
         auto& m = static_cast<wxMouseEvent&>(event);

@@ -30,7 +30,8 @@
 //   destroy                       WM_DESTROY; then the object is detached (PostNcDestroy)
 //
 // Key and mouse messages are first offered to PreTranslateMessage from the
-// target window up to its top-level window. What a handler leaves to the
+// target window up to its top-level window (a key press once: see
+// "platform/ui/uikeyoffer.h"). What a handler leaves to the
 // default (DefWindowProc, Default) goes on to the toolkit's own handling
 // of the event.
 #pragma once

@@ -247,6 +247,9 @@ TEST_F(MsHtmWebKit, GuiObjectConfiguredWithTheViewerShowsAPageAndFollowsLinks)
     input.KeyDown(WXK_F3, wxMOD_CONTROL);
     input.KeyUp(WXK_F3, wxMOD_CONTROL);
     EXPECT_TRUE(UiTestRunUntil([&] { return frame->m_ctrlF3 > 0; }, 5000));
+    // Offered once: by the viewer, not by the window layer as well.
+    UiTestRunFor(200);
+    EXPECT_EQ(frame->m_ctrlF3, 1);
 
     view->DestroyWindow();
     UiTestRunFor(20);

@@ -11,6 +11,7 @@
 #include "platform/html/htmlserved.h"
 #include "platform/html/webkit/htmlwebkitscheme.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uikeys.h"
 #include "platform/win/codepage.h"
 
@@ -139,6 +140,9 @@ ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view), m_token(
     g_signal_connect(native, "context-menu", G_CALLBACK(ContextMenu), this);
     g_signal_connect(native, "button-press-event", G_CALLBACK(ButtonPress), this);
     view->Bind(wxEVT_WEBVIEW_NAVIGATING, &ClHtmlWebKitEngine::OnNavigating, this);
+    // The page's keys are offered by OnKeyDown (the sink asks its host
+    // first), never by the window layer's general offer as well.
+    UiOffersOwnKeys(view);
     view->Bind(wxEVT_KEY_DOWN, &ClHtmlWebKitEngine::OnKeyDown, this);
 }
 
