@@ -36,7 +36,7 @@ void OrvWriteDictLevel(OrvIDictTree* tree, ULONG folder, IXMLDOMNode* element, s
         }
         const CString name = tree->GetFolderName(child);
         ClComHeld<IXMLDOMNode> item = OrvXmlAppendElement(element, "ITEM");
-        if (!item || FAILED(SfcXmlPutNodeAttr(item.get(), "id", Decimal(tree->GetFolderId(child)))))
+        if (!item || FAILED(OrvXmlPutAttr(item.get(), "id", Decimal(tree->GetFolderId(child)))))
             break;
         ClComHeld<IXMLDOMNode> itemName = OrvXmlAppendElement(item.get(), "ITEMNAME");
         if (!itemName || !OrvXmlAppendText(itemName.get(), name))
@@ -62,8 +62,8 @@ HRESULT OrvWriteDictionary(const SOrvDictFile& file, OrvIDictTree* tree)
     ClComHeld<IXMLDOMNode> root = OrvXmlRoot(document.get());
     CString id;
     id.Format("%ld", static_cast<long>(file.m_lId));
-    if (!root || FAILED(SfcXmlPutNodeAttr(root.get(), "name", file.m_strName)) ||
-        FAILED(SfcXmlPutNodeAttr(root.get(), "id", id)))
+    if (!root || FAILED(OrvXmlPutAttr(root.get(), "name", file.m_strName)) ||
+        FAILED(OrvXmlPutAttr(root.get(), "id", id)))
         return E_FAIL;
     std::vector<ULONG> path;
     OrvWriteDictLevel(tree, tree->GetRootFolder(), root.get(), &path);

@@ -9,10 +9,13 @@ namespace {
 
 constexpr char kTemplate[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><RESULTSET VER=\"1.0\"></RESULTSET>";
 
-CString Trimmed(CString text)
+// Trimmed after the characters a file cannot carry are gone, so that what
+// they hid at either end goes too.
+CString Trimmed(LPCSTR text)
 {
-    text.Trim();
-    return text;
+    CString kept = OrvXmlCarried(text);
+    kept.Trim();
+    return kept;
 }
 
 // An element name with the attribute "name" and the text as CDATA,
@@ -20,7 +23,7 @@ CString Trimmed(CString text)
 ClComHeld<IXMLDOMNode> AppendNamedText(IXMLDOMNode* parent, LPCSTR element, LPCSTR name, const CString& text)
 {
     ClComHeld<IXMLDOMNode> node = OrvXmlAppendElement(parent, element);
-    if (!node || FAILED(SfcXmlPutNodeAttr(node.get(), "name", name)) || !OrvXmlAppendCData(node.get(), Trimmed(text)))
+    if (!node || FAILED(OrvXmlPutAttr(node.get(), "name", name)) || !OrvXmlAppendCData(node.get(), Trimmed(text)))
         return nullptr;
     return node;
 }
@@ -34,8 +37,8 @@ bool AppendResult(IXMLDOMNode* root, const SOrvResultSetFile& file, const ClDocI
     url.Format("orvp://%s::|0x%X|0x%X", file.m_strBaseId.GetString(), static_cast<unsigned>(id.GetArtId()),
                static_cast<unsigned>(id.GetFieldId()));
     source->MoveTo(id);
-    if (FAILED(SfcXmlPutNodeAttr(result.get(), "url", url)) ||
-        FAILED(SfcXmlPutNodeAttr(result.get(), "path", source->GetContentsText())))
+    if (FAILED(OrvXmlPutAttr(result.get(), "url", url)) ||
+        FAILED(OrvXmlPutAttr(result.get(), "path", source->GetContentsText())))
         return false;
     for (int column = 0; column < source->GetColumnCount(); ++column) {
         if (!AppendNamedText(result.get(), "COLUMN", source->GetColumnName(column), source->GetColumnText(column)))
@@ -46,7 +49,7 @@ bool AppendResult(IXMLDOMNode* root, const SOrvResultSetFile& file, const ClDocI
                                                       source->GetAttributeText(attribute));
         CString typeId;
         typeId.Format("%ld", static_cast<long>(source->GetAttributeTypeId(attribute)));
-        if (!node || FAILED(SfcXmlPutNodeAttr(node.get(), "attrid", typeId)))
+        if (!node || FAILED(OrvXmlPutAttr(node.get(), "attrid", typeId)))
             return false;
     }
     return true;
@@ -77,9 +80,9 @@ HRESULT OrvWriteResultSet(const SOrvResultSetFile& file, const ClDocIdArr& ids, 
         return E_FAIL;
     ClComHeld<IXMLDOMDocument> document(raw);
     ClComHeld<IXMLDOMNode> root = OrvXmlRoot(document.get());
-    if (!root || FAILED(SfcXmlPutNodeAttr(root.get(), "datetime", OrvResultSetDateTime(now))))
+    if (!root || FAILED(OrvXmlPutAttr(root.get(), "datetime", OrvResultSetDateTime(now))))
         return E_FAIL;
-    if (!file.m_strAddress.IsEmpty() && FAILED(SfcXmlPutNodeAttr(root.get(), "url", file.m_strAddress)))
+    if (!file.m_strAddress.IsEmpty() && FAILED(OrvXmlPutAttr(root.get(), "url", file.m_strAddress)))
         return E_FAIL;
     for (int i = 0; i < ids.GetSize(); ++i) {
         if (!AppendResult(root.get(), file, ids.GetAt(i), source))

@@ -32,7 +32,7 @@ bool AppendValueNode(IXMLDOMNode* element, int type, const CString& text)
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_BSTR;
-    value.bstrVal = AsciiToBSTR(text);
+    value.bstrVal = AsciiToBSTR(OrvXmlCarried(text));
     const HRESULT hr = node->put_nodeValue(value);
     VariantClear(&value);
     return SUCCEEDED(hr);
@@ -50,6 +50,17 @@ HRESULT ReplaceWith(const CString& work, LPCSTR path)
 }
 
 }  // namespace
+
+CString OrvXmlCarried(LPCSTR text)
+{
+    CString kept;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r')
+            kept += *c;
+    }
+    return kept;
+}
 
 ClComHeld<IXMLDOMNode> OrvXmlAppendElement(IXMLDOMNode* parent, LPCSTR name)
 {
@@ -75,6 +86,11 @@ bool OrvXmlAppendCData(IXMLDOMNode* element, LPCSTR text)
         start = end + 2;
     }
     return AppendValueNode(element, NODE_CDATA_SECTION, start);
+}
+
+HRESULT OrvXmlPutAttr(IXMLDOMNode* element, LPCSTR name, LPCSTR value)
+{
+    return SfcXmlPutNodeAttr(element, name, OrvXmlCarried(value));
 }
 
 ClComHeld<IXMLDOMNode> OrvXmlRoot(IXMLDOMDocument* document)

@@ -13,12 +13,22 @@ struct IXMLDOMNode;
 
 // A new element name appended to parent; empty when it cannot be made.
 ClComHeld<IXMLDOMNode> OrvXmlAppendElement(IXMLDOMNode* parent, LPCSTR name);
+// Texts, CDATA sections and attribute values below go out without the
+// control characters XML 1.0 forbids (all below 0x20 but tab, line feed
+// and carriage return): no reader takes them, not even as references, so
+// one such character in base data would make the whole file unreadable.
+
+// text without those characters.
+CString OrvXmlCarried(LPCSTR text);
+
 // A text node holding text appended to element; false on failure.
 bool OrvXmlAppendText(IXMLDOMNode* element, LPCSTR text);
 // text appended to element as CDATA. A section cannot hold "]]>", so the
 // text is cut after each "]]" that a ">" follows, one section a piece: the
 // sections read back as the text. False on failure.
 bool OrvXmlAppendCData(IXMLDOMNode* element, LPCSTR text);
+// The attribute name = value put on element; S_OK or the failure.
+HRESULT OrvXmlPutAttr(IXMLDOMNode* element, LPCSTR name, LPCSTR value);
 // The document's root element; empty without one.
 ClComHeld<IXMLDOMNode> OrvXmlRoot(IXMLDOMDocument* document);
 

@@ -54,7 +54,7 @@ public:
     CString GetAttributeName(int) override { return "Вид"; }
     LONG GetAttributeTypeId(int) override { return 1042; }
     void MoveTo(const ClDocId& id) override { m_current = id.GetArtId(); }
-    CString GetContentsText() override { return CString("Раздел 1;Глава ") + Number(); }
+    CString GetContentsText() override { return CString(m_contents.c_str()) + Number(); }
     CString GetColumnText(int column) override
     {
         return column == 0 ? CString(m_titles[m_current].c_str()) : CString("  01.02.2003\t");
@@ -62,6 +62,7 @@ public:
     CString GetAttributeText(int) override { return "Закон;Указ "; }
 
     std::map<DWORD, std::string> m_titles = {{0x1F, "  Первый документ  "}, {0x20, "Второй"}};
+    std::string m_contents = "Раздел 1;Глава ";
 
 private:
     CString Number()
@@ -89,11 +90,16 @@ public:
     ULONG GetFolderId(ULONG folder) override { return 1000 + folder; }
     CString GetFolderName(ULONG folder) override
     {
+        auto named = m_names.find(folder);
+        if (named != m_names.end())
+            return named->second.c_str();
         CString name;
         name.Format("Папка %u", static_cast<unsigned>(folder));
         return name;
     }
     bool HasSubFolders(ULONG folder) override { return m_children.count(folder) != 0; }
+
+    std::map<ULONG, std::string> m_names;
 
 private:
     std::map<ULONG, std::vector<ULONG>> m_children;
@@ -120,8 +126,10 @@ protected:
         return file;
     }
 
-    // The text of each element named name, in document order, read back.
-    static std::vector<std::string> TextsOf(const fs::path& file, const char* element)
+    // The text (or the attribute's value) of each element named name, in
+    // document order, read back; nothing when the file does not read.
+    static std::vector<std::string> TextsOf(const fs::path& file, const char* element,
+                                            const char* attribute = nullptr)
     {
         IXMLDOMDocument* document = nullptr;
         std::vector<std::string> texts;
@@ -137,7 +145,10 @@ protected:
             SfcXmlGetNodeName(node, &name);
             if (name == element) {
                 CString text;
-                SfcXmlGetNodeText(node, &text);
+                if (attribute != nullptr)
+                    SfcXmlGetNodeAttr(node, attribute, &text);
+                else
+                    SfcXmlGetNodeText(node, &text);
                 texts.push_back(text.GetString());
             }
             IXMLDOMNode* child = nullptr;
@@ -198,6 +209,43 @@ TEST_F(FindWriters, TextsHoldingTheCDataEndReadBackTrimmedAndWhole)
     const std::vector<std::string> columns = TextsOf(m_dir / "result.xml", "COLUMN");
     const std::vector<std::string> expected = {"a ]]> b", "01.02.2003", "]]>]]>x]]", "01.02.2003"};
     EXPECT_EQ(columns, expected);
+}
+
+// Base data with control characters XML 1.0 forbids (a reader refuses
+// them raw and as references): they are left out, tab, line feed and
+// carriage return kept, so the file reads back; CDATA texts are trimmed of
+// what the left-out characters hid.
+TEST_F(FindWriters, ForbiddenControlCharactersAreLeftOutSoTheResultSetReadsBack)
+{
+    m_source.m_titles[0x1F] = "\x01 a\x02 b\tc\x1F\x0B";
+    m_source.m_titles[0x20] = "x\ty\nz\x0C";
+    m_source.m_contents = "Раздел\x1B 1;";
+    m_ids.Add(ClDocId(0x1F, 0));
+    m_ids.Add(ClDocId(0x20, 0));
+    for (int formatted : {0, 1}) {
+        SCOPED_TRACE(formatted);
+        ASSERT_EQ(OrvWriteResultSet(ResultSetFile(formatted), m_ids, &m_source, std::time(nullptr)), S_OK);
+        const std::vector<std::string> columns = TextsOf(m_dir / "result.xml", "COLUMN");
+        const std::vector<std::string> expected = {"a b\tc", "01.02.2003", "x\ty\nz", "01.02.2003"};
+        EXPECT_EQ(columns, expected);
+        const std::vector<std::string> paths = TextsOf(m_dir / "result.xml", "RESULT", "path");
+        const std::vector<std::string> expectedPaths = {"Раздел 1;31", "Раздел 1;32"};
+        EXPECT_EQ(paths, expectedPaths);
+    }
+}
+
+TEST_F(FindWriters, ForbiddenControlCharactersAreLeftOutOfDictionaryNames)
+{
+    ClFakeTree tree({{1, {2, 3}}});
+    tree.m_names[2] = "\x01Вид\x08";
+    SOrvDictFile file;
+    file.m_strFile = (m_dir / "dict.xml").string().c_str();
+    file.m_strName = "Рубрика\x1F";
+    ASSERT_EQ(OrvWriteDictionary(file, &tree), S_OK);
+    const std::vector<std::string> names = TextsOf(m_dir / "dict.xml", "ITEMNAME");
+    const std::vector<std::string> expected = {"Вид", "Папка 3"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(TextsOf(m_dir / "dict.xml", "DICT", "name"), std::vector<std::string>{"Рубрика"});
 }
 
 TEST_F(FindWriters, NoResultsGiveAnEmptyFileInPlaceOfAnOldOne)
