@@ -2,16 +2,27 @@
 // pages, opened as the program opens it: its configuration (the base
 // template's window objects) read through the storage master, the base
 // window made by its address, its reference books under tabs with the
-// classifier's folders in a pilot, and a document of it shown in a document
-// window by the document viewer.
+// classifier's folders in a pilot; a folder chosen there lists its pages,
+// and opening one asks the window's frame to navigate to it; a document
+// of it shown in a document window by the document viewer; the query
+// history keeps the searches stored in it until its book goes with the
+// base's storage, which removes those named as stored queries are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include <wx/webview.h>
 
 #include "classlib/ui/cnbvtab.h"
+#include "common/gui/orvcomlist.h"
+#include "common/gui/orvcomlistiface.h"
+#include "common/model/coord.h"
+#include "common/model/docid.h"
+#include "common/model/tsinquiry.h"
+#include "platform/ui/uilistctrl.h"
 #include "platform/ui/uitreectrl.h"
 #include "shell/cnbstoragetabview.h"
 #include "shell/guitemplates.h"
@@ -23,9 +34,11 @@
 #include "shell/ovidirview.h"
 #include "shell/ovitextdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
+#include "storage/tavinterfaces.h"
 
 namespace {
 
+using compiledbase::ClKeptNavigationFrame;
 using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
@@ -37,6 +50,39 @@ std::vector<std::string> ChildTexts(CTreeCtrl* tree, HTREEITEM item)
     for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
         texts.push_back(tree->GetItemText(child).GetString());
     return texts;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The texts of the list's first column.
+std::vector<std::string> RowTexts(CListCtrl* list)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        texts.push_back(UiAnsiText(list->RowText(row, 0)));
+    return texts;
+}
+
+// The names of the query history's stored queries (the root's folders),
+// read through the inquiry's name attribute, sorted.
+std::vector<std::string> StoredQueries(TSInquiry* inquiry)
+{
+    std::vector<std::string> names;
+    DBA_ARRAY folders;
+    if (FAILED(inquiry->m_pView->GetSubFolders(inquiry->m_pView->GetRootFolder(), &folders, 0)))
+        return names;
+    for (INT_PTR i = 0; i < folders.GetSize(); ++i) {
+        inquiry->m_pView->SetCurrentFolder(folders[i]);
+        const char* name = inquiry->m_pNameAttr->GetValueText(';');
+        names.push_back(name != nullptr ? name : "");
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class CompiledBaseWindowTest : public compiledbase::Fixture {
@@ -101,6 +147,83 @@ TEST_F(CompiledBaseWindowTest, ADocumentOpensInADocumentWindowWithItsPageInTheVi
     const wxRect text(page->GetScreenPosition() + wxPoint(8, 8), wxSize(page->GetSize().GetWidth() - 16, 40));
     EXPECT_TRUE(UiTestAnyPixel(shot, text, [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; }))
         << "no text drawn at the page's top";
+}
+
+TEST_F(CompiledBaseWindowTest, AFolderChosenInThePilotListsItsPagesAndOpeningOneAsksForItsDocument)
+{
+    auto* frame = NewFrame<ClKeptNavigationFrame>("База");
+    ASSERT_NE(frame, nullptr);
+    ClOrvParam param;
+    ASSERT_TRUE(Parse("<PilotID>", &param));
+    auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView), frame);
+    ASSERT_NE(view, nullptr);
+    CTreeCtrl* tree = nullptr;
+    ASSERT_TRUE(UiTestRunUntil(
+        [&] {
+            tree = FindBelow<CTreeCtrl>(view->GetTab(0)->m_pWnd->GetWxWindow());
+            return tree != nullptr && tree->GetRootItem() != nullptr &&
+                   ChildTexts(tree, tree->GetRootItem()) == std::vector<std::string>{"GIMP", "LibreOffice"};
+        },
+        kWait));
+    HTREEITEM folder = tree->GetNextSiblingItem(tree->GetChildItem(tree->GetRootItem()));
+    auto* list = FindBelow<ClOrvComList>(view->GetTab(0)->m_pWnd->GetWxWindow());
+    ASSERT_NE(list, nullptr);
+
+    // "LibreOffice" is the guide: its folder "deep" (the lake) and its manual.
+    tree->SelectItem(folder);
+    const std::vector<std::string> rows{"deep", "Руководство пользователя"};
+    ASSERT_TRUE(UiTestRunUntil([&] { return RowTexts(list) == rows; }, kWait))
+        << ::testing::PrintToString(RowTexts(list));
+    UiTestShot("compiledbase_pilot_folder.png");
+
+    // Opening the page asks the window for its document of this base, in
+    // the document viewer's window kind ("ViewerID").
+    list->SendNotifyMessageA(ORV_LN_OPEN, 1, 0);
+    UiTestRunUntil([&] { return !frame->m_navigations.empty(); }, 5000);
+    ASSERT_EQ(frame->m_navigations.size(), 1u);
+    CString opened;
+    frame->m_navigations[0]->GetUrl(&opened);
+    EXPECT_EQ(Lower(opened.GetString()),
+              Lower("OrvP://" + BaseId() + "/{E6D699A1-0A2B-11D4-9346-00605203251D}::guide/manual.html"));
+}
+
+// Stored queries are named "<dd/mm/yyyy ...>"; the query history's book
+// removes them when it goes with its base's storage (the base's window
+// objects live as long as the storage), reading the names through the
+// title attribute, and keeps the folders named otherwise.
+TEST_F(CompiledBaseWindowTest, TheQueryHistoryRemovesItsStoredQueriesWhenItGoes)
+{
+    // Sorted; "<01/02>" is too short for a stored query's name.
+    const std::vector<std::string> stored{"<01/02/2003 10:00>", "<01/02>", "<15/12/2026 09:30>", "Сохранённый запрос"};
+    {
+        ClOrvParam param;
+        ASSERT_TRUE(Parse("<PilotID>", &param));
+        auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView));
+        ASSERT_NE(view, nullptr);
+        ClNfDataBase* base = FirstDoc()->GetParam()->m_pDb;
+        ASSERT_NE(base, nullptr);
+        TSInquiry inquiry(base->m_pStorage);
+        ASSERT_TRUE(inquiry.InitIFind());
+        ClDocIdArr found;
+        found.Add(ClDocId(1, 0));
+        for (const std::string& name : stored) {
+            inquiry.SetNewName(name.c_str());
+            ASSERT_NE(inquiry.AddNewInq(&found), 0u) << name;
+        }
+        ASSERT_EQ(StoredQueries(&inquiry), stored);
+    }
+    m_frame->DestroyWindow();
+    UiTestRunFor(100);
+    m_docs.clear();
+    ASSERT_NO_FATAL_FAILURE(MakeMaster());
+
+    ClOrvParam param;
+    ASSERT_TRUE(Parse("<PilotID>", &param));
+    ASSERT_TRUE(param.UpdateParam(nullptr, 1));
+    ASSERT_NE(param.m_pDb, nullptr);
+    TSInquiry inquiry(param.m_pDb->m_pStorage);
+    ASSERT_TRUE(inquiry.InitIFind());
+    EXPECT_EQ(StoredQueries(&inquiry), (std::vector<std::string>{"<01/02>", "Сохранённый запрос"}));
 }
 
 // The multi-base search lists the compiled base by its full-text attribute

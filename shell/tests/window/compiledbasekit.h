@@ -2,7 +2,8 @@
 // the small test pages ("GIMP" the whole fixture, "LibreOffice" its
 // guide), with the program's configuration on it read through a storage
 // master of its own, and windows opened on it as the program opens them:
-// a document made by class, opened on an address, its view in a frame.
+// a document made by class, opened on an address, its view in a frame
+// (one that keeps the navigations posted to it, when asked for).
 // Every frame and document a test opens is ended in the teardown, frames
 // first.
 #pragma once
@@ -24,8 +25,11 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
+#include "platform/framework/winmsg.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uiframe.h"
+#include "platform/ui/uiwnd.h"
 #include "shell/guiapp.h"
 #include "shell/ovidoc.h"
 
@@ -76,6 +80,32 @@ T* FindToolkitBelow(wxWindow* from)
     return nullptr;
 }
 
+// The base compiled into dir / "Help" (its log dir / "make.log").
+inline void CompileBase(const fs::path& dir)
+{
+    const fs::path pages = SourceDir() / "testdata" / "htmlbase";
+    ASSERT_TRUE(fs::is_directory(pages)) << pages;
+    const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
+                                (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
+                                (dir / "Help").string() + "' 'GIMP=" + pages.string() + "' 'LibreOffice=" +
+                                (pages / "guide").string() + "' >'" + (dir / "make.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "orvbasemake failed: " << (dir / "make.log");
+}
+
+// A base window's frame that keeps the navigations its objects post to it
+// (the parameters of the pages they open) instead of opening windows.
+class ClKeptNavigationFrame : public CFrameWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_SFC_USERCOMMAND || wParam != SFC_UCMD_NAVIGATE_PARAM || lParam == 0)
+            return CFrameWnd::WindowProc(message, wParam, lParam);
+        m_navigations.emplace_back(reinterpret_cast<ClOrvParam*>(lParam));
+        return 1;
+    }
+    std::vector<std::unique_ptr<ClOrvParam>> m_navigations;
+};
+
 class Fixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -92,24 +122,14 @@ protected:
         m_dir = fs::temp_directory_path() /
                 ("compiledbase_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         fs::create_directories(m_dir);
-        const fs::path pages = SourceDir() / "testdata" / "htmlbase";
-        ASSERT_TRUE(fs::is_directory(pages)) << pages;
-        const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
-                                    (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
-                                    (m_dir / "Help").string() + "' 'GIMP=" + pages.string() + "' 'LibreOffice=" +
-                                    (pages / "guide").string() + "' >'" + (m_dir / "make.log").string() + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "orvbasemake failed: " << (m_dir / "make.log");
+        ASSERT_NO_FATAL_FAILURE(CompileBase(m_dir));
         std::ofstream(m_dir / "Orv.ini", std::ios::binary)
             << "MainDir = " << m_dir.string() << "\nCommonComponentPath = " << BinDir().string()
             << "\n\n[Orv]\nPilotID = {E6D699A0-0A2B-11D4-9346-00605203251D}\n"
                "ViewerID = {E6D699A1-0A2B-11D4-9346-00605203251D}\nFindID = {E6D699A2-0A2B-11D4-9346-00605203251D}\n"
                "ExtID = {2C0C3140-1958-11D4-866F-444553540000}\nRefID = {3A07E780-1958-11D4-866F-444553540000}\n"
                "OID_Find = 2\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
-        m_master = std::make_unique<ClNfStorageMaster>(("Orv," + (m_dir / "Orv.ini").string()).c_str());
-        ClOrvParam::SetSMaster(m_master.get());
-        ASSERT_GE(m_master->m_nShownDb, 1) << "the base is not in the storage master";
-        m_base = m_master->m_pLastShownDb;
-        ASSERT_NE(m_base, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeMaster());
         m_frame = NewFrame("База");
         ASSERT_NE(m_frame, nullptr);
     }
@@ -129,6 +149,19 @@ protected:
         fs::remove_all(m_dir);
     }
 
+    // The storage master on the configuration, with the base in it; the
+    // previous one goes first, with its bases' storages and what lives as
+    // long as they do (the base windows' objects).
+    void MakeMaster()
+    {
+        ClOrvParam::SetSMaster(nullptr);
+        m_master.reset();
+        m_master = std::make_unique<ClNfStorageMaster>(("Orv," + (m_dir / "Orv.ini").string()).c_str());
+        ClOrvParam::SetSMaster(m_master.get());
+        ASSERT_GE(m_master->m_nShownDb, 1) << "the base is not in the storage master";
+        m_base = m_master->m_pLastShownDb;
+        ASSERT_NE(m_base, nullptr);
+    }
     // A new top-level frame of class Frame, ended in the teardown; null
     // when it fails.
     template <class Frame = CFrameWnd>

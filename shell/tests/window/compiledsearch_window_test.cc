@@ -41,6 +41,7 @@
 
 namespace {
 
+using compiledbase::ClKeptNavigationFrame;
 using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
@@ -82,20 +83,6 @@ public:
 protected:
     void OpenAddress(const CString& address) override { m_opened.push_back(address.GetString()); }
     void CloseWindow() override { ++m_closes; }
-};
-
-// A base window's frame that keeps the navigations its objects post to it
-// (the parameters of the pages they open) instead of opening windows.
-class ClKeptNavigationFrame : public CFrameWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_SFC_USERCOMMAND || wParam != SFC_UCMD_NAVIGATE_PARAM || lParam == 0)
-            return CFrameWnd::WindowProc(message, wParam, lParam);
-        m_navigations.emplace_back(reinterpret_cast<ClOrvParam*>(lParam));
-        return 1;
-    }
-    std::vector<std::unique_ptr<ClOrvParam>> m_navigations;
 };
 
 class CompiledSearchWindowTest : public compiledbase::Fixture {

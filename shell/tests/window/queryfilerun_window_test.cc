@@ -1,6 +1,8 @@
 // The program itself run on a query file, as an outside caller runs it:
-// a base compiled at test time from the small test pages, the program's
-// configuration on it (scripts/sample-config.sh), and `orv` started with
+// the base the compiled-base kit compiles at test time from the small test
+// pages (without the kit's storage master: the program opens the base
+// itself), the program's configuration on it (scripts/sample-config.sh),
+// and `orv` started with
 // the address "OrvP://{base}/<FindID>::<query file>". A query file whose
 // SEARCH and HIDDEN are "Y" has the search run at once and its result-set
 // file written with the documents found, and the program shows no search
@@ -25,23 +27,15 @@
 
 #include "classlib/services/sfcxml.h"
 #include "platform/ui/tests/uitestkit.h"
+#include "shell/tests/window/compiledbasekit.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BinDir()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-fs::path SourceDir()
-{
-    const char* root = std::getenv("ORV_TEST_SRCDIR");
-    return root != nullptr ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
+using compiledbase::BinDir;
+using compiledbase::SourceDir;
 
 std::string Quoted(const fs::path& path)
 {
@@ -109,13 +103,7 @@ protected:
         m_dir = fs::temp_directory_path() /
                 ("queryfilerun_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         fs::create_directories(m_dir);
-        const fs::path pages = SourceDir() / "testdata" / "htmlbase";
-        ASSERT_TRUE(fs::is_directory(pages)) << pages;
-        const std::string make = Quoted(BinDir() / "orvbasemake") + " --thesaurus " +
-                                 Quoted(SourceDir() / "testdata" / "thesaurus" / "th_small.dat") + " " +
-                                 Quoted(m_dir / "Help") + " 'GIMP=" + pages.string() + "' 'LibreOffice=" +
-                                 (pages / "guide").string() + "' >" + Quoted(m_dir / "make.log") + " 2>&1";
-        ASSERT_EQ(std::system(make.c_str()), 0) << "orvbasemake failed: " << (m_dir / "make.log");
+        ASSERT_NO_FATAL_FAILURE(compiledbase::CompileBase(m_dir));
         // The configuration the run command writes beside the sample base.
         const std::string config = "bash -c 'source \"$0\" && sample_config \"$1\" \"$2\" \"$3\"' " +
                                    Quoted(SourceDir() / "scripts" / "sample-config.sh") + " " + Quoted(m_dir) +
