@@ -374,6 +374,14 @@ protected:
         UiTestRunFor(20);
     }
     ISrvGuiObj* Gui() { return static_cast<ISrvGuiObj*>(m_tree->GetInterface(&IID_ISrvGuiObj)); }
+    // Runs the loop until the container has heard count notifications (a
+    // posted one arrives later on a loaded machine), then a little longer
+    // so that an unexpected further one would be heard too.
+    void RunUntilNotified(size_t count)
+    {
+        UiTestRunUntil([this, count] { return m_container->m_codes.size() >= count; }, 5000);
+        UiTestRunFor(30);
+    }
     std::vector<std::string> Texts()
     {
         std::vector<std::string> texts;
@@ -628,7 +636,7 @@ TEST_F(UnoShiftTreeTest, ARenamedItemIsSelectedAgainAfterTheReload)
     m_tree->BeginRename(m_tree->GetRow(row, true));
     const std::string name = "Яшма";
     m_tree->SendMessage(ClOrvShiftTree::kRenameEnded, reinterpret_cast<WPARAM>(name.c_str()), 0);
-    UiTestRunFor(30);
+    RunUntilNotified(1);
     EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged}));
     // The container reloads the navigator: the item moved in the order.
     ASSERT_EQ(Gui()->OnUpdate(nullptr, 0), 0);
@@ -706,7 +714,7 @@ TEST_F(UnoShiftTreeTest, AMovedItemIsSelectedAgain)
     EXPECT_TRUE(m_tree->CanMove(-1));
     EXPECT_FALSE(m_tree->CanMove(1));  // the last item
     Command(ClOrvUnoShiftTree::kMoveUp);
-    UiTestRunFor(30);
+    RunUntilNotified(1);
     EXPECT_EQ(m_container->m_codes, (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyChanged}));
     ASSERT_EQ(Gui()->OnUpdate(nullptr, 0), 0);
     EXPECT_EQ(CurrentText(), "Жёсткие");
@@ -903,7 +911,7 @@ TEST_F(UnoShiftTreeTest, AFileIsPutIntoTheBaseAndOpened)
     // Removing asks first; Yes removes it and the container reloads.
     s_answers = {IDYES};
     Command(ClOrvUnoShiftTree::kRemoveFromBase);
-    UiTestRunFor(30);
+    RunUntilNotified(2);
     EXPECT_EQ(m_view->m_lists[2]->m_removed, (std::vector<ULONG>{23}));
     EXPECT_EQ(m_container->m_codes,
               (std::vector<UINT>{ClOrvUnoShiftTree::kNotifyOpen, ClOrvUnoShiftTree::kNotifyChanged}));
@@ -928,7 +936,7 @@ TEST_F(UnoShiftTreeTest, PasteGoesIntoTheCurrentPathRowsFolderOrTheCurrentFolder
         m_view->m_copyCalls.clear();
         m_container->m_codes.clear();
         Command(ID_EDIT_PASTE);
-        UiTestRunFor(30);
+        RunUntilNotified(1);
         EXPECT_EQ(m_view->m_copyCalls, (std::vector<std::string>{"paste folders 0 effect 0 into " +
                                                                  std::to_string(c.folder)}))
             << c.row;
