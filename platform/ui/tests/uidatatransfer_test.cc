@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "platform/ui/tests/uitestkit.h"
@@ -169,7 +167,6 @@ TEST(UiDragDrop, ARealDragCarriesTheSourceToAnotherWindow)
     source->CacheData(format, bytes.data(), bytes.size());
     const wxPoint start = from.GetWxWindow()->GetScreenPosition() + wxPoint(90, 90);
     const wxPoint end = to.GetWxWindow()->GetScreenPosition() + wxPoint(90, 90);
-    wxUIActionSimulator input;
 
     // Released over the target, or carried over it and back to where it began.
     for (const bool back : {false, true}) {
@@ -177,35 +174,9 @@ TEST(UiDragDrop, ARealDragCarriesTheSourceToAnotherWindow)
         ClTakingTarget target(format);
         ASSERT_TRUE(target.Register(&to));
         from.GetWxWindow()->SetFocus();
-        input.MouseMove(start);
-        UiTestRunFor(100);
-
-        // As a list does, the drag starts inside the handler of the mouse
-        // event that began it; it runs its own loop, where the pointer
-        // moves on a timer.
-        const int moves = back ? 20 : 10;
-        int step = 0;
-        wxTimer mover;
-        mover.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ++step;
-            if (step <= 10)
-                input.MouseMove(start + (end - start) * step / 10);
-            else if (step <= moves)
-                input.MouseMove(end + (start - end) * (step - 10) / 10);
-            else if (step == moves + 4)
-                input.MouseUp();
-        });
-        DROPEFFECT effect = 0xFF;
-        auto dragging = [&](wxMouseEvent&) {
-            mover.Start(50);
-            effect = UiDoDragDrop(source, DROPEFFECT_COPY | DROPEFFECT_MOVE);
-            mover.Stop();
-        };
-        from.GetWxWindow()->Bind(wxEVT_LEFT_DOWN, dragging);
-        input.MouseDown();
-        EXPECT_TRUE(UiTestRunUntil([&] { return effect != 0xFF; }, 10000));
-        UiTestRunFor(100);
-        from.GetWxWindow()->Unbind(wxEVT_LEFT_DOWN, dragging);
+        const DROPEFFECT effect =
+            UiTestDrag(from.GetWxWindow(), start, end, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, back);
+        EXPECT_NE(effect, DROPEFFECT(0xFF)) << "the drag ended";
 
         EXPECT_GE(target.m_enters, 1);
         if (back) {

@@ -12,6 +12,7 @@
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
@@ -149,4 +150,36 @@ void UiTestMouse(wxWindow* window, wxEventType type, wxPoint at, int modifiers)
     mouse.m_leftDown = type == wxEVT_LEFT_DOWN;
     mouse.m_rightDown = type == wxEVT_RIGHT_DOWN;
     window->GetEventHandler()->ProcessEvent(mouse);
+}
+
+DROPEFFECT UiTestDrag(wxWindow* from, wxPoint start, wxPoint end, COleDataSource* source, DROPEFFECT allowed,
+                      bool back)
+{
+    wxUIActionSimulator input;
+    input.MouseMove(start);
+    UiTestRunFor(100);
+    const int moves = back ? 20 : 10;
+    int step = 0;
+    wxTimer mover;
+    mover.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++step;
+        if (step <= 10)
+            input.MouseMove(start + (end - start) * step / 10);
+        else if (step <= moves)
+            input.MouseMove(end + (start - end) * (step - 10) / 10);
+        else if (step == moves + 4)
+            input.MouseUp();
+    });
+    DROPEFFECT effect = 0xFF;
+    auto dragging = [&](wxMouseEvent&) {
+        mover.Start(50);
+        effect = UiDoDragDrop(source, allowed);
+        mover.Stop();
+    };
+    from->Bind(wxEVT_LEFT_DOWN, dragging);
+    input.MouseDown();
+    UiTestRunUntil([&] { return effect != 0xFF; }, 10000);
+    UiTestRunFor(100);
+    from->Unbind(wxEVT_LEFT_DOWN, dragging);
+    return effect;
 }

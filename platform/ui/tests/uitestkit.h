@@ -2,7 +2,8 @@
 // until a condition holds (GTK maps and sizes windows asynchronously, and
 // a loaded machine is slow), screenshots into $ORV_SCREENSHOT_DIR, and key
 // and mouse input delivered to a window at the translation layer, as the
-// toolkit would deliver it, without going through the X server.
+// toolkit would deliver it, without going through the X server; a real
+// drag driven through the X server.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+
+#include "platform/ui/uidataobj.h"
 
 class wxWindow;
 
@@ -40,3 +43,11 @@ bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::functio
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down = true);
 // A mouse event (wxEVT_LEFT_DOWN and the like) at a client point.
 void UiTestMouse(wxWindow* window, wxEventType type, wxPoint at, int modifiers = 0);
+// Drags source out of window from with the pointer moved through the X
+// server: pressed at start, moved in ten steps to end (with back, ten more
+// steps back to start), released (screen points). As a list does, the drag
+// starts inside the handler of the mouse press that began it and runs its
+// own loop, where the pointer moves on a timer. The drag's effect, or 0xFF
+// when it did not end within 10 seconds.
+DROPEFFECT UiTestDrag(wxWindow* from, wxPoint start, wxPoint end, COleDataSource* source, DROPEFFECT allowed,
+                      bool back = false);

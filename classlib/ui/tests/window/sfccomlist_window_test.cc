@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <wx/listctrl.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "classlib/services/sfcwin.h"
@@ -258,27 +257,8 @@ TEST_F(SfcComListWindowTest, ARealDragDropsOnTheRowUnderThePointer)
     const std::vector<BYTE> bytes = {1, 2, 0, 4};
     auto* source = new COleDataSource;
     source->CacheData(list.m_format, bytes.data(), bytes.size());
-    wxUIActionSimulator input;
-    input.MouseMove(start);
-    UiTestRunFor(100);
-    int step = 0;
-    wxTimer mover;
-    mover.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ++step;
-        if (step <= 10)
-            input.MouseMove(start + (end - start) * step / 10);
-        else if (step == 14)
-            input.MouseUp();
-    });
-    DROPEFFECT effect = 0xFF;
-    from.GetWxWindow()->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) {
-        mover.Start(50);
-        effect = UiDoDragDrop(source, DROPEFFECT_COPY);
-        mover.Stop();
-    });
-    input.MouseDown();
-    EXPECT_TRUE(UiTestRunUntil([&] { return effect != 0xFF; }, 10000));
-    UiTestRunFor(100);
+    const DROPEFFECT effect = UiTestDrag(from.GetWxWindow(), start, end, source, DROPEFFECT_COPY);
+    EXPECT_NE(effect, DROPEFFECT(0xFF)) << "the drag ended";
 
     EXPECT_EQ(effect, DROPEFFECT_COPY);
     EXPECT_EQ(list.m_dropEffect, DROPEFFECT_COPY);
