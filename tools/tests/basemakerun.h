@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace basemaketest {
 
@@ -31,22 +32,37 @@ inline std::string ReadText(const std::filesystem::path& path)
     return text.str();
 }
 
-// Compiles the pages folder as the root "Pages" into folder/name with the
-// small thesaurus; the maker's output goes to folder/name.log. The base's
-// DBID, or empty when the maker failed.
+// One root of a compiled base: its name and the folder of its pages.
+struct SBaseRoot {
+    std::string m_name;
+    std::filesystem::path m_pages;
+};
+
+// Compiles the roots, in order, into folder/name with the small thesaurus;
+// the maker's output goes to folder/name.log. The base's DBID, or empty
+// when the maker failed.
 inline std::string CompileBase(const std::filesystem::path& folder, const std::string& name,
-                               const std::filesystem::path& pages)
+                               const std::vector<SBaseRoot>& roots)
 {
     const std::filesystem::path log = folder / (name + ".log");
-    const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
-                                (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
-                                (folder / name).string() + "' 'Pages=" + pages.string() + "' >'" + log.string() +
-                                "' 2>&1";
+    std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
+                          (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
+                          (folder / name).string() + "'";
+    for (const SBaseRoot& root : roots)
+        command += " '" + root.m_name + "=" + root.m_pages.string() + "'";
+    command += " >'" + log.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0)
         return "";
     const std::string ini = ReadText(folder / name / (name + ".ini"));
     const size_t at = ini.find("DBID = ");
     return at == std::string::npos ? "" : ini.substr(at + 7, 38);
+}
+
+// The pages folder as the one root "Pages".
+inline std::string CompileBase(const std::filesystem::path& folder, const std::string& name,
+                               const std::filesystem::path& pages)
+{
+    return CompileBase(folder, name, std::vector<SBaseRoot>{{"Pages", pages}});
 }
 
 }  // namespace basemaketest

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +31,7 @@
 #include "platform/ui/uiwnd.h"
 #include "shell/guiapp.h"
 #include "shell/ovidoc.h"
+#include "tools/tests/basemakerun.h"
 
 namespace compiledbase {
 
@@ -39,16 +39,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 20000;
 
-inline fs::path BinDir()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-inline fs::path SourceDir()
-{
-    const char* root = std::getenv("ORV_TEST_SRCDIR");
-    return root != nullptr ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
+using basemaketest::BinDir;
+using basemaketest::SourceDir;
 
 // The first window below from (itself included) of class T, depth first.
 template <class T>
@@ -80,16 +72,13 @@ T* FindToolkitBelow(wxWindow* from)
     return nullptr;
 }
 
-// The base compiled into dir / "Help" (its log dir / "make.log").
+// The base compiled into dir / "Help" (its log dir / "Help.log").
 inline void CompileBase(const fs::path& dir)
 {
     const fs::path pages = SourceDir() / "testdata" / "htmlbase";
     ASSERT_TRUE(fs::is_directory(pages)) << pages;
-    const std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
-                                (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
-                                (dir / "Help").string() + "' 'GIMP=" + pages.string() + "' 'LibreOffice=" +
-                                (pages / "guide").string() + "' >'" + (dir / "make.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "orvbasemake failed: " << (dir / "make.log");
+    ASSERT_FALSE(basemaketest::CompileBase(dir, "Help", {{"GIMP", pages}, {"LibreOffice", pages / "guide"}}).empty())
+        << "orvbasemake failed: " << (dir / "Help.log");
 }
 
 // A base window's frame that keeps the navigations its objects post to it
