@@ -272,7 +272,11 @@ void ClSchNode::StepLeaf(ClDocId from, bool orEqual)
     if (ShouldStop())
         return;
     if (!m_current.IsUndef()) {
-        m_nState = 0;  // a candidate that still needs its check
+        // A candidate needs its check, unless the leaf already vouches
+        // for it: a stream whose object cannot check takes every position
+        // it delivers, and a check would only say so again.
+        if (m_nState != 2)
+            m_nState = 0;
     } else if (m_pLeaf->IsExhausted()) {
         SetError(ClFindError::ERR_OBJECT_FAILED);
     } else {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "search/find.h"
+#include "search/schnode.h"
 #include "search/tests/fakesearch.h"
 
 namespace {
@@ -286,6 +287,58 @@ TEST_F(FindTest, StepInsideAFieldGoesOnFromTheLaterSubPosition)
             EXPECT_EQ(pos.GetFieldId(), step.expected.GetFieldId()) << std::hex << step.from.GetFieldId();
     }
     EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+// Streams whose objects cannot check (they answer E_NOTIMPL once) vouch for
+// every position they deliver: a step leaves the node on its candidate with
+// the answer 2, so the checking enumeration takes it without another round
+// of checks through the tree, while a stream that can check still leaves
+// its candidates undecided. The results are the same either way.
+TEST_F(FindTest, StreamsThatCannotCheckVouchForTheirCandidates)
+{
+    const struct {
+        const char* name;
+        bool xChecks;
+        bool subtract;
+        std::vector<DWORD> expected;
+        int stateAfterStep;  // a SUB must still ask its right operand
+    } cases[] = {
+        {"AND, no checks", false, false, {2, 4, 6}, 2},
+        {"AND, x checks", true, false, {2, 4, 6}, 0},
+        {"SUB, no checks", false, true, {2, 6}, 0},
+        {"SUB, x checks", true, true, {2, 6}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 7));
+        ClFakeSearch* x = Make(kFakeIterator, Docs({2, 4, 6}));
+        ClFakeSearch* y = Make(kFakeIterator, Docs({3, 4}));
+        base->m_checkResult = E_NOTIMPL;
+        y->m_checkResult = E_NOTIMPL;
+        if (!c.xChecks)
+            x->m_checkResult = E_NOTIMPL;
+        const ClQuery query = c.subtract ? ClQuery(x->Unknown()) - ClQuery(y->Unknown()) : ClQuery(x->Unknown());
+        ClFind find(base->Unknown(), query);
+        std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(Numbers(*found), c.expected);
+        EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+        // Each object that cannot check is asked once, whatever it holds.
+        EXPECT_EQ(base->m_nChecks, 1);
+        if (!c.xChecks)
+            EXPECT_EQ(x->m_nChecks, 1);
+        // A positional step stands on a decided candidate only when nothing
+        // on the way can check or is left to ask.
+        ASSERT_EQ(find.Reset(), S_OK);
+        ClDocId pos = At(1);
+        ASSERT_EQ(find.GetNext(pos), S_OK);
+        EXPECT_EQ(pos, At(2));
+        EXPECT_EQ(find.GetRoot()->GetState(), c.stateAfterStep);
+    }
 }
 
 }  // namespace
