@@ -50,6 +50,10 @@ bool ClFind::Create(IUnknown* base, const ClQuery& query)
 
 bool ClFind::Build(const ClQuery& query)
 {
+    // Over no base the AND would be with TRUE, which changes nothing but
+    // puts one more node on every step of the walk.
+    if (!m_pContext->GetBase())
+        return m_pRoot->Build(query, m_pContext, 0);
     return m_pRoot->Build(query & ClQuery(m_pContext->GetBase()), m_pContext, 0);
 }
 

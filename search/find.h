@@ -2,7 +2,8 @@
 // documents of a base and a query whose leaves are search objects
 // (search/schinterfaces.h), it delivers the matching documents in ascending
 // order, one at a time or all at once. Every query is evaluated as the
-// query AND the base, so a result never leaves the base.
+// query AND the base, so a result never leaves the base; over no base the
+// query stands alone (an AND with TRUE would change nothing).
 //
 // Not reference counted: the user creates it with new and deletes it. It
 // holds one reference on the base and on each leaf object while it is

@@ -342,3 +342,37 @@ TEST_F(FindTest, StreamsThatCannotCheckVouchForTheirCandidates)
 }
 
 }  // namespace
+
+namespace {
+
+// Over no base the query stands alone as the root (an AND with TRUE would
+// add a node to every step and change nothing); it finds what it finds
+// over a base that holds every document.
+TEST_F(FindTest, OverNoBaseTheQueryIsTheRoot)
+{
+    ClFakeSearch* all = Make(kFakeIterator, DocRange(1, 9));
+    ClFakeSearch* x = Make(kFakeIterator, Docs({2, 5, 7}));
+    ClFakeSearch* y = Make(kFakeIterator, Docs({5, 8}));
+    const ClQuery query = ClQuery(x->Unknown()) | ClQuery(y->Unknown());
+    ClFind alone(nullptr, query);
+    ClFind overBase(all->Unknown(), query);
+    ASSERT_NE(alone.GetRoot(), nullptr);
+    EXPECT_EQ(alone.GetRoot()->GetOperation(), FND_OP_OR);
+    EXPECT_EQ(overBase.GetRoot()->GetOperation(), FND_OP_AND);
+    std::unique_ptr<ClDocIdArr> found(alone.Find(nullptr));
+    std::unique_ptr<ClDocIdArr> expected(overBase.Find(nullptr));
+    ASSERT_TRUE(found && expected);
+    EXPECT_EQ(Numbers(*found), (std::vector<DWORD>{2, 5, 7, 8}));
+    EXPECT_EQ(Numbers(*found), Numbers(*expected));
+    ASSERT_EQ(alone.Reset(), S_OK);
+    ClDocId pos = At(5);
+    ASSERT_EQ(alone.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, At(7));
+    // A query of no object over no base is TRUE: nothing to enumerate.
+    ClFind empty(nullptr, ClQuery());
+    std::unique_ptr<ClDocIdArr> none(empty.Find(nullptr));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetSize(), 0);
+}
+
+}  // namespace

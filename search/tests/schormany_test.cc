@@ -29,10 +29,13 @@ std::vector<DWORD> FindAll(ClFind& find)
     return numbers;
 }
 
-// The OR below the root the find adds ("query AND base").
-const ClSchNode* QueryNode(const ClFind& find)
+// The query's node: over a base the one below the root the find adds
+// ("query AND base"), over no base the root itself.
+const ClSchNode* QueryNode(const ClFind& find, bool overBase = true)
 {
-    return find.GetRoot() ? find.GetRoot()->GetLeft() : nullptr;
+    if (!find.GetRoot())
+        return nullptr;
+    return overBase ? find.GetRoot()->GetLeft() : find.GetRoot();
 }
 
 // The balanced tree the query text makes of a word's forms.
@@ -188,8 +191,8 @@ TEST_F(OrManyRandomTest, WalksAsTheTreeOfTwoOperandOrs)
         ClSchNode::TestKeepTwoOperandOrs(false);
         find.SetSubdocPrecision(precise);
         tree.SetSubdocPrecision(precise);
-        ASSERT_EQ(QueryNode(find)->GetOperands().size(), static_cast<size_t>(count));
-        ASSERT_TRUE(QueryNode(tree)->GetOperands().empty());
+        ASSERT_EQ(QueryNode(find, false)->GetOperands().size(), static_cast<size_t>(count));
+        ASSERT_TRUE(QueryNode(tree, false)->GetOperands().empty());
         const std::string what = "round " + std::to_string(round) + ", shape " + std::to_string(shape) +
                                  (precise ? ", precise" : "") + described;
 
