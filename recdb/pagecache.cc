@@ -235,19 +235,30 @@ void ApplyCounts(MmDescriptor* d, uint16_t bits)
 
 // The bits that only count: fixes, releases and changed marks.
 constexpr uint16_t kCountingBits = MM_FIX | MM_RELEASE_KEEP | MM_RELEASE | MM_CHANGED | MM_UNCHANGED;
+// The bits that only count or take and give back exclusive use. MM_EXTEND
+// acts only with a read, which a cached page does not get.
+constexpr uint16_t kNoIoBits = kCountingBits | MM_EXCLUSIVE | MM_END_EXCLUSIVE | MM_EXTEND;
 
-// Whether a request on the cached page d only counts: no bit reads, writes,
-// drops or takes the page, and d is neither taken exclusively nor waiting
-// after a failed write. Most requests are such, and CountOnly serves them
-// with the outcome PageRequest would give.
+// Whether a request on the cached page d only counts and marks: no bit
+// reads, writes or drops the page, d is not waiting after a failed write,
+// and it is not taken exclusively unless the request ends that first (a
+// request refused as exclusive goes the general way). Most requests are
+// such, the search for room's and a move's exclusive takes among them, and
+// CountOnly serves them with the outcome PageRequest would give.
 bool OnlyCounts(const MmDescriptor* d, uint16_t bits)
 {
-    return (bits & ~kCountingBits) == 0 && (d->m_state & (MM_STATE_EXCLUSIVE | MM_STATE_WRITE_FAILED)) == 0;
+    if ((bits & ~kNoIoBits) != 0 || (d->m_state & MM_STATE_WRITE_FAILED) != 0)
+        return false;
+    return (d->m_state & MM_STATE_EXCLUSIVE) == 0 || (bits & MM_END_EXCLUSIVE) != 0;
 }
 
 // d, a page OnlyCounts accepts, out of the LRU lists.
 uint8_t* CountOnly(MmDescriptor* d, uint16_t bits)
 {
+    if (bits & MM_END_EXCLUSIVE)
+        d->m_state &= static_cast<uint8_t>(~MM_STATE_EXCLUSIVE);
+    if (bits & MM_EXCLUSIVE)
+        d->m_state |= MM_STATE_EXCLUSIVE;
     // A plain fix and a plain release are most requests: their one count
     // changes without the other bits' tests.
     if (bits == MM_FIX) {

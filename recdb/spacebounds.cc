@@ -25,9 +25,13 @@ struct PageKeyHash {
 
 // Node-based: a page's bounds stay where they are while others are added.
 std::unordered_map<PageKey, Bounds, PageKeyHash> g_bounds;
-// The page found last, which is nearly always the one asked for next.
+// The page found last, which is nearly always the one asked for next, and
+// the buffer that held it. A checked buffer still holds that page: a buffer
+// that takes another page is read, which clears its check, and only
+// DbpMapBounds checks a space map page, making its bounds the last found.
 PageKey g_lastKey{};
 Bounds* g_last = nullptr;
+const uint8_t* g_lastBuffer = nullptr;
 
 uint16_t Choosable(uint16_t word)
 {
@@ -39,6 +43,8 @@ Bounds* Find(const uint8_t* map)
 {
     if (!MmIsChecked(map))
         return nullptr;
+    if (g_last != nullptr && map == g_lastBuffer)
+        return g_last;
     DB_DATA_FILE* file = nullptr;
     uint32_t page = 0;
     if (MmGetPageOwner(const_cast<uint8_t*>(map), &file, &page) == nullptr)
@@ -51,6 +57,7 @@ Bounds* Find(const uint8_t* map)
         return nullptr;
     g_lastKey = key;
     g_last = &found->second;
+    g_lastBuffer = map;
     return g_last;
 }
 
@@ -102,6 +109,7 @@ DB_MAP_BOUNDS* DbpMapBounds(uint8_t* map)
     std::fill(std::begin(bounds.m_group), std::end(bounds.m_group), kDbFreeUnallocated);
     g_lastKey = key;
     g_last = &bounds;
+    g_lastBuffer = map;
     MmNoteChecked(map);
     return &bounds;
 }

@@ -32,6 +32,16 @@ void Forget(MapCacheEntry* cached)
 // when the page cache refused a changed mark.
 bool CountPrivately(MapCacheEntry* cached, uint16_t bits)
 {
+    // A plain fix and a plain release are most requests.
+    if (bits == MM_FIX) {
+        ++cached->m_uses;
+        return true;
+    }
+    if (bits == MM_RELEASE_KEEP) {
+        if (cached->m_uses > 0)
+            --cached->m_uses;
+        return true;
+    }
     if (bits & MM_FIX)
         ++cached->m_uses;
     if ((bits & (MM_RELEASE_KEEP | MM_RELEASE)) && cached->m_uses > 0)
