@@ -142,6 +142,16 @@ int OrderFixed(uint8_t type, const uint8_t* a, const uint8_t* b, uint32_t length
 int IdxCompareKeys(const IDX_KEY_DESC& desc, const uint8_t* a, uint32_t aLength, const uint8_t* b,
                    uint32_t bLength)
 {
+    // A key of one fixed component held whole on both sides, the common
+    // case: ordered as the walk below would order it, without the walk.
+    if (desc.m_components.size() == 1) {
+        const IDX_KEY_COMPONENT& c = desc.m_components.front();
+        const uint32_t end = kIdxKeyDbaSize + c.m_length;
+        if (!c.Variable() && aLength >= end && bLength >= end) {
+            const int order = OrderFixed(c.m_type, a + kIdxKeyDbaSize, b + kIdxKeyDbaSize, c.m_length);
+            return c.Descending() ? -order : order;
+        }
+    }
     uint32_t at = kIdxKeyDbaSize, bt = kIdxKeyDbaSize;
     for (const IDX_KEY_COMPONENT& c : desc.m_components) {
         // A side with no bytes left for this component sorts first.

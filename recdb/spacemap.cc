@@ -42,6 +42,11 @@ bool CountPrivately(MapCacheEntry* cached, uint16_t bits)
             --cached->m_uses;
         return true;
     }
+    if (bits == (MM_FIX | MM_CHANGED) && cached->m_changes > 0) {
+        ++cached->m_uses;
+        ++cached->m_changes;
+        return true;
+    }
     if (bits & MM_FIX)
         ++cached->m_uses;
     if ((bits & (MM_RELEASE_KEEP | MM_RELEASE)) && cached->m_uses > 0)

@@ -12,7 +12,10 @@
 //
 // Besides Google Benchmark's own lines, a table at the end gives per N the
 // inserts/s and lookups/s of both, their ratios (engine / SQLite: above 1
-// the engine is faster), and the peak resident memory of each run.
+// the engine is faster), and the peak resident memory of each run. The
+// rates are by elapsed time; the ratios by the benchmark thread's CPU time
+// follow, which a machine busy with other work disturbs far less (they
+// leave out the time both wait for their files to reach the disk).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -84,7 +87,8 @@ double PeakMemoryMiB()
 }
 
 struct Row {
-    double m_rate = 0;
+    double m_rate = 0;     // by elapsed time
+    double m_cpuRate = 0;  // by the thread's CPU time
     double m_peakMiB = 0;
 };
 // (what, N) -> the last measured row; what is "engine insert", "sqlite lookup", ...
@@ -282,24 +286,32 @@ public:
                                                                  : "sqlite lookup";
             if (rate != run.counters.end())
                 g_rows[{what, n}].m_rate = rate->second;
+            if (run.cpu_accumulated_time > 0)
+                g_rows[{what, n}].m_cpuRate = static_cast<double>(run.iterations) * n / run.cpu_accumulated_time;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+double Ratio(double engine, double sqlite)
+{
+    return sqlite > 0 ? engine / sqlite : 0;
+}
+
 void PrintTable()
 {
-    std::printf("\n%8s | %12s %12s %6s | %12s %12s %6s | %s\n", "records", "engine ins/s", "sqlite ins/s",
-                "ratio", "engine look/s", "sqlite look/s", "ratio", "peak MiB (engine ins, sqlite ins, engine look, sqlite look)");
+    std::printf("\n%8s | %12s %12s %6s | %12s %12s %6s | %9s %9s | %s\n", "records", "engine ins/s", "sqlite ins/s",
+                "ratio", "engine look/s", "sqlite look/s", "ratio", "cpu ins", "cpu look",
+                "peak MiB (engine ins, sqlite ins, engine look, sqlite look)");
     for (int64_t n : {25000, 50000, 100000, 200000}) {
         const Row ei = g_rows[{"engine insert", n}], si = g_rows[{"sqlite insert", n}];
         const Row el = g_rows[{"engine lookup", n}], sl = g_rows[{"sqlite lookup", n}];
         if (ei.m_rate == 0 && el.m_rate == 0)
             continue;
-        std::printf("%8lld | %12.0f %12.0f %6.2f | %12.0f %12.0f %6.2f | %.1f %.1f %.1f %.1f\n",
-                    static_cast<long long>(n), ei.m_rate, si.m_rate, si.m_rate > 0 ? ei.m_rate / si.m_rate : 0,
-                    el.m_rate, sl.m_rate, sl.m_rate > 0 ? el.m_rate / sl.m_rate : 0, ei.m_peakMiB, si.m_peakMiB,
-                    el.m_peakMiB, sl.m_peakMiB);
+        std::printf("%8lld | %12.0f %12.0f %6.2f | %12.0f %12.0f %6.2f | %9.2f %9.2f | %.1f %.1f %.1f %.1f\n",
+                    static_cast<long long>(n), ei.m_rate, si.m_rate, Ratio(ei.m_rate, si.m_rate), el.m_rate,
+                    sl.m_rate, Ratio(el.m_rate, sl.m_rate), Ratio(ei.m_cpuRate, si.m_cpuRate),
+                    Ratio(el.m_cpuRate, sl.m_cpuRate), ei.m_peakMiB, si.m_peakMiB, el.m_peakMiB, sl.m_peakMiB);
     }
     double load[3] = {};
     if (getloadavg(load, 3) == 3)
