@@ -55,12 +55,11 @@ uint8_t* GetPage(uint16_t file, dba address, uint16_t bits, bool mayHold)
         _db_error = kDbErrPageAccess;
         return nullptr;
     }
-    const bool wholePage = (entry & kDbMapWholePage) != 0;
-    const bool suits = wholePage ? DbaSlot(address) == 0 : DbaSlot(address) >= 1;
-    if (!suits || DbMapFree(entry) == kDbFreeUnallocated) {
+    if (!DbMapEntrySuits(entry, DbaSlot(address))) {
         _db_error = kDbErrBadPage;
         return nullptr;
     }
+    const bool wholePage = (entry & kDbMapWholePage) != 0;
     DB_DATA_FILE* dataFile = _db_current->File(file);
     const uint32_t physical = DbDataPagePhysical(pageNumber);
     // A plain fix of a slotted page may find it held for record access.
@@ -97,6 +96,8 @@ uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
 
 uint8_t* DbpGetRecordPage(uint16_t file, dba address, uint16_t bits)
 {
+    if (uint8_t* page = DbpFixKeptRecordPage(file, address, bits))
+        return page;
     return GetPage(file, address, bits, true);
 }
 

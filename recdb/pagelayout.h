@@ -53,3 +53,11 @@ inline uint16_t DbMapWord(const uint8_t* page, uint32_t index) { return LeLoad16
 inline void DbSetMapWord(uint8_t* page, uint32_t index, uint16_t value) { LeStore16(page + 2 * index, value); }
 inline uint16_t DbMapFree(uint16_t word) { return word & kDbFreeMask; }
 inline uint16_t DbMapWithFree(uint16_t word, uint16_t free) { return (word & ~kDbFreeMask) | (free & kDbFreeMask); }
+// Whether a data page's space map entry admits a record address: an
+// allocated page whose kind suits the slot (0 for a whole-page record, 1 or
+// more for a slotted page).
+inline bool DbMapEntrySuits(uint16_t word, uint32_t slot)
+{
+    const bool suits = (word & kDbMapWholePage) ? slot == 0 : slot >= 1;
+    return suits && DbMapFree(word) != kDbFreeUnallocated;
+}

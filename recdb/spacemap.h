@@ -56,6 +56,12 @@ class DB_DATA_FILE;
 // the page cache refused the changed mark. False when the caller must ask
 // the page cache.
 bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, uint8_t** page);
+// The whole of a plain fix of a record page (recdb/dbapage.h) when the
+// data-page entry holds the page, the space map page that describes it is
+// the cached one and admits the address, and the request changes no count
+// of the page cache: the entry's buffer, counted privately. Null, with
+// nothing done, when any of that does not hold.
+uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits);
 // Offers a slotted data page the caller just fixed (plain bits, checked
 // sound) to the empty entry, which keeps it when nobody else holds it.
 void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint16_t bits);
