@@ -12,6 +12,7 @@
 // never its leaf (the context does). Nodes are not copied.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/model/docid.h"
@@ -93,8 +94,14 @@ private:
     ClSchNode* m_pRight = nullptr;
     std::vector<ClSchNode*> m_operands;
     // A list OR's operands that can enumerate, as a heap by position (the
-    // least first); valid while m_bQueued, which a reset clears.
-    std::vector<ClSchNode*> m_queue;
+    // least first); valid while m_bQueued, which a reset clears. Each entry
+    // keeps its operand's position as one number, so the heap compares
+    // numbers instead of calling back into the operands.
+    struct Queued {
+        uint64_t m_key;
+        ClSchNode* m_pNode;
+    };
+    std::vector<Queued> m_queue;
     bool m_bQueued = false;
     int m_nOperation = FND_OP_TRUE;
     ClSchContext* m_pContext = nullptr;

@@ -56,34 +56,35 @@ void ClSchOrMany::Step(ClSchNode& node, ClDocId from, bool orEqual) const
     node.m_queue.clear();
     for (ClSchNode* operand : node.m_operands)
         if (operand->CanEnumerate() && !operand->GetCurrent().IsUndef())
-            node.m_queue.push_back(operand);
-    std::make_heap(node.m_queue.begin(), node.m_queue.end(), Later{context});
+            node.m_queue.push_back({KeyOf(operand->GetCurrent()), operand});
+    std::make_heap(node.m_queue.begin(), node.m_queue.end(), Later{});
     node.m_bQueued = true;
 }
 
 void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
 {
     const ClSchContext& context = *node.m_pContext;
-    std::vector<ClSchNode*>& queue = node.m_queue;
-    const Later later{context};
+    std::vector<Queued>& queue = node.m_queue;
+    const Later later;
     // The operands at or before from (and those that can no longer
     // enumerate) leave the heap for its tail; the others stand past from
     // and keep their positions.
+    const uint64_t fromKey = KeyOf(from);
     size_t live = queue.size();
-    while (live > 0 && (!queue[0]->CanEnumerate() || context.Compare(from, queue[0]->GetCurrent()) >= 0)) {
+    while (live > 0 && (fromKey >= queue[0].m_key || !queue[0].m_pNode->CanEnumerate())) {
         std::pop_heap(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(live), later);
         --live;
     }
     ClDocId least;
     size_t kept = live;
     for (size_t i = live; i < queue.size(); ++i) {
-        ClSchNode* operand = queue[i];
+        ClSchNode* operand = queue[i].m_pNode;
         if (!operand->CanEnumerate())
             continue;
         const ClDocId next = operand->GetNext(from, orEqual);
         least = context.GetMinSet(least, next);
         if (!next.IsUndef() && operand->CanEnumerate()) {
-            queue[kept++] = operand;
+            queue[kept++] = {KeyOf(operand->GetCurrent()), operand};
             std::push_heap(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(kept), later);
         }
     }
@@ -97,27 +98,25 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
     // The node's position is the least of its operands' (of two in one
     // field, the later sub-position); its state the OR of the states of
     // the operands there, every other one having passed it (-2).
-    node.m_current = context.GetMinSet(least, queue[0]->GetCurrent());
+    node.m_current = context.GetMinSet(least, queue[0].m_pNode->GetCurrent());
     int state = -2;
-    Gather(node, 0, state);
+    Gather(node, 0, queue[0].m_key, state);
     node.m_nState = state;
     node.m_bCanEnumerate = !SchIsFinal(state);
 }
 
-void ClSchOrMany::Gather(ClSchNode& node, size_t at, int& state) const
+void ClSchOrMany::Gather(ClSchNode& node, size_t at, uint64_t key, int& state) const
 {
-    const std::vector<ClSchNode*>& queue = node.m_queue;
-    if (at >= queue.size())
-        return;
-    const ClSchNode& operand = *queue[at];
-    if (node.m_pContext->Compare(operand.GetCurrent(), queue[0]->GetCurrent()) != 0)
-        return;  // its whole sub-heap stands further on
+    const std::vector<Queued>& queue = node.m_queue;
+    if (at >= queue.size() || queue[at].m_key != key)
+        return;  // past the end, or its whole sub-heap stands further on
+    const ClSchNode& operand = *queue[at].m_pNode;
     if (operand.CanEnumerate()) {
         node.m_current = node.m_pContext->GetMinSet(node.m_current, operand.GetCurrent());
         state = SchOrAnswer(state, operand.GetState());
     }
-    Gather(node, 2 * at + 1, state);
-    Gather(node, 2 * at + 2, state);
+    Gather(node, 2 * at + 1, key, state);
+    Gather(node, 2 * at + 2, key, state);
 }
 
 int ClSchOrMany::Check(ClSchNode& node, ClDocId& pos) const
@@ -144,5 +143,8 @@ int ClSchOrMany::Check(ClSchNode& node, ClDocId& pos) const
     }
     node.m_current = pos = least;
     Combine(node);
+    // The checks moved operands the heap knows by their old positions: the
+    // next step builds it again.
+    node.m_bQueued = false;
     return answer;
 }

@@ -35,17 +35,20 @@ public:
     int Check(ClSchNode& node, ClDocId& pos) const;
 
 private:
+    using Queued = ClSchNode::Queued;
+    // A position as one number in the order of positions under precision
+    // (the document, then the field; the sub-position does not count).
+    static uint64_t KeyOf(const ClDocId& pos)
+    {
+        return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
+    }
     // Heap order: a before b when b stands further on.
     struct Later {
-        const ClSchContext& m_context;
-        bool operator()(const ClSchNode* a, const ClSchNode* b) const
-        {
-            return m_context.Compare(a->GetCurrent(), b->GetCurrent()) > 0;
-        }
+        bool operator()(const Queued& a, const Queued& b) const { return a.m_key > b.m_key; }
     };
     // Steps only the operands at or before from, through the heap.
     void StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const;
     // Folds into state the states of the operands that stand where the
-    // heap's first does, from the heap's entry at down.
-    void Gather(ClSchNode& node, size_t at, int& state) const;
+    // heap's first does (key), from the heap's entry at down.
+    void Gather(ClSchNode& node, size_t at, uint64_t key, int& state) const;
 };
