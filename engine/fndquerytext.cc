@@ -78,7 +78,9 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
 
     m_bNear = false;
     m_Query = ConvertQuery(*m_pTree);
-    if (!m_NearFilter.Build(*m_pTree, ClFndLogicNode()))
+    // Only a query with nearness is checked against its near filter; for
+    // any other the filter would be built for nothing, and it stays empty.
+    if (m_bNear && !m_NearFilter.Build(*m_pTree, ClFndLogicNode()))
         return FND_PARSE_INTERNAL;
 
     if (m_strQuery.IsEmpty() && m_dwRefine == 0)

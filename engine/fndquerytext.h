@@ -109,7 +109,9 @@ public:
     CStringArray m_arrUnresolved;
     CString m_strErrMsg;
     ClQuery m_Query;
-    // The distance tests of the parsed query, for the documents it finds.
+    // The distance tests of the parsed query, for the documents it finds;
+    // built only for a query with nearness (IsNear), else empty (it passes
+    // every document).
     ClFndNearFilter m_NearFilter;
 
 protected:

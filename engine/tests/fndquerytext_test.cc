@@ -252,6 +252,37 @@ TEST_F(FndQueryTextTest, TheNearFilterTestsTheDistanceOfTheParsedQuery)
     }
 }
 
+// Only a query with nearness is ever checked against its near filter, so
+// only such a query builds one; any other leaves it empty, and an empty
+// filter passes every document.
+TEST_F(FndQueryTextTest, OnlyAQueryWithNearnessBuildsItsNearFilter)
+{
+    const struct {
+        const char* text;
+        bool near;
+    } cases[] = {
+        {"стол", false},
+        {"стол & книга", false},
+        {"стол | книга", false},
+        {"стол книга", true},
+        {"(стол книга) | a", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(Parse(c.text), FND_PARSE_OK);
+        EXPECT_EQ(m_query.IsNear(), c.near);
+        EXPECT_EQ(m_query.m_NearFilter.GetTree().IsEmpty() != 0, !c.near);
+    }
+    // A near query parsed after a plain one, and the other way round.
+    ASSERT_EQ(Parse("стол"), FND_PARSE_OK);
+    const ClDocId id(10, 0);
+    EXPECT_NE(m_query.m_NearFilter.Check(&id, 0), 0);
+    ASSERT_EQ(Parse("стол книга"), FND_PARSE_OK);
+    EXPECT_EQ(m_query.m_NearFilter.Check(&id, 0), 0);
+    ASSERT_EQ(Parse("стол"), FND_PARSE_OK);
+    EXPECT_NE(m_query.m_NearFilter.Check(&id, 0), 0);
+}
+
 TEST_F(FndQueryTextTest, ResetAndEmptyForgetTheParse)
 {
     m_query.m_dwRefine = 1;
