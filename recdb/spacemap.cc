@@ -202,17 +202,20 @@ bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, ui
 
 uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits)
 {
-    if (!g_on || g_data.m_page == nullptr || g_map.m_page == nullptr || _db_current == nullptr)
+    // Most fixes that miss the entry are told by the page number alone.
+    const uint32_t pageNumber = DbaPage(address);
+    if (!g_on || g_data.m_page == nullptr || pageNumber == 0 || g_data.m_physical != DbDataPagePhysical(pageNumber))
         return nullptr;
     // A changed fix of a page the entry has not marked changed yet must
     // mark it in the page cache: that goes the general way.
     const bool changed = bits == (MM_FIX | MM_CHANGED);
     if (bits != MM_FIX && !(changed && g_data.m_changes > 0))
         return nullptr;
-    const uint32_t pageNumber = DbaPage(address);
+    if (g_map.m_page == nullptr || _db_current == nullptr || DbaSlot(address) == 0)
+        return nullptr;
     const DB_DATA_FILE* dataFile = _db_current->File(file);
-    if (pageNumber == 0 || DbaSlot(address) == 0 || g_data.m_file != dataFile || g_data.m_physical != DbDataPagePhysical(pageNumber) ||
-        g_map.m_file != dataFile || g_map.m_physical != DbMapPagePhysical(DbDataPageMap(pageNumber)) ||
+    if (g_data.m_file != dataFile || g_map.m_file != dataFile ||
+        g_map.m_physical != DbMapPagePhysical(DbDataPageMap(pageNumber)) ||
         !DbMapEntrySuits(DbMapWord(g_map.m_page, DbDataPageEntry(pageNumber)), DbaSlot(address)))
         return nullptr;
     _db_error = 0;
