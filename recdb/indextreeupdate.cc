@@ -297,62 +297,103 @@ uint16_t FreeSubtree(const IDX_TREE& tree, dba address, uint8_t level, uint16_t 
     return IdxFreeNode(tree.m_file, address);
 }
 
+// Where an insertion at a position of a leaf puts things: the leaf's entry
+// count, the bytes of its entries, the offset (from the first entry) of the
+// entry at the position, and the leaf's new length.
+struct LeafInsertion {
+    uint32_t m_count = 0;
+    uint32_t m_entryBytes = 0;
+    uint32_t m_before = 0;
+    uint32_t m_length = 0;
+};
+
+// Measures the insertion of size bytes at position into a fixed leaf; false
+// when it does not fit the in-place way.
+bool MeasureInsertion(const IdxFixedNode& leaf, uint32_t size, uint32_t position, LeafInsertion* at)
+{
+    const uint32_t count = leaf.Count();
+    if (position >= count || size > 0xFF || count + 1 > kIdxMaxEntries)
+        return false;
+    at->m_count = count;
+    at->m_entryBytes = static_cast<uint32_t>(leaf.Entry(count - 1) - leaf.Entry(0)) + leaf.EntryLength(count - 1);
+    at->m_before = static_cast<uint32_t>(leaf.Entry(position) - leaf.Entry(0));
+    at->m_length = kIdxNodeHeader + at->m_entryBytes + size + count + 1;
+    return at->m_length < kIdxNodeLimit;
+}
+
+void SetLeafHeader(uint8_t* node, const LeafInsertion& at, uint32_t size)
+{
+    IdxSetNodeLevel(node, 0);
+    IdxSetNodeLastIndex(node, static_cast<int16_t>(at.m_count));
+    IdxSetNodeEntryBytes(node, static_cast<uint16_t>(at.m_entryBytes + size));
+}
+
 // The common insertion: an entry that lands before the highest key of a
-// leaf with room for it. The leaf's record grows in place, or moves to a
-// new record when its page has no room, and no key of a separator changes,
-// so the general path (decode, insert, encode, store, parent) would end at
-// the same bytes. *done stays false when that path must run: a new highest
-// key, or a leaf without room (nothing changed then); once it is true the
-// insertion has begun, whatever the code.
+// leaf with room for it. The leaf's record grows in place and its bytes
+// move apart where the entry and its length go in, or the leaf moves to a
+// new record built whole when its page has no room, and no key of a
+// separator changes, so the general path (decode, insert, encode, store,
+// parent) would end at the same bytes. *done stays false when that path
+// must run: a new highest key, or a leaf without room (nothing changed
+// then); once it is true the insertion has begun, whatever the code.
 uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done)
 {
     *done = false;
-    // One node image, reused: the engine runs on one thread.
-    static uint8_t image[kIdxNodeLimit];
-    uint32_t length = 0, lastAt = 0, lastLength = 0;
+    const uint32_t size = static_cast<uint32_t>(entry.size());
+    LeafInsertion at;
     {
         IdxFixedNode leaf;
         if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
             return code;
-        const uint32_t count = leaf.Count();
-        const uint32_t size = static_cast<uint32_t>(entry.size());
-        if (position >= count || size > 0xFF || count + 1 > kIdxMaxEntries)
+        if (!MeasureInsertion(leaf, size, position, &at))
             return leaf.Release();
-        const uint32_t entryBytes = static_cast<uint32_t>(leaf.Entry(count - 1) - leaf.Entry(0)) + leaf.EntryLength(count - 1);
-        length = kIdxNodeHeader + entryBytes + size + count + 1;
-        if (length >= kIdxNodeLimit)
-            return leaf.Release();
-        IdxSetNodeLevel(image, 0);
-        IdxSetNodeLastIndex(image, static_cast<int16_t>(count));
-        IdxSetNodeEntryBytes(image, static_cast<uint16_t>(entryBytes + size));
-        const uint32_t before = static_cast<uint32_t>(leaf.Entry(position) - leaf.Entry(0));
-        uint8_t* at = image + kIdxNodeHeader;
-        std::memcpy(at, leaf.Entry(0), before);
-        std::memcpy(at + before, entry.data(), size);
-        std::memcpy(at + before + size, leaf.Entry(position), entryBytes - before);
-        // The length table follows the entries; the new entry's length goes in at its position.
-        const uint8_t* oldTable = leaf.Entry(0) + entryBytes;
-        uint8_t* table = at + entryBytes + size;
-        std::memcpy(table, oldTable, position);
-        table[position] = static_cast<uint8_t>(size);
-        std::memcpy(table + position + 1, oldTable + position, count - position);
-        lastLength = leaf.EntryLength(count - 1);
-        lastAt = kIdxNodeHeader + entryBytes + size - lastLength;
         if (const uint16_t code = leaf.Release())
             return code;
     }
     uint8_t* bytes = nullptr;
-    if (DbpResizeRecord(tree.m_file, path->m_node[0], static_cast<uint16_t>(length), &bytes)) {
-        std::memcpy(bytes, image, length);
+    if (DbpResizeRecord(tree.m_file, path->m_node[0], static_cast<uint16_t>(at.m_length), &bytes)) {
+        // The length table follows the entries: its part after the position
+        // moves first, then the part before it, then the entries after the
+        // position; every move goes up, into bytes already moved away.
+        uint8_t* entries = bytes + kIdxNodeHeader;
+        uint8_t* table = entries + at.m_entryBytes;
+        std::memmove(table + size + position + 1, table + position, at.m_count - position);
+        std::memmove(table + size, table, position);
+        table[size + position] = static_cast<uint8_t>(size);
+        std::memmove(entries + at.m_before + size, entries + at.m_before, at.m_entryBytes - at.m_before);
+        std::memcpy(entries + at.m_before, entry.data(), size);
+        SetLeafHeader(bytes, at, size);
         *done = true;
         return DbpReleaseRecord(bytes) ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
     }
     // A tree of the greatest height is refused by the general path first.
     if (_db_error != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels)
         return _db_error == kDbErrNoRoom ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
+    // One node image, reused: the engine runs on one thread.
+    static uint8_t image[kIdxNodeLimit];
+    uint32_t lastAt = 0, lastLength = 0;
+    {
+        IdxFixedNode leaf;
+        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
+            return code;
+        SetLeafHeader(image, at, size);
+        uint8_t* entries = image + kIdxNodeHeader;
+        std::memcpy(entries, leaf.Entry(0), at.m_before);
+        std::memcpy(entries + at.m_before, entry.data(), size);
+        std::memcpy(entries + at.m_before + size, leaf.Entry(position), at.m_entryBytes - at.m_before);
+        const uint8_t* oldTable = leaf.Entry(0) + at.m_entryBytes;
+        uint8_t* table = entries + at.m_entryBytes + size;
+        std::memcpy(table, oldTable, position);
+        table[position] = static_cast<uint8_t>(size);
+        std::memcpy(table + position + 1, oldTable + position, at.m_count - position);
+        lastLength = leaf.EntryLength(at.m_count - 1);
+        lastAt = kIdxNodeHeader + at.m_entryBytes + size - lastLength;
+        if (const uint16_t code = leaf.Release())
+            return code;
+    }
     *done = true;
     dba moved = 0;
-    if (const uint16_t code = IdxCreateNode(tree.m_file, path->Root(), image, length, &moved))
+    if (const uint16_t code = IdxCreateNode(tree.m_file, path->Root(), image, at.m_length, &moved))
         return code;
     if (const uint16_t code = IdxFreeNode(tree.m_file, path->m_node[0]))
         return code;

@@ -3,7 +3,8 @@
 // bytes staying whole and splitting at one byte more, separators that stay
 // the highest keys under ascending, descending and random inserts, two
 // neighbours redistributed or merged by their sizes, a node that loses its
-// last entry lowering its separator, a three-level tree deleted to root 0
+// last entry lowering its separator, an entry inserted inside a leaf
+// among its stored bytes, a three-level tree deleted to root 0
 // losing its levels on the way, a damaged root refused; and randomised runs
 // against an ordered model (ascending, descending and variable-length
 // components) with the tree checker after every step.
@@ -206,6 +207,54 @@ TEST_F(IndexTree, ALeafOnAFullPageMovesAndItsParentFollows)
         bool exact = false;
         ASSERT_EQ(t.Find(Padded(last ? 55 : 15), 7, &found, &exact), 0);
         EXPECT_TRUE(exact);
+    }
+}
+
+// Costs 10, 11, 12, 10, ... of n entries.
+std::vector<uint32_t> Costs(uint32_t n)
+{
+    std::vector<uint32_t> costs;
+    for (uint32_t i = 0; i < n; ++i)
+        costs.push_back(10 + i % 3);
+    return costs;
+}
+
+// An entry that lands inside a leaf is put in among the leaf's stored
+// bytes: the leaf then holds exactly what encoding it whole with the entry
+// gives, at the start, in the middle and before the last entry, among
+// entries of one size (the new one the same or not) and of mixed sizes.
+TEST_F(IndexTree, AnEntryInsertedInsideALeafLeavesTheBytesOfTheWholeLeaf)
+{
+    struct Case {
+        std::vector<uint32_t> costs;  // of the entries with keys 10, 20, 30, ...
+        uint32_t key;
+        uint32_t cost;
+    };
+    const Case cases[] = {
+        {{60, 60, 60, 60}, 5, 60},  {{60, 60, 60, 60}, 25, 60}, {{60, 60, 60, 60}, 35, 60},
+        {{60, 60, 60, 60}, 5, 90},  {{60, 60, 60, 60}, 25, 11}, {{60, 60, 60, 60}, 35, 200},
+        {{30, 120, 45, 70}, 5, 60}, {{30, 120, 45, 70}, 25, 33}, {{30, 120, 45, 70}, 35, 150},
+        // More entries than the new one has bytes: the table's moves overlap.
+        {Costs(100), 15, 10}, {Costs(100), 995, 12},
+    };
+    for (const Case& c : cases) {
+        TreeDriver t(PaddedDesc());
+        IDX_NODE leaf;
+        for (uint32_t i = 0; i < c.costs.size(); ++i)
+            leaf.m_entries.push_back(Padded(10 * (i + 1), c.costs[i]));
+        ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, leaf, &t.m_root), 0);
+        IdxTestResetMarks();
+        ASSERT_EQ(t.Insert(Padded(c.key, c.cost)), 0) << c.key;
+        EXPECT_EQ(IdxTestMark(kIdxMarkMoved), 0u) << c.key;
+        const auto at = std::find_if(leaf.m_entries.begin(), leaf.m_entries.end(),
+                                     [&](const IdxEntry& e) { return KeyOf(e) > c.key; });
+        leaf.m_entries.insert(at, Padded(c.key, c.cost));
+        uint8_t* bytes = nullptr;
+        uint16_t length = 0;
+        ASSERT_TRUE(DbpFixRecord(indextest::kIndexFile, t.m_root, &bytes, &length));
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), leaf.Encode()) << c.key << " " << c.cost;
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        EXPECT_TRUE(t.Sound());
     }
 }
 
