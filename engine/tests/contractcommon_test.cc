@@ -6,16 +6,19 @@
 // document address and links resolved against it, and the highlighter's
 // creation.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "classlib/services/tests/boxdouble.h"
 #include "common/model/coord.h"
 #include "common/model/coordpack.h"
 #include "common/model/docid.h"
 #include "common/model/fndlogicnode.h"
 #include "common/model/hilightdata.h"
+#include "common/model/inpage.h"
 #include "common/model/inquirydump.h"
 #include "common/model/htmlpagesave.h"
 #include "common/model/mapfile.h"
@@ -151,6 +154,68 @@ TEST(CommonContract, MappedFiles)
     EXPECT_STREQ(static_cast<LPCSTR>(OvcFindHtmlTitle((temp.Path() + "word.idx").c_str(), title)), "");
     EXPECT_TRUE(OvcStoreCDTitle("Диск", "LABEL"));
     EXPECT_STREQ(OvcFindCDTitle("LABEL"), "Диск");
+}
+
+// The word index reads packed positions from a mapped file under a guard:
+// a page the file lost asks the user through the in-page filter, Ignore
+// gives the read up with nothing, Retry reads again once the file is back.
+// The filter passes on every other exception.
+std::string g_restorePath;
+std::string g_restoreBytes;
+int RestoreAndRetry(HWND, LPCSTR, LPCSTR, UINT)
+{
+    containertest::WriteHostFile(g_restorePath, containertest::Bytes(g_restoreBytes.begin(), g_restoreBytes.end()));
+    return IDRETRY;
+}
+
+TEST(CommonContract, InPageErrorsOfMappedWordPositions)
+{
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const std::vector<DWORD> coords = {5, 300, 70000, 70001};
+    BYTE* packed = nullptr;
+    const DWORD size = CoordPack2(static_cast<DWORD>(coords.size()), coords.data(), &packed);
+    std::string bytes(3 * page, 'x');
+    bytes.replace(2 * page, size, reinterpret_cast<const char*>(packed), size);
+    std::free(packed);
+    containertest::TempFolder temp;
+    const std::string path = temp.Path() + "Morph.dat";
+    containertest::WriteHostFile(path, containertest::Bytes(bytes.begin(), bytes.end()));
+    const auto* view = static_cast<const BYTE*>(OvcMapFile(path.c_str(), GENERIC_READ, nullptr, nullptr));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(page)), 0);
+
+    DWORD* buffer = nullptr;
+    DWORD capacity = 0;
+    DWORD consumed = 99;
+    {
+        ClScriptedBoxes boxes(IDIGNORE);
+        EXPECT_EQ(CoordUnpack2(view + 2 * page, page, &buffer, &capacity, &consumed), 0u);
+        EXPECT_EQ(consumed, 0u);
+        ASSERT_EQ(boxes.m_calls.size(), 1u);
+        EXPECT_EQ(boxes.m_calls[0].m_text, path + "\n\nОшибка ввода/вывда -- файл недоступен");
+        EXPECT_EQ(boxes.m_calls[0].m_caption, "Orv I/O Error");
+        EXPECT_EQ(boxes.m_calls[0].m_type & MB_TYPEMASK, MB_ABORTRETRYIGNORE);
+    }
+    g_restorePath = path;
+    g_restoreBytes = bytes;
+    const SFC_MESSAGEBOX_HOOK previous = SfcSetMessageBoxHook(&RestoreAndRetry);
+    EXPECT_EQ(CoordUnpack2(view + 2 * page, page, &buffer, &capacity, &consumed), 4u);
+    SfcSetMessageBoxHook(previous);
+    EXPECT_EQ(consumed, size);
+    EXPECT_EQ(std::vector<DWORD>(buffer, buffer + 4), coords);
+    std::free(buffer);
+
+    // Not an in-page error, or not in a registered view: searched on.
+    EXCEPTION_RECORD record{};
+    EXCEPTION_POINTERS pointers{&record, nullptr};
+    record.ExceptionCode = 0xC0000005;  // an access violation
+    record.NumberParameters = 2;
+    record.ExceptionInformation[1] = reinterpret_cast<ULONG_PTR>(view);
+    EXPECT_EQ(OvcOnPageException(&pointers), EXCEPTION_CONTINUE_SEARCH);
+    record.ExceptionCode = EXCEPTION_IN_PAGE_ERROR;
+    record.ExceptionInformation[1] = reinterpret_cast<ULONG_PTR>(&record);
+    EXPECT_EQ(OvcOnPageException(&pointers), EXCEPTION_CONTINUE_SEARCH);
+    EXPECT_TRUE(OvcUnmapFile(view));
 }
 
 class Counted : public IUnknown {
