@@ -18,29 +18,18 @@
 #include <vector>
 
 #include "base/comhelp.h"
-#include "classlib/services/msgboxhook.h"
 #include "common/model/nfdatabase.h"
-#include "common/model/orvparam.h"
 #include "common/model/orvurl.h"
-#include "common/model/storagemaster.h"
 #include "common/model/tsinquiry.h"
-#include "platform/com/serverfile.h"
 #include "shell/findqueryfiles.h"
+#include "shell/tests/compiledmaster.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using basemaketest::BinDir;
 using basemaketest::ReadText;
-
-void WritePage(const fs::path& path, const std::string& title)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "<html><head><title>" << title << "</title></head><body><p>" << title
-                                          << " текст</p></body></html>";
-}
 
 // The classifier as a search attribute: its search source is the folder
 // object of the classifier's tab (reference book 13).
@@ -64,15 +53,13 @@ protected:
         s_dir = fs::temp_directory_path() / ("finddict_base_" + std::to_string(::getpid()));
         fs::create_directories(s_dir);
         const fs::path pages = s_dir / "pages";
-        WritePage(pages / "a.html", "Альфа");
-        WritePage(pages / "part" / "b.html", "Бета");
-        WritePage(pages / "part" / "sub" / "c.html", "Вега");
-        WritePage(pages / "other" / "d.html", "Гамма");
+        compiledmaster::WritePage(pages / "a.html", "Альфа");
+        compiledmaster::WritePage(pages / "part" / "b.html", "Бета");
+        compiledmaster::WritePage(pages / "part" / "sub" / "c.html", "Вега");
+        compiledmaster::WritePage(pages / "other" / "d.html", "Гамма");
         s_made = !basemaketest::CompileBase(s_dir, "Help", pages).empty();
         std::ofstream(s_dir / "Help" / "Help.ini", std::ios::binary | std::ios::app) << kClassifierAttribute;
-        std::ofstream(s_dir / "Orv.ini", std::ios::binary)
-            << "MainDir = " << s_dir.string() << "\nCommonComponentPath = " << BinDir().string()
-            << "\n\n[Orv]\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
+        compiledmaster::WriteProgramIni(s_dir);
         fs::create_directories(s_dir / "Help" / "queries");
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
@@ -80,13 +67,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_made) << "the base did not compile: " << s_dir / "Help.log";
-        m_wasSilent = SfcSetSilentMode(TRUE);
-        CoSetComponentFolders({BinDir().string()});
-        m_master = std::make_unique<ClNfStorageMaster>(("Orv," + (s_dir / "Orv.ini").string()).c_str());
-        ClOrvParam::SetSMaster(m_master.get());
-        m_base = m_master->m_pLastShownDb;
-        ASSERT_NE(m_base, nullptr) << "the base is not in the storage master";
-        ASSERT_TRUE(m_base->OpenDb());
+        m_scope = std::make_unique<compiledmaster::ClMasterScope>(s_dir);
+        m_base = m_scope->Base();
+        ASSERT_NE(m_base, nullptr) << "the base is not in the storage master or did not open";
         m_inquiry = std::make_unique<TSInquiry>(m_base->m_pStorage);
         for (const char* name : {"by_name.xml", "by_id.xml", "text.xml"})
             fs::remove(Output(name));
@@ -94,10 +77,7 @@ protected:
     void TearDown() override
     {
         m_inquiry.reset();
-        ClOrvParam::SetSMaster(nullptr);
-        m_master.reset();
-        CoSetComponentFolders({});
-        SfcSetSilentMode(m_wasSilent);
+        m_scope.reset();
     }
     static fs::path Output(const char* name) { return s_dir / name; }
 
@@ -133,8 +113,7 @@ protected:
 
     static inline fs::path s_dir;
     static inline bool s_made = false;
-    BOOL m_wasSilent = FALSE;
-    std::unique_ptr<ClNfStorageMaster> m_master;
+    std::unique_ptr<compiledmaster::ClMasterScope> m_scope;
     ClNfDataBase* m_base = nullptr;
     std::unique_ptr<TSInquiry> m_inquiry;
 };

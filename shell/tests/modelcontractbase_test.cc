@@ -1,0 +1,306 @@
+// What the shell and its windows use of the common model's storage
+// master, base entries, parameters, inquiries and queries, called as they
+// call them, on a base the base maker compiles at test time and the real
+// storage server serves: the master's look-ups of a base, the base
+// entry's values and storage, a document's parameter bound from its
+// address and written back, its contents attribute and its stream, the
+// GUI objects of a configured section, an
+// inquiry stored as a query-history folder and restored from it, and
+// queries over the base's text combined and searched by the find object.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/comhelp.h"
+#include "classlib/services/srvenum.h"
+#include "classlib/services/srvinidata.h"
+#include "common/model/coord.h"
+#include "common/model/docid.h"
+#include "common/model/guiobjenum.h"
+#include "common/model/inquirydump.h"
+#include "common/model/nfdatabase.h"
+#include "common/model/nfdatabaseattrib.h"
+#include "common/model/nfstorageinfo.h"
+#include "common/model/orvdocparam.h"
+#include "common/model/query.h"
+#include "common/model/storagemaster.h"
+#include "common/model/tsinquiry.h"
+#include "shell/tests/compiledmaster.h"
+#include "storage/tavinterfaces.h"
+#include "tools/tests/basemakerun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(IStream* stream)
+{
+    std::string text;
+    char buffer[256];
+    ULONG count = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &count)) && count != 0)
+        text.append(buffer, count);
+    return text;
+}
+
+class ModelContractBase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = fs::temp_directory_path() / ("modelcontract_base_" + std::to_string(::getpid()));
+        fs::create_directories(s_dir);
+        const fs::path pages = s_dir / "pages";
+        compiledmaster::WritePage(pages / "a.html", "Альфа");
+        compiledmaster::WritePage(pages / "part" / "b.html", "Бета");
+        compiledmaster::WritePage(pages / "part" / "c.html", "Вега");
+        s_dbid = basemaketest::CompileBase(s_dir, "Help", pages);
+        compiledmaster::WriteProgramIni(s_dir, "DBID_ExtReffDB = " + s_dbid + "\nDBID_NotAnId = Help\n");
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(s_dbid.empty()) << "the base did not compile: " << s_dir / "Help.log";
+        m_scope = std::make_unique<compiledmaster::ClMasterScope>(s_dir);
+        m_base = m_scope->Base();
+        ASSERT_NE(m_base, nullptr) << "the base is not in the storage master or did not open";
+        m_storage = m_base->m_pStorage;
+        ASSERT_NE(m_storage, nullptr);
+    }
+    void TearDown() override { m_scope.reset(); }
+
+    ClNfStorageMaster* Master() const { return m_scope->Master(); }
+    // A document parameter bound to the address, as a navigation binds it.
+    bool Bind(const std::string& address, ClOrvDocParam* param)
+    {
+        return param->Parse(address.c_str(), Master()->GetIni(), Master()->GetMainIniSection()) &&
+               param->UpdateParam(nullptr, 0xFFFFFFFF);
+    }
+    // The ids of every document of the base, in order.
+    std::vector<ClDocId> AllDocuments(TavFind* find, TavSchSource* text)
+    {
+        return Found(find, Words(text, "текст"));
+    }
+    // A query of the word over the text search source.
+    static ClQuery Words(TavSchSource* text, const char* word)
+    {
+        const TAV_TEXT_CONDITION condition = {word, 0, 6};
+        IUnknown* object = nullptr;
+        EXPECT_EQ(text->CreateSearchObject(&condition, sizeof condition, &object), S_OK) << word;
+        ClQuery query(object);
+        if (object != nullptr)
+            object->Release();
+        return query;
+    }
+    static std::vector<ClDocId> Found(TavFind* find, const ClQuery& query)
+    {
+        ClDocIdArr* found = nullptr;
+        EXPECT_EQ(find->FindAll(&query, &found), S_OK);
+        std::vector<ClDocId> ids;
+        for (int i = 0; found != nullptr && i < found->GetSize(); ++i)
+            ids.push_back(found->GetAt(i));
+        delete found;
+        return ids;
+    }
+
+    static inline fs::path s_dir;
+    static inline std::string s_dbid;
+    std::unique_ptr<compiledmaster::ClMasterScope> m_scope;
+    ClNfDataBase* m_base = nullptr;
+    ClNfStorageInfo* m_storage = nullptr;
+};
+
+// The master finds its base by id, by id text and by its configuration;
+// the entry carries the base's values and opens, hands out and releases
+// its storage.
+TEST_F(ModelContractBase, TheMasterAndItsBaseEntry)
+{
+    ASSERT_EQ(Master()->GetStorageNum(), 1);
+    EXPECT_EQ(Master()->m_arrStorages.GetAt(0), m_storage);
+    ASSERT_EQ(m_storage->m_arrDataBases.GetCount(), 1);
+    EXPECT_EQ(Master()->GetDbFromGuid(m_base->m_guidDb), m_base);
+    GUID other = m_base->m_guidDb;
+    other.Data1 ^= 1;
+    EXPECT_EQ(Master()->GetDbFromGuid(other), nullptr);
+    EXPECT_EQ(Master()->GetDbFromIni(m_base->GetIni()), m_base);
+    EXPECT_EQ(Master()->GetDbFromIni(nullptr), nullptr);
+    // By a key of the main section naming the base's id.
+    EXPECT_EQ(Master()->GetExtRefDb(FALSE), m_base);
+    EXPECT_EQ(Master()->GetCommonDb(FALSE), nullptr) << "no such key";
+    EXPECT_EQ(Master()->GetDb("DBID_NotAnId", FALSE), nullptr);
+    EXPECT_EQ(Master()->GetDb(s_dbid.c_str(), FALSE), nullptr) << "an id is not a key";
+    EXPECT_EQ(Master()->GetConfigPgm(), nullptr);
+
+    EXPECT_STREQ(m_base->GetName(), "Help");
+    EXPECT_STREQ(static_cast<LPCSTR>(m_base->m_strCdTitle), "Help");
+    EXPECT_STREQ(static_cast<LPCSTR>(m_base->m_strCdLabel), "");
+    const std::string source = static_cast<LPCSTR>(m_base->m_strSrcRootDir);
+    EXPECT_EQ(source.substr(source.size() - 6), "\\Files") << source;
+    EXPECT_EQ(m_base->DbMode(0xFFFFFFFF, 0) & 1u, 0u) << "not in edit mode";
+    // One search attribute: the text, typed 1.
+    ASSERT_EQ(m_base->m_arrAttribs.GetCount(), 1);
+    EXPECT_STREQ(m_base->m_arrAttribs.GetAt(0)->GetName(), "Текст");
+    EXPECT_EQ(m_base->m_arrAttribs.GetAt(0)->m_nIdAttrib, 20);
+
+    // The storage: the same object with a reference for each caller, let go
+    // with the base's release.
+    EXPECT_TRUE(m_base->IsOpenDb());
+    TavStorage* first = nullptr;
+    TavStorage* second = nullptr;
+    ASSERT_EQ(m_storage->GetStorageInterface(reinterpret_cast<void**>(&first)), S_OK);
+    ASSERT_EQ(m_storage->GetStorageInterface(reinterpret_cast<void**>(&second)), S_OK);
+    EXPECT_EQ(first, second);
+    first->Release();
+    second->Release();
+    m_base->ReleaseDb();
+    EXPECT_FALSE(m_base->IsOpenDb());
+}
+
+// A document's address binds its object (0x10), whose contents attribute
+// gives the page's path, whose stream is the page; the parameter writes
+// the document's address back. A page's stream also opens by its path.
+TEST_F(ModelContractBase, ADocumentParameterBoundFromItsAddress)
+{
+    ClOrvDocParam param;
+    const std::string viewer = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
+    ASSERT_TRUE(Bind("OrvP://" + s_dbid + "/" + viewer + "::|0x00000002", &param));
+    EXPECT_EQ(param.m_dwParamFlags & (ClOrvParam::kBaseBound | ClOrvDocParam::kCurObjBound),
+              ClOrvParam::kBaseBound | ClOrvDocParam::kCurObjBound);
+    ClDocId id;
+    ASSERT_EQ(param.GetDocID(&id, static_cast<TavCurObj*>(nullptr)), S_OK);
+    EXPECT_EQ(id.GetArtId(), 2u);
+
+    TavAttr* contents = nullptr;
+    ASSERT_EQ(param.GetDocContentsIAttr(&contents, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_NE(contents, nullptr);
+    const char* path = contents->GetValueText(';');
+    ASSERT_NE(path, nullptr);
+    const std::string page = path;
+    contents->Release();
+    EXPECT_NE(page.find(".html"), std::string::npos) << page;
+
+    IStream* stream = nullptr;
+    CString storageName;
+    ASSERT_EQ(param.GetStream(&stream, &storageName), 1);
+    const std::string text = ReadAll(stream);
+    stream->Release();
+    EXPECT_NE(text.find("<title>"), std::string::npos);
+
+    // Written back: the base and the document's contents address.
+    ClOrvURL back;
+    ASSERT_TRUE(param.UpdateUrl(&back, 0xFFFFFFFF));
+    CString written;
+    back.GetUrl(&written, 0);
+    EXPECT_NE(std::string(static_cast<LPCSTR>(written)).find(".html"), std::string::npos)
+        << static_cast<LPCSTR>(written);
+    GUID base{};
+    ASSERT_NE(back.GetDbid(&base), nullptr);
+    EXPECT_TRUE(IsEqualGUID(base, m_base->m_guidDb));
+
+    // Not a document: nothing bound, no contents.
+    ClOrvDocParam none;
+    ASSERT_TRUE(none.Parse(("OrvP://" + s_dbid + "/" + viewer + "::|0x00000999").c_str(), Master()->GetIni(),
+                           Master()->GetMainIniSection()));
+    none.UpdateParam(nullptr, 0xFFFFFFFF);
+    EXPECT_EQ(none.GetDocContentsIAttr(&contents, nullptr, nullptr, nullptr), E_FAIL);
+    EXPECT_EQ(contents, nullptr);
+}
+
+// The GUI objects of the base window's section, one per tab, each made
+// from its "CLSID" with the parameter; a missing section makes none.
+TEST_F(ModelContractBase, TheGuiObjectsOfAConfiguredSection)
+{
+    ISrvIniData* ini = m_base->GetIni();
+    IniSectionGuard keep(ini);
+    ASSERT_EQ(m_base->SelectOwnSection(), S_OK);
+    ClOrvParam param;
+    ASSERT_TRUE(param.Parse(("OrvP://" + s_dbid + "/").c_str(), Master()->GetIni(), Master()->GetMainIniSection()));
+    param.UpdateParam(nullptr, ClOrvParam::kBaseBound);
+    ISrvEnum* objects = nullptr;
+    ASSERT_EQ(OvcGetGuiObjEnum(ini, "GuiNavigatObjects", &param, &objects), S_OK);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->GetCount(), 2) << "the classifier and the query history";
+    for (int i = 0; i < objects->GetCount(); ++i) {
+        IUnknown* item = nullptr;
+        ASSERT_EQ(objects->GetItem(i, &item), S_OK);
+        ISrvGuiObj* object = nullptr;
+        EXPECT_EQ(item->QueryInterface(IID_ISrvGuiObj, reinterpret_cast<void**>(&object)), S_OK);
+        if (object != nullptr)
+            object->Release();
+        item->Release();
+    }
+    objects->Release();
+    objects = reinterpret_cast<ISrvEnum*>(1);
+    EXPECT_EQ(OvcGetGuiObjEnum(ini, "NoSuchObjects", &param, &objects), E_FAIL);
+    EXPECT_EQ(objects, nullptr);
+}
+
+// An inquiry of the storage: its items are the visible search attributes,
+// its find object, query history and name attribute come from the base's
+// "FindAttributes"; stored with the found documents as a query-history
+// folder, and restored from that folder.
+TEST_F(ModelContractBase, AnInquiryStoredAndRestored)
+{
+    TSInquiry inquiry(m_storage);
+    ASSERT_EQ(inquiry.GetItemCount(), 1);
+    EXPECT_EQ(inquiry.GetAttrInquiryItem("Текст", 0, 0), inquiry.GetItem(0));
+    EXPECT_EQ(inquiry.GetAttrInquiryItem(nullptr, 20, 0), inquiry.GetItem(0));
+    EXPECT_EQ(inquiry.GetAttrInquiryItem(nullptr, 0, 1), inquiry.GetItem(0));
+    EXPECT_EQ(inquiry.GetAttrInquiryItem("Нет", 20, 1), nullptr) << "a name decides alone";
+    ASSERT_EQ(inquiry.InitIFind(), 1);
+    EXPECT_FALSE(inquiry.IsFilled());
+
+    ClDocIdArr found;
+    found.Add(ClDocId(2, 0));
+    const ULONG folder = inquiry.AddNewInq(&found);
+    ASSERT_NE(folder, 0u);
+    DBA_ARRAY stored;
+    ASSERT_EQ(inquiry.m_pView->GetSubFolders(inquiry.m_pView->GetRootFolder(), &stored, 0), S_OK);
+    EXPECT_NE(stored.FindElement(folder), -1);
+
+    TSInquiry restored(m_storage);
+    ASSERT_EQ(restored.InitIFind(), 1);
+    EXPECT_EQ(restored.RestoreQueryFromFolder(folder), S_OK);
+    EXPECT_EQ(restored.RestoreQueryFromFolder(0), E_FAIL);
+    EXPECT_FALSE(restored.IsFilled()) << "every item back to its default";
+}
+
+// Queries over the base's text: a word's documents, combined by and, or
+// and subtraction of a search object, found by the find object.
+TEST_F(ModelContractBase, QueriesCombinedAndSearched)
+{
+    TSInquiry inquiry(m_storage);
+    ASSERT_EQ(inquiry.InitIFind(), 1);
+    TavSchSource* text = nullptr;
+    ASSERT_EQ(m_base->m_arrAttribs.GetAt(0)->GetInterface(IID_TavSchSource, reinterpret_cast<void**>(&text), nullptr,
+                                                          nullptr),
+              S_OK);
+    const std::vector<ClDocId> all = AllDocuments(inquiry.m_pFind, text);
+    ASSERT_EQ(all.size(), 3u);
+    const std::vector<ClDocId> beta = Found(inquiry.m_pFind, Words(text, "бета"));
+    ASSERT_EQ(beta.size(), 1u);
+
+    ClQuery query = Words(text, "текст");
+    query &= Words(text, "бета");
+    EXPECT_EQ(Found(inquiry.m_pFind, query), beta);
+    ClQuery either = Words(text, "бета") | Words(text, "вега");
+    EXPECT_EQ(Found(inquiry.m_pFind, either).size(), 2u);
+
+    const TAV_TEXT_CONDITION condition = {"бета", 0, 6};
+    IUnknown* object = nullptr;
+    ASSERT_EQ(text->CreateSearchObject(&condition, sizeof condition, &object), S_OK);
+    ClQuery rest = Words(text, "текст");
+    rest -= object;
+    object->Release();
+    std::vector<ClDocId> expected = all;
+    expected.erase(std::find(expected.begin(), expected.end(), beta[0]));
+    EXPECT_EQ(Found(inquiry.m_pFind, rest), expected);
+    text->Release();
+}
+
+}  // namespace
