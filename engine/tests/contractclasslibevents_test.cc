@@ -18,6 +18,7 @@
 #include "classlib/services/progressstream.h"
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/sfcevents.h"
+#include "classlib/services/tests/progressdouble.h"
 #include "platform/framework/connpoint.h"
 #include "recdb/tests/containerkit.h"
 
@@ -104,46 +105,6 @@ TEST(ClasslibEventsContract, AnEventReachesEveryConnectedListener)
     EXPECT_EQ(working.m_refs, 1u);
 }
 
-class ClProgressSink : public ISrvProgressNotify {
-public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISrvProgressNotify)) {
-            ++m_refs;
-            *object = static_cast<ISrvProgressNotify*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(SetRange)(int lower, int upper) override
-    {
-        m_calls.push_back("range " + std::to_string(lower) + "-" + std::to_string(upper));
-        return S_OK;
-    }
-    STDMETHOD(GetRange)(int*, int*) override { return E_NOTIMPL; }
-    STDMETHOD_(int, GetPos)() override { return 0; }
-    STDMETHOD(SetPos)(int position) override
-    {
-        m_calls.push_back("pos " + std::to_string(position));
-        return S_OK;
-    }
-    STDMETHOD(OffsetPos)(int) override { return E_NOTIMPL; }
-    STDMETHOD(SetStep)(int) override { return E_NOTIMPL; }
-    STDMETHOD(StepIt)() override { return E_NOTIMPL; }
-    STDMETHOD(SetText)(LPCSTR, int) override { return E_NOTIMPL; }
-    STDMETHOD(Close)(int status) override
-    {
-        m_calls.push_back("close " + std::to_string(status));
-        return S_OK;
-    }
-
-    ULONG m_refs = 1;
-    std::vector<std::string> m_calls;
-};
-
 TEST(ClasslibEventsContract, ALongRunningObjectReportsToTheSinkItIsHanded)
 {
     containertest::TempFolder temp;
@@ -159,7 +120,7 @@ TEST(ClasslibEventsContract, ALongRunningObjectReportsToTheSinkItIsHanded)
     ISrvSetProgressNotify* progress = nullptr;
     ASSERT_EQ(stream->QueryInterface(IID_ISrvSetProgressNotify, reinterpret_cast<void**>(&progress)), S_OK);
 
-    ClProgressSink sink;
+    ClRecordingNotify sink;
     EXPECT_EQ(progress->SetProgressNotify(&sink), S_OK);
     EXPECT_EQ(sink.m_refs, 2u) << "the object holds the sink";
     char buffer[6];
@@ -167,7 +128,7 @@ TEST(ClasslibEventsContract, ALongRunningObjectReportsToTheSinkItIsHanded)
     EXPECT_EQ(stream->Read(buffer, 6, &read), S_OK);
     EXPECT_EQ(stream->Read(buffer, 6, &read), S_OK);
     stream->Read(buffer, 6, &read);  // the end
-    EXPECT_EQ(sink.m_calls, (std::vector<std::string>{"range 0-10", "pos 6", "pos 10", "pos 10", "close 0"}));
+    EXPECT_EQ(sink.m_calls, (std::vector<std::string>{"SetRange 0 10", "SetPos 6", "SetPos 10", "SetPos 10", "Close 0"}));
 
     // Detached: no more reports, the reference given back.
     EXPECT_EQ(progress->SetProgressNotify(nullptr), S_OK);
