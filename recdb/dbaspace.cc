@@ -75,13 +75,14 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
             }
             ClSlotDirectory directory(candidate);
             *overhead = 0;
+            bool checked = false;
             if (wholePage) {
                 DbpSetMapEntry(map, e, static_cast<uint16_t>(entry | kDbMapWholePage));
             } else if (free == kDbFreeUnallocated) {
                 directory.Initialise();
                 *overhead = 4;
                 DbpNoteMark(kDbpMarkPageInit);
-            } else if (!MmIsChecked(candidate) && !directory.IsSound()) {
+            } else if (!(checked = MmIsChecked(candidate)) && !directory.IsSound()) {
                 MmHeldPage(candidate, 1, kGiveBackHeld);
                 DbpReleaseMapPage(map, MM_RELEASE_KEEP);
                 DB_CORRUPT(kDbErrPageAccess);
@@ -93,7 +94,7 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
                 MmHeldPage(candidate, 1, kGiveBackHeld);
                 continue;
             }
-            if (!wholePage)
+            if (!wholePage && !checked)
                 MmNoteChecked(candidate);  // initialised or found sound
             MmHeldPage(candidate, 1, MM_END_EXCLUSIVE);
             DbpReleaseMapPage(map, MM_RELEASE_KEEP);

@@ -259,10 +259,13 @@ uint8_t* CountOnly(MmDescriptor* d, uint16_t bits)
         d->m_state &= static_cast<uint8_t>(~MM_STATE_EXCLUSIVE);
     if (bits & MM_EXCLUSIVE)
         d->m_state |= MM_STATE_EXCLUSIVE;
-    // A plain fix and a plain release are most requests: their one count
-    // changes without the other bits' tests.
+    // A plain fix, a changed fix and a plain release are most requests:
+    // their counts change without the other bits' tests.
     if (bits == MM_FIX) {
         d->m_fixCount = Bump(d->m_fixCount, 1);
+    } else if (bits == (MM_FIX | MM_CHANGED)) {
+        d->m_fixCount = Bump(d->m_fixCount, 1);
+        d->m_changeCount = Bump(d->m_changeCount, 1);
     } else if (bits == MM_RELEASE_KEEP) {
         d->m_fixCount = Bump(d->m_fixCount, -1);
         d->m_state |= MM_STATE_RELEASED_LIST;

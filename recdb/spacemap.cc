@@ -242,6 +242,13 @@ void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint1
 
 bool DbpReleaseDataPage(uint8_t* page, uint16_t bits)
 {
+    // A plain release of the kept page, most releases of record access,
+    // only counts privately.
+    if (g_on && page == g_data.m_page && bits == MM_RELEASE_KEEP) {
+        if (g_data.m_uses > 0)
+            --g_data.m_uses;
+        return true;
+    }
     return ReleaseCached(&g_data, page, bits);
 }
 
