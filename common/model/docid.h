@@ -91,14 +91,17 @@ public:
         return (b.m_FieldId & 0xFFFFu) > (a.m_FieldId & 0xFFFFu) ? b : a;
     }
 
-private:
-    static int Sign3(DWORD a, DWORD b) { return a > b ? 1 : (a < b ? -1 : 0); }
+    // 0 when equal, else -1 or 1: by ArtId, then by the whole FieldId,
+    // both unsigned. The comparison operators are built on it.
     int CmpDocId(const ClDocId& other) const
     {
         if (int art = Sign3(m_ArtId, other.m_ArtId))
             return art;
         return Sign3(m_FieldId, other.m_FieldId);
     }
+
+private:
+    static int Sign3(DWORD a, DWORD b) { return a > b ? 1 : (a < b ? -1 : 0); }
 
     DWORD m_ArtId = 0;
     DWORD m_FieldId = 0;

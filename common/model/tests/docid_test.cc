@@ -1,5 +1,6 @@
 // Document ids: construction from a field number (the third value unused),
-// the order by ArtId then FieldId with ++ carrying into ArtId, the merge
+// the order by ArtId then FieldId (CmpDocId's three answers and the
+// operators built on it) with ++ carrying into ArtId, the merge
 // primitives Compare and GetMin in both precision modes (whole-document ids
 // matching and losing to fields), undefined ids, the id array's growth by
 // 1000, and positions scaled to 0x7FFFFFFF with 64-bit intermediates.
@@ -41,6 +42,7 @@ TEST(DocId, OrderIsArtThenFieldUnsigned)
             EXPECT_EQ(ids[i] != ids[j], i != j) << i << "," << j;
             EXPECT_EQ(ids[i] > ids[j], i > j) << i << "," << j;
             EXPECT_EQ(ids[i] <= ids[j], i <= j) << i << "," << j;
+            EXPECT_EQ(ids[i].CmpDocId(ids[j]), i < j ? -1 : (i > j ? 1 : 0)) << i << "," << j;
         }
     }
 }
