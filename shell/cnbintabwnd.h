@@ -26,6 +26,10 @@ public:
     virtual void OnLayout() {}
 
     CNBTabView* GetTabView() const { return m_pTabView; }
+    // The tab's GUI object comes from its own library: it takes this window
+    // as its parent frame (through the frame object it or its host view
+    // attaches here), so that what it posts there is relayed to the tab view.
+    BOOL HostsForeignObjects() const override { return TRUE; }
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);

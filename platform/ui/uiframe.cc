@@ -27,8 +27,11 @@ CFrameWnd* CWnd::GetParentFrame() const
     wxWindow* window = GetWxWindow();
     for (wxWindow* parent = window != nullptr ? window->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent()) {
-        if (CWnd* wnd = FromHandlePermanent(UiHandle(parent)); wnd != nullptr && wnd->IsFrameWnd())
+        CWnd* wnd = FromHandlePermanent(UiHandle(parent));
+        if (wnd != nullptr && wnd->IsFrameWnd())
             return static_cast<CFrameWnd*>(wnd);
+        if (wnd != nullptr && wnd->HostsForeignObjects())
+            return nullptr;
     }
     return nullptr;
 }

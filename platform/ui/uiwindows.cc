@@ -78,13 +78,16 @@ UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR sub
 HWND UiParentFrame(HWND window)
 {
     // A frame object (also one attached over a foreign window) or a
-    // toolkit frame, whichever comes first.
+    // toolkit frame, whichever comes first, as CWnd::GetParentFrame ends
+    // its search.
     wxWindow* live = UiFindWindow(window);
     for (wxWindow* parent = live != nullptr ? live->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent()) {
         CWnd* wnd = CWnd::FromHandlePermanent(UiHandle(parent));
         if ((wnd != nullptr && wnd->IsFrameWnd()) || dynamic_cast<wxFrame*>(parent) != nullptr)
             return UiHandle(parent);
+        if (wnd != nullptr && wnd->HostsForeignObjects())
+            return nullptr;
     }
     return nullptr;
 }

@@ -124,9 +124,15 @@ public:
     CWnd* GetParent() const;
     // The top-level window around this one (itself when it is one).
     CWnd* GetTopLevelParent() const;
-    // The nearest frame among the ancestors, or null.
+    // The nearest frame among the ancestors, or null. The search ends at a
+    // window that hosts objects of a library of their own (below).
     CFrameWnd* GetParentFrame() const;
     virtual BOOL IsFrameWnd() const { return FALSE; }
+    // Whether the objects made inside this window come from a library whose
+    // own windows know nothing beyond it. Their search for a parent frame
+    // stops here: it finds the frame object they attach over this window
+    // (so what they post reaches this window), or none.
+    virtual BOOL HostsForeignObjects() const { return FALSE; }
     int GetDlgCtrlID() const;
     int SetDlgCtrlID(int id);
     CWnd* GetDlgItem(int id) const;

@@ -38,7 +38,6 @@
 
 namespace {
 
-using compiledbase::ClKeptNavigationFrame;
 using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
@@ -141,21 +140,23 @@ TEST_F(CompiledBaseWindowTest, ADocumentOpensInADocumentWindowWithItsPageInTheVi
         },
         kWait))
         << (page != nullptr ? page->GetCurrentTitle().utf8_string() : std::string("no web view"));
-    UiTestRunFor(100);
-    const wxImage shot = UiTestShot("compiledbase_document.png");
-    // Inside the page's edges, where its first line stands.
+    // Inside the page's edges, where its first line stands; a loaded page
+    // may still be painted a while later.
     const wxRect text(page->GetScreenPosition() + wxPoint(8, 8), wxSize(page->GetSize().GetWidth() - 16, 40));
-    EXPECT_TRUE(UiTestAnyPixel(shot, text, [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; }))
+    EXPECT_TRUE(UiTestRunUntil(
+        [&] {
+            return UiTestAnyPixel(UiTestShot("compiledbase_document.png"), text,
+                                  [](int r, int g, int b) { return r < 100 && g < 100 && b < 100; });
+        },
+        kWait))
         << "no text drawn at the page's top";
 }
 
 TEST_F(CompiledBaseWindowTest, AFolderChosenInThePilotListsItsPagesAndOpeningOneAsksForItsDocument)
 {
-    auto* frame = NewFrame<ClKeptNavigationFrame>("База");
-    ASSERT_NE(frame, nullptr);
     ClOrvParam param;
     ASSERT_TRUE(Parse("<PilotID>", &param));
-    auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView), frame);
+    auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView));
     ASSERT_NE(view, nullptr);
     CTreeCtrl* tree = nullptr;
     ASSERT_TRUE(UiTestRunUntil(
@@ -176,13 +177,15 @@ TEST_F(CompiledBaseWindowTest, AFolderChosenInThePilotListsItsPagesAndOpeningOne
         << ::testing::PrintToString(RowTexts(list));
     UiTestShot("compiledbase_pilot_folder.png");
 
-    // Opening the page asks the window for its document of this base, in
-    // the document viewer's window kind ("ViewerID").
+    // Opening the page asks, through the tab's window and the base
+    // window's document, for a window on its document of this base, in the
+    // document viewer's window kind ("ViewerID").
+    const size_t before = m_kept.m_navigations.size();
     list->SendNotifyMessageA(ORV_LN_OPEN, 1, 0);
-    UiTestRunUntil([&] { return !frame->m_navigations.empty(); }, 5000);
-    ASSERT_EQ(frame->m_navigations.size(), 1u);
+    UiTestRunUntil([&] { return m_kept.m_navigations.size() > before; }, 5000);
+    ASSERT_EQ(m_kept.m_navigations.size(), before + 1);
     CString opened;
-    frame->m_navigations[0]->GetUrl(&opened);
+    m_kept.m_navigations.back()->GetUrl(&opened);
     EXPECT_EQ(Lower(opened.GetString()),
               Lower("OrvP://" + BaseId() + "/{E6D699A1-0A2B-11D4-9346-00605203251D}::guide/manual.html"));
 }

@@ -2,8 +2,9 @@
 // the small test pages ("GIMP" the whole fixture, "LibreOffice" its
 // guide), with the program's configuration on it read through a storage
 // master of its own, and windows opened on it as the program opens them:
-// a document made by class, opened on an address, its view in a frame
-// (one that keeps the navigations posted to it, when asked for).
+// a document made by class, opened on an address, its view in a frame.
+// The addresses that windows take or open windows for are kept
+// (m_kept.m_navigations).
 // Every frame and document a test opens is ended in the teardown, frames
 // first.
 #pragma once
@@ -30,6 +31,7 @@
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uiwnd.h"
 #include "shell/guiapp.h"
+#include "shell/guiparts.h"
 #include "shell/ovidoc.h"
 #include "tools/tests/basemakerun.h"
 
@@ -81,16 +83,16 @@ inline void CompileBase(const fs::path& dir)
         << "orvbasemake failed: " << (dir / "Help.log");
 }
 
-// A base window's frame that keeps the navigations its objects post to it
-// (the parameters of the pages they open) instead of opening windows.
-class ClKeptNavigationFrame : public CFrameWnd {
+// The shell's parts as the program has them, keeping a copy of every
+// address that a window takes or that a window is opened for (each is
+// recorded as a visit), in order: what a click in a base window asks for.
+class ClKeptNavigations : public ClGuiShellParts {
 public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    void RecordVisit(ClOrvParam* param) override
     {
-        if (message != WM_SFC_USERCOMMAND || wParam != SFC_UCMD_NAVIGATE_PARAM || lParam == 0)
-            return CFrameWnd::WindowProc(message, wParam, lParam);
-        m_navigations.emplace_back(reinterpret_cast<ClOrvParam*>(lParam));
-        return 1;
+        if (param != nullptr)
+            m_navigations.emplace_back(param->Duplicate());
+        ClGuiShellParts::RecordVisit(param);
     }
     std::vector<std::unique_ptr<ClOrvParam>> m_navigations;
 };
@@ -119,6 +121,7 @@ protected:
                "ExtID = {2C0C3140-1958-11D4-866F-444553540000}\nRefID = {3A07E780-1958-11D4-866F-444553540000}\n"
                "OID_Find = 2\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
         ASSERT_NO_FATAL_FAILURE(MakeMaster());
+        m_previousParts = GuiSetShellParts(&m_kept);
         m_frame = NewFrame("База");
         ASSERT_NE(m_frame, nullptr);
     }
@@ -133,6 +136,7 @@ protected:
         UiTestRunFor(20);
         while (!m_docs.empty())
             m_docs.pop_back();
+        GuiSetShellParts(m_previousParts);
         ClOrvParam::SetSMaster(nullptr);
         m_master.reset();
         fs::remove_all(m_dir);
@@ -225,6 +229,8 @@ protected:
     CFrameWnd* m_frame = nullptr;
     std::vector<HWND> m_frames;
     std::vector<std::unique_ptr<ClOviDoc>> m_docs;
+    ClKeptNavigations m_kept;
+    ClGuiShellParts* m_previousParts = nullptr;
 };
 
 }  // namespace compiledbase

@@ -41,7 +41,6 @@
 
 namespace {
 
-using compiledbase::ClKeptNavigationFrame;
 using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
@@ -199,9 +198,7 @@ protected:
         // That navigator: the query history's tab with the found pages listed.
         ClOrvParam navigator;
         ASSERT_TRUE(ParseAddress(address, &navigator));
-        auto* frame = NewFrame<ClKeptNavigationFrame>("База");
-        ASSERT_NE(frame, nullptr);
-        auto* base = Open<ClOviDbDoc, CNBStorageTabView>(&navigator, RUNTIME_CLASS(CNBStorageTabView), frame);
+        auto* base = Open<ClOviDbDoc, CNBStorageTabView>(&navigator, RUNTIME_CLASS(CNBStorageTabView));
         ASSERT_NE(base, nullptr);
         ASSERT_EQ(base->GetTabCount(), 2);
         EXPECT_TRUE(UiTestRunUntil([&] { return base->GetCurTabNum() == 1; }, kWait))
@@ -220,9 +217,12 @@ protected:
         // Enter on the first row opens that page: the navigation asked for
         // carries the words the search found.
         list->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        const size_t before = m_kept.m_navigations.size();
         UiTestKey(RowsWindow(list), WXK_RETURN, 0);
-        ASSERT_TRUE(UiTestRunUntil([&] { return !frame->m_navigations.empty(); }, kWait)) << "no page opened";
-        *page = dynamic_cast<ClOrvDocParam*>(frame->m_navigations.front().get());
+        ASSERT_TRUE(UiTestRunUntil([&] { return m_kept.m_navigations.size() > before; }, kWait)) << "no page opened";
+        UiTestRunFor(500);
+        EXPECT_EQ(m_kept.m_navigations.size(), before + 1) << "one Enter, one page";
+        *page = dynamic_cast<ClOrvDocParam*>(m_kept.m_navigations.back().get());
         ASSERT_NE(*page, nullptr);
     }
 

@@ -1,7 +1,8 @@
 // The host view and the kit's frame on a display (run under xvfb-run;
 // skipped without one), with a GUI object that makes a coloured panel: the
 // object's window follows the view's size, 4 pixels less with a border;
-// a view made under a plain parent window attaches a wrapper frame there,
+// a view made under a plain parent window, or under a window inside a frame
+// that hosts objects of another library, attaches a wrapper frame there,
 // which the object's search for its parent frame finds, through which a
 // posted 0x9002 reaches the host document, and which goes with the view
 // while the parent lives on (also when the parent goes first); 0x9000 and
@@ -24,6 +25,7 @@
 #include "classlib/ui/cldoc.h"
 #include "classlib/ui/clframewnd.h"
 #include "classlib/ui/sfccomview.h"
+#include "classlib/services/sfcwin.h"
 #include "classlib/ui/tests/fakeguiobj.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
@@ -86,7 +88,9 @@ public:
     }
     void OnParentNotify(NMHDR*, LRESULT* result) { *result = 21; }
     void PostNcDestroy() override { delete this; }
+    BOOL HostsForeignObjects() const override { return m_bForeignHost; }
     CWnd* m_view = nullptr;
+    bool m_bForeignHost = false;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -242,40 +246,58 @@ TEST_F(ClHostWindowTest, NotificationsReflectedToTheObjectThenToTheParentFrame)
 
 TEST_F(ClHostWindowTest, WrapperFrameOverAPlainParent)
 {
-    auto* parent = new ClRelayWnd;
-    ASSERT_TRUE(parent->CreateEx(0, nullptr, "plain", WS_VISIBLE, 500, 30, 300, 200, nullptr, 0));
-    const HWND parentHandle = parent->m_hWnd;
-    ClChannelDoc doc;
-    doc.Create();
-    CCreateContext context;
-    context.m_pCurrentDoc = &doc;
-    auto* view = new ClSfcComView;
-    ASSERT_NE(view->CreateGui("HostClass", "host", WS_VISIBLE, RECT{0, 0, 100, 80}, parentHandle, kViewId, &m_object,
-                              &context, nullptr),
-              nullptr);
-    parent->m_view = view;
-    ClFrameWnd* wrapper = view->GetWrapperFrame();
-    ASSERT_NE(wrapper, nullptr);
-    CWnd* objectWindow = CWnd::FromHandle(view->GetGuiObjHandle());
-    EXPECT_EQ(SfcGetParentFrame(objectWindow), wrapper);
-    EXPECT_EQ(wrapper->m_hWnd, parentHandle);
+    // The parent: a top-level window with no frame around it, or a child
+    // of the frame that hosts objects of another library (as a tab window
+    // does), where the search stops before reaching the frame.
+    struct Case {
+        const char* parent;
+        bool inFrame;
+    } const cases[] = {{"a plain top-level window", false}, {"a foreign objects' host in a frame", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parent);
+        auto* parent = new ClRelayWnd;
+        parent->m_bForeignHost = c.inFrame;
+        ASSERT_TRUE(c.inFrame ? parent->CreateEx(0, nullptr, "plain", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200,
+                                                 m_frame->m_hWnd, 0)
+                              : parent->CreateEx(0, nullptr, "plain", WS_VISIBLE, 500, 30, 300, 200, nullptr, 0));
+        const HWND parentHandle = parent->m_hWnd;
+        ClChannelDoc doc;
+        doc.Create();
+        CCreateContext context;
+        context.m_pCurrentDoc = &doc;
+        auto* view = new ClSfcComView;
+        ASSERT_NE(view->CreateGui("HostClass", "host", WS_VISIBLE, RECT{0, 0, 100, 80}, parentHandle, kViewId,
+                                  &m_object, &context, nullptr),
+                  nullptr);
+        parent->m_view = view;
+        ClFrameWnd* wrapper = view->GetWrapperFrame();
+        ASSERT_NE(wrapper, nullptr);
+        CWnd* objectWindow = CWnd::FromHandle(view->GetGuiObjHandle());
+        EXPECT_EQ(SfcGetParentFrame(objectWindow), wrapper);
+        EXPECT_EQ(SfcGetParentFrame(view->GetGuiObjHandle()), parentHandle);
+        EXPECT_EQ(wrapper->m_hWnd, parentHandle);
 
-    // The object posts 0x9002 to its parent frame: the parent window gets
-    // it, past the wrapper, and relays it to the view and its document.
-    EXPECT_TRUE(SfcGetParentFrame(objectWindow)->PostMessage(WM_SFC_USERCOMMAND, SFC_UCMD_CLOSE_WINDOW, 0));
-    EXPECT_TRUE(UiTestRunUntil([&] { return !doc.m_commands.empty(); }, 2000));
-    EXPECT_EQ(doc.m_commands, std::vector<UINT>{static_cast<UINT>(SFC_UCMD_CLOSE_WINDOW)});
-    // Its unhandled notifications reach the parent window's own handler.
-    NMHDR toParent{view->GetGuiObjHandle(), 0, kParentNotify};
-    EXPECT_EQ(view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&toParent)), 21);
+        // The object posts 0x9002 to its parent frame: the parent window gets
+        // it, past the wrapper, and relays it to the view and its document.
+        EXPECT_TRUE(SfcGetParentFrame(objectWindow)->PostMessage(WM_SFC_USERCOMMAND, SFC_UCMD_CLOSE_WINDOW, 0));
+        EXPECT_TRUE(UiTestRunUntil([&] { return !doc.m_commands.empty(); }, 2000));
+        EXPECT_EQ(doc.m_commands, std::vector<UINT>{static_cast<UINT>(SFC_UCMD_CLOSE_WINDOW)});
+        // Its unhandled notifications reach the parent window's own handler.
+        NMHDR toParent{view->GetGuiObjHandle(), 0, kParentNotify};
+        EXPECT_EQ(view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&toParent)), 21);
 
-    parent->m_view = nullptr;
-    view->DestroyWindow();
-    EXPECT_EQ(m_object.m_releases, 1);
-    ASSERT_NE(UiFindWindow(parentHandle), nullptr) << "the parent window stays";
-    EXPECT_EQ(CWnd::FromHandlePermanent(parentHandle), parent);
-    EXPECT_EQ(parent->SendMessage(WM_SFC_USERCOMMAND, 1, 0), 0);
-    parent->DestroyWindow();
+        parent->m_view = nullptr;
+        view->DestroyWindow();
+        EXPECT_EQ(m_object.m_releases, 1);
+        ASSERT_NE(UiFindWindow(parentHandle), nullptr) << "the parent window stays";
+        EXPECT_EQ(CWnd::FromHandlePermanent(parentHandle), parent);
+        EXPECT_EQ(parent->SendMessage(WM_SFC_USERCOMMAND, 1, 0), 0);
+        // Host-side code in the parent still finds the frame around it.
+        EXPECT_EQ(parent->GetParentFrame(), c.inFrame ? m_frame : nullptr);
+        parent->DestroyWindow();
+        UiTestRunFor(20);
+        m_object.m_releases = 0;
+    }
 }
 
 TEST_F(ClHostWindowTest, ParentGoingFirstTakesViewAndWrapper)
