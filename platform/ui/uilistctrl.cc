@@ -633,10 +633,15 @@ void CListCtrl::OnToolkitEvent(wxListEvent& event)
         record.iItem = row;
         wxPoint at = event.GetPoint();
         auto* window = dynamic_cast<ClUiListWindow*>(GetListWindow());
-        if (type == wxEVT_LIST_ITEM_ACTIVATED && window != nullptr)
-            window->DoubleClickAt(&at);
+        UINT code = NM_RCLICK;
+        if (type == wxEVT_LIST_ITEM_ACTIVATED) {
+            // The toolkit activates a row on a double click and on Enter;
+            // Enter is the list's NM_RETURN (its WM_KEYDOWN came first), so
+            // a list that opens rows on both opens one once.
+            code = window != nullptr && window->DoubleClickAt(&at) ? NM_DBLCLK : NM_RETURN;
+        }
         record.ptAction = POINT{at.x, at.y};
-        Notify(&record.hdr, type == wxEVT_LIST_ITEM_ACTIVATED ? NM_DBLCLK : NM_RCLICK);
+        Notify(&record.hdr, code);
         return;
     }
     if (type == wxEVT_LIST_BEGIN_LABEL_EDIT || type == wxEVT_LIST_END_LABEL_EDIT) {

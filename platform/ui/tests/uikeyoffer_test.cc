@@ -3,7 +3,8 @@
 // skipped without a display): a key the frame takes never reaches the
 // window, one it leaves does; a window that offers its own keys is passed
 // by; a list's rows, which hand their keys on to the list, offer a typed
-// press once, and the list still gets it as WM_KEYDOWN.
+// press once, and the list still gets it as WM_KEYDOWN; Enter typed there
+// is the list's NM_RETURN, never a double click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,18 +36,28 @@ public:
     std::vector<UINT> m_offered;
 };
 
-// A list noting the key presses dispatched to it; it goes with its window.
+// A list noting the key presses dispatched to it and the activations it
+// is told of; it goes with its window.
 class ClKeyList : public CListCtrl {
 public:
-    void OnKeyDown(UINT key, UINT, UINT) { m_pressed.push_back(key); }
+    void OnKeyDown(UINT key, UINT, UINT)
+    {
+        m_pressed.push_back(key);
+        Default();
+    }
+    void OnDblClk(NMHDR*, LRESULT*) { m_activations.push_back("double click"); }
+    void OnReturn(NMHDR*, LRESULT*) { m_activations.push_back("return"); }
     void PostNcDestroy() override { delete this; }
     std::vector<UINT> m_pressed;
+    std::vector<std::string> m_activations;
 
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(ClKeyList, CListCtrl)
 ON_WM_KEYDOWN()
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblClk)
+ON_NOTIFY_REFLECT(NM_RETURN, OnReturn)
 END_MESSAGE_MAP()
 
 // A toolkit window without an object, noting the keys that reach it.
@@ -171,6 +182,38 @@ TEST_F(UiKeyOfferTest, ATypedPressHandedOnByTheListsRowsIsOfferedOnce)
     rows->GetEventHandler()->ProcessEvent(taken);
     EXPECT_EQ(m_frame->m_offered, std::vector<UINT>{VK_F2});
     EXPECT_TRUE(list->m_pressed.empty());
+}
+
+// Enter typed on the rows reaches the list as WM_KEYDOWN and, through the
+// toolkit's activation of the current row, as NM_RETURN: a list that opens
+// its row on the key and on a double click opens it once.
+TEST_F(UiKeyOfferTest, EnterOnTheRowsIsTheListsReturnNotADoubleClick)
+{
+    auto* list = new ClKeyList;
+    ASSERT_TRUE(list->Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, m_frame, 102));
+    list->InsertColumn(0, "Название", LVCFMT_LEFT, 200);
+    list->SetItemCount(3);
+    list->SetItemState(1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    auto* control = dynamic_cast<wxListCtrl*>(list->GetWxWindow());
+    ASSERT_NE(control, nullptr);
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : control->GetChildren()) {
+        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    }
+    ASSERT_NE(rows, nullptr);
+    rows->SetFocus();
+
+    // As the toolkit types it: the press, the character, the release.
+    wxKeyEvent down = Typed(rows, wxEVT_KEY_DOWN, WXK_RETURN, 3000);
+    rows->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent typed = Typed(rows, wxEVT_CHAR, WXK_RETURN, 3000);
+    rows->GetEventHandler()->ProcessEvent(typed);
+    wxKeyEvent up = Typed(rows, wxEVT_KEY_UP, WXK_RETURN, 3020);
+    rows->GetEventHandler()->ProcessEvent(up);
+    UiTestRunFor(20);
+    EXPECT_EQ(list->m_pressed, std::vector<UINT>{VK_RETURN});
+    EXPECT_EQ(list->m_activations, std::vector<std::string>{"return"});
 }
 
 }  // namespace
