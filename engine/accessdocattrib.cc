@@ -169,8 +169,17 @@ int ACCESS_DOC_ATTRIBUTES::CloseDb()
 
 int ACCESS_DOC_ATTRIBUTES::DbFlush()
 {
+    // A list that could not be removed when it fell behind must not outlive
+    // the flush that makes the records hold what it lacks.
+    if (m_docIdsAhead && !m_docIdsFileGone)
+        m_docIdsFileGone = RemoveAllDocsFile();
     // A failed flush answers -1, which must not pass for success: only 1 does.
     bool flushed = ACCESS_DOC_BASE::DbFlush() == 1;
+    if (flushed && m_docIdsAhead) {
+        // The records now hold the array; a failed write removes the file.
+        SaveAllDocsArray();
+        m_docIdsAhead = false;
+    }
     for (int i = 0; i < m_refBooks.GetSize(); ++i)
         if (ACCESS_FOLDER* book = m_refBooks.GetAt(i)->pGetAccFldr())
             flushed = (book->DbFlush() == 1) && flushed;
@@ -180,6 +189,14 @@ int ACCESS_DOC_ATTRIBUTES::DbFlush()
 int ACCESS_DOC_ATTRIBUTES::DbUndo()
 {
     bool undone = ACCESS_DOC_BASE::DbUndo() == 1;
+    // Undone, the records are back at their last flush, which the array ran
+    // ahead of: it is built again from them. A container that cannot undo
+    // keeps every change, and the array with them.
+    if (undone && m_docIdsAhead) {
+        m_docIdsAhead = false;
+        CreateAllDocsArray();
+        SaveAllDocsArray();
+    }
     for (int i = 0; i < m_refBooks.GetSize(); ++i)
         if (ACCESS_FOLDER* book = m_refBooks.GetAt(i)->pGetAccFldr())
             undone = (book->DbUndo() == 1) && undone;
@@ -208,7 +225,7 @@ uint32_t ACCESS_DOC_ATTRIBUTES::CreateDoc(ClDocId id)
         m_docIds->Add(made);
         begin = m_docIds->GetData();
         std::sort(begin, begin + m_docIds->GetSize());
-        SaveAllDocsArray();
+        DocIdArrChanged();
     }
     return dba;
 }
@@ -229,10 +246,29 @@ int ACCESS_DOC_ATTRIBUTES::DeleteCurrentDoc()
         ClDocId* found = std::lower_bound(begin, end, id);
         if (found != end && *found == id) {
             m_docIds->RemoveAt(found - begin);
-            SaveAllDocsArray();
+            DocIdArrChanged();
         }
     }
     return true;
+}
+
+void ACCESS_DOC_ATTRIBUTES::DocIdArrChanged()
+{
+    if (!m_docIdsAhead)
+        m_docIdsFileGone = false;
+    m_docIdsAhead = true;
+    if (!m_docIdsFileGone)
+        m_docIdsFileGone = RemoveAllDocsFile();
+}
+
+void ACCESS_DOC_ATTRIBUTES::ForgetDocIdArrAhead()
+{
+    if (!m_docIdsAhead)
+        return;
+    if (!m_docIdsFileGone)
+        RemoveAllDocsFile();
+    pSetDocIdArr(nullptr);
+    m_docIdsAhead = false;
 }
 
 const char* ACCESS_DOC_ATTRIBUTES::GetAllParentNamesByDocId(ClDocId id, ACCESS_FOLDER* folder)

@@ -51,20 +51,30 @@ public:
     // the last attribute to the first), then empties both attribute lists.
     int CloseDb() override;
     // The store's flush, then every reference book's: true only when each
-    // answered 1.
+    // answered 1. A flush of the store's own records writes the document
+    // list held back since the last one (see CreateDoc).
     int DbFlush() override;
-    // The same with undo.
+    // The same with undo. An undo of the store's own records builds the
+    // document list again from them when it held unflushed changes.
     int DbUndo() override;
     // The record (Part of the store base); when the all-documents array is
-    // loaded and the store is not in technical mode, the id joins it and
-    // "Docid.dat" is written again.
+    // loaded and the store is not in technical mode, the id joins it.
+    //
+    // The document list on disk ("Docid.dat") never names a document the
+    // flushed records lack, nor misses one they hold: a crash or an undo
+    // takes the records back to their last flush, so a list written ahead
+    // of them would outlive them. At the first change of the array since
+    // the last flush the file is removed; the next flush of the records
+    // writes it again, an undo that took them back builds the array from
+    // them first. A close or a crash in between leaves no file, and the
+    // next open builds the list from the records, as for any missing list.
     uint32_t CreateDoc(ClDocId id) override;
     // As the store base's, for the main record of the field (sub-position 0).
     uint32_t GetHandlDoc(ClDocId id) override;
     int FindArticle(ClDocId id) override;
     // Deletes the current document from every writable reference book, then
-    // its record (with its values), then from the all-documents array and
-    // "Docid.dat".
+    // its record (with its values), then from the all-documents array (the
+    // file as with CreateDoc).
     int DeleteCurrentDoc() override;
     const char* GetDbName() override { return "Attrib"; }
     ~ACCESS_DOC_ATTRIBUTES() override;
@@ -82,6 +92,8 @@ public:
     virtual int SetSortIndex(int typeId) = 0;
     virtual uint32_t GetDocOrder(ClDocId id) = 0;
     virtual int WriteSortFile(const ORDER_ART_ID_ARR& entries, ClAttribBase* attrib) = 0;
+    // Removes "Docid.dat" for good (the folder synced): true when it is gone.
+    virtual int RemoveAllDocsFile() = 0;
     // The number of values of the field's main record; with noFallback 0
     // and none there, those of the document's field-0 record, whose id is
     // then written back into id.
@@ -130,6 +142,9 @@ public:
     const uint8_t* GetAttribValue(ClDocId id, int typeId);
 
 protected:
+    // The records were closed: an array ahead of them is dropped, as the
+    // close may have thrown their changes away (the next open builds it).
+    void ForgetDocIdArrAhead();
     const uint8_t* GetDocAttribVALValue(ClDocId id, int typeId);
     const uint8_t* GetDocAttribIDValue(ClDocId id, ClAttribBase* attrib);
     // list: every value ends with a NUL (sep is then 0).
@@ -145,6 +160,8 @@ private:
     // sort-file list: true on success.
     bool ReadAttributes(ISrvIniData* ini);
     static int CheckSizeBuf(int n);
+    // The array changed ahead of the records: the file goes (CreateDoc).
+    void DocIdArrChanged();
 
     std::string m_mainDict;
     std::string m_altDict;
@@ -154,4 +171,8 @@ private:
     ClRefBookInfoArr m_refBooks;
     std::string m_defPath;
     ClDocIdArr* m_docIds = nullptr;
+    // The array holds creations or deletions the records have not flushed.
+    bool m_docIdsAhead = false;
+    // While ahead: "Docid.dat" is known to be gone.
+    bool m_docIdsFileGone = false;
 };

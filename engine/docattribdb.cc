@@ -76,6 +76,7 @@ private:
 
 void DOC_ATTRIBUTES_DB::InitMembers()
 {
+    ForgetDocIdArrAhead();
     m_current = nullptr;
     m_sortTypeId = 0;
     m_sortEntries.clear();
@@ -222,6 +223,11 @@ int DOC_ATTRIBUTES_DB::SaveAllDocsArray()
     // open rebuilds it from the records.
     AttrRemoveFile(path.c_str());
     return false;
+}
+
+int DOC_ATTRIBUTES_DB::RemoveAllDocsFile()
+{
+    return AttrRemoveFile(GetFullDBName(kDocIdFile));
 }
 
 int DOC_ATTRIBUTES_DB::GetDocNum(ClDocId id)

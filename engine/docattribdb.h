@@ -6,8 +6,10 @@
 // ascending). Both are rewritten whole by the rules of attrfiles.h.
 //
 // "Docid.dat" leaves out documents whose "SYSTEMFLAG" has 0x10 in its low
-// byte. A file that is missing (or that could not be rewritten and was
-// therefore removed) is rebuilt from the records on the next open. In
+// byte. It is removed while the array runs ahead of the flushed records
+// (see ACCESS_DOC_ATTRIBUTES::CreateDoc). A file that is missing (or that
+// could not be rewritten and was therefore removed) is rebuilt from the
+// records on the next open. In
 // technical mode the store never reads or writes it: whoever fills a base
 // writes it once with CreateAllDocsArray and SaveAllDocsArray.
 //
@@ -43,6 +45,7 @@ public:
     // Writes "Docid.dat"; true when it was replaced. When it could not be,
     // the old file is removed so that the next open rebuilds it.
     int SaveAllDocsArray() override;
+    int RemoveAllDocsFile() override;
     int GetDocNum(ClDocId id) override;
     int GetDocNum(uint32_t dba) override;
     // Writes the current document record: true, else 8016.

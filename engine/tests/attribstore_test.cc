@@ -122,8 +122,12 @@ TEST_F(AttribStoreTest, DocIdListBuiltSkippingHiddenDocumentsThenRead)
     EXPECT_EQ(m_store->GetDocNum(ClDocId(3, 0)), 1);
     EXPECT_EQ(m_store->GetDocNum(ClDocId(2, 0)), -1);
 
-    // A new document joins the list and the file at once.
+    // A new document joins the list at once, the file with the flush that
+    // makes the records hold it; until then there is none.
     ASSERT_NE(m_store->CreateDoc(ClDocId(2, 0x10000)), 0u);
+    EXPECT_EQ(m_store->GetDocNum(ClDocId(2, 0x10000)), 1);
+    EXPECT_EQ(File("Docid.dat"), "");
+    ASSERT_EQ(m_store->DbFlush(), 1);
     EXPECT_EQ(File("Docid.dat"), Entries({1, 0, 2, 0x10000, 3, 0}));
     Close();
 
@@ -397,6 +401,9 @@ TEST_F(AttribStoreTest, DeletingADocumentReachesWritableBooksAndTheList)
     ASSERT_TRUE(m_store->FindArticle(ClDocId(2, 0)));
     ASSERT_TRUE(m_store->DeleteCurrentDoc()) << ::testing::PrintToString(ChainCodes());
     EXPECT_EQ(ClFakeRefBook::s_deleted, (std::vector<std::string>{"Rub"}));
+    EXPECT_EQ(m_store->GetDocNum(ClDocId(2, 0)), -1);
+    EXPECT_EQ(File("Docid.dat"), "");
+    ASSERT_EQ(m_store->DbFlush(), 1);
     EXPECT_EQ(File("Docid.dat"), Entries({1, 0}));
     EXPECT_FALSE(m_store->FindArticle(ClDocId(2, 0)));
     EXPECT_STREQ(m_store->GetAttribByDocId(ClDocId(1, 0), 10, ';'), "one");

@@ -10,6 +10,7 @@ public:
     ClDocIdArr* CreateAllDocsArray() override { return nullptr; }
     ClDocIdArr* GetAllDocsArray() override { return nullptr; }
     int SaveAllDocsArray() override { return false; }
+    int RemoveAllDocsFile() override { return false; }
     int GetDocNum(ClDocId) override { return -1; }
     int GetDocNum(uint32_t) override { return -1; }
     int FlashDocument() override { return false; }
