@@ -191,11 +191,15 @@ int ACCESS_DOC_ATTRIBUTES::DbUndo()
     bool undone = ACCESS_DOC_BASE::DbUndo() == 1;
     // Undone, the records are back at their last flush, which the array ran
     // ahead of: it is built again from them. A container that cannot undo
-    // keeps every change, and the array with them.
+    // keeps every change, and the array with them. A list the records could
+    // not give whole is not written: it stays ahead, to be built at the next
+    // open.
     if (undone && m_docIdsAhead) {
-        m_docIdsAhead = false;
         CreateAllDocsArray();
-        SaveAllDocsArray();
+        if (!IsError()) {
+            SaveAllDocsArray();
+            m_docIdsAhead = false;
+        }
     }
     for (int i = 0; i < m_refBooks.GetSize(); ++i)
         if (ACCESS_FOLDER* book = m_refBooks.GetAt(i)->pGetAccFldr())
