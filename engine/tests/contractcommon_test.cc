@@ -53,6 +53,20 @@ TEST(CommonContract, DocumentIdsOrderAndMerge)
     EXPECT_TRUE(a < b);
     EXPECT_TRUE(ClDocId(5, 0xFFFFFFFF) > a);
     EXPECT_TRUE(ClDocId(0xFFFFFFFF, 0) > other);
+    // The three-way comparison the strict order comes from.
+    const struct {
+        ClDocId m_left;
+        ClDocId m_right;
+        int m_expected;
+    } orders[] = {
+        {a, ClDocId(5, 0x00020003), 0}, {a, b, -1}, {b, a, 1}, {ClDocId(5, 0xFFFFFFFF), other, -1},
+        {ClDocId(0xFFFFFFFF, 0), other, 1}, {whole, a, -1}, {ClDocId(), ClDocId(0, 1), -1},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(std::to_string(o.m_left.GetArtId()) + "/" + std::to_string(o.m_left.GetFieldId()) + " : " +
+                     std::to_string(o.m_right.GetArtId()) + "/" + std::to_string(o.m_right.GetFieldId()));
+        EXPECT_EQ(o.m_left.CmpDocId(o.m_right), o.m_expected);
+    }
     const ClDocId copy = b;
     EXPECT_EQ(copy.GetArtId(), 5u);
     EXPECT_EQ(copy.GetFieldId(), 0x00020009u);
