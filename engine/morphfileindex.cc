@@ -202,11 +202,15 @@ void MORPH_FILE_INDEX::BuildStream(const ClWordList& list, std::vector<MORPH_CON
                 return;
             uint32_t i = Di2Index(m_di2, k);
             const uint32_t last = Di2Index(m_di2, k + 1);
-            while (i <= last && i < m_di1Count && x >= Di1End(m_di1, i))
-                ++i;
-            uint32_t start = 0;
+            // The first document whose blocks end past the offset; its end
+            // is read once, by the search.
             uint32_t end = 0;
-            if (i > last || !DocumentBlocks(i, &start, &end) || x < start)
+            while (i <= last && i < m_di1Count && x >= (end = Di1End(m_di1, i)))
+                ++i;
+            if (i > last || i >= m_di1Count)
+                return;
+            const uint32_t start = i == 0 ? 0 : Di1End(m_di1, i - 1);
+            if (start > end || end > m_crdSize || x < start)
                 return;
             (*entries)[built++] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end};
         }
