@@ -89,9 +89,3 @@ ClDocId ClSchContext::GetMinSet(const ClDocId& a, const ClDocId& b) const
         return a;
     return GetMin(a, b);
 }
-
-void ClSchContext::ClearSubPosition(ClDocId& pos) const
-{
-    if (!m_bPrecision)
-        pos.RefineFieldId();
-}

@@ -42,7 +42,12 @@ public:
     // The lesser of two positions, one with document number 0 not counting.
     ClDocId GetMinSet(const ClDocId& a, const ClDocId& b) const;
     // Unless precise, positions are handed to objects without sub-position.
-    void ClearSubPosition(ClDocId& pos) const;
+    // Inline: every step of a stream asks it.
+    void ClearSubPosition(ClDocId& pos) const
+    {
+        if (!m_bPrecision)
+            pos.RefineFieldId();
+    }
 
     IUnknown* GetBase() const { return m_pBase; }
 
