@@ -8,7 +8,11 @@
 //   screenshot with a path of three folders.
 // - Navigation: into a folder, back up through a path row and forth
 //   again, the up-level command, Backspace, the 50-folder limit (bell).
-// - The marks' events are connected while the navigator lives.
+// - The marks' events are connected while the navigator lives; a mark
+//   changed elsewhere repaints the rows (a folder's mark only when the
+//   folder is of this navigator's base).
+// - The status pane counts the current item among the current folder's
+//   items; a path row shows nothing.
 // - Opening a document sends code 2; the CD variant marks it viewed
 //   first and reloads only on a CD-ROM drive change.
 // - Deleting a path folder with contents asks twice with mode bit 1; a new
@@ -200,6 +204,9 @@ public:
         return S_OK;
     }
     ULONG m_nNext = 500;
+    // The store of the base's folders, as the current object names it.
+    static ACCESS_DOC_BASE* Store() { return reinterpret_cast<ACCESS_DOC_BASE*>(0x6100); }
+    STDMETHOD_(ACCESS_DOC_BASE*, GetAttrSource)() override { return Store(); }
     // Folders in m_unnamed have no name attribute at all.
     GuiKitItem* KitItem() override
     {
@@ -285,6 +292,44 @@ public:
 };
 
 IMPLEMENT_DYNCREATE(ClSavingUnoTree, ClOrvUnoShiftTree)
+
+// The navigator recording the rows its paints draw, with whether an item
+// row's document showed as viewed.
+class ClPaintedUnoTree : public ClOrvUnoShiftTree {
+    DECLARE_DYNCREATE(ClPaintedUnoTree)
+
+public:
+    void DrawMarks(wxDC& dc, CNBShiftRow& row, int x, int y, UINT style) override
+    {
+        const int item = ItemOfRow(row.m_index);
+        m_drawn.emplace_back(row.m_text, item >= 0 && IsViewed(item));
+        ClOrvUnoShiftTree::DrawMarks(dc, row, x, y, style);
+    }
+    // Marks item viewed in the base's marks, as another window showing its
+    // document does; nothing here repaints.
+    void MarkViewed(int item)
+    {
+        MakeCurrent(item);
+        m_pMarks->SetMark(m_pCurObj, 1, 1);
+    }
+    bool DrawnViewed(const std::string& text) const
+    {
+        for (const auto& [drawn, viewed] : m_drawn)
+            if (drawn == text && viewed)
+                return true;
+        return false;
+    }
+    std::vector<std::pair<std::string, bool>> m_drawn;
+};
+
+IMPLEMENT_DYNCREATE(ClPaintedUnoTree, ClOrvUnoShiftTree)
+
+// A command's state with the text its update handler gave it.
+class ClTextCmdUI : public ClRecordingCmdUI {
+public:
+    void SetText(LPCSTR text) override { m_text = text ? text : ""; }
+    std::string m_text;
+};
 
 // The picture a draw call leaves on a white bitmap of two marks' height.
 wxImage Drawn(const std::function<void(wxDC&)>& draw)
@@ -562,6 +607,73 @@ TEST_F(UnoShiftTreeTest, OpeningADocumentSendsItsParameter)
     m_tree->InternalRelease();
     m_tree = nullptr;
     EXPECT_EQ(m_marks.SinkCount(), 0);
+}
+
+TEST_F(UnoShiftTreeTest, AMarkChangedElsewhereRepaintsTheRows)
+{
+    Make(RUNTIME_CLASS(ClPaintedUnoTree));
+    auto* tree = static_cast<ClPaintedUnoTree*>(m_tree);
+    Open("Графика");
+    ASSERT_TRUE(UiTestRunUntil([&] { return !tree->m_drawn.empty(); }, 5000)) << "never painted";
+    UiTestRunFor(100);
+    ASSERT_FALSE(tree->DrawnViewed("Обзор"));
+
+    // "Обзор" (document 21) viewed in another window: its event repaints
+    // the row with the viewed mark.
+    tree->MarkViewed(tree->ItemOfRow(RowOf("Обзор")));
+    tree->m_drawn.clear();
+    m_marks.FireDocMark(21);
+    EXPECT_TRUE(UiTestRunUntil([&] { return tree->DrawnViewed("Обзор"); }, 5000)) << "not repainted as viewed";
+
+    // A folder's mark repaints only when the folder is of this base's store.
+    struct Case {
+        ULONG_PTR store;
+        bool repaints;
+    };
+    for (const Case c : {Case{0x6200, false}, Case{reinterpret_cast<ULONG_PTR>(ClUnoKitView::Store()), true}}) {
+        UiTestRunFor(50);
+        tree->m_drawn.clear();
+        m_marks.FireFolderMark(c.store, 2);
+        if (c.repaints) {
+            EXPECT_TRUE(UiTestRunUntil([&] { return !tree->m_drawn.empty(); }, 5000)) << std::hex << c.store;
+        } else {
+            UiTestRunFor(200);
+            EXPECT_TRUE(tree->m_drawn.empty()) << std::hex << c.store;
+        }
+    }
+}
+
+TEST_F(UnoShiftTreeTest, TheStatusPaneCountsTheCurrentItemAmongTheFoldersItems)
+{
+    Make();
+    struct Case {
+        std::vector<std::string> opened;
+        std::string selected;  // empty: the row the navigation left current
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, "Графика", "\t\t2 / 2"},
+        {{}, "<Без названия>", "\t\t1 / 2"},
+        {{"Графика", "Кисти"}, "Жёсткие", "\t\t3 / 3"},
+        {{"Графика", "Кисти"}, "Мягкие", "\t\t1 / 3"},  // a folder item counts too
+        {{"Графика", "Кисти"}, "Кисти", ""},              // the current folder's own row
+        {{"Графика", "Кисти"}, "Графика", ""},            // a path row above it
+        {{"<Без названия>"}, "", ""},                     // an empty folder: its own row
+    };
+    for (const Case& c : cases) {
+        m_tree->Navigate(-1);
+        for (const std::string& folder : c.opened)
+            Open(folder);
+        if (!c.selected.empty())
+            Select(c.selected);
+        // As the host view routes it: through the GUI object's command slot.
+        ClTextCmdUI ui;
+        ui.m_nID = ClOrvUnoShiftTree::kDocStatus;
+        EXPECT_TRUE(Gui()->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr, m_tree->GetSafeHwnd()))
+            << c.selected;
+        EXPECT_EQ(ui.m_enabled, TRUE) << c.selected;
+        EXPECT_EQ(ui.m_text, c.text) << c.selected;
+    }
 }
 
 TEST_F(UnoShiftTreeTest, TheCdVariantMarksBeforeOpeningAndReloadsOnACdRom)
