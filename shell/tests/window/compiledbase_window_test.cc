@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,29 @@ std::vector<std::string> StoredQueries(TSInquiry* inquiry)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Today's local date as "dd/mm/yyyy".
+std::string Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+    return text;
+}
+
+// Whether name is "<day hh:mm>".
+bool IsMinuteName(const std::string& name, const std::string& day)
+{
+    const std::string start = "<" + day + " ";
+    if (name.size() != start.size() + 6 || name.compare(0, start.size(), start) != 0 || name.back() != '>')
+        return false;
+    const std::string time = name.substr(start.size(), 5);
+    return std::isdigit(static_cast<unsigned char>(time[0])) && std::isdigit(static_cast<unsigned char>(time[1])) &&
+           time[2] == ':' && std::isdigit(static_cast<unsigned char>(time[3])) &&
+           std::isdigit(static_cast<unsigned char>(time[4]));
 }
 
 class CompiledBaseWindowTest : public compiledbase::Fixture {
@@ -190,20 +215,25 @@ TEST_F(CompiledBaseWindowTest, AFolderChosenInThePilotListsItsPagesAndOpeningOne
               Lower("OrvP://" + BaseId() + "/{E6D699A1-0A2B-11D4-9346-00605203251D}::guide/manual.html"));
 }
 
-// Stored queries are named "<dd/mm/yyyy ...>"; the query history's book
-// removes them when it goes with its base's storage (the base's window
-// objects live as long as the storage), reading the names through the
-// title attribute, and keeps the folders named otherwise.
+// A search's result is stored under the inquiry's default name, and the
+// history names such a query by the minute it was made, "<dd/mm/yyyy
+// hh:mm>". The query history's book removes those when it goes with its
+// base's storage (the base's window objects live as long as the storage,
+// so the session's queries stay listed after the window closes), reading
+// the names through the title attribute, and keeps the folders named
+// otherwise.
 TEST_F(CompiledBaseWindowTest, TheQueryHistoryRemovesItsStoredQueriesWhenItGoes)
 {
     // Sorted; "<01/02>" is too short for a stored query's name.
     const std::vector<std::string> stored{"<01/02/2003 10:00>", "<01/02>", "<15/12/2026 09:30>", "Сохранённый запрос"};
+    ClNfDataBase* base = nullptr;
+    std::vector<std::string> all;
     {
         ClOrvParam param;
         ASSERT_TRUE(Parse("<PilotID>", &param));
         auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView));
         ASSERT_NE(view, nullptr);
-        ClNfDataBase* base = FirstDoc()->GetParam()->m_pDb;
+        base = FirstDoc()->GetParam()->m_pDb;
         ASSERT_NE(base, nullptr);
         TSInquiry inquiry(base->m_pStorage);
         ASSERT_TRUE(inquiry.InitIFind());
@@ -214,10 +244,27 @@ TEST_F(CompiledBaseWindowTest, TheQueryHistoryRemovesItsStoredQueriesWhenItGoes)
             ASSERT_NE(inquiry.AddNewInq(&found), 0u) << name;
         }
         ASSERT_EQ(StoredQueries(&inquiry), stored);
+
+        // As the search window stores its result.
+        TSInquiry search(base->m_pStorage);
+        ASSERT_TRUE(search.InitIFind());
+        const std::string dayBefore = Today();
+        ASSERT_NE(search.AddNewInq(&found), 0u);
+        const std::string dayAfter = Today();
+        all = StoredQueries(&inquiry);
+        std::vector<std::string> added;
+        std::set_difference(all.begin(), all.end(), stored.begin(), stored.end(), std::back_inserter(added));
+        ASSERT_EQ(added.size(), 1u) << ::testing::PrintToString(all);
+        EXPECT_TRUE(IsMinuteName(added[0], dayBefore) || IsMinuteName(added[0], dayAfter)) << added[0];
     }
     m_frame->DestroyWindow();
     UiTestRunFor(100);
     m_docs.clear();
+    {
+        TSInquiry inquiry(base->m_pStorage);
+        ASSERT_TRUE(inquiry.InitIFind());
+        EXPECT_EQ(StoredQueries(&inquiry), all) << "the window's going removed queries";
+    }
     ASSERT_NO_FATAL_FAILURE(MakeMaster());
 
     ClOrvParam param;
