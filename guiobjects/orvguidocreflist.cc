@@ -7,7 +7,6 @@
 
 #include <new>
 
-#include "classlib/services/sfccreate.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvname.h"
 #include "classlib/services/srvobjid.h"
@@ -18,10 +17,9 @@
 #include "common/model/orvdocparam.h"
 #include "common/model/storagemaster.h"
 #include "guiobjects/orvlistsupport.h"
-#include "platform/framework/olelock.h"
 #include "platform/framework/winmsg.h"
 
-IMPLEMENT_DYNCREATE(ClOrvGuiDocRefList, ClDoc)
+IMPLEMENT_DYNCREATE(ClOrvGuiDocRefList, ClOrvListNavigator)
 
 namespace {
 
@@ -42,29 +40,12 @@ I* Ask(IUnknown* object, REFIID iid)
 
 }  // namespace
 
-ClOrvGuiDocRefList::ClOrvGuiDocRefList()
-{
-    AfxOleLockApp();
-}
+ClOrvGuiDocRefList::ClOrvGuiDocRefList() = default;
 
 ClOrvGuiDocRefList::~ClOrvGuiDocRefList()
 {
     DestroyGui();
     Forget();
-    ComRelease(m_pObjID);
-    AfxOleUnlockApp();
-}
-
-BOOL ClOrvGuiDocRefList::OnCreateAggregates()
-{
-    return SUCCEEDED(SfcNewInstance(RUNTIME_CLASS(ClSfcObjID), GetControllingUnknown(), IID_IUnknown,
-                                    reinterpret_cast<void**>(&m_pObjID), SfcNoInitData(), 0)) &&
-           m_pObjID;
-}
-
-bool ClOrvGuiDocRefList::EnterSection() const
-{
-    return m_pIni && m_section.m_pOwner && SUCCEEDED(m_pIni->SetSection(&m_section));
 }
 
 void ClOrvGuiDocRefList::Unadvise()
@@ -83,37 +64,15 @@ void ClOrvGuiDocRefList::Forget()
 {
     ReleaseLoaded();
     Unadvise();
-    OrvDisconnectMarks(&m_hOverlayImages, &m_pMarks, &m_pMarkSink);
-    ComRelease(m_pSaverOptions);
-    ComRelease(m_pSaver);
     ComRelease(m_pRefs);
     ComRelease(m_pRefAttr);
     ComRelease(m_pDocument);
-    if (m_pIni && m_section.m_pOwner)
-        m_pIni->CloseSection(&m_section);
-    ComRelease(m_pIni);
+    ReleaseBinding();
     delete m_pParam;
     m_pParam = nullptr;
     m_list = ClOrvListParam();
     m_strTitle.Empty();
     m_strListStyle.Empty();
-}
-
-HRESULT ClOrvGuiDocRefList::Init(const ClOrvParam* param)
-{
-    ISrvIniData* ini = param ? param->GetIni() : nullptr;
-    if (!ini || !m_pObjID)
-        return E_FAIL;
-    // A second Init starts over.
-    DestroyGui();
-    Forget();
-    ini->AddRef();
-    m_pIni = ini;
-    IniSectionGuard back(ini);
-    const HRESULT hr = Bind(param);
-    if (FAILED(hr))
-        Forget();
-    return hr;
 }
 
 HRESULT ClOrvGuiDocRefList::Bind(const ClOrvParam* param)
@@ -195,19 +154,6 @@ HRESULT ClOrvGuiDocRefList::OpenReferences()
     OrvConnectMarks(m_pIni, this, kMarksSinkId, &m_hOverlayImages, &m_pMarks, &m_pMarkSink);
     OrvMakeListSaver(m_pIni, &m_pSaver, &m_pSaverOptions);
     return S_OK;
-}
-
-HRESULT ClOrvGuiDocRefList::MakeList(LPCSTR style)
-{
-    IniSectionGuard back(m_pIni);
-    if (!EnterSection())
-        return E_FAIL;
-    return OrvMakeListPane(m_pIni, &m_section, style, &m_pListObj, &m_pList, &m_pListSearch);
-}
-
-void ClOrvGuiDocRefList::ReleaseList()
-{
-    OrvReleaseListPane(&m_pListObj, &m_pList, &m_pListSearch);
 }
 
 void ClOrvGuiDocRefList::ReleaseLoaded()

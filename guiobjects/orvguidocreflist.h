@@ -44,15 +44,9 @@
 #pragma once
 
 #include "classlib/services/sfcwin.h"
-#include "classlib/services/srvinidata.h"
-#include "classlib/ui/cldoc.h"
-#include "classlib/ui/sfclocalsearch.h"
-#include "classlib/ui/srvguiobj.h"
-#include "common/gui/folderlistiface.h"
-#include "common/gui/orvcomlistiface.h"
 #include "common/model/orvlistparam.h"
+#include "guiobjects/orvlistnavigator.h"
 #include "guiobjects/orvnavifaces.h"
-#include "storage/tavinterfaces.h"
 
 class CCmdUI;
 class ClFrameWnd;
@@ -60,13 +54,10 @@ class ClOrvDocParam;
 class ClOrvGuiBookMark;
 class ClOrvParam;
 class ClSfcComView;
-class ClSfcEventSink;
 struct OrvIListSorts;
-struct OrvISaveFolderOptions;
-struct OrvISaveFolderWriter;
 struct AFX_EVENT;
 
-class ClOrvGuiDocRefList : public ClDoc {
+class ClOrvGuiDocRefList : public ClOrvListNavigator {
     DECLARE_DYNCREATE(ClOrvGuiDocRefList)
 
 public:
@@ -78,14 +69,10 @@ public:
     ClOrvGuiDocRefList();
     ~ClOrvGuiDocRefList() override;
 
-    BOOL OnCreateAggregates() override;
-
-    // Binds the object to param's configuration and document: E_FAIL
-    // without a parameter, ini data or object id, when the parameter gives
-    // no current object, or when the reference attribute cannot be made,
-    // bound or is not of kind 1. The section current at the call is
-    // current again afterwards.
-    HRESULT Init(const ClOrvParam* param);
+    // Init (ClOrvListNavigator) binds the object to the parameter's
+    // document too: it fails also when the parameter gives no current
+    // object, or when the reference attribute cannot be made, bound or is
+    // not of kind 1.
     // The referenced documents, the list style (required), the watched
     // keys, the marks and the saver; E_FAIL (document and references
     // released) at the first that cannot be had.
@@ -99,7 +86,7 @@ public:
     // OpenReferences, LoadList, the windows in cs->hwndParent and
     // BindList: the view's window, null on failure.
     HWND CreateGui(CREATESTRUCT* cs);
-    void DestroyGui();
+    void DestroyGui() override;
 
     // The "_DocNameAttr" text as the title, sent to the host (code 4) when
     // there is one.
@@ -126,8 +113,6 @@ public:
 
     // Commands (each does nothing without its objects or without a list).
     void OnSort();
-    void OnAddToBinder();
-    void OnAddToFavorites();
     void OnSaveList();
     void OnFindText();
     void OnRefToView();
@@ -138,10 +123,6 @@ public:
     // added), E_NOTIMPL for anything else.
     HRESULT GetListInterface(REFIID iid, void** out);
 
-    // Test hook: the saver the save command writes with (a reference
-    // taken; the options keep the saver made when the references opened).
-    void TestSetSaver(OrvISaveFolderWriter* saver);
-
     const ClOrvDocParam* GetParam() const { return m_pParam; }
     const ClOrvListParam& GetListState() const { return m_list; }
     const CString& GetTitle() const { return m_strTitle; }
@@ -149,12 +130,6 @@ public:
     TavCurObj* GetDocument() const { return m_pDocument; }
     TavAttr* GetRefAttr() const { return m_pRefAttr; }
     TavDList* GetReferences() const { return m_pRefs; }
-    OrvIComList* GetList() const { return m_pList; }
-    ISfcLocalSearch* GetListSearch() const { return m_pListSearch; }
-    OrvIListData* GetListData() const { return m_pListData; }
-    TavMarks* GetMarks() const { return m_pMarks; }
-    ClOrvGuiBookMark* GetBinderDialog() const { return m_pDlgBinder; }
-    ClOrvGuiBookMark* GetFavoritesDialog() const { return m_pDlgFavorites; }
     ClSfcComView* GetView() const { return m_pView; }
     ClFrameWnd* GetFrame() const { return m_pFrame; }
     HWND GetHost() const { return m_hHost; }
@@ -176,18 +151,12 @@ protected:
     virtual int RunFindDialog(ISfcLocalSearch* target);
     virtual UINT TrackMenu(LPCSTR popup, const POINT& point);
 
-    // The object's section current; what was current before comes back
-    // when the caller's guard goes.
-    bool EnterSection() const;
-    HRESULT Bind(const ClOrvParam* param);
-    // The list pane of style with its interfaces; nothing kept on failure.
-    HRESULT MakeList(LPCSTR style);
-    void ReleaseList();
+    HRESULT Bind(const ClOrvParam* param) override;
     void ReleaseLoaded();
     void Unadvise();
-    void Forget();
+    void Forget() override;
     // The list's selection as a data object to dialog.
-    void SendSelectionTo(ClOrvGuiBookMark* dialog);
+    void SendSelectionTo(ClOrvGuiBookMark* dialog) override;
     // The object's name (its object id's), empty without one.
     CString GetObjectName() const;
 
@@ -206,37 +175,15 @@ protected:
 
     ClOrvDocParam* m_pParam = nullptr;  // owned
     ClOrvListParam m_list;
-    ISrvIniData* m_pIni = nullptr;      // one reference
-    ClSrvIniSection m_section;
-    IUnknown* m_pObjID = nullptr;       // the aggregate's inner unknown
     HWND m_hHost = nullptr;
     TavCurObj* m_pDocument = nullptr;
     TavAttr* m_pRefAttr = nullptr;
     TavDList* m_pRefs = nullptr;
     CString m_strTitle;
     CString m_strListStyle;
-    ULONG_PTR m_dwStyleCookie = 0;
     ULONG_PTR m_dwUpdateCookie = 0;
-    int32_t m_nHasSorts = 0;
-    DWORD m_dwSearchFlags = 0;
 
-    // The list pane and the folder list, one reference on each interface.
-    ISrvGuiObj* m_pListObj = nullptr;
-    OrvIComList* m_pList = nullptr;
-    ISfcLocalSearch* m_pListSearch = nullptr;
-    OrvIListData* m_pListData = nullptr;
-    OrvIListConfig* m_pListConfig = nullptr;
-
-    TavMarks* m_pMarks = nullptr;
-    ClSfcEventSink* m_pMarkSink = nullptr;  // owned
-    HIMAGELIST m_hOverlayImages = nullptr;   // owned
-    OrvISaveFolderWriter* m_pSaver = nullptr;
-    OrvISaveFolderOptions* m_pSaverOptions = nullptr;
-    ClOrvGuiBookMark* m_pDlgBinder = nullptr;     // the base's, not owned
-    ClOrvGuiBookMark* m_pDlgFavorites = nullptr;  // the storage master's, not owned
-
-    // Windows.
-    ClFrameWnd* m_pFrame = nullptr;  // attached to the host window, owned
+    // Windows (m_pFrame: attached to the host window, owned).
     ClSfcComView* m_pView = nullptr; // deletes itself with its window
 
     BEGIN_INTERFACE_PART(InitInstance, ISrvInitInstance)

@@ -74,24 +74,6 @@ void ClOrvGuiDocRefList::SendSelectionTo(ClOrvGuiBookMark* dialog)
     data->Release();
 }
 
-void ClOrvGuiDocRefList::OnAddToBinder()
-{
-    SendSelectionTo(m_pDlgBinder);
-}
-
-void ClOrvGuiDocRefList::OnAddToFavorites()
-{
-    SendSelectionTo(m_pDlgFavorites);
-}
-
-void ClOrvGuiDocRefList::TestSetSaver(OrvISaveFolderWriter* saver)
-{
-    if (saver)
-        saver->AddRef();
-    ComRelease(m_pSaver);
-    m_pSaver = saver;
-}
-
 void ClOrvGuiDocRefList::OnSaveList()
 {
     ClNfStorageMaster* master = ClOrvParam::GetSMaster();

@@ -4,7 +4,7 @@
 #include "common/model/orvparam.h"
 #include "guiobjects/orvguidocreflist.h"
 
-BEGIN_INTERFACE_MAP(ClOrvGuiDocRefList, ClDoc)
+BEGIN_INTERFACE_MAP(ClOrvGuiDocRefList, ClOrvListNavigator)
     INTERFACE_PART(ClOrvGuiDocRefList, IID_ISrvInitInstance, InitInstance)
     INTERFACE_PART(ClOrvGuiDocRefList, IID_ISrvGetInterface, GetIface)
     INTERFACE_PART(ClOrvGuiDocRefList, IID_ISrvGuiObj, GuiObj)

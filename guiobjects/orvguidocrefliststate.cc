@@ -17,7 +17,7 @@
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiwait.h"
 
-BEGIN_MESSAGE_MAP(ClOrvGuiDocRefList, ClDoc)
+BEGIN_MESSAGE_MAP(ClOrvGuiDocRefList, ClOrvListNavigator)
 ON_NOTIFY(ORV_LN_OPEN, ClOrvGuiDocRefList::kListId, OnListNotifyMsg)
 ON_NOTIFY(ORV_LN_CONTEXTMENU, ClOrvGuiDocRefList::kListId, OnListNotifyMsg)
 ON_NOTIFY(NM_KEYDOWN, ClOrvGuiDocRefList::kListId, OnKeyDownMsg)
@@ -36,7 +36,7 @@ ON_UPDATE_COMMAND_UI(ID_REF_TO_VIEW, OnUpdateCommand)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_DOCSTATUS, OnUpdateDocStatus)
 END_MESSAGE_MAP()
 
-BEGIN_EVENTSINK_MAP(ClOrvGuiDocRefList, ClDoc)
+BEGIN_EVENTSINK_MAP(ClOrvGuiDocRefList, ClOrvListNavigator)
     ON_EVENT(ClOrvGuiDocRefList, 1, 1, OnMarkEvent1)
 END_EVENTSINK_MAP()
 

@@ -6,7 +6,6 @@
 
 #include <new>
 
-#include "classlib/services/sfccreate.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvname.h"
 #include "classlib/services/srvobjid.h"
@@ -15,9 +14,8 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvpilotparam.h"
 #include "guiobjects/orvlistsupport.h"
-#include "platform/framework/olelock.h"
 
-IMPLEMENT_DYNCREATE(ClOrvGuiPilot, ClDoc)
+IMPLEMENT_DYNCREATE(ClOrvGuiPilot, ClOrvListNavigator)
 
 namespace {
 
@@ -26,24 +24,12 @@ constexpr UINT kMarksSinkId = 1;
 
 }  // namespace
 
-ClOrvGuiPilot::ClOrvGuiPilot()
-{
-    AfxOleLockApp();
-}
+ClOrvGuiPilot::ClOrvGuiPilot() = default;
 
 ClOrvGuiPilot::~ClOrvGuiPilot()
 {
     DestroyGui();
     Forget();
-    ComRelease(m_pObjID);
-    AfxOleUnlockApp();
-}
-
-BOOL ClOrvGuiPilot::OnCreateAggregates()
-{
-    return SUCCEEDED(SfcNewInstance(RUNTIME_CLASS(ClSfcObjID), GetControllingUnknown(), IID_IUnknown,
-                                    reinterpret_cast<void**>(&m_pObjID), SfcNoInitData(), 0)) &&
-           m_pObjID;
 }
 
 const CString& ClOrvGuiPilot::GetListStyle() const
@@ -57,42 +43,9 @@ void ClOrvGuiPilot::Forget()
     ReleasePanes();
     ComRelease(m_pFolder);
     m_pAttrSource = nullptr;
-    OrvDisconnectMarks(&m_hOverlayImages, &m_pMarks, &m_pMarkSink);
-    ComRelease(m_pSaverOptions);
-    ComRelease(m_pSaver);
-    if (m_pIni) {
-        if (m_dwStyleCookie)
-            m_pIni->Unadvise(m_dwStyleCookie);
-        if (m_section.m_pOwner)
-            m_pIni->CloseSection(&m_section);
-    }
-    m_dwStyleCookie = 0;
-    ComRelease(m_pIni);
+    ReleaseBinding();
     delete m_pParam;
     m_pParam = nullptr;
-}
-
-bool ClOrvGuiPilot::EnterSection(ISrvIniData** ini) const
-{
-    *ini = m_pIni;
-    return m_pIni && m_section.m_pOwner && SUCCEEDED(m_pIni->SetSection(&m_section));
-}
-
-HRESULT ClOrvGuiPilot::Init(const ClOrvParam* param)
-{
-    ISrvIniData* ini = param ? param->GetIni() : nullptr;
-    if (!ini || !m_pObjID)
-        return E_FAIL;
-    // A second Init starts over.
-    DestroyGui();
-    Forget();
-    ini->AddRef();
-    m_pIni = ini;
-    IniSectionGuard back(ini);
-    const HRESULT hr = Bind(param);
-    if (FAILED(hr))
-        Forget();
-    return hr;
 }
 
 HRESULT ClOrvGuiPilot::Bind(const ClOrvParam* param)

@@ -34,32 +34,23 @@
 #pragma once
 
 #include "classlib/services/sfcwin.h"
-#include "classlib/services/srvinidata.h"
-#include "classlib/ui/cldoc.h"
-#include "classlib/ui/sfclocalsearch.h"
-#include "classlib/ui/srvguiobj.h"
-#include "common/gui/folderlistiface.h"
-#include "common/gui/orvcomlistiface.h"
 #include "common/gui/orvicomtree.h"
+#include "guiobjects/orvlistnavigator.h"
 #include "guiobjects/orvnavifaces.h"
 #include "guiobjects/orvpilotcmdrules.h"
 #include "storage/tavinterfaces.h"
 
 class CCmdUI;
-class ClFrameWnd;
 class ClOrvGuiBookMark;
 class ClOrvDocParam;
 class ClOrvParam;
 class ClOrvPilotParam;
-class ClSfcEventSink;
 class ClSplitter;
 struct OrvIListSorts;
-struct OrvISaveFolderOptions;
-struct OrvISaveFolderWriter;
 struct ACCESS_DOC_BASE;
 struct AFX_EVENT;
 
-class ClOrvGuiPilot : public ClDoc {
+class ClOrvGuiPilot : public ClOrvListNavigator {
     DECLARE_DYNCREATE(ClOrvGuiPilot)
 
 public:
@@ -74,13 +65,8 @@ public:
     ClOrvGuiPilot();
     ~ClOrvGuiPilot() override;
 
-    BOOL OnCreateAggregates() override;
-
-    // Binds the pilot to param's configuration: E_FAIL without a parameter,
-    // ini data or object id, without a list style, or when the parameter
-    // cannot take the pilot's object id. The section current at the call
-    // is current again afterwards.
-    virtual HRESULT Init(const ClOrvParam* param);
+    // Init (ClOrvListNavigator) fails also without a list style, or when the
+    // parameter cannot take the pilot's object id.
     // Makes the panes' objects and the folder list (no windows); E_FAIL at
     // the first one that cannot be made, with none of them kept.
     HRESULT LoadPanes();
@@ -89,7 +75,7 @@ public:
     // LoadPanes, the windows in cs->hwndParent and BindPanes; the frame's
     // handle, null on failure.
     HWND CreateGui(CREATESTRUCT* cs);
-    void DestroyGui();
+    void DestroyGui() override;
 
     // The folder object of the reference book (one reference taken;
     // E_FAIL for null).
@@ -154,8 +140,6 @@ public:
     void OnCreateGroup();
     void OnSort();
     void OnUpLevel();
-    void OnAddToBinder();
-    void OnAddToFavorites();
     void OnSaveList();
     void OnAddFileToDb();
     void OnRemoveFromDb();
@@ -167,21 +151,12 @@ public:
     void OnUpdateDocStatus(CCmdUI* cmdUI);
 
     const CString& GetFileRoot() const { return m_strFileRoot; }
-    // Test hook: the saver the save command writes with (a reference
-    // taken; the options keep the saver made at Init).
-    void TestSetSaver(OrvISaveFolderWriter* saver);
-    ClOrvGuiBookMark* GetBinderDialog() const { return m_pDlgBinder; }
-    ClOrvGuiBookMark* GetFavoritesDialog() const { return m_pDlgFavorites; }
 
     const ClOrvPilotParam* GetParam() const { return m_pParam; }
     const CString& GetListStyle() const;
     DWORD GetValue() const { return m_dwValue; }
     OrvIComTree* GetTree() const { return m_pTree; }
-    OrvIComList* GetList() const { return m_pList; }
-    ISfcLocalSearch* GetListSearch() const { return m_pListSearch; }
     ISrvGuiObj* GetComment() const { return m_pCommentObj; }
-    OrvIListData* GetListData() const { return m_pListData; }
-    TavMarks* GetMarks() const { return m_pMarks; }
     bool IsCommentDue() const { return m_bRefreshComment; }
     HWND GetFrameHandle() const { return m_hFrame; }
     ClSplitter* GetOuterSplitter() const { return m_pOuter; }
@@ -204,10 +179,15 @@ protected:
     virtual UINT TrackMenu(LPCSTR popup, const POINT& point);
     virtual DWORD StartProgram(const CString& program, const CString& file);
 
-    // The section and the pilot's section current; what was current
-    // before comes back when the guard goes.
-    bool EnterSection(ISrvIniData** ini) const;
-    HRESULT Bind(const ClOrvParam* param);
+    // The pilot's section current, with the ini data into *ini; what was
+    // current before comes back when the guard goes.
+    using ClOrvListNavigator::EnterSection;
+    bool EnterSection(ISrvIniData** ini) const
+    {
+        *ini = m_pIni;
+        return EnterSection();
+    }
+    HRESULT Bind(const ClOrvParam* param) override;
     void ConnectMarks(ISrvIniData* ini);
     void MakeSaver(ISrvIniData* ini);
     void ReadFileRoot(ISrvIniData* ini);
@@ -217,7 +197,7 @@ protected:
     // bound to each later object.
     bool DocumentFile(TavCurObj* object, TavAttr** contents, CString* path);
     // The active pane's selection as a data object to dialog.
-    void SendSelectionTo(ClOrvGuiBookMark* dialog);
+    void SendSelectionTo(ClOrvGuiBookMark* dialog) override;
     // The focused list item made current in the document list, and its
     // current object (one reference); null for none, a folder or failure.
     TavCurObj* FocusedObject(int* item);
@@ -225,11 +205,8 @@ protected:
     void TellChanged();
     bool WantsComment(LPCSTR style) const;
     HRESULT MakeTree();
-    // The list pane of style with its interfaces; nothing kept on failure.
-    HRESULT MakeList(LPCSTR style);
-    void ReleaseList();
     void ReleasePanes();
-    void Forget();
+    void Forget() override;
 
     // Windows (orvguipilotwnd.cc).
     HWND CreateWindows(CREATESTRUCT* cs);
@@ -250,43 +227,23 @@ protected:
     void OnKeyDownMsg(UINT id, NMHDR* header, LRESULT* result);
 
     ClOrvPilotParam* m_pParam = nullptr;  // owned
-    ISrvIniData* m_pIni = nullptr;        // one reference
-    ClSrvIniSection m_section;
-    IUnknown* m_pObjID = nullptr;         // the aggregate's inner unknown
     DWORD m_dwValue = kInitialValue;
     DWORD m_dwMode = 0;
     int32_t m_nModeSet = 0;
     int32_t m_nBaseWritable = 0;
     int32_t m_nBrowseDoc = 0;
-    int32_t m_nHasSorts = 0;
-    DWORD m_dwSearchFlags = 0;
     CString m_strFileRoot;  // the base's file root, empty when unknown
-    ULONG_PTR m_dwStyleCookie = 0;
 
-    // Panes, one reference on each interface.
+    // The tree and comment panes, one reference on each interface.
     ISrvGuiObj* m_pTreeObj = nullptr;
     OrvIComTree* m_pTree = nullptr;
     ISfcLocalSearch* m_pTreeSearch = nullptr;
-    ISrvGuiObj* m_pListObj = nullptr;
-    OrvIComList* m_pList = nullptr;
-    ISfcLocalSearch* m_pListSearch = nullptr;
     ISrvGuiObj* m_pCommentObj = nullptr;
-    OrvIListData* m_pListData = nullptr;
-    OrvIListConfig* m_pListConfig = nullptr;
     TavDList* m_pDocList = nullptr;
 
     TavFolderView* m_pFolder = nullptr;
     ACCESS_DOC_BASE* m_pAttrSource = nullptr;  // not counted
-    TavMarks* m_pMarks = nullptr;
-    ClSfcEventSink* m_pMarkSink = nullptr;     // owned
-    HIMAGELIST m_hOverlayImages = nullptr;      // owned
-    OrvISaveFolderWriter* m_pSaver = nullptr;
-    OrvISaveFolderOptions* m_pSaverOptions = nullptr;
-    ClOrvGuiBookMark* m_pDlgBinder = nullptr;     // the base's, not owned
-    ClOrvGuiBookMark* m_pDlgFavorites = nullptr;  // the storage master's, not owned
-
     // Windows.
-    ClFrameWnd* m_pFrame = nullptr;
     ClSplitter* m_pOuter = nullptr;
     ClSplitter* m_pInner = nullptr;
     HWND m_hFrame = nullptr;

@@ -60,24 +60,6 @@ void ClOrvGuiPilot::SendSelectionTo(ClOrvGuiBookMark* dialog)
     data->Release();
 }
 
-void ClOrvGuiPilot::OnAddToBinder()
-{
-    SendSelectionTo(m_pDlgBinder);
-}
-
-void ClOrvGuiPilot::OnAddToFavorites()
-{
-    SendSelectionTo(m_pDlgFavorites);
-}
-
-void ClOrvGuiPilot::TestSetSaver(OrvISaveFolderWriter* saver)
-{
-    if (saver)
-        saver->AddRef();
-    ComRelease(m_pSaver);
-    m_pSaver = saver;
-}
-
 void ClOrvGuiPilot::OnSaveList()
 {
     ClNfStorageMaster* master = ClOrvParam::GetSMaster();

@@ -3,7 +3,7 @@
 #include "common/model/orvparam.h"
 #include "guiobjects/orvguipilot.h"
 
-BEGIN_INTERFACE_MAP(ClOrvGuiPilot, ClDoc)
+BEGIN_INTERFACE_MAP(ClOrvGuiPilot, ClOrvListNavigator)
     INTERFACE_PART(ClOrvGuiPilot, IID_ISrvInitInstance, InitInstance)
     INTERFACE_PART(ClOrvGuiPilot, IID_ISrvGetInterface, GetIface)
     INTERFACE_PART(ClOrvGuiPilot, IID_ISrvGuiObj, GuiObj)

@@ -22,7 +22,7 @@
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiwait.h"
 
-BEGIN_MESSAGE_MAP(ClOrvGuiPilot, ClDoc)
+BEGIN_MESSAGE_MAP(ClOrvGuiPilot, ClOrvListNavigator)
 ON_NOTIFY(ORVTN_CHANGED, ClOrvGuiPilot::kTreeId, OnTreeNotifyMsg)
 ON_NOTIFY(ORVTN_SELECTED, ClOrvGuiPilot::kTreeId, OnTreeNotifyMsg)
 ON_NOTIFY(ORVTN_RENAMED, ClOrvGuiPilot::kTreeId, OnTreeNotifyMsg)
@@ -66,7 +66,7 @@ ON_UPDATE_COMMAND_UI(ID_REF_TO_VIEW, OnUpdateCommand)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_DOCSTATUS, OnUpdateDocStatus)
 END_MESSAGE_MAP()
 
-BEGIN_EVENTSINK_MAP(ClOrvGuiPilot, ClDoc)
+BEGIN_EVENTSINK_MAP(ClOrvGuiPilot, ClOrvListNavigator)
     ON_EVENT(ClOrvGuiPilot, 1, 1, OnMarkEvent1)
     ON_EVENT(ClOrvGuiPilot, 1, 2, OnMarkEvent2)
 END_EVENTSINK_MAP()

@@ -59,20 +59,6 @@ HRESULT ClOrvGuiPilot::MakeTree()
     return m_pTree ? S_OK : E_FAIL;
 }
 
-HRESULT ClOrvGuiPilot::MakeList(LPCSTR style)
-{
-    ISrvIniData* ini = nullptr;
-    IniSectionGuard back(m_pIni);
-    if (!EnterSection(&ini))
-        return E_FAIL;
-    return OrvMakeListPane(ini, &m_section, style, &m_pListObj, &m_pList, &m_pListSearch);
-}
-
-void ClOrvGuiPilot::ReleaseList()
-{
-    OrvReleaseListPane(&m_pListObj, &m_pList, &m_pListSearch);
-}
-
 void ClOrvGuiPilot::ReleasePanes()
 {
     ReleaseList();
