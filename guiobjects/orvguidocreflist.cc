@@ -11,7 +11,6 @@
 #include "classlib/services/srvname.h"
 #include "classlib/services/srvobjid.h"
 #include "classlib/services/strlists.h"
-#include "common/gui/folderlist.h"
 #include "common/gui/orvsavefolderiface.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
@@ -171,22 +170,10 @@ HRESULT ClOrvGuiDocRefList::LoadList()
     if (!m_pRefs || !m_pParam)
         return E_FAIL;
     ReleaseLoaded();
-    HRESULT hr = MakeList(m_strListStyle);
-    IniSectionGuard back(m_pIni);
-    if (SUCCEEDED(hr) && EnterSection()) {
-        if (FAILED(m_pIni->NewInstance(RUNTIME_CLASS(ClOrvFolderList), nullptr, IID_OrvIListData,
-                                       reinterpret_cast<void**>(&m_pListData), nullptr, nullptr, 0)))
-            m_pListData = nullptr;
-        m_pListConfig = Ask<OrvIListConfig>(m_pListData, IID_OrvIListConfig);
-    }
-    if (FAILED(hr) || !m_pListConfig) {
+    if (FAILED(MakeList(m_strListStyle)) || FAILED(MakeListData())) {
         ReleaseLoaded();
         return E_FAIL;
     }
-    OrvIListSorts* sorts = m_pListConfig->GetSorts();
-    m_nHasSorts = sorts && sorts->GetCount() > 0 ? 1 : 0;
-    if (m_pMarks && m_hOverlayImages)
-        m_pListConfig->SetMarks(m_pMarks, m_hOverlayImages, 1);
     m_pListConfig->SetData(m_pRefs, nullptr, 0);
     m_pDlgBinder = m_pParam->m_pDb ? m_pParam->m_pDb->GetDlgBookMark(nullptr, nullptr) : nullptr;
     ClNfStorageMaster* master = ClOrvParam::GetSMaster();

@@ -117,7 +117,6 @@ public:
     void OnFindText();
     void OnRefToView();
     void OnUpdateCommand(CCmdUI* cmdUI);
-    void OnUpdateDocStatus(CCmdUI* cmdUI);
 
     // ISrvGetInterface: the folder list's OrvIListData (a reference
     // added), E_NOTIMPL for anything else.

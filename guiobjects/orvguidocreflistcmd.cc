@@ -14,7 +14,6 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvguibookmark.h"
-#include "common/model/storagemaster.h"
 #include "guiobjects/guiobjresources.h"
 #include "guiobjects/orvdocrefrules.h"
 #include "guiobjects/orvguidocreflist.h"
@@ -22,7 +21,6 @@
 #include "guiobjects/orvpilotcmdrules.h"
 #include "platform/framework/cmdui.h"
 #include "platform/framework/winmsg.h"
-#include "platform/ui/uiwait.h"
 
 void ClOrvGuiDocRefList::OnUpdateCommand(CCmdUI* cmdUI)
 {
@@ -34,17 +32,6 @@ void ClOrvGuiDocRefList::OnUpdateCommand(CCmdUI* cmdUI)
     state.m_bSaver = m_pSaver != nullptr;
     // Without a list (a style that failed) nothing is on.
     cmdUI->Enable(m_pList && PilotCommandEnabled(cmdUI->m_nID, state));
-}
-
-void ClOrvGuiDocRefList::OnUpdateDocStatus(CCmdUI* cmdUI)
-{
-    ClOrvListParam list;
-    if (!m_pList || FAILED(m_pList->GetCurParam(&list))) {
-        cmdUI->Enable(FALSE);
-        return;
-    }
-    cmdUI->Enable(TRUE);
-    cmdUI->SetText(PilotStatusText(static_cast<int>(list.m_dwItem), m_pListData ? m_pListData->GetItemCount() : 0));
 }
 
 INT_PTR ClOrvGuiDocRefList::RunSortDialog(OrvIListSorts* sorts, LONG_PTR* sort, int* direction)
@@ -76,42 +63,11 @@ void ClOrvGuiDocRefList::SendSelectionTo(ClOrvGuiBookMark* dialog)
 
 void ClOrvGuiDocRefList::OnSaveList()
 {
-    ClNfStorageMaster* master = ClOrvParam::GetSMaster();
-    ClNfDataBase* base = master && m_pIni ? master->GetDbFromIni(m_pIni) : nullptr;
-    if (!m_pSaver || !base || !m_pList)
+    if (!m_pList)
         return;
-    const CString title = PilotSaveTitle(base->GetName());
+    // The shown document heads the list; its references are not numbered.
     const CString header = DocRefSaveHeader(GetObjectName());
-    if (FAILED(m_pSaver->OpenFile(0, title.IsEmpty() ? nullptr : title.GetString(), INVALID_HANDLE_VALUE)))
-        return;
-    OrvCopyPaste* selection = nullptr;
-    if (!m_pSaverOptions || FAILED(m_pList->GetCopyPaste(&selection)))
-        selection = nullptr;
-    TavDList* list = nullptr;
-    IUnknown* sort = nullptr;
-    if (m_pListConfig) {
-        if (FAILED(m_pListConfig->GetList(&list)))
-            list = nullptr;
-        if (FAILED(m_pListConfig->GetCurrentSortAttribute(&sort)))
-            sort = nullptr;
-    }
-    TavAttr* order = nullptr;
-    if (sort && FAILED(sort->QueryInterface(IID_TavAttr, reinterpret_cast<void**>(&order))))
-        order = nullptr;
-    if (list) {
-        ClUiWaitCursor wait(m_pFrame);
-        ClUiUpdateLock lock(m_pView);
-        // The shown document heads the list; its references are not numbered.
-        m_pSaver->WriteItem(list, order, m_pDocument, "", header.IsEmpty() ? nullptr : header.GetString());
-    }
-    m_pSaver->Close();
-    if (selection) {
-        selection->ClearCopy();
-        selection->Release();
-    }
-    ComRelease(order);
-    ComRelease(sort);
-    ComRelease(list);
+    SaveList(m_pDocument, "", header.IsEmpty() ? nullptr : header.GetString(), m_pSaverOptions != nullptr, m_pView);
 }
 
 int ClOrvGuiDocRefList::RunFindDialog(ISfcLocalSearch* target)

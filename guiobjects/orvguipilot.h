@@ -148,7 +148,6 @@ public:
     void OnSendTo(UINT id);
     void OnRefToView();
     void OnUpdateCommand(CCmdUI* cmdUI);
-    void OnUpdateDocStatus(CCmdUI* cmdUI);
 
     const CString& GetFileRoot() const { return m_strFileRoot; }
 

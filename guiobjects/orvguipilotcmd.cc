@@ -81,17 +81,6 @@ void ClOrvGuiPilot::OnUpdateCommand(CCmdUI* cmdUI)
     cmdUI->Enable(PilotCommandEnabled(cmdUI->m_nID, GetCmdState(cmdUI->m_nID)));
 }
 
-void ClOrvGuiPilot::OnUpdateDocStatus(CCmdUI* cmdUI)
-{
-    ClOrvListParam list;
-    if (!m_pList || FAILED(m_pList->GetCurParam(&list))) {
-        cmdUI->Enable(FALSE);
-        return;
-    }
-    cmdUI->Enable(TRUE);
-    cmdUI->SetText(PilotStatusText(static_cast<int>(list.m_dwItem), m_pListData ? m_pListData->GetItemCount() : 0));
-}
-
 void ClOrvGuiPilot::TellChanged()
 {
     SendToContainer(ORV_NOTIFY_CHANGED, reinterpret_cast<LPARAM>(m_hFrame));

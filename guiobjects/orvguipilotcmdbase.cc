@@ -20,13 +20,11 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/orvguibookmark.h"
-#include "common/model/storagemaster.h"
 #include "guiobjects/guiobjresources.h"
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvnavnotify.h"
 #include "guiobjects/orvpilotcmdids.h"
 #include "platform/com/combase.h"
-#include "platform/ui/uiwait.h"
 #include "platform/win/childreaper.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
@@ -62,41 +60,9 @@ void ClOrvGuiPilot::SendSelectionTo(ClOrvGuiBookMark* dialog)
 
 void ClOrvGuiPilot::OnSaveList()
 {
-    ClNfStorageMaster* master = ClOrvParam::GetSMaster();
-    ClNfDataBase* base = master && m_pIni ? master->GetDbFromIni(m_pIni) : nullptr;
-    if (!m_pSaver || !m_pFolder || !base)
-        return;
-    const CString title = PilotSaveTitle(base->GetName());
-    if (FAILED(m_pSaver->OpenFile(0, title.IsEmpty() ? nullptr : title.GetString(), INVALID_HANDLE_VALUE)))
-        return;
-    OrvCopyPaste* selection = nullptr;
-    if (!m_pList || FAILED(m_pList->GetCopyPaste(&selection)))
-        selection = nullptr;
-    TavDList* list = nullptr;
-    IUnknown* sort = nullptr;
-    if (m_pListConfig) {
-        if (FAILED(m_pListConfig->GetList(&list)))
-            list = nullptr;
-        if (FAILED(m_pListConfig->GetCurrentSortAttribute(&sort)))
-            sort = nullptr;
-    }
-    TavAttr* order = nullptr;
-    if (sort && FAILED(sort->QueryInterface(IID_TavAttr, reinterpret_cast<void**>(&order))))
-        order = nullptr;
     // No current object: the folder object's current folder heads the list.
-    if (list) {
-        ClUiWaitCursor wait(m_pFrame);
-        ClUiUpdateLock lock(m_pOuter);
-        m_pSaver->WriteItem(list, order, nullptr, kSaveNumberPrefix, nullptr);
-    }
-    m_pSaver->Close();
-    if (selection) {
-        selection->ClearCopy();
-        selection->Release();
-    }
-    ComRelease(order);
-    ComRelease(sort);
-    ComRelease(list);
+    if (m_pFolder)
+        SaveList(nullptr, kSaveNumberPrefix, nullptr, true, m_pOuter);
 }
 
 void ClOrvGuiPilot::OnAddFileToDb()

@@ -3,7 +3,6 @@
 // and what the pilot hands them through ISrvGetInterface.
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/srvname.h"
-#include "common/gui/folderlist.h"
 #include "common/gui/orvcomcomment.h"
 #include "common/gui/orvcomtree.h"
 #include "common/gui/orvsavefolderiface.h"
@@ -84,27 +83,18 @@ HRESULT ClOrvGuiPilot::LoadPanes()
     HRESULT hr = MakeTree();
     if (SUCCEEDED(hr))
         hr = MakeList(style);
-    ISrvIniData* ini = nullptr;
-    IniSectionGuard back(m_pIni);
-    if (SUCCEEDED(hr) && EnterSection(&ini)) {
-        if (FAILED(ini->NewInstance(RUNTIME_CLASS(ClOrvFolderList), nullptr, IID_OrvIListData,
-                                    reinterpret_cast<void**>(&m_pListData), nullptr, nullptr, 0)))
-            m_pListData = nullptr;
-        m_pListConfig = Ask<OrvIListConfig>(m_pListData, IID_OrvIListConfig);
-    }
-    if (FAILED(hr) || !m_pListConfig) {
+    if (SUCCEEDED(hr))
+        hr = MakeListData();
+    if (FAILED(hr)) {
         ReleasePanes();
         return E_FAIL;
     }
-    OrvIListSorts* sorts = m_pListConfig->GetSorts();
-    m_nHasSorts = sorts && sorts->GetCount() > 0 ? 1 : 0;
-    if (m_pMarks && m_hOverlayImages)
-        m_pListConfig->SetMarks(m_pMarks, m_hOverlayImages, 1);
-
     if (comment) {
+        ISrvIniData* ini = nullptr;
+        IniSectionGuard back(m_pIni);
         const CRuntimeClass* kind = m_nBrowseDoc ? RUNTIME_CLASS(ClOrvHtmComment) : RUNTIME_CLASS(ClOrvComComment);
-        if (FAILED(ini->NewInstance(kind, nullptr, IID_ISrvGuiObj,
-                                    reinterpret_cast<void**>(&m_pCommentObj), nullptr, nullptr, 0)))
+        if (!EnterSection(&ini) || FAILED(ini->NewInstance(kind, nullptr, IID_ISrvGuiObj,
+                                                           reinterpret_cast<void**>(&m_pCommentObj), nullptr, nullptr, 0)))
             m_pCommentObj = nullptr;
         m_bRefreshComment = true;
     }

@@ -20,6 +20,8 @@
 #include "common/gui/orvcomlistiface.h"
 #include "storage/tavinterfaces.h"
 
+class CCmdUI;
+class CWnd;
 class ClFrameWnd;
 class ClOrvGuiBookMark;
 class ClOrvParam;
@@ -50,6 +52,9 @@ public:
     // without the dialog or a selection).
     void OnAddToBinder();
     void OnAddToFavorites();
+    // The status pane: the list's current item among its items, off
+    // without a list state.
+    void OnUpdateDocStatus(CCmdUI* cmdUI);
 
     // Test hook: the saver the save command writes with (a reference
     // taken; the options keep the saver made when the navigator bound).
@@ -76,6 +81,17 @@ protected:
     // The list pane of style with its interfaces; nothing kept on failure.
     HRESULT MakeList(LPCSTR style);
     void ReleaseList();
+    // The folder list feeding the list pane, made in the navigator's
+    // section, with its sorts counted and the marks given when followed;
+    // E_FAIL when it cannot be had (the caller lets its panes go).
+    HRESULT MakeListData();
+    // The list into the saver's file, titled after the navigator's base:
+    // head (null: the folder view's current folder) above the items, each
+    // number after prefix, header above all (null for none); the list's
+    // selection taken for the saver first when selection is set and its
+    // copy cleared after. A wait cursor and busy's drawing held meanwhile.
+    // Nothing without the saver or the base, or when the file is not opened.
+    void SaveList(TavCurObj* head, LPCSTR prefix, LPCSTR header, bool selection, const CWnd* busy);
     // The marks, the saver, the style key's advice, the section and the
     // ini data let go.
     void ReleaseBinding();
