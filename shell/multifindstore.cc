@@ -1,15 +1,12 @@
 #include "shell/multifindstore.h"
 
-#include <cstring>
-#include <vector>
-
 #include "common/model/hilightdata.h"
 #include "common/model/inquirydump.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
 #include "common/model/orvdocparam.h"
 #include "common/model/storagemaster.h"
-#include "platform/win/lebytes.h"
+#include "common/model/texthilight.h"
 #include "shell/multifindsearch.h"
 #include "storage/tavinterfaces.h"
 
@@ -22,12 +19,10 @@ constexpr char kFolderAddress[] = "OrvP://<DBID_CommonDB>/<PilotID>/<OID_Find>::
 
 bool MultiFindHilightData(const CString& text, int proximity, ClHilightData* out)
 {
-    const size_t length = static_cast<size_t>(text.GetLength());
-    std::vector<BYTE> bytes(length + 9, 0);
-    if (length > 0)
-        std::memcpy(bytes.data() + 4, text.GetString(), length);
-    LeStore32(bytes.data() + 4 + length + 1, static_cast<uint32_t>(proximity));
-    return out->SetData(kHilightId, bytes.data(), bytes.size());
+    TAV_TEXT_HILIGHT words;
+    words.m_strText = text;
+    words.m_nDistance = static_cast<uint32_t>(proximity);
+    return WriteTextHilight(kHilightId, words, out);
 }
 
 bool MultiFindCommonBase(ClNfStorageMaster* master, TavFolderView** view, TavStorage** storage)

@@ -5,6 +5,7 @@
 #include "classlib/services/sfccreate.h"
 #include "common/model/coord.h"
 #include "common/model/hilightdata.h"
+#include "common/model/texthilight.h"
 #include "engine/accessmorph.h"
 #include "engine/accmultydb.h"
 #include "engine/fndquerytext.h"
@@ -13,7 +14,6 @@
 #include "platform/framework/olelock.h"
 #include "storage/schtxtbase.h"
 #include "storage/tavwordlightstream.h"
-#include "storage/texthilight.h"
 
 IMPLEMENT_DYNCREATE(ClTavText, ClTavAttrib)
 

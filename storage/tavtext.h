@@ -14,7 +14,7 @@
 // TavTextQuery, which this control answers for its last object (E_FAIL
 // before the first).
 //
-// Prepare takes highlight data of this control's TypeId (texthilight.h);
+// Prepare takes highlight data of this control's TypeId (common/model/texthilight.h);
 // CreateLightStream then wraps the words of that query, as found again in
 // the current document, in the view's marks. Priority 10.
 //

@@ -13,8 +13,8 @@
 //   12 + I      E + 1  exclude text, zero-terminated
 //   13 + I + E  4      word distance (signed)
 // Its highlight data (an include text, and titles or contents searched):
-// the search source's type id, and the bytes: contents flag (signed 32),
-// include text zero-terminated, word distance (signed 32): I + 9 bytes.
+// the search source's type id, and the text search control's bytes
+// (common/model/texthilight.h) for the whole text: I + 9 bytes.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +22,7 @@
 
 #include "classlib/services/msgboxhook.h"
 #include "common/model/nfdatabaseattrib.h"
+#include "common/model/texthilight.h"
 #include "common/model/tsinquiry.h"
 #include "common/model/tsinquiryxmlread.h"
 #include "platform/win/lebytes.h"
@@ -113,12 +114,14 @@ ClInqDump* TSInquiry::TextCondition(IXMLDOMNode* element)
     node->SetBinPart(binary.data(), static_cast<DWORD>(binary.size()));
 
     if (!include.IsEmpty() && (title || content)) {
-        std::vector<BYTE> hilight;
-        AppendU32(hilight, content ? 1u : 0u);
-        AppendText(hilight, include);
-        AppendU32(hilight, static_cast<uint32_t>(distance));
+        // The search object looks for the words in the whole text, whatever
+        // the flags, so the highlight data asks for them there too: the
+        // contents flag in its place would mark the headings' words alone.
+        TAV_TEXT_HILIGHT words;
+        words.m_strText = include;
+        words.m_nDistance = static_cast<uint32_t>(distance);
         ClHilightData data;
-        if (!data.SetData(typeId, hilight.data(), hilight.size()) || !node->SetHilightData(data))
+        if (!WriteTextHilight(typeId, words, &data) || !node->SetHilightData(data))
             return nullptr;
     }
     return node.release();

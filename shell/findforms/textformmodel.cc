@@ -5,6 +5,7 @@
 
 #include "common/model/nfdatabaseattrib.h"
 #include "common/model/query.h"
+#include "common/model/texthilight.h"
 #include "common/model/tsinquiryitem.h"
 #include "platform/win/lebytes.h"
 #include "shell/orvformnotify.h"
@@ -172,12 +173,12 @@ void ClOrvTextFormModel::BuildDump()
     m_dump.SetBinPart(binary.data(), static_cast<DWORD>(binary.size()));
 
     if (m_pSource != nullptr && !c.m_strInclude.IsEmpty()) {
-        std::vector<BYTE> hilight;
-        AppendU32(hilight, 1);
-        AppendText(hilight, c.m_strInclude);
-        AppendU32(hilight, c.m_nDistance);
+        // The words as the search object looks for them: in the whole text.
+        TAV_TEXT_HILIGHT words;
+        words.m_strText = c.m_strInclude;
+        words.m_nDistance = c.m_nDistance;
         ClHilightData data;
-        if (data.SetData(m_pSource->GetTypeId(), hilight.data(), hilight.size()))
+        if (WriteTextHilight(m_pSource->GetTypeId(), words, &data))
             m_dump.SetHilightData(data);
     }
 }

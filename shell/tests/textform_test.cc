@@ -2,12 +2,15 @@
 // the attribute's text search source with {line, 0, distance}, the
 // condition it writes into the inquiry item and reads back (also one with
 // an exclusion, as an outside query writes it), clearing it with the
-// change reported, bounded reading of a condition, and the form object's
+// change reported, the highlight data that asks for the words the search
+// found, bounded reading of a condition, and the form object's
 // interfaces, priority and filter answer.
 #include <gtest/gtest.h>
 
+#include "common/model/hilightdata.h"
 #include "common/model/query.h"
 #include "common/model/tsinquiryitem.h"
+#include "platform/win/lebytes.h"
 #include "shell/findforms/textform.h"
 #include "shell/orvformnotify.h"
 #include "shell/tests/findsearchfakes.h"
@@ -116,6 +119,24 @@ TEST_F(TextFormTest, TheSearchObjectComesFromTheSourceWithLineAndDistance)
     ASSERT_EQ(Model().GetSearchObject(&object), E_FAIL);
     delete static_cast<ClQuery*>(object);
     EXPECT_EQ(ClNamedLeaf::s_live, 0);
+}
+
+// A page opened from the found set marks the words the search found there:
+// the highlight data carries the refinement the search object was made
+// with (0, the whole text), not 1, which would mark only the headings.
+TEST_F(TextFormTest, TheHighlightDataAsksForTheWordsTheSearchFound)
+{
+    Model().SetQuery("налог и штраф", 3);
+    void* object = nullptr;
+    ASSERT_EQ(Model().GetSearchObject(&object), S_OK);
+    delete static_cast<ClQuery*>(object);
+    const ClHilightData* data = m_item.GetDumMaster()->GetHilightData();
+    ASSERT_EQ(data->GetId(), 20);
+    const char text[] = "налог и штраф";
+    ASSERT_EQ(data->GetDataLength(), 4 + sizeof text + 4);
+    EXPECT_EQ(LeLoad32(data->GetData()), m_source.m_refine);
+    EXPECT_STREQ(reinterpret_cast<const char*>(data->GetData()) + 4, text);
+    EXPECT_EQ(LeLoad32(data->GetData() + 4 + sizeof text), 3u);
 }
 
 TEST_F(TextFormTest, AChangeFillsTheItemAndIsReported)

@@ -3,15 +3,17 @@
 // inside the data, give a text as long as the bytes before that NUL, a
 // refinement of 0 or 1, and the distance from the four bytes after the NUL
 // when they are there (6 otherwise); refused data must be 4 bytes or less
-// or hold no NUL after the flag. The data is copied to a block of its own
-// size, so a read past it is caught by the sanitizers.
+// or hold no NUL after the flag; accepted data written again reads back
+// the same. The data is copied to a block of its own size, so a read past
+// it is caught by the sanitizers.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "common/model/hilightdata.h"
+#include "common/model/texthilight.h"
 #include "platform/win/lebytes.h"
-#include "storage/texthilight.h"
 
 namespace {
 
@@ -38,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail();
     const size_t rest = size - 4 - length - 1;
     if (read.m_nDistance != (rest >= 4 ? LeLoad32(data + 4 + length + 1) : 6u))
+        Fail();
+    // Written again, the data reads back as what was read.
+    ClHilightData again;
+    TAV_TEXT_HILIGHT reread;
+    if (!WriteTextHilight(20, read, &again) || !ReadTextHilight(again.GetData(), again.GetDataLength(), &reread) ||
+        reread.m_nRefine != read.m_nRefine || reread.m_strText != read.m_strText ||
+        reread.m_nDistance != read.m_nDistance)
         Fail();
     return 0;
 }

@@ -7,7 +7,9 @@
 // that the find object runs, the warnings of a missing word, the words'
 // classes, and a found document read through the control's highlighting
 // stream with the marks exactly around the words the HTML parser numbers
-// at the positions of the query's words.
+// at the positions of the query's words; a page with the word in a heading
+// and in its text, marked in both with the forms' highlight data and only
+// in the heading when the data asks for the headings.
 #include "storage/tavtext.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include "common/model/coord.h"
 #include "common/model/hilightdata.h"
 #include "common/model/query.h"
+#include "common/model/texthilight.h"
 #include "engine/accessdocattrib.h"
 #include "engine/accmultydb.h"
 #include "platform/win/lebytes.h"
@@ -289,6 +292,50 @@ protected:
         return ids;
     }
 
+    // The base's copy of the page of a document.
+    fs::path FileOf(const ClDocId& id)
+    {
+        CAccMultyDB* base = nullptr;
+        EXPECT_EQ(m_pStorage->GetAccMultyDB(&base), S_OK);
+        const char* name = base != nullptr ? base->pGetAccAttr()->Id2FileName(id) : nullptr;
+        std::string relative = name != nullptr ? name : "";
+        if (base != nullptr)
+            base->Release();
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        if (relative.empty())
+            return {};
+        for (const auto& entry : fs::recursive_directory_iterator(m_compile.Target() + "/Files"))
+            if (entry.path().string().ends_with("/" + relative) || entry.path().string().ends_with(relative))
+                return entry.path();
+        return {};
+    }
+    // The page of id read through the control's highlighting stream made
+    // for data, with the marks "[[" and "]]".
+    std::string Highlighted(const ClDocId& id, const ClHilightData& data)
+    {
+        TavCurObj* doc = m_pStorage->GetCurObj(&id);  // the storage's own, no reference
+        EXPECT_NE(doc, nullptr);
+        IPrepLight* light = nullptr;
+        EXPECT_EQ(m_text->QueryInterface(IID_IPrepLight, reinterpret_cast<void**>(&light)), S_OK);
+        std::string text;
+        if (doc != nullptr && light != nullptr && light->Prepare(doc, &data) == S_OK) {
+            std::string html = ReadFile(FileOf(id));
+            auto* source = new ClStreamMem;
+            source->Create(reinterpret_cast<unsigned char*>(html.data()), static_cast<ULONG>(html.size()));
+            const char* marks[2] = {"[[", "]]"};
+            IStream* out = nullptr;
+            EXPECT_EQ(light->CreateLightStream(source, marks, &out), S_OK);
+            source->Release();
+            if (out != nullptr) {
+                text = ReadAll(out);
+                out->Release();
+            }
+        }
+        if (light != nullptr)
+            light->Release();
+        return text;
+    }
+
     htmlbasetest::ClTestCompile m_compile;
     ISrvIniData* m_ini = nullptr;
     ClTavStorage* m_storage = nullptr;
@@ -309,18 +356,8 @@ TEST_F(TavTextBaseTest, FindsAndHighlightsTheQuerysWords)
     ASSERT_FALSE(found.empty());
 
     // The first document found, read from the base's files.
-    CAccMultyDB* base = nullptr;
-    ASSERT_EQ(m_pStorage->GetAccMultyDB(&base), S_OK);
-    const char* name = base->pGetAccAttr()->Id2FileName(found[0]);
-    ASSERT_NE(name, nullptr);
-    std::string relative = name;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    base->Release();
-    fs::path file;
-    for (const auto& entry : fs::recursive_directory_iterator(m_compile.Target() + "/Files"))
-        if (entry.path().string().ends_with("/" + relative) || entry.path().string().ends_with(relative))
-            file = entry.path();
-    ASSERT_FALSE(file.empty()) << relative;
+    const fs::path file = FileOf(found[0]);
+    ASSERT_FALSE(file.empty());
     std::string html = ReadFile(file);
 
     TavCurObj* doc = m_pStorage->GetCurObj(&found[0]);  // the storage's own, no reference
@@ -354,6 +391,43 @@ TEST_F(TavTextBaseTest, FindsAndHighlightsTheQuerysWords)
     const std::vector<std::string> words = WordsAt(html, numbers);
     EXPECT_EQ(words.size(), numbers.size());
     EXPECT_EQ(Marked(first), words);
+}
+
+// The guide's manual holds the word in its heading and in its text. The
+// base keeps a page's heading words also as a sub-document of their own
+// (refinement 1): highlight data that asks for the whole text, as the
+// search forms and query files write it, marks the word in both places;
+// data that asks for the headings marks only the heading.
+TEST_F(TavTextBaseTest, TheHighlightDataDecidesWhetherTheWholeTextOrOnlyTheHeadingsAreMarked)
+{
+    IUnknown* object = nullptr;
+    ASSERT_EQ(Search("руководство", &object), S_OK);
+    const std::vector<ClDocId> found = Found(object);
+    object->Release();
+    ClDocId manual;
+    for (const ClDocId& id : found)
+        if (FileOf(id).filename() == "manual.html")
+            manual = id;
+    ASSERT_FALSE(manual.IsUndef()) << "the manual is not among the pages found";
+
+    TAV_TEXT_HILIGHT words;
+    words.m_strText = "руководство";
+    ClHilightData forms;
+    ASSERT_TRUE(WriteTextHilight(20, words, &forms));
+    const struct {
+        const char* what;
+        ClHilightData data;
+        std::vector<std::string> marked;
+    } cases[] = {
+        {"the forms' data", forms, {"Руководство", "руководство"}},
+        {"the headings", Hilight(20, 1, "руководство", 6), {"Руководство"}},
+        {"a word form, no distance", Hilight(20, 0, "руководством"), {"Руководство", "руководство"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Highlighted(manual, c.data);
+        EXPECT_EQ(Marked(text), c.marked) << text;
+    }
 }
 
 TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)

@@ -261,9 +261,11 @@ TEST_F(Inquiry, XmlQueryGivesByteExactConditions)
                                            Bytes({3, 0, 0, 0})}));
     EXPECT_EQ(SubNames(text), (std::vector<std::string>{"налог", "И КРОМЕ штраф"}));
     EXPECT_EQ(text->GetHilightData()->GetId(), 77);
+    // The words are searched in the whole text, so the highlight data asks
+    // for them there (refinement 0), not in the headings alone.
     const ClHilightData* hilight = text->GetHilightData();
     EXPECT_EQ(Bytes(hilight->GetData(), hilight->GetDataLength()),
-              Join({Bytes({1, 0, 0, 0}), Text("налог"), Bytes({3, 0, 0, 0})}));
+              Join({Bytes({0, 0, 0, 0}), Text("налог"), Bytes({3, 0, 0, 0})}));
 
     ClInqDump* rubrics = Item(inquiry, "Рубрики")->GetDumMaster();
     length = rubrics->GetBinPart(&binary);
@@ -287,22 +289,29 @@ TEST_F(Inquiry, TextConditionCases)
         const char* xml;
         std::vector<BYTE> binary;
         std::vector<std::string> subs;
-        bool hilight;
+        // The highlight data's bytes (none when empty): the refinement
+        // flag is 0 whatever the flags, as the words are searched in the
+        // whole text, so a found page marks them wherever they stand.
+        std::vector<BYTE> hilight;
     };
     const Case cases[] = {
         {"<TEXT CONTENT=\"No\" TITLE=\"N\"><INCLUDE>а</INCLUDE></TEXT>",
          Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0}), Text("а"), Text(""), Bytes({6, 0, 0, 0})}),
          {"а"},
-         false},
+         {}},
         {"<TEXT><EXCLUDE>б</EXCLUDE></TEXT>",
          Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 2, 1, 1}), Text(""), Text("б"), Bytes({6, 0, 0, 0})}),
          {"КРОМЕ б"},
-         false},
+         {}},
         {"<TEXT CONTENT=\"yes\" NEAR=\"-1\"><INCLUDE>в</INCLUDE></TEXT>",
          Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 1, 1, 1}), Text("в"), Text(""), Bytes({0xFF, 0xFF, 0xFF, 0xFF})}),
          {"в"},
-         true},
-        {"<TEXT/>", {}, {}, false},  // nothing to search: the item is cleared
+         Join({Bytes({0, 0, 0, 0}), Text("в"), Bytes({0xFF, 0xFF, 0xFF, 0xFF})})},
+        {"<TEXT CONTENT=\"N\" TITLE=\"Y\" NEAR=\"3\"><INCLUDE>г</INCLUDE></TEXT>",
+         Join({Bytes({5, 0, 0, 0, 7, 0, 0, 0, 1, 1, 0}), Text("г"), Text(""), Bytes({3, 0, 0, 0})}),
+         {"г"},
+         Join({Bytes({0, 0, 0, 0}), Text("г"), Bytes({3, 0, 0, 0})})},
+        {"<TEXT/>", {}, {}, {}},  // nothing to search: the item is cleared
     };
     for (const Case& c : cases) {
         ClTestInquiry inquiry(&m_storage);
@@ -314,7 +323,11 @@ TEST_F(Inquiry, TextConditionCases)
         const DWORD length = item->GetDumMaster()->GetBinPart(&binary);
         EXPECT_EQ(Bytes(binary, length), c.binary) << c.xml;
         EXPECT_EQ(SubNames(item->GetDumMaster()), c.subs) << c.xml;
-        EXPECT_EQ(!item->GetDumMaster()->GetHilightData()->IsEmpty(), c.hilight) << c.xml;
+        const ClHilightData* hilight = item->GetDumMaster()->GetHilightData();
+        EXPECT_EQ(hilight->IsEmpty(), c.hilight.empty()) << c.xml;
+        if (!hilight->IsEmpty()) {
+            EXPECT_EQ(Bytes(hilight->GetData(), hilight->GetDataLength()), c.hilight) << c.xml;
+        }
         EXPECT_EQ(item->IsFilled() != 0, !c.binary.empty()) << c.xml;
     }
 }

@@ -27,6 +27,7 @@
 #include "common/model/tsinquiryitem.h"
 #include "platform/ui/uilistctrl.h"
 #include "platform/ui/uitreectrl.h"
+#include "platform/win/lebytes.h"
 #include "shell/cnbstoragetabview.h"
 #include "shell/findframe.h"
 #include "shell/nblistmanagerview.h"
@@ -236,11 +237,12 @@ TEST_F(CompiledSearchWindowTest, AWordTypedIntoTheTextFormIsSearchedAndAPageOpen
     SearchAndOpenTheFirstFoundPage(&page);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(page->m_pDb, nullptr);
-    // The text search's highlight data: a contents flag (32 bits), the
-    // words, the distance (32 bits).
+    // The text search's highlight data: the refinement flag (32 bits; 0,
+    // the whole text, as searched), the words, the distance (32 bits).
     ASSERT_NE(page->m_dwParamFlags & ClOrvDocParam::kHilightHeld, 0u) << "the page has no highlight data";
     const ClHilightData& words = page->m_hilightData;
     ASSERT_GT(words.GetDataLength(), 8);
+    EXPECT_EQ(LeLoad32(words.GetData()), 0u);
     EXPECT_STREQ(reinterpret_cast<const char*>(words.GetData()) + 4, "руководство");
 }
 
@@ -254,18 +256,21 @@ TEST_F(CompiledSearchWindowTest, APageOpenedFromTheFoundListShowsTheFoundWordsHi
     CFrameWnd* frame = NewFrame("Документ");
     ASSERT_NE(frame, nullptr);
     ASSERT_NE((Open<ClOviTextDoc, ClOviDirView>(page, RUNTIME_CLASS(ClOviDirView), frame)), nullptr);
-    // The first marked word as the page shows it: the manual's heading.
+    // Every marked word as the page shows it, in page order: the manual's
+    // heading and the word in its text below.
     wxString marked;
     ASSERT_TRUE(UiTestRunUntil(
         [&] {
             wxWebView* viewer = WebViewBelow(frame->GetWxWindow());
             return viewer != nullptr && !viewer->IsBusy() &&
-                   viewer->RunScript("var m = document.getElementById('Highlight'); m ? m.textContent : ''", &marked) &&
+                   viewer->RunScript("Array.from(document.querySelectorAll('span[id=Highlight]'))"
+                                     ".map(function (m) { return m.textContent; }).join('|')",
+                                     &marked) &&
                    !marked.empty();
         },
         kWait))
         << "no found word marked in the page shown";
-    EXPECT_EQ(UiAnsiText(marked), "Руководство");
+    EXPECT_EQ(UiAnsiText(marked), "Руководство|руководство");
     UiTestRunFor(300);
     UiTestShot("compiledsearch_page.png");
 }

@@ -1,12 +1,14 @@
 // The text search control's highlight data read from hostile bytes: the
 // flag, the text and the optional distance, and the refusals (too short,
-// no NUL inside the data).
-#include "storage/texthilight.h"
+// no NUL inside the data); and written: byte-exact, and read back as given.
+#include "common/model/texthilight.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/model/hilightdata.h"
 
 namespace {
 
@@ -51,6 +53,42 @@ TEST(TextHilight, ReadsFlagTextAndDistance)
     }
     TAV_TEXT_HILIGHT read;
     EXPECT_FALSE(ReadTextHilight(nullptr, 8, &read));
+}
+
+TEST(TextHilight, WritesWhatItReadsBack)
+{
+    const struct {
+        uint32_t refine;
+        const char* text;
+        uint32_t distance;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {0, "стол книга", 3, Bytes(0, "стол книга", {0, 3, 0, 0, 0})},
+        {7, "a", 0x01020304, Bytes(1, "a", {0, 4, 3, 2, 1})},  // any refinement is the flag 1
+        {0, "", 6, Bytes(0, "", {0, 6, 0, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        TAV_TEXT_HILIGHT words;
+        words.m_nRefine = c.refine;
+        words.m_strText = c.text;
+        words.m_nDistance = c.distance;
+        ClHilightData data;
+        ASSERT_TRUE(WriteTextHilight(20, words, &data)) << c.text;
+        EXPECT_EQ(data.GetId(), 20);
+        EXPECT_EQ(std::vector<uint8_t>(data.GetData(), data.GetData() + data.GetDataLength()), c.bytes) << c.text;
+        TAV_TEXT_HILIGHT read;
+        ASSERT_TRUE(ReadTextHilight(data.GetData(), data.GetDataLength(), &read));
+        EXPECT_EQ(read.m_nRefine, c.refine != 0 ? 1u : 0u);
+        EXPECT_STREQ(read.m_strText.GetString(), c.text);
+        EXPECT_EQ(read.m_nDistance, c.distance);
+    }
+    TAV_TEXT_HILIGHT words;
+    EXPECT_FALSE(WriteTextHilight(20, words, nullptr));
+    // A text too long for highlight data leaves the data as it was.
+    words.m_strText = CString(std::string(ClHilightData::kMaxLength, 'a').c_str());
+    ClHilightData data;
+    EXPECT_FALSE(WriteTextHilight(20, words, &data));
+    EXPECT_TRUE(data.IsEmpty());
 }
 
 }  // namespace
