@@ -151,12 +151,12 @@ bool ClBaseFiller::Finish()
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.m_artId < b.m_artId; });
     if (entries.empty())
         entries.push_back({0, 0, 0});
-    ClAttribList* sorted = m_attrib->pGetSortFileAttribList();
-    for (INT_PTR i = 0; i < sorted->GetSize(); ++i) {
-        ClAttribBase* attrib = sorted->GetAt(i);
-        if (!m_attrib->WriteSortFile(entries, attrib))
-            return Fail(std::string("файл сортировки не записан: ") + attrib->GetSortFile());
-    }
+    // The title is a built-in attribute, which the store's list of sort-file
+    // attributes (the definition's own) never holds: its file is the one
+    // every sort by title reads, so it is written by name.
+    ClAttribBase* title = m_attrib->FindAttrib(ATTR_ID_TITLE);
+    if (!title || !m_attrib->WriteSortFile(entries, title))
+        return Fail(std::string("файл сортировки не записан: ") + (title ? title->GetSortFile() : "TITLE"));
     m_attrib->CreateAllDocsArray();
     if (!m_attrib->SaveAllDocsArray())
         return Fail("список документов не записан");

@@ -24,6 +24,7 @@
 #include "engine/accessfolder.h"
 #include "engine/accmultydb.h"
 #include "engine/attribbase.h"
+#include "engine/engitemlist.h"
 #include "platform/win/adminlock.h"
 #include "platform/win/codepage.h"
 #include "tools/htmlbase/baseconfig.h"
@@ -142,6 +143,30 @@ TEST_F(CompiledFixture, TitlesPathsDatesAndFoldersAsWritten)
         EXPECT_STREQ(s_base->Attributes()->GetAttribByDocId(id, kBaseAttrRubric, 0), page.m_folders);
     }
     classifier->Release();
+}
+
+// Lists sorted by title (a folder's, a search's found pages) take each
+// page's rank from the title's sort file: every page is ranked, so a list
+// of pages in the order a search found them comes out in title order.
+TEST_F(CompiledFixture, AListOfPagesSortedByTitleComesInTitleOrder)
+{
+    const char* const found[] = {"guide/manual.html", "utf8.html", "index.html", "guide/deep/lake.html"};
+    const std::vector<std::string> byTitle{"index.html", "guide/deep/lake.html", "guide/manual.html", "utf8.html"};
+    ACCESS_DOC_ATTRIBUTES* attributes = s_base->Attributes();
+    ClDocIdArr ids;
+    for (const char* path : found)
+        ids.Add(Page(path));
+    ClEngItemList list;
+    ASSERT_EQ(list.Create(attributes, &ids, nullptr, nullptr, nullptr, 0), S_OK);
+    ASSERT_EQ(list.SetIndex(ATTR_ID_TITLE, 0), S_OK);
+    std::vector<ClDocId> rows;
+    for (int row = 0; row < list.GetSize(); ++row)
+        rows.push_back(*list.GetDocId(row));
+    EXPECT_EQ(Pages(rows), byTitle);
+
+    ASSERT_TRUE(attributes->SetSortIndex(ATTR_ID_TITLE));
+    for (size_t i = 0; i < byTitle.size(); ++i)
+        EXPECT_EQ(attributes->GetDocOrder(Page(byTitle[i])), i + 1) << byTitle[i];
 }
 
 TEST_F(CompiledFixture, PagesAreKeptInWindows1251)

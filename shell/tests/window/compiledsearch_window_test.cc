@@ -6,12 +6,14 @@
 // count shown in the panel (screenshots go to $ORV_SCREENSHOT_DIR); the
 // panel's clear button reaches the form; in automatic mode the search
 // frame is hidden; the finished search opens the found set's navigator,
-// whose list holds the found pages; a page opened there carries the words
-// the search found, and its document window shows them marked.
+// whose list holds the found pages by title; a page opened there carries
+// the words the search found, and its document window shows them marked
+// in its headings and its text alike.
 #include <gtest/gtest.h>
 
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,9 +148,10 @@ protected:
     // The search window on the base: the word typed into its text form is
     // searched to the end, "Показать &список" stores the found set and
     // opens its navigator, the base window on the query history's tab,
-    // where Enter on the first found page asks for that page (page, kept
-    // by the base window's frame).
-    void SearchAndOpenTheFirstFoundPage(ClOrvDocParam** page)
+    // whose list shows the found pages in the order of its sort (by title),
+    // where Enter on the guide's manual asks for that page (page, kept by
+    // the base window's frame).
+    void SearchAndOpenTheManual(ClOrvDocParam** page)
     {
         OpenSearch();
         ASSERT_FALSE(HasFatalFailure());
@@ -214,10 +217,20 @@ protected:
             << (list != nullptr ? list->GetItemCount() : -1) << " rows listed";
         UiTestRunFor(100);
         UiTestShot("compiledsearch_found.png");
+        // The start page and the manual of both top folders, by title as the
+        // title column's sort mark says, not in the order they were found.
+        std::vector<std::string> titles;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            titles.push_back(UiAnsiText(list->RowText(row, 0)));
+        EXPECT_EQ(titles, (std::vector<std::string>{"Книга о море", "Руководство пользователя",
+                                                    "Руководство пользователя"}));
+        const int manual = static_cast<int>(std::find(titles.begin(), titles.end(), "Руководство пользователя") -
+                                            titles.begin());
+        ASSERT_LT(manual, count);
 
-        // Enter on the first row opens that page: the navigation asked for
-        // carries the words the search found.
-        list->SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        // Enter on the manual's row opens that page: the navigation asked
+        // for carries the words the search found.
+        list->SetItemState(manual, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
         const size_t before = m_kept.m_navigations.size();
         UiTestKey(RowsWindow(list), WXK_RETURN, 0);
         ASSERT_TRUE(UiTestRunUntil([&] { return m_kept.m_navigations.size() > before; }, kWait)) << "no page opened";
@@ -234,7 +247,7 @@ protected:
 TEST_F(CompiledSearchWindowTest, AWordTypedIntoTheTextFormIsSearchedAndAPageOpenedFromItsFoundSetKeepsTheFoundWords)
 {
     ClOrvDocParam* page = nullptr;
-    SearchAndOpenTheFirstFoundPage(&page);
+    SearchAndOpenTheManual(&page);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(page->m_pDb, nullptr);
     // The text search's highlight data: the refinement flag (32 bits; 0,
@@ -251,7 +264,7 @@ TEST_F(CompiledSearchWindowTest, AWordTypedIntoTheTextFormIsSearchedAndAPageOpen
 TEST_F(CompiledSearchWindowTest, APageOpenedFromTheFoundListShowsTheFoundWordsHighlighted)
 {
     ClOrvDocParam* page = nullptr;
-    SearchAndOpenTheFirstFoundPage(&page);
+    SearchAndOpenTheManual(&page);
     ASSERT_FALSE(HasFatalFailure());
     CFrameWnd* frame = NewFrame("Документ");
     ASSERT_NE(frame, nullptr);
