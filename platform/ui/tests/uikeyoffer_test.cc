@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/listctrl.h>
 #include <wx/panel.h>
 
 #include "platform/ui/tests/uitestkit.h"
@@ -153,14 +152,7 @@ TEST_F(UiKeyOfferTest, ATypedPressHandedOnByTheListsRowsIsOfferedOnce)
 {
     auto* list = new ClKeyList;
     ASSERT_TRUE(list->Create(LVS_REPORT | WS_VISIBLE, RECT{0, 0, 300, 200}, m_frame, 101));
-    auto* control = dynamic_cast<wxListCtrl*>(list->GetWxWindow());
-    ASSERT_NE(control, nullptr);
-    // The rows: the lowest child (the header stands above them).
-    wxWindow* rows = nullptr;
-    for (wxWindow* child : control->GetChildren()) {
-        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
-            rows = child;
-    }
+    wxWindow* rows = UiTestListRows(list);
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(CWnd::FromHandlePermanent(UiHandle(rows)), nullptr) << "the rows have no object of their own";
 
@@ -194,13 +186,7 @@ TEST_F(UiKeyOfferTest, EnterOnTheRowsIsTheListsReturnNotADoubleClick)
     list->InsertColumn(0, "Название", LVCFMT_LEFT, 200);
     list->SetItemCount(3);
     list->SetItemState(1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-    auto* control = dynamic_cast<wxListCtrl*>(list->GetWxWindow());
-    ASSERT_NE(control, nullptr);
-    wxWindow* rows = nullptr;
-    for (wxWindow* child : control->GetChildren()) {
-        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
-            rows = child;
-    }
+    wxWindow* rows = UiTestListRows(list);
     ASSERT_NE(rows, nullptr);
     rows->SetFocus();
 

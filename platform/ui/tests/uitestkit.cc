@@ -11,11 +11,13 @@
 
 
 #include <wx/evtloop.h>
+#include <wx/listctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uilistctrl.h"
 
 extern char** environ;
 
@@ -127,6 +129,19 @@ bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::functio
             if (pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
                 return true;
     return false;
+}
+
+wxWindow* UiTestListRows(CListCtrl* list)
+{
+    wxWindow* control = list != nullptr ? list->GetListWindow() : nullptr;
+    wxWindow* rows = nullptr;
+    if (control == nullptr)
+        return nullptr;
+    for (wxWindow* child : control->GetChildren()) {
+        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    }
+    return rows;
 }
 
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down)

@@ -15,6 +15,7 @@
 
 #include "platform/ui/uidataobj.h"
 
+class CListCtrl;
 class wxWindow;
 
 // Starts the window layer once for the whole test program, as a program
@@ -39,6 +40,9 @@ wxImage UiTestShot(const char* name);
 // Whether a pixel of image inside rect (screen coordinates, clipped to
 // the image) has a colour that pred accepts.
 bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::function<bool(int, int, int)>& pred);
+// The toolkit window of a list's rows: the lowest of the list's children
+// (the header stands above it); null without one.
+wxWindow* UiTestListRows(CListCtrl* list);
 // A key press (down) or release, with wxMOD_ flags, to window.
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down = true);
 // A mouse event (wxEVT_LEFT_DOWN and the like) at a client point.

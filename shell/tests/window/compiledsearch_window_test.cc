@@ -63,18 +63,6 @@ wxWebView* WebViewBelow(wxWindow* from)
     return nullptr;
 }
 
-// The window of a list's rows: the lowest of its children (the header
-// is above it).
-wxWindow* RowsWindow(CListCtrl* list)
-{
-    wxWindow* rows = nullptr;
-    for (wxWindow* child : list->GetListWindow()->GetChildren()) {
-        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
-            rows = child;
-    }
-    return rows;
-}
-
 // The search document of the program, but the addresses it opens and the
 // closing of its window are kept for the test.
 class ClKeptSearchDoc : public ClNFindDoc {
@@ -232,7 +220,7 @@ protected:
         // for carries the words the search found.
         list->SetItemState(manual, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
         const size_t before = m_kept.m_navigations.size();
-        UiTestKey(RowsWindow(list), WXK_RETURN, 0);
+        UiTestKey(UiTestListRows(list), WXK_RETURN, 0);
         ASSERT_TRUE(UiTestRunUntil([&] { return m_kept.m_navigations.size() > before; }, kWait)) << "no page opened";
         UiTestRunFor(500);
         EXPECT_EQ(m_kept.m_navigations.size(), before + 1) << "one Enter, one page";
