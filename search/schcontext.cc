@@ -81,11 +81,3 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
     return leaf;
 }
 
-ClDocId ClSchContext::GetMinSet(const ClDocId& a, const ClDocId& b) const
-{
-    if (a.IsUndef())
-        return b;
-    if (b.IsUndef())
-        return a;
-    return GetMin(a, b);
-}

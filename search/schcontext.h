@@ -40,7 +40,15 @@ public:
     int Compare(const ClDocId& a, const ClDocId& b) const { return ClDocId::Compare(a, b, m_bPrecision); }
     ClDocId GetMin(const ClDocId& a, const ClDocId& b) const { return ClDocId::GetMin(a, b, m_bPrecision); }
     // The lesser of two positions, one with document number 0 not counting.
-    ClDocId GetMinSet(const ClDocId& a, const ClDocId& b) const;
+    // Inline: an OR asks it for every operand it steps.
+    ClDocId GetMinSet(const ClDocId& a, const ClDocId& b) const
+    {
+        if (a.IsUndef())
+            return b;
+        if (b.IsUndef())
+            return a;
+        return GetMin(a, b);
+    }
     // Unless precise, positions are handed to objects without sub-position.
     // Inline: every step of a stream asks it.
     void ClearSubPosition(ClDocId& pos) const

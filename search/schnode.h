@@ -93,10 +93,10 @@ private:
     ClSchNode* m_pLeft = nullptr;
     ClSchNode* m_pRight = nullptr;
     std::vector<ClSchNode*> m_operands;
-    // A list OR's operands that can enumerate, as a heap by position (the
-    // least first); valid while m_bQueued, which a reset clears. Each entry
-    // keeps its operand's position as one number, so the heap compares
-    // numbers instead of calling back into the operands.
+    // A list OR's operands that can enumerate; valid while m_bQueued,
+    // which a reset clears. Each entry keeps its operand's position as one
+    // number, so a step compares numbers instead of calling back into the
+    // operands.
     struct Queued {
         uint64_t m_key;
         ClSchNode* m_pNode;

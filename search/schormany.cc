@@ -1,6 +1,6 @@
 #include "search/schormany.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include "search/schanswer.h"
 #include "search/schcontext.h"
@@ -29,7 +29,7 @@ void ClSchOrMany::Combine(ClSchNode& node) const
 void ClSchOrMany::Step(ClSchNode& node, ClDocId from, bool orEqual) const
 {
     const ClSchContext& context = *node.m_pContext;
-    // The heap needs positions in a strict order, which only sub-document
+    // The queue needs positions in a strict order, which only sub-document
     // precision gives (without it a whole document equals each of its
     // fields); from nothing every operand starts over.
     if (context.m_bPrecision && node.m_bQueued && !from.IsUndef()) {
@@ -57,7 +57,6 @@ void ClSchOrMany::Step(ClSchNode& node, ClDocId from, bool orEqual) const
     for (ClSchNode* operand : node.m_operands)
         if (operand->CanEnumerate() && !operand->GetCurrent().IsUndef())
             node.m_queue.push_back({KeyOf(operand->GetCurrent()), operand});
-    std::make_heap(node.m_queue.begin(), node.m_queue.end(), Later{});
     node.m_bQueued = true;
 }
 
@@ -65,27 +64,39 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
 {
     const ClSchContext& context = *node.m_pContext;
     std::vector<Queued>& queue = node.m_queue;
-    const Later later;
-    // The operands at or before from (and those that can no longer
-    // enumerate) leave the heap for its tail; the others stand past from
-    // and keep their positions.
+    // One pass over the queued operands: those at or before from step on
+    // (the others stand past from and keep their positions), those that
+    // can no longer enumerate leave, and the least position among the
+    // rest is found on the way with the states of the operands there.
+    // Comparing the numbers of a few dozen operands in a row costs less
+    // than keeping them ordered.
     const uint64_t fromKey = KeyOf(from);
-    size_t live = queue.size();
-    while (live > 0 && (fromKey >= queue[0].m_key || !queue[0].m_pNode->CanEnumerate())) {
-        std::pop_heap(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(live), later);
-        --live;
-    }
-    ClDocId least;
-    size_t kept = live;
-    for (size_t i = live; i < queue.size(); ++i) {
-        ClSchNode* operand = queue[i].m_pNode;
+    ClDocId least;  // the least position a stepped operand answered
+    uint64_t leastKey = UINT64_MAX;
+    ClDocId at;     // the least position among the queued operands
+    int state = -2;
+    size_t kept = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        Queued entry = queue[i];
+        ClSchNode* operand = entry.m_pNode;
         if (!operand->CanEnumerate())
             continue;
-        const ClDocId next = operand->GetNext(from, orEqual);
-        least = context.GetMinSet(least, next);
-        if (!next.IsUndef() && operand->CanEnumerate()) {
-            queue[kept++] = {KeyOf(operand->GetCurrent()), operand};
-            std::push_heap(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(kept), later);
+        if (fromKey >= entry.m_key) {
+            const ClDocId next = operand->GetNext(from, orEqual);
+            least = context.GetMinSet(least, next);
+            if (next.IsUndef() || !operand->CanEnumerate())
+                continue;
+            entry.m_key = KeyOf(operand->GetCurrent());
+        }
+        queue[kept++] = entry;
+        // Every other operand has passed the least position (-2).
+        if (entry.m_key < leastKey) {
+            leastKey = entry.m_key;
+            at = operand->GetCurrent();
+            state = SchOrAnswer(-2, operand->GetState());
+        } else if (entry.m_key == leastKey) {
+            at = context.GetMinSet(at, operand->GetCurrent());
+            state = SchOrAnswer(state, operand->GetState());
         }
     }
     queue.resize(kept);
@@ -97,26 +108,10 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
     }
     // The node's position is the least of its operands' (of two in one
     // field, the later sub-position); its state the OR of the states of
-    // the operands there, every other one having passed it (-2).
-    node.m_current = context.GetMinSet(least, queue[0].m_pNode->GetCurrent());
-    int state = -2;
-    Gather(node, 0, queue[0].m_key, state);
+    // the operands there.
+    node.m_current = context.GetMinSet(least, at);
     node.m_nState = state;
     node.m_bCanEnumerate = !SchIsFinal(state);
-}
-
-void ClSchOrMany::Gather(ClSchNode& node, size_t at, uint64_t key, int& state) const
-{
-    const std::vector<Queued>& queue = node.m_queue;
-    if (at >= queue.size() || queue[at].m_key != key)
-        return;  // past the end, or its whole sub-heap stands further on
-    const ClSchNode& operand = *queue[at].m_pNode;
-    if (operand.CanEnumerate()) {
-        node.m_current = node.m_pContext->GetMinSet(node.m_current, operand.GetCurrent());
-        state = SchOrAnswer(state, operand.GetState());
-    }
-    Gather(node, 2 * at + 1, key, state);
-    Gather(node, 2 * at + 2, key, state);
 }
 
 int ClSchOrMany::Check(ClSchNode& node, ClDocId& pos) const
@@ -143,8 +138,8 @@ int ClSchOrMany::Check(ClSchNode& node, ClDocId& pos) const
     }
     node.m_current = pos = least;
     Combine(node);
-    // The checks moved operands the heap knows by their old positions: the
-    // next step builds it again.
+    // The checks moved operands the queue knows by their old positions:
+    // the next step builds it again.
     node.m_bQueued = false;
     return answer;
 }

@@ -11,9 +11,9 @@
 // left-to-right order until one operand answers a match. The node's
 // position is the least of its operands', its state the OR of their states
 // seen from there, as for two operands. With sub-document precision the
-// operands that can enumerate are kept in a heap by position, so a step
-// touches only those at or before the position asked, not every form of
-// the word.
+// operands that can enumerate are queued with their positions as numbers,
+// so a step moves only those at or before the position asked, not every
+// form of the word.
 //
 // A check of a position none of the streams holds may move it less far
 // than the tree did (the tree's inner ORs stop where their own last check
@@ -42,13 +42,7 @@ private:
     {
         return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
     }
-    // Heap order: a before b when b stands further on.
-    struct Later {
-        bool operator()(const Queued& a, const Queued& b) const { return a.m_key > b.m_key; }
-    };
-    // Steps only the operands at or before from, through the heap.
+    // Steps only the operands at or before from, in one pass over the
+    // queue.
     void StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const;
-    // Folds into state the states of the operands that stand where the
-    // heap's first does (key), from the heap's entry at down.
-    void Gather(ClSchNode& node, size_t at, uint64_t key, int& state) const;
 };
