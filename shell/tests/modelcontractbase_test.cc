@@ -211,6 +211,56 @@ TEST_F(ModelContractBase, ADocumentParameterBoundFromItsAddress)
     EXPECT_EQ(contents, nullptr);
 }
 
+// A file of the base by its plain path, as a link of a page or a file run
+// from the base names it: found in the pages' file storage, which gives
+// its name as the stream's name space. A path the base has not goes on to
+// the master's file storage, which this configuration lacks.
+TEST_F(ModelContractBase, AFileOfTheBaseOpensByItsPlainPath)
+{
+    TavStorage* storage = nullptr;
+    ASSERT_EQ(m_storage->GetStorageInterface(reinterpret_cast<void**>(&storage)), S_OK);
+    TavFileStorage* files = nullptr;
+    ASSERT_EQ(storage->GetFileStorage(1, &files), S_OK);
+    const char* filesName = nullptr;
+    files->GetStorageName(&filesName);
+    ASSERT_NE(filesName, nullptr);
+    const std::string pagesName = filesName;
+    files->Release();
+    storage->Release();
+
+    struct Case {
+        const char* path;
+        int result;
+        const char* text;  // null: no stream
+    };
+    const Case cases[] = {
+        {"pages/a.html", 1, "Альфа"},
+        {"pages/part/c.html", 1, "Вега"},
+        {"pages\\part\\b.html", 1, "Бета"},
+        {"pages/part/none.html", 0, nullptr},
+        {"../Help.ini", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ClOrvParam entry;
+        ASSERT_TRUE(entry.Parse(("OrvP://" + s_dbid + "/").c_str(), Master()->GetIni(), Master()->GetMainIniSection()));
+        ASSERT_TRUE(entry.UpdateParam(nullptr, ClOrvParam::kAllParts));
+        ASSERT_EQ(entry.m_pDb, m_base);
+        entry.m_strPath = c.path;
+        IStream* stream = nullptr;
+        CString name;
+        EXPECT_EQ(entry.GetStream(&stream, &name), c.result);
+        if (c.text == nullptr) {
+            EXPECT_EQ(stream, nullptr);
+            continue;
+        }
+        ASSERT_NE(stream, nullptr);
+        EXPECT_NE(ReadAll(stream).find(c.text), std::string::npos);
+        stream->Release();
+        EXPECT_EQ(static_cast<LPCSTR>(name), pagesName);
+    }
+}
+
 // The GUI objects of the base window's section, one per tab, each made
 // from its "CLSID" with the parameter; a missing section makes none.
 TEST_F(ModelContractBase, TheGuiObjectsOfAConfiguredSection)
