@@ -11,6 +11,7 @@
 #include "classlib/services/sfcpath.h"
 #include "common/model/namespacetable.h"
 #include "platform/win/fileapi.h"
+#include "platform/win/winpath.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
@@ -86,20 +87,30 @@ CString Backslashed(LPCSTR path)
     return text;
 }
 
+// path in its full Windows form, so that one folder spelt two ways ("/a"
+// and "C:\\a") compares equal; as written, backslashed, when it has none.
+CString FullForm(const CString& path)
+{
+    std::string full;
+    return WinFullPath(path, &full) == 0 ? CString(full.c_str()) : Backslashed(path);
+}
+
 // The "#include" path of a base whose root folder is rootPath: the base's
-// ini file, relative to the main ini's folder when it lies below it.
+// ini file, relative to the main ini's folder when it lies below it, else
+// as the base names it.
 CString IncludePathOf(LPCSTR rootPath, const CString& mainIni)
 {
     CString root = Backslashed(rootPath);
     root.TrimRight('\\');
     const int slash = root.ReverseFind('\\');
-    CString path = root + "\\" + root.Mid(slash + 1) + ".ini";
-    const CString main = Backslashed(mainIni);
+    const CString path = root + "\\" + root.Mid(slash + 1) + ".ini";
+    const CString full = FullForm(path);
+    const CString main = FullForm(mainIni);
     const int mainSlash = main.ReverseFind('\\');
     if (mainSlash >= 0) {
         const CString folder = main.Left(mainSlash + 1);
-        if (path.GetLength() > folder.GetLength() && path.Left(folder.GetLength()).CompareNoCase(folder) == 0)
-            path = path.Mid(folder.GetLength());
+        if (full.GetLength() > folder.GetLength() && full.Left(folder.GetLength()).CompareNoCase(folder) == 0)
+            return full.Mid(folder.GetLength());
     }
     return path;
 }

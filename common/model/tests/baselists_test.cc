@@ -147,8 +147,9 @@ TEST_F(BaseListTest, TheListFilesAreWrittenExactly)
 }
 
 // The include path is relative only to the main ini's own folder, matched
-// ignoring case and the kind of separator; any other base keeps its full
-// path, so that it is still found at the next start.
+// in full form (ignoring case, the kind of separator, the drive of a path
+// given without one and dots); any other base keeps its path as written,
+// so that it is still found at the next start.
 TEST_F(BaseListTest, OnlyBasesBelowTheMainFolderAreWrittenRelative)
 {
     std::string folder = m_dir.string();
@@ -167,6 +168,8 @@ TEST_F(BaseListTest, OnlyBasesBelowTheMainFolderAreWrittenRelative)
         {upper + "/Bases/Law", "Bases\\Law\\Law.ini"},
         {backslashed + "\\Bases\\Law", "Bases\\Law\\Law.ini"},
         {folder + "/Law", "Law\\Law.ini"},
+        {"C:" + backslashed + "\\Bases\\Law", "Bases\\Law\\Law.ini"},  // the same folder with its drive
+        {folder + "/Bases/../Law", "Law\\Law.ini"},
         {folder + "X/Bases/Law", backslashed + "X\\Bases\\Law\\Law.ini"},  // a sibling sharing the name's start
         {parent + "/Law", parentBackslashed + "\\Law\\Law.ini"},  // above the main folder
         {"c:/Orv/Bases/Law", "c:\\Orv\\Bases\\Law\\Law.ini"},
