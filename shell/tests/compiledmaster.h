@@ -31,13 +31,15 @@ inline void WritePage(const fs::path& path, const std::string& title)
                                           << " текст</p></body></html>";
 }
 
-// The program's configuration in dir naming the base compiled as dir/Help;
-// mainKeys ("KEY = VALUE" lines) go into its main section.
-inline void WriteProgramIni(const fs::path& dir, const std::string& mainKeys = "")
+// The program's configuration in dir; mainKeys ("KEY = VALUE" lines) go
+// into its main section, storages (lines) into its list of bases, which by
+// default names the base compiled as dir/Help.
+inline void WriteProgramIni(const fs::path& dir, const std::string& mainKeys = "",
+                            const std::string& storages = "#include = [St,Help\\Help.ini]\n")
 {
     std::ofstream(dir / "Orv.ini", std::ios::binary)
         << "MainDir = " << dir.string() << "\nCommonComponentPath = " << basemaketest::BinDir().string()
-        << "\n\n[Orv]\n" << mainKeys << "\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
+        << "\n\n[Orv]\n" << mainKeys << "\n[Orv\\Storages]\n" << storages;
 }
 
 // The storage master on dir's configuration, made the process's master,

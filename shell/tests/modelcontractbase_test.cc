@@ -3,10 +3,11 @@
 // call them, on a base the base maker compiles at test time and the real
 // storage server serves: the master's look-ups of a base, the base
 // entry's values and storage, a document's parameter bound from its
-// address and written back, its contents attribute and its stream, the
-// GUI objects of a configured section, an
-// inquiry stored as a query-history folder and restored from it, and
-// queries over the base's text combined and searched by the find object.
+// address and written back, its contents attribute and its stream, a file
+// of the base by its plain path, the GUI objects of a configured section,
+// an inquiry stored as a query-history folder and restored from it, an
+// outside XML query restored, stored and read back, and queries over the
+// base's text combined and searched by the find object.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "base/comhelp.h"
+#include "classlib/services/sfcxml.h"
 #include "classlib/services/srvenum.h"
 #include "classlib/services/srvinidata.h"
 #include "common/model/coord.h"
@@ -30,6 +32,7 @@
 #include "common/model/query.h"
 #include "common/model/storagemaster.h"
 #include "common/model/tsinquiry.h"
+#include "platform/win/lebytes.h"
 #include "shell/tests/compiledmaster.h"
 #include "storage/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
@@ -318,6 +321,80 @@ TEST_F(ModelContractBase, AnInquiryStoredAndRestored)
     EXPECT_EQ(restored.RestoreQueryFromFolder(folder), S_OK);
     EXPECT_EQ(restored.RestoreQueryFromFolder(0), E_FAIL);
     EXPECT_FALSE(restored.IsFilled()) << "every item back to its default";
+}
+
+// An outside query file's element as the search restores it: its name,
+// and its text condition taken by the text item with the attribute's id
+// and the highlight data of the text's search source (a condition on an
+// attribute the base lacks is left out). Stored with the found documents,
+// the condition's folder keeps the condition's mini dump, and the folder
+// restores the item's dump byte for byte.
+TEST_F(ModelContractBase, AnXmlQueryRestoredStoredAndReadBack)
+{
+    TSInquiry inquiry(m_storage);
+    ASSERT_EQ(inquiry.InitIFind(), 1);
+    IXMLDOMDocument* document = nullptr;
+    ASSERT_EQ(SfcXmlCreateNewDoc(&document, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                            "<QUERY NAME=\"Старое\"><FINDNAME>Бета без веги</FINDNAME>"
+                                            "<TEXT NEAR=\"4\"><INCLUDE>бета</INCLUDE><EXCLUDE>вега</EXCLUDE></TEXT>"
+                                            "<DICT NAME=\"Рубрики\"><INCLUDE><ITEM ID=\"5\"/></INCLUDE></DICT>"
+                                            "</QUERY>"),
+              S_OK);
+    IXMLDOMElement* query = nullptr;
+    document->get_documentElement(&query);
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(inquiry.RestoreQueryFromXml(query), S_OK);
+    query->Release();
+    document->Release();
+    EXPECT_STREQ(inquiry.GetName(), "Бета без веги");
+
+    TInquiryItem* text = inquiry.GetAttrInquiryItem("Текст", 0, 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsFilled());
+    BYTE* bytes = nullptr;
+    int length = 0;
+    ASSERT_EQ(text->GetDump(&bytes, &length), 1);
+    ASSERT_GT(length, 0);
+    const std::string dump(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    ClInqDump condition(bytes, static_cast<size_t>(length));
+    EXPECT_STREQ(condition.GetName(), "Текст");
+    ASSERT_EQ(condition.GetSubCount(), 2);
+    EXPECT_STREQ(condition.GetSubItemName(0), "бета");
+    EXPECT_STREQ(condition.GetSubItemName(1), "И КРОМЕ вега");
+    const BYTE* binary = nullptr;
+    ASSERT_GE(condition.GetBinPart(&binary), 4u);
+    EXPECT_EQ(LeLoad32(binary), 20u) << "the attribute's IdAttrib";
+    TavSchSource* source = nullptr;
+    ASSERT_EQ(m_base->m_arrAttribs.GetAt(0)->GetInterface(IID_TavSchSource, reinterpret_cast<void**>(&source),
+                                                          nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(condition.GetHilightData()->GetId(), source->GetTypeId());
+    source->Release();
+
+    ClDocIdArr found;
+    found.Add(ClDocId(2, 0));
+    const ULONG folder = inquiry.AddNewInq(&found);
+    ASSERT_NE(folder, 0u);
+    DBA_ARRAY conditions;
+    ASSERT_EQ(inquiry.m_pView->GetSubFolders(folder, &conditions, 1), S_OK);
+    ASSERT_EQ(conditions.GetSize(), 1);
+    void* data = nullptr;
+    unsigned size = 0;
+    ASSERT_EQ(inquiry.m_pView->GetUserData(conditions[0], &data, &size), S_OK);
+    BYTE* mini = nullptr;
+    const int miniLength = condition.GetMiniDump(&mini);
+    ASSERT_GT(miniLength, 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size),
+              std::string(reinterpret_cast<const char*>(mini), static_cast<size_t>(miniLength)));
+
+    TSInquiry restored(m_storage);
+    ASSERT_EQ(restored.InitIFind(), 1);
+    ASSERT_EQ(restored.RestoreQueryFromFolder(folder), S_OK);
+    TInquiryItem* back = restored.GetAttrInquiryItem("Текст", 0, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsFilled());
+    ASSERT_EQ(back->GetDump(&bytes, &length), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), dump);
 }
 
 // Queries over the base's text: a word's documents, combined by and, or
