@@ -22,7 +22,7 @@
 #include "common/model/orvurl.h"
 #include "common/model/tsinquiry.h"
 #include "shell/findqueryfiles.h"
-#include "shell/tests/compiledmaster.h"
+#include "common/model/tests/compiledmaster.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {

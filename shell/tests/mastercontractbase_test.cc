@@ -24,7 +24,7 @@
 #include "common/model/orvdocparam.h"
 #include "common/model/storagemaster.h"
 #include "platform/win/adminlock.h"
-#include "shell/tests/compiledmaster.h"
+#include "common/model/tests/compiledmaster.h"
 #include "storage/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 

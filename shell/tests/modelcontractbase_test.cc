@@ -33,7 +33,7 @@
 #include "common/model/storagemaster.h"
 #include "common/model/tsinquiry.h"
 #include "platform/win/lebytes.h"
-#include "shell/tests/compiledmaster.h"
+#include "common/model/tests/compiledmaster.h"
 #include "storage/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 

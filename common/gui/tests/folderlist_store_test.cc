@@ -8,21 +8,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "classlib/services/msgboxhook.h"
 #include "classlib/services/srvinidata.h"
 #include "common/gui/folderlist.h"
 #include "common/gui/folderlistiface.h"
 #include "common/model/coord.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
-#include "common/model/orvparam.h"
-#include "common/model/storagemaster.h"
-#include "platform/com/serverfile.h"
+#include "common/model/tests/compiledmaster.h"
 #include "storage/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 
@@ -30,14 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using basemaketest::BinDir;
-
-void WritePage(const fs::path& path, const std::string& title)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << "<html><head><title>" << title << "</title></head><body><p>" << title
-                                          << " текст</p></body></html>";
-}
+using compiledmaster::WritePage;
 
 class FolderListStoreTest : public ::testing::Test {
 protected:
@@ -51,22 +40,16 @@ protected:
         WritePage(pages / "c.html", "Вега");
         WritePage(pages / "part" / "d.html", "Глава");
         s_made = !basemaketest::CompileBase(s_dir, "Help", pages).empty();
-        std::ofstream(s_dir / "Orv.ini", std::ios::binary)
-            << "MainDir = " << s_dir.string() << "\nCommonComponentPath = " << BinDir().string()
-            << "\n\n[Orv]\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
+        compiledmaster::WriteProgramIni(s_dir);
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
 
     void SetUp() override
     {
         ASSERT_TRUE(s_made) << "the base did not compile: " << s_dir / "Help.log";
-        m_wasSilent = SfcSetSilentMode(TRUE);
-        CoSetComponentFolders({BinDir().string()});
-        m_master = std::make_unique<ClNfStorageMaster>(("Orv," + (s_dir / "Orv.ini").string()).c_str());
-        ClOrvParam::SetSMaster(m_master.get());
-        m_base = m_master->m_pLastShownDb;
-        ASSERT_NE(m_base, nullptr) << "the base is not in the storage master";
-        ASSERT_TRUE(m_base->OpenDb());
+        m_scope = std::make_unique<compiledmaster::ClMasterScope>(s_dir);
+        m_base = m_scope->Base();
+        ASSERT_NE(m_base, nullptr) << "the base is not in the storage master or did not open";
 
         // The classifier's tab: its folder object and the pilot's list section.
         ISrvIniData* ini = m_base->GetIni();
@@ -93,10 +76,7 @@ protected:
         for (IUnknown* held : std::vector<IUnknown*>{m_list, m_config, m_data, m_folder})
             if (held)
                 held->Release();
-        ClOrvParam::SetSMaster(nullptr);
-        m_master.reset();
-        CoSetComponentFolders({});
-        SfcSetSilentMode(m_wasSilent);
+        m_scope.reset();
     }
     // The folder's first sub-folder, 0 when none.
     ULONG FirstSubFolder(ULONG folder)
@@ -123,8 +103,7 @@ protected:
 
     static inline fs::path s_dir;
     static inline bool s_made = false;
-    BOOL m_wasSilent = FALSE;
-    std::unique_ptr<ClNfStorageMaster> m_master;
+    std::unique_ptr<compiledmaster::ClMasterScope> m_scope;
     ClNfDataBase* m_base = nullptr;
     TavFolderView* m_folder = nullptr;
     OrvIListData* m_data = nullptr;
