@@ -197,8 +197,8 @@ TEST(ModelContract, HelpersTheWindowsCall)
     // The run's temporary folder: none until set.
     OvcSetTemporaryDirectory(nullptr);
     EXPECT_EQ(OvcGetTemporaryDirectory(), nullptr);
-    OvcSetTemporaryDirectory("C:\Temp\orv");
-    EXPECT_STREQ(OvcGetTemporaryDirectory(), "C:\Temp\orv");
+    OvcSetTemporaryDirectory("C:\\Temp\\orv");
+    EXPECT_STREQ(OvcGetTemporaryDirectory(), "C:\\Temp\\orv");
     OvcSetTemporaryDirectory(nullptr);
 
     // The name-space table: case-sensitive names, a reference for the caller.

@@ -348,8 +348,9 @@ TEST_F(ClGuiHtmTest, StreamsComeFromTheOutputStreamOrTheNameSpaceTable)
             else
                 EXPECT_TRUE(storage->m_asked.empty());
         }
-        if (c.asked == &named)
+        if (c.asked == &named) {
             EXPECT_EQ(named.m_openModes, std::vector<unsigned long>{0x20});
+        }
     }
 
     // The output stream is handed out with a reference of its own.
