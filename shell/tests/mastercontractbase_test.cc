@@ -36,17 +36,13 @@ constexpr char kStorages[] = "#include = [St,Help\\Help.ini]\n#include = [St,Not
 constexpr char kGroups[] = "\n[Orv\\Storages\\Groups\\First]\nGroup = first\nName = Первая\n"
                            "[Orv\\Storages\\Groups\\Second]\nGroup = second\nName = Вторая\n";
 
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using basemaketest::ReadText;
 
 // Adds an outside viewer of ".doc" and ".rtf" files to the base's section
 // of its compiled configuration: the program in the server-file folder.
 void AddViewer(const fs::path& ini, const std::string& base)
 {
-    std::string text = ReadBytes(ini);
+    std::string text = ReadText(ini);
     const std::string section = "[St\\" + base + "\\" + base + "]\r\n";
     const size_t at = text.find(section);
     ASSERT_NE(at, std::string::npos);
@@ -121,11 +117,7 @@ protected:
         if (!param.Parse(address.c_str(), Master()->GetIni(), Master()->GetMainIniSection()) ||
             !param.UpdateParam(nullptr, 0xFFFFFFFF) || !param.GetStream(&stream, nullptr) || stream == nullptr)
             return "";
-        std::string text;
-        char buffer[256];
-        ULONG count = 0;
-        while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &count)) && count != 0)
-            text.append(buffer, count);
+        const std::string text = compiledmaster::ReadAll(stream);
         stream->Release();
         return text;
     }
@@ -158,9 +150,9 @@ TEST_F(MasterContractBase, TheBaseListReorderedAndWrittenBack)
     EXPECT_EQ(Order(Master()), "Notes,Help");
 
     ASSERT_EQ(Master()->SaveDbList(), 1);
-    const std::string list = ReadBytes(s_dir / "OrvDbLst.ini");
+    const std::string list = ReadText(s_dir / "OrvDbLst.ini");
     EXPECT_EQ(list, "#include = [St,Notes\\Notes.ini]\r\n#include = [St,Help\\Help.ini]\r\n");
-    const std::string groups = ReadBytes(s_dir / "OrvDbGrp.ini");
+    const std::string groups = ReadText(s_dir / "OrvDbGrp.ini");
     EXPECT_LT(groups.find("Name = Вторая"), groups.find("Name = Первая")) << groups;
     for (const char* left : {"OrvDbLst.tmp.ini", "OrvDbGrp.tmp.ini", "OrvDbLst.bak.ini", "OrvDbGrp.bak.ini"})
         EXPECT_FALSE(fs::exists(s_dir / left)) << left;

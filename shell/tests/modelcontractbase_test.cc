@@ -41,15 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(IStream* stream)
-{
-    std::string text;
-    char buffer[256];
-    ULONG count = 0;
-    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &count)) && count != 0)
-        text.append(buffer, count);
-    return text;
-}
+using compiledmaster::ReadAll;
 
 class ModelContractBase : public ::testing::Test {
 protected:

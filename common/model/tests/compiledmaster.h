@@ -31,6 +31,17 @@ inline void WritePage(const fs::path& path, const std::string& title)
                                           << " текст</p></body></html>";
 }
 
+// The rest of the stream's bytes.
+inline std::string ReadAll(IStream* stream)
+{
+    std::string text;
+    char buffer[256];
+    ULONG count = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &count)) && count != 0)
+        text.append(buffer, count);
+    return text;
+}
+
 // The program's configuration in dir; mainKeys ("KEY = VALUE" lines) go
 // into its main section, storages (lines) into its list of bases, which by
 // default names the base compiled as dir/Help.
