@@ -1,5 +1,7 @@
 #include "engine/fndquerytext.h"
 
+#include <algorithm>
+
 #include "classlib/services/sfccreate.h"
 #include "engine/accessmorph.h"
 #include "engine/fndqueryparser.h"
@@ -107,15 +109,21 @@ void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogi
 
 }  // namespace
 
+IUnknown* ClFndQueryText::NewWordIterator(const ClFndLogicNode& leaf)
+{
+    IUnknown* iterator = nullptr;
+    // Every leaf of a parsed tree is one of this text's word leaves.
+    auto* word = static_cast<ClFndWordObj*>(leaf.GetObj());
+    const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown,
+                                      reinterpret_cast<void**>(&iterator), reinterpret_cast<LPBYTE>(word), 0);
+    return SUCCEEDED(hr) ? iterator : nullptr;
+}
+
 ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
 {
     if (node.IsLeaf()) {
-        IUnknown* iterator = nullptr;
-        // Every leaf of a parsed tree is one of this text's word leaves.
-        auto* word = static_cast<ClFndWordObj*>(node.GetObj());
-        const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown,
-                                          reinterpret_cast<void**>(&iterator), reinterpret_cast<LPBYTE>(word), 0);
-        if (FAILED(hr) || iterator == nullptr)
+        IUnknown* iterator = NewWordIterator(node);
+        if (iterator == nullptr)
             return ClQuery(false);
         ClQuery leaf(iterator);
         iterator->Release();
@@ -134,6 +142,12 @@ ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
         // proportion to its depth, the logarithm of its length.
         std::vector<const ClFndLogicNode*> alternatives;
         CollectAlternatives(node, &alternatives);
+        // Words only: the evaluation steps their streams as one list
+        // whatever shape the ORs have, and a chain is built without
+        // copying half the run again at every level.
+        if (std::all_of(alternatives.begin(), alternatives.end(),
+                        [](const ClFndLogicNode* alternative) { return alternative != nullptr && alternative->IsLeaf(); }))
+            return ConvertWords(alternatives);
         return ConvertAlternatives(alternatives, 0, alternatives.size());
     }
     ClQuery query = node.GetOp1() != nullptr ? ConvertQuery(*node.GetOp1()) : ClQuery();
@@ -153,5 +167,19 @@ ClQuery ClFndQueryText::ConvertAlternatives(const std::vector<const ClFndLogicNo
     const size_t middle = first + (last - first) / 2;
     ClQuery query = ConvertAlternatives(alternatives, first, middle);
     query |= ConvertAlternatives(alternatives, middle, last);
+    return query;
+}
+
+ClQuery ClFndQueryText::ConvertWords(const std::vector<const ClFndLogicNode*>& words)
+{
+    ClQuery query = ConvertQuery(*words.front());
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (IUnknown* iterator = NewWordIterator(*words[i])) {
+            query |= iterator;
+            iterator->Release();
+        } else {
+            query |= false;
+        }
+    }
     return query;
 }

@@ -118,6 +118,10 @@ protected:
     ClQuery ConvertQuery(const ClFndLogicNode& node);
     // The alternatives of a run of ORs, [first, last), as a balanced tree.
     ClQuery ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first, size_t last);
+    // A run of ORs over words only, as a chain of ORs.
+    ClQuery ConvertWords(const std::vector<const ClFndLogicNode*>& words);
+    // A new word iterator over a leaf's word; null when none can be made.
+    static IUnknown* NewWordIterator(const ClFndLogicNode& leaf);
     static FULL_REF_BOOK_ID_ARR_PTR* FndCreateArrPtr(ClFndLogicNode* node);
     static FULL_REF_BOOK_ID_ARR* FndCreateArr(ClFndLogicNode* node);
 

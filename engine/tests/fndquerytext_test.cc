@@ -207,6 +207,10 @@ TEST_F(FndQueryTextTest, TheQueryHoldsAWordIteratorPerLeaf)
     const Case cases[] = {
         {"a b | c & d", true, "and(or(and(w,w),w),w)", true},
         {"a & b | c", true, "and(w,or(w,w))", false},
+        // A run of words is a chain; a run with a group among them stays
+        // balanced.
+        {"a | b | c | d", true, "or(or(or(w,w),w),w)", false},
+        {"a | b | c d", true, "or(w,or(w,and(w,w)))", true},
         {"a zz", true, "false", false},
         {"a zz", false, "w", false},
         {", ;", true, "empty", false},
