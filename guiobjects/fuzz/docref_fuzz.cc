@@ -9,15 +9,11 @@
 // outside the input. Boxes are off (silent mode).
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "classlib/services/inidata.h"
-#include "classlib/services/inifileset.h"
-#include "classlib/services/initree.h"
 #include "classlib/services/msgboxhook.h"
 #include "common/gui/tests/kit/guikitserved.h"
-#include "common/model/nfdatabase.h"
 #include "common/model/orvdocparam.h"
+#include "guiobjects/fuzz/inibasefuzzkit.h"
 #include "guiobjects/orvguidocreflist.h"
 #include "guiobjects/tests/gcom/docrefkit.h"
 
@@ -68,26 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* document = new ClGuiKitDoc(GuiKitItem::Document(5, "d"));
     GuiKitServe(0, static_cast<TavAttr*>(attr));
 
-    auto* set = new ClIniFileSet;
-    ClIniFileNode* file = set->AddFile(new ClIniFileNode("/fuzz/reflist.ini"));
-    set->LoadText(file, text.data(), text.data() + text.size(), FALSE, FALSE);
-    if (ClIniSectionNode* node = IniFindSection(file, "RefList", FALSE)) {
-        auto* own = new ClIniData;
-        own->Attach(set, node, node);
-        auto* ini = static_cast<ISrvIniData*>(own->CCmdTarget::GetInterface(&IID_ISrvIniData));
-        {
-            ClNfDataBase base;
-            ClSrvIniSection section;
-            if (SUCCEEDED(ini->SetSection("Base")) && SUCCEEDED(ini->GetCurrentSection(&section)) &&
-                base.Init(&section, ini) == 1 && SUCCEEDED(ini->ResetSection()))
-                Exercise(ini, &base, document);
-            if (section.m_pOwner)
-                ini->CloseSection(&section);
-        }
-        own->InternalRelease();
-    } else {
-        set->Release();
-    }
+    inibasefuzz::RunWithSectionAndBase(head, data, size, "", "/fuzz/reflist.ini", "RefList",
+                                       [document](ISrvIniData* ini, ClNfDataBase* base) { Exercise(ini, base, document); });
     GuiKitServe(0, nullptr);
     document->KitRelease();
     attr->KitRelease();

@@ -8,15 +8,11 @@
 // folder; boxes are off (silent mode).
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "classlib/services/inidata.h"
-#include "classlib/services/inifileset.h"
-#include "classlib/services/initree.h"
 #include "classlib/services/msgboxhook.h"
 #include "common/gui/tests/kit/guikitattr.h"
-#include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
+#include "guiobjects/fuzz/inibasefuzzkit.h"
 #include "guiobjects/orvguikinds.h"
 #include "guiobjects/tests/gcom/navkit.h"
 
@@ -27,52 +23,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string tail = "\n[Folder]\nCLSID = " + GuiNavFolderClsid() + "\nFolders = 2=@<01/02/2003 10:00@>\n" +
                              "[Attrib]\nCLSID = " + GuiKitAttrClsid() + "\nTypeId = 1\n[NavPilot]\nCLSID = " +
                              GuiNavClsid(GuiNavKind::full) + "\n";
-    std::vector<char> text(head.begin(), head.end());
-    text.insert(text.end(), data, data + size);
-    text.insert(text.end(), tail.begin(), tail.end());
-
-    auto* set = new ClIniFileSet;
-    ClIniFileNode* file = set->AddFile(new ClIniFileNode("/fuzz/doc.ini"));
-    set->LoadText(file, text.data(), text.data() + text.size(), FALSE, FALSE);
-    ClIniSectionNode* doc = IniFindSection(file, "Doc", FALSE);
-    if (!doc) {
-        set->Release();
-        return 0;
-    }
-    auto* own = new ClIniData;
-    own->Attach(set, doc, doc);
-    auto* ini = static_cast<ISrvIniData*>(own->CCmdTarget::GetInterface(&IID_ISrvIniData));
-    {
-        ClNfDataBase base;
-        ClSrvIniSection section;
-        if (SUCCEEDED(ini->SetSection("Base")) && SUCCEEDED(ini->GetCurrentSection(&section)) &&
-            base.Init(&section, ini) == 1 && SUCCEEDED(ini->ResetSection())) {
-            ClOrvParam param;
-            param.m_pDb = &base;
-            param.m_strObjPrefix = "{base}";
-            param.m_strObjPath = "{base}";
-            auto* find = new ClOrvGuiFind;
-            if (find->OnCreateAggregates() &&
-                SUCCEEDED(static_cast<ISrvInitInstance*>(find->GetInterface(&IID_ISrvInitInstance))
-                              ->Init(reinterpret_cast<LPBYTE>(&param), 0))) {
-                for (const char* path : {"{base}", "{base}/Classes/PilotNav/x", "{base}\\Tree\\", "{base}//"}) {
-                    ClOrvParam other;
-                    other = param;
-                    other.m_strObjPath = path;
-                    if (ISrvGuiObj* navigator = find->CreateNavigator(&other, true))
-                        navigator->Release();
-                }
-                LPCSTR value = nullptr;
-                if (SUCCEEDED(ini->GetKeyValue("Other", &value, nullptr)) && value) {
-                    find->ChangeNavigatorStyle(value);
-                    ClOrvGuiFind::IsQueryFolderName(value);
-                }
+    inibasefuzz::RunWithSectionAndBase(head, data, size, tail, "/fuzz/doc.ini", "Doc", [](ISrvIniData* ini,
+                                                                                        ClNfDataBase* base) {
+        ClOrvParam param;
+        param.m_pDb = base;
+        param.m_strObjPrefix = "{base}";
+        param.m_strObjPath = "{base}";
+        auto* find = new ClOrvGuiFind;
+        if (find->OnCreateAggregates() &&
+            SUCCEEDED(static_cast<ISrvInitInstance*>(find->GetInterface(&IID_ISrvInitInstance))
+                          ->Init(reinterpret_cast<LPBYTE>(&param), 0))) {
+            for (const char* path : {"{base}", "{base}/Classes/PilotNav/x", "{base}\\Tree\\", "{base}//"}) {
+                ClOrvParam other;
+                other = param;
+                other.m_strObjPath = path;
+                if (ISrvGuiObj* navigator = find->CreateNavigator(&other, true))
+                    navigator->Release();
             }
-            find->InternalRelease();
+            LPCSTR value = nullptr;
+            if (SUCCEEDED(ini->GetKeyValue("Other", &value, nullptr)) && value) {
+                find->ChangeNavigatorStyle(value);
+                ClOrvGuiFind::IsQueryFolderName(value);
+            }
         }
-        if (section.m_pOwner)
-            ini->CloseSection(&section);
-    }
-    own->InternalRelease();
+        find->InternalRelease();
+    });
     return 0;
 }
