@@ -179,23 +179,6 @@ int AnsiOemStrCmp(const char* ansi, const char* oem) { return CompareStrings(ans
 int AnsiStrNCmp(const char* a, const char* b, size_t n) { return CompareStrings(a, b, n, AnsiCharCmp); }
 int OemStrNCmp(const char* a, const char* b, size_t n) { return CompareStrings(a, b, n, OemCharCmp); }
 
-int StrCmpIC(const char* a, const char* b)
-{
-    if (!a)
-        return -1;
-    if (!b)
-        return 1;
-    for (;; ++a, ++b) {
-        if (!*a)
-            return *b ? -1 : 0;
-        if (!*b)
-            return 1;
-        const int d = ChrLower(static_cast<unsigned char>(*a)) - ChrLower(static_cast<unsigned char>(*b));
-        if (d)
-            return d;
-    }
-}
-
 namespace {
 
 // A letter's place in StrCollIC's order: ChrLower's, with ё between е and ж.
@@ -205,9 +188,10 @@ int CollationWeight(int c)
     return lower == 0xB8 ? 0xE5 * 2 + 1 : lower * 2;
 }
 
-}  // namespace
-
-int StrCollIC(const char* a, const char* b)
+// The common walk of the caseless comparisons: a null string sorts first,
+// then a shorter string before its longer ones, and otherwise the weights
+// of the first differing characters decide.
+int CompareWeighted(const char* a, const char* b, int (*weight)(int))
 {
     if (!a)
         return -1;
@@ -218,11 +202,17 @@ int StrCollIC(const char* a, const char* b)
             return *b ? -1 : 0;
         if (!*b)
             return 1;
-        const int d = CollationWeight(static_cast<unsigned char>(*a)) - CollationWeight(static_cast<unsigned char>(*b));
+        const int d = weight(static_cast<unsigned char>(*a)) - weight(static_cast<unsigned char>(*b));
         if (d)
             return d;
     }
 }
+
+}  // namespace
+
+int StrCmpIC(const char* a, const char* b) { return CompareWeighted(a, b, ChrLower); }
+
+int StrCollIC(const char* a, const char* b) { return CompareWeighted(a, b, CollationWeight); }
 
 char* StrStrIC(const char* text, const char* pattern)
 {

@@ -181,6 +181,23 @@ TEST(TextHelpStrings, StrCmpICReturnsTheDifferenceAndNullsSortFirst)
         EXPECT_EQ(StrCmpIC(c.a, c.b), c.result) << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
 }
 
+// The order for people: caseless as StrCmpIC, with ё (either case) right
+// after е and before ж, where StrCmpIC's code order puts it before а; only
+// the sign of an unequal answer is promised.
+TEST(TextHelpStrings, StrCollICPutsYoAfterYeAndNullsFirst)
+{
+    const StrCmpCase cases[] = {
+        {"ё", "е", 1},  {"Ё", "ж", -1},   {"ёж", "ЕЖ", 1},   {"Ёлка", "ёЛКА", 0}, {"ab", "abc", -1},
+        {"B", "a", 1},  {"я", "ё", 1},    {"", "", 0},       {nullptr, nullptr, -1}, {nullptr, "a", -1},
+        {"a", nullptr, 1},
+    };
+    for (const StrCmpCase& c : cases) {
+        const int result = StrCollIC(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.result) << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
+    }
+    EXPECT_GT(StrCmpIC("ж", "ё"), 0);  // the plain caseless order, for contrast
+}
+
 TEST(TextHelpStrings, Searches)
 {
     const char* text = "Мама мыла РАМУ";
