@@ -6,13 +6,14 @@
 // the real favourites dialog, into a new binder of the common base's
 // bookmarks; after the configuration is closed and read again (and written
 // again, as the next run writes it) the favourites window, the address
-// the favourites command opens, lists the bookmark in that binder. The
-// program's shell connected to the configuration enables the favourites
-// command. Screenshots go to $ORV_SCREENSHOT_DIR.
+// the favourites command opens, lists the bookmark in that binder, and
+// opening it asks for the page. The multi-base search dialog searches the
+// sample base and keeps its list as a folder of the common base's query
+// history. The program's shell connected to the configuration enables the
+// favourites command. Screenshots go to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "shell/guitemplates.h"
 #include "shell/ovidbdoc.h"
 #include "shell/ovidirview.h"
+#include "shell/orvmultifinddlg.h"
 #include "shell/ovitextdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
 
@@ -43,25 +45,12 @@ void _OrvGuiExit();
 
 namespace {
 
-namespace fs = std::filesystem;
 using compiledbase::BinDir;
+using compiledbase::ChildTexts;
 using compiledbase::FindBelow;
 using compiledbase::kWait;
-using compiledbase::SourceDir;
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
-// The texts of the tree's items below item.
-std::vector<std::string> ChildTexts(CTreeCtrl* tree, HTREEITEM item)
-{
-    std::vector<std::string> texts;
-    for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
-        texts.push_back(tree->GetItemText(child).GetString());
-    return texts;
-}
+using compiledbase::Lower;
+using compiledbase::RowTexts;
 
 // The tree's item below item with the text; null.
 HTREEITEM ChildNamed(CTreeCtrl* tree, HTREEITEM item, const std::string& text)
@@ -73,19 +62,22 @@ HTREEITEM ChildNamed(CTreeCtrl* tree, HTREEITEM item, const std::string& text)
     return nullptr;
 }
 
-std::string Lower(std::string text)
+// Whether the list shows rows (in any order) once the first folder below
+// the tree's root is selected; the window selects its root once it is
+// shown, so the folder is selected again until then.
+bool ShowsInFirstFolder(CTreeCtrl* tree, CListCtrl* list, std::vector<std::string> rows)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::vector<std::string> RowTexts(CListCtrl* list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        texts.push_back(UiAnsiText(list->RowText(row, 0)));
-    return texts;
+    std::sort(rows.begin(), rows.end());
+    return UiTestRunUntil(
+        [&] {
+            HTREEITEM folder = tree->GetChildItem(tree->GetRootItem());
+            if (folder != nullptr && tree->GetSelectedItem() != folder)
+                tree->SelectItem(folder);
+            std::vector<std::string> shown = RowTexts(list);
+            std::sort(shown.begin(), shown.end());
+            return shown == rows;
+        },
+        kWait);
 }
 
 // A command's state as its update handler leaves it.
@@ -107,16 +99,8 @@ protected:
         compiledbase::Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(WriteSampleConfiguration());
+        ASSERT_NO_FATAL_FAILURE(compiledbase::WriteSampleConfiguration(m_dir));
         ASSERT_NO_FATAL_FAILURE(MakeMaster());
-    }
-    // The configuration the run command writes beside the sample base.
-    void WriteSampleConfiguration()
-    {
-        const std::string config = "bash -c 'source \"$0\" && sample_config \"$1\" \"$2\" \"$3\"' " +
-                                   Quoted(SourceDir() / "scripts" / "sample-config.sh") + " " + Quoted(m_dir) +
-                                   " " + Quoted(m_dir / "Help") + " " + Quoted(BinDir());
-        ASSERT_EQ(std::system(config.c_str()), 0) << config;
     }
     // The configuration read again: every window and document goes first,
     // then the storage master with its bases' storages.
@@ -129,7 +113,7 @@ protected:
         m_frames.clear();
         UiTestRunFor(100);
         m_docs.clear();
-        ASSERT_NO_FATAL_FAILURE(WriteSampleConfiguration());
+        ASSERT_NO_FATAL_FAILURE(compiledbase::WriteSampleConfiguration(m_dir));
         ASSERT_NO_FATAL_FAILURE(MakeMaster());
         m_frame = NewFrame("База");
         ASSERT_NE(m_frame, nullptr);
@@ -223,9 +207,7 @@ TEST_F(CommonBaseWindowTest, AFavouriteAddedFromADocumentWindowIsInTheFavourites
                 : std::string("no tree"));
     auto* list = FindBelow<ClOrvComList>(view->GetTab(0)->m_pWnd->GetWxWindow());
     ASSERT_NE(list, nullptr);
-    tree->SelectItem(tree->GetChildItem(tree->GetRootItem()));
-    EXPECT_TRUE(UiTestRunUntil([&] { return RowTexts(list) == std::vector<std::string>{"Озеро у дома"}; }, kWait))
-        << ::testing::PrintToString(RowTexts(list));
+    EXPECT_TRUE(ShowsInFirstFolder(tree, list, {"Озеро у дома"})) << ::testing::PrintToString(RowTexts(list));
     UiTestShot("commonbase_favourites_window.png");
 
     // Opening the bookmark asks for the page's own document, in the
@@ -238,6 +220,65 @@ TEST_F(CommonBaseWindowTest, AFavouriteAddedFromADocumentWindowIsInTheFavourites
     m_kept.m_navigations.back()->GetUrl(&opened);
     EXPECT_EQ(Lower(opened.GetString()), Lower("OrvP://" + BaseId() + "/{E6D699A1-0A2B-11D4-9346-00605203251D}::|0x00000001"))
         << "the bookmark does not open its page";
+}
+
+// The multi-base search dialog on the configuration lists the sample base,
+// searches it, and "Показать &список" keeps the found pages as a new folder
+// of the common base's query history, which its window shows by title.
+TEST_F(CommonBaseWindowTest, TheMultiBaseSearchKeepsItsListInTheCommonBasesQueryHistory)
+{
+    bool ran = false;
+    int found = 0;
+    UiSetModalRunner([&](CDialog& running) {
+        ran = true;
+        auto* dialog = dynamic_cast<ClOrvMultiFindDlg*>(&running);
+        ASSERT_NE(dialog, nullptr);
+        // The sample base alone: the common base is not searched.
+        const auto& bases = dialog->Tree().Root()->m_children;
+        ASSERT_EQ(bases.size(), 1u);
+        EXPECT_STREQ(bases[0]->m_strText.GetString(), "Help");
+        // The typed word is taken once its edit is handled.
+        running.SetDlgItemText(ClOrvMultiFindDlg::IDC_FIND, "руководство");
+        UiTestRunFor(500);
+        dialog->ToggleItem(dialog->TreeItemOf(bases[0].get()));
+        for (int step = 0; step < 1000 && running.SendMessage(WM_KICKIDLE, 0, 0) != 0; ++step) {
+        }
+        EXPECT_TRUE(dialog->Search().IsFinished());
+        found = dialog->Search().FoundCount();
+        UiTestRunFor(100);
+        UiTestScreenshot("commonbase_multifind.png");
+        running.SendMessage(WM_COMMAND, MAKEWPARAM(ClOrvMultiFindDlg::IDC_SHOW_LIST, BN_CLICKED), 0);
+    });
+    ClOrvMultiFindDlg dialog(m_master.get());
+    EXPECT_EQ(dialog.DoModal(), IDOK) << "the list was not kept";
+    UiSetModalRunner(nullptr);
+    ASSERT_TRUE(ran);
+    // The word stands in the guide's manual, which both top folders hold,
+    // and in the book's first page.
+    ASSERT_EQ(found, 3);
+
+    ClOrvParam param;
+    ASSERT_TRUE(ParseAddress("OrvP://<DBID_CommonDB>/<PilotID>", &param));
+    auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SetCurBookMark(1, TRUE));
+    CTreeCtrl* tree = nullptr;
+    ASSERT_TRUE(UiTestRunUntil(
+        [&] {
+            tree = view->GetTab(1)->m_pWnd != nullptr ? FindBelow<CTreeCtrl>(view->GetTab(1)->m_pWnd->GetWxWindow())
+                                                      : nullptr;
+            return tree != nullptr && tree->GetRootItem() != nullptr &&
+                   ChildTexts(tree, tree->GetRootItem()).size() == 1;
+        },
+        kWait))
+        << (tree != nullptr && tree->GetRootItem() != nullptr
+                ? ::testing::PrintToString(ChildTexts(tree, tree->GetRootItem()))
+                : std::string("no tree"));
+    auto* list = FindBelow<ClOrvComList>(view->GetTab(1)->m_pWnd->GetWxWindow());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ShowsInFirstFolder(tree, list, {"Книга о море", "Руководство пользователя", "Руководство пользователя"}))
+        << ::testing::PrintToString(RowTexts(list));
+    UiTestShot("commonbase_multifind_list.png");
 }
 
 // The shell connected to the sample configuration finds the common base

@@ -40,34 +40,12 @@
 
 namespace {
 
+using compiledbase::ChildTexts;
 using compiledbase::FindBelow;
 using compiledbase::FindToolkitBelow;
 using compiledbase::kWait;
-
-// The texts of the tree's items below item (the root's children for null).
-std::vector<std::string> ChildTexts(CTreeCtrl* tree, HTREEITEM item)
-{
-    std::vector<std::string> texts;
-    for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
-        texts.push_back(tree->GetItemText(child).GetString());
-    return texts;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The texts of the list's first column.
-std::vector<std::string> RowTexts(CListCtrl* list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        texts.push_back(UiAnsiText(list->RowText(row, 0)));
-    return texts;
-}
+using compiledbase::Lower;
+using compiledbase::RowTexts;
 
 // The names of the query history's stored queries (the root's folders),
 // read through the inquiry's name attribute, sorted.

@@ -4,7 +4,8 @@
 // master of its own, and windows opened on it as the program opens them:
 // a document made by class, opened on an address, its view in a frame.
 // The addresses that windows take or open windows for are kept
-// (m_kept.m_navigations).
+// (m_kept.m_navigations). The program's configuration that the run command
+// writes can be written over it (WriteSampleConfiguration).
 // Every frame and document a test opens is ended in the teardown, frames
 // first.
 #pragma once
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +29,8 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "platform/framework/winmsg.h"
+#include "platform/ui/uilistctrl.h"
+#include "platform/ui/uitreectrl.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
@@ -72,6 +77,43 @@ T* FindToolkitBelow(wxWindow* from)
             return found;
     }
     return nullptr;
+}
+
+// The texts of the tree's items below item.
+inline std::vector<std::string> ChildTexts(CTreeCtrl* tree, HTREEITEM item)
+{
+    std::vector<std::string> texts;
+    for (HTREEITEM child = tree->GetChildItem(item); child != nullptr; child = tree->GetNextSiblingItem(child))
+        texts.push_back(tree->GetItemText(child).GetString());
+    return texts;
+}
+
+// The texts of the list's first column.
+inline std::vector<std::string> RowTexts(CListCtrl* list)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        texts.push_back(UiAnsiText(list->RowText(row, 0)));
+    return texts;
+}
+
+inline std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The program's configuration that the run command writes beside the
+// sample base (scripts/sample-config.sh), written into dir for the base in
+// dir / "Help".
+inline void WriteSampleConfiguration(const fs::path& dir)
+{
+    const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+    const std::string config = "bash -c 'source \"$0\" && sample_config \"$1\" \"$2\" \"$3\"' " +
+                               quoted(SourceDir() / "scripts" / "sample-config.sh") + " " + quoted(dir) + " " +
+                               quoted(dir / "Help") + " " + quoted(BinDir());
+    ASSERT_EQ(std::system(config.c_str()), 0) << config;
 }
 
 // The base compiled into dir / "Help" (its log dir / "Help.log").

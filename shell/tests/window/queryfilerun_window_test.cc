@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,12 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using compiledbase::BinDir;
-using compiledbase::SourceDir;
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 // The base id the compiler wrote into the base's ini ("DBID = {...}").
 std::string BaseId(const fs::path& ini)
@@ -104,11 +97,7 @@ protected:
                 ("queryfilerun_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         fs::create_directories(m_dir);
         ASSERT_NO_FATAL_FAILURE(compiledbase::CompileBase(m_dir));
-        // The configuration the run command writes beside the sample base.
-        const std::string config = "bash -c 'source \"$0\" && sample_config \"$1\" \"$2\" \"$3\"' " +
-                                   Quoted(SourceDir() / "scripts" / "sample-config.sh") + " " + Quoted(m_dir) +
-                                   " " + Quoted(m_dir / "Help") + " " + Quoted(BinDir());
-        ASSERT_EQ(std::system(config.c_str()), 0) << config;
+        ASSERT_NO_FATAL_FAILURE(compiledbase::WriteSampleConfiguration(m_dir));
         m_baseId = BaseId(m_dir / "Help" / "Help.ini");
         ASSERT_FALSE(m_baseId.empty());
     }
