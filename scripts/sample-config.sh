@@ -38,7 +38,7 @@ sample_common_base() {
 
 sample_config() {
   local folder=$1 base=$2 bin=$3
-  local templates name common commonid commonroot
+  local templates name common commonid commonroot failed=
   templates="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/testdata/run"
   # The base's ini relative to the main ini's folder, in Windows form.
   local relative="${base#"$folder"/}"
@@ -47,7 +47,11 @@ sample_config() {
   common="$folder/Database/Common/Common.ini"
   commonid=$(ini_value "$common" DBID)
   commonroot=$(ini_value "$common" DbRootPath)
-  [ -n "$commonid" ] && [ -n "$commonroot" ] || return 1
+  if [ -z "$commonid" ] || [ -z "$commonroot" ]; then
+    echo "sample_config: $common names no DBID or DbRootPath" >&2
+    return 1
+  fi
+  # Every file under its temporary name first; any failure removes them all.
   for name in Orv.ini OrvDbLst.ini OrvStart.ini Orv.prm Common.ini; do
     if [ "$name" = Orv.prm ] && [ -f "$folder/$name" ]; then
       continue
@@ -56,15 +60,15 @@ sample_config() {
       -e "s|{{BASE}}|$(sed_text "$relative")|g" -e "s|{{COMMONID}}|$(sed_text "$commonid")|g" \
       -e "s|{{COMMONROOT}}|$(sed_text "$commonroot")|g" \
       "$templates/$name" >"$folder/$name.tmp" || {
-      rm -f "$folder/$name.tmp"
-      return 1
+      failed=1
+      break
     }
   done
   # The common base's ini is read in Windows-1251, as the compiler writes it.
-  iconv -f UTF-8 -t CP1251 "$folder/Common.ini.tmp" >"$common.tmp" || {
-    rm -f "$folder/Common.ini.tmp" "$common.tmp"
+  if [ -n "$failed" ] || ! iconv -f UTF-8 -t CP1251 "$folder/Common.ini.tmp" >"$common.tmp"; then
+    rm -f "$folder"/{Orv.ini,OrvDbLst.ini,OrvStart.ini,Orv.prm,Common.ini}.tmp "$common.tmp"
     return 1
-  }
+  fi
   rm -f "$folder/Common.ini.tmp"
   mv -f "$common.tmp" "$common" || return 1
   for name in Orv.ini OrvDbLst.ini OrvStart.ini Orv.prm; do
