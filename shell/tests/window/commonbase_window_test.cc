@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <wx/webview.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/generic/treectlg.h>
 
 #include "classlib/services/msgboxhook.h"
 #include "classlib/ui/cnbvtab.h"
@@ -26,6 +28,7 @@
 #include "common/gui/orvcomtree.h"
 #include "common/gui/orvguibookmarkdlg.h"
 #include "platform/framework/cmdui.h"
+#include "platform/ui/uiapp.h"
 #include "platform/ui/uidialog.h"
 #include "platform/ui/uilistctrl.h"
 #include "platform/win/module.h"
@@ -60,6 +63,24 @@ HTREEITEM ChildNamed(CTreeCtrl* tree, HTREEITEM item, const std::string& text)
             return child;
     }
     return nullptr;
+}
+
+// The tree of the window's tab once its root shows that many folders, each
+// with its name; null when it does not.
+CTreeCtrl* TabTree(CNBStorageTabView* view, int tab, size_t folders)
+{
+    CTreeCtrl* tree = nullptr;
+    const bool shown = UiTestRunUntil(
+        [&] {
+            CWnd* window = view->GetTab(tab)->m_pWnd;
+            tree = window != nullptr ? FindBelow<CTreeCtrl>(window->GetWxWindow()) : nullptr;
+            if (tree == nullptr || tree->GetRootItem() == nullptr)
+                return false;
+            const std::vector<std::string> names = ChildTexts(tree, tree->GetRootItem());
+            return names.size() == folders && std::count(names.begin(), names.end(), std::string()) == 0;
+        },
+        kWait);
+    return shown ? tree : nullptr;
 }
 
 // Whether the list shows rows (in any order) once the first folder below
@@ -142,21 +163,11 @@ TEST_F(CommonBaseWindowTest, TheCommonBaseIsASystemBaseOfItsOwnKeptAcrossRuns)
 TEST_F(CommonBaseWindowTest, AFavouriteAddedFromADocumentWindowIsInTheFavouritesWindowAfterARestart)
 {
     {
-        ClOrvParam param;
-        ASSERT_TRUE(ParseAddress("OrvP://" + BaseId() + "::|0x00000001|0x00000000", &param));
-        ASSERT_TRUE(param.SetObjID(TypeID_TextDoc));
-        auto* view = Open<ClOviTextDoc, ClOviDirView>(&param, RUNTIME_CLASS(ClOviDirView));
-        ASSERT_NE(view, nullptr);
+        wxWebView* page = nullptr;
+        ClOviDirView* view = OpenDocumentWindow("0x00000001", reinterpret_cast<const char*>(u8"Озеро"), &page);
+        ASSERT_NE(view, nullptr) << "the page is not shown";
         CNBStorageTabView* tabs = view->GetTabView();
         ASSERT_NE(tabs, nullptr);
-        const std::string title = reinterpret_cast<const char*>(u8"Озеро");
-        wxWebView* page = nullptr;
-        ASSERT_TRUE(UiTestRunUntil(
-            [&] {
-                page = compiledbase::FindToolkitBelow<wxWebView>(view->GetWxWindow());
-                return page != nullptr && !page->IsBusy() && page->GetCurrentTitle().utf8_string() == title;
-            },
-            kWait));
 
         bool ran = false;
         UiSetModalRunner([&](CDialog& running) {
@@ -166,11 +177,23 @@ TEST_F(CommonBaseWindowTest, AFavouriteAddedFromADocumentWindowIsInTheFavourites
             ClOrvComTree* tree = dialog->GetTree();
             ASSERT_TRUE(UiTestRunUntil([&] { return tree->GetRootItem() != nullptr; }, kWait)) << "no binders";
             tree->SelectItem(tree->GetRootItem());
+            // A new binder, named as the user types its name over the
+            // label being edited.
             dialog->NewBinder();
+            wxTextCtrl* label = nullptr;
+            ASSERT_TRUE(UiTestRunUntil(
+                [&] {
+                    label = tree->GetTreeWindow()->GetEditControl();
+                    return label != nullptr;
+                },
+                kWait))
+                << "the new binder's name is not being edited";
+            label->SetValue(UiText("Озёра"));
+            tree->EndEditLabelNow(FALSE);
             HTREEITEM binder = nullptr;
             ASSERT_TRUE(UiTestRunUntil(
                 [&] {
-                    binder = ChildNamed(tree, tree->GetRootItem(), "Новая папка");
+                    binder = ChildNamed(tree, tree->GetRootItem(), "Озёра");
                     return binder != nullptr;
                 },
                 kWait))
@@ -194,17 +217,9 @@ TEST_F(CommonBaseWindowTest, AFavouriteAddedFromADocumentWindowIsInTheFavourites
     ASSERT_EQ(view->GetTabCount(), 2);
     EXPECT_STREQ(view->GetTab(0)->m_strTitle.GetString(), "Закладки");
     EXPECT_STREQ(view->GetTab(1)->m_strTitle.GetString(), "Запросы");
-    CTreeCtrl* tree = nullptr;
-    ASSERT_TRUE(UiTestRunUntil(
-        [&] {
-            tree = FindBelow<CTreeCtrl>(view->GetTab(0)->m_pWnd->GetWxWindow());
-            return tree != nullptr && tree->GetRootItem() != nullptr &&
-                   ChildTexts(tree, tree->GetRootItem()) == std::vector<std::string>{"Новая папка"};
-        },
-        kWait))
-        << (tree != nullptr && tree->GetRootItem() != nullptr
-                ? ::testing::PrintToString(ChildTexts(tree, tree->GetRootItem()))
-                : std::string("no tree"));
+    CTreeCtrl* tree = TabTree(view, 0, 1);
+    ASSERT_NE(tree, nullptr) << "no binder shown";
+    EXPECT_EQ(ChildTexts(tree, tree->GetRootItem()), std::vector<std::string>{"Озёра"});
     auto* list = FindBelow<ClOrvComList>(view->GetTab(0)->m_pWnd->GetWxWindow());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(ShowsInFirstFolder(tree, list, {"Озеро у дома"})) << ::testing::PrintToString(RowTexts(list));
@@ -262,18 +277,9 @@ TEST_F(CommonBaseWindowTest, TheMultiBaseSearchKeepsItsListInTheCommonBasesQuery
     auto* view = Open<ClOviDbDoc, CNBStorageTabView>(&param, RUNTIME_CLASS(CNBStorageTabView));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->SetCurBookMark(1, TRUE));
-    CTreeCtrl* tree = nullptr;
-    ASSERT_TRUE(UiTestRunUntil(
-        [&] {
-            tree = view->GetTab(1)->m_pWnd != nullptr ? FindBelow<CTreeCtrl>(view->GetTab(1)->m_pWnd->GetWxWindow())
-                                                      : nullptr;
-            return tree != nullptr && tree->GetRootItem() != nullptr &&
-                   ChildTexts(tree, tree->GetRootItem()).size() == 1;
-        },
-        kWait))
-        << (tree != nullptr && tree->GetRootItem() != nullptr
-                ? ::testing::PrintToString(ChildTexts(tree, tree->GetRootItem()))
-                : std::string("no tree"));
+    // The list is kept under the time of the search, as every stored query.
+    CTreeCtrl* tree = TabTree(view, 1, 1);
+    ASSERT_NE(tree, nullptr) << "no folder shown";
     auto* list = FindBelow<ClOrvComList>(view->GetTab(1)->m_pWnd->GetWxWindow());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(ShowsInFirstFolder(tree, list, {"Книга о море", "Руководство пользователя", "Руководство пользователя"}))

@@ -123,26 +123,15 @@ TEST_F(CompiledBaseWindowTest, TheBaseWindowShowsTheClassifiersFoldersInAPilot)
 // document's file drawn by the document viewer.
 TEST_F(CompiledBaseWindowTest, ADocumentOpensInADocumentWindowWithItsPageInTheViewer)
 {
-    ClOrvParam param;
-    ASSERT_TRUE(ParseAddress("OrvP://" + BaseId() + "::|0x00000001|0x00000000", &param));
-    ASSERT_TRUE(param.SetObjID(TypeID_TextDoc));
-    auto* view = Open<ClOviTextDoc, ClOviDirView>(&param, RUNTIME_CLASS(ClOviDirView));
-    ASSERT_NE(view, nullptr);
+    // The page of the document's file (its title "Озеро"), its text drawn.
+    wxWebView* page = nullptr;
+    auto* view = OpenDocumentWindow("0x00000001", reinterpret_cast<const char*>(u8"Озеро"), &page);
+    ASSERT_NE(view, nullptr) << (page != nullptr ? page->GetCurrentTitle().utf8_string() : std::string("no web view"));
     CNBStorageTabView* tabs = view->GetTabView();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->GetTabCount(), 1);
     EXPECT_STREQ(tabs->GetTab(0)->m_strTitle.GetString(), "Документ");
 
-    // The page of the document's file (its title "Озеро"), its text drawn.
-    const std::string title = reinterpret_cast<const char*>(u8"Озеро");
-    wxWebView* page = nullptr;
-    ASSERT_TRUE(UiTestRunUntil(
-        [&] {
-            page = FindToolkitBelow<wxWebView>(view->GetWxWindow());
-            return page != nullptr && !page->IsBusy() && page->GetCurrentTitle().utf8_string() == title;
-        },
-        kWait))
-        << (page != nullptr ? page->GetCurrentTitle().utf8_string() : std::string("no web view"));
     // Inside the page's edges, where its first line stands; a loaded page
     // may still be painted a while later.
     const wxRect text(page->GetScreenPosition() + wxPoint(8, 8), wxSize(page->GetSize().GetWidth() - 16, 40));

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/webview.h>
 #include <wx/window.h>
 
 #include "base/comhelp.h"
@@ -37,7 +38,10 @@
 #include "platform/ui/uiwnd.h"
 #include "shell/guiapp.h"
 #include "shell/guiparts.h"
+#include "shell/guitemplates.h"
+#include "shell/ovidirview.h"
 #include "shell/ovidoc.h"
+#include "shell/ovitextdoc.h"
 #include "tools/tests/basemakerun.h"
 
 namespace compiledbase {
@@ -251,6 +255,28 @@ protected:
         if (!UiTestWaitForSize(view->GetWxWindow(), wxSize(700, 500), 5000) || !doc->OpenParam(param))
             return nullptr;
         return view;
+    }
+    // A document window on the base's document number (its address
+    // without an object part, "0x%08X"), as the navigation opens it, once
+    // its viewer (*page) has loaded the page titled title (UTF-8); null when
+    // it did not.
+    ClOviDirView* OpenDocumentWindow(const std::string& number, const std::string& title, wxWebView** page)
+    {
+        *page = nullptr;
+        ClOrvParam param;
+        if (!ParseAddress("OrvP://" + BaseId() + "::|" + number + "|0x00000000", &param) ||
+            !param.SetObjID(TypeID_TextDoc))
+            return nullptr;
+        auto* view = Open<ClOviTextDoc, ClOviDirView>(&param, RUNTIME_CLASS(ClOviDirView));
+        if (view == nullptr)
+            return nullptr;
+        const bool loaded = UiTestRunUntil(
+            [&] {
+                *page = FindToolkitBelow<wxWebView>(view->GetWxWindow());
+                return *page != nullptr && !(*page)->IsBusy() && (*page)->GetCurrentTitle().utf8_string() == title;
+            },
+            kWait);
+        return loaded ? view : nullptr;
     }
     // The document made by the test, ended in the teardown.
     template <class Doc>
