@@ -12,10 +12,9 @@
 
 #include "classlib/services/tests/boxdouble.h"
 #include "classlib/services/sfcxml.h"
-#include "common/model/nfdatabase.h"
-#include "common/model/nfstorageinfo.h"
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
+#include "common/model/tests/orvparamtestbase.h"
 #include "common/model/tests/orvparamtestini.h"
 #include "common/model/docid.h"
 #include "common/model/tsinquiry.h"
@@ -75,14 +74,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(QueryFixtures()))
             fs::copy_file(entry.path(), m_root / "queries" / entry.path().filename());
         ASSERT_NE(m_ini.Get(), nullptr);
-        auto* storage = new ClNfStorageInfo(&m_master);
-        m_master.m_arrStorages.Add(storage);
-        auto* base = new ClNfDataBase;
-        ClSrvIniSection section;
-        m_ini.Get()->GetCurrentSection(&section);
-        ASSERT_EQ(base->Init(&section, m_ini.Get()), 1);
-        m_ini.Get()->CloseSection(&section);
-        storage->m_arrDataBases.Add(base);
+        ASSERT_EQ(OrvParamTestAddBase(m_master, m_ini.Get()), 1);
         m_previous = ClOrvParam::GetSMaster();
         ClOrvParam::SetSMaster(&m_master);
         // The configuration is read quietly; the load's messages must show.

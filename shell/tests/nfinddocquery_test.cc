@@ -10,9 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "common/model/nfdatabase.h"
-#include "common/model/nfstorageinfo.h"
 #include "common/model/storagemaster.h"
+#include "common/model/tests/orvparamtestbase.h"
 #include "common/model/tests/orvparamtestini.h"
 #include "shell/guinavorigin.h"
 #include "shell/nfinddoc.h"
@@ -47,14 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(m_ini.Get(), nullptr);
-        auto* storage = new ClNfStorageInfo(&m_master);
-        m_master.m_arrStorages.Add(storage);
-        auto* base = new ClNfDataBase;
-        ClSrvIniSection section;
-        m_ini.Get()->GetCurrentSection(&section);
-        ASSERT_EQ(base->Init(&section, m_ini.Get()), 1);
-        m_ini.Get()->CloseSection(&section);
-        storage->m_arrDataBases.Add(base);
+        ASSERT_EQ(OrvParamTestAddBase(m_master, m_ini.Get()), 1);
         m_previous = ClOrvParam::GetSMaster();
         ClOrvParam::SetSMaster(&m_master);
         std::ofstream(m_dir / "q.xml") << "<OrvFind VER=\"1.1\"><QUERY SEARCH=\"Y\" HIDDEN=\"Y\"><RESULTSETFILE>"

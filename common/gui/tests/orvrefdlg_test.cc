@@ -15,9 +15,8 @@
 
 #include "classlib/services/tests/boxdouble.h"
 #include "common/gui/orvrefdlg.h"
-#include "common/model/nfdatabase.h"
-#include "common/model/nfstorageinfo.h"
 #include "common/model/storagemaster.h"
+#include "common/model/tests/orvparamtestbase.h"
 #include "common/model/tests/orvparamtestini.h"
 #include "platform/win/testenv.h"
 
@@ -76,14 +75,7 @@ protected:
     {
         m_inis.push_back(std::make_unique<OrvParamTestIni>(
             "Base", "[Base]\nDBName = " + name + "\nDBID = " + dbid + "\n" + more));
-        auto* storage = new ClNfStorageInfo(&m_master);
-        m_master.m_arrStorages.Add(storage);
-        auto* base = new ClNfDataBase;
-        ClSrvIniSection section;
-        m_inis.back()->Get()->GetCurrentSection(&section);
-        ASSERT_EQ(base->Init(&section, m_inis.back()->Get()), 1);
-        m_inis.back()->Get()->CloseSection(&section);
-        storage->m_arrDataBases.Add(base);
+        ASSERT_EQ(OrvParamTestAddBase(m_master, m_inis.back()->Get()), 1);
     }
     std::unique_ptr<ClWindowlessRefDlg> Dialog(const char* dbid = kLaw)
     {
