@@ -4,10 +4,92 @@
 #include <wx/textctrl.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uieditundo.h"
 
 namespace {
 
+// The toolkit's text control with an undo history of its own: every
+// change it reports is a step of the user's, unless the program makes it
+// without undo (a new text, or ReplaceSel without canUndo).
 class ClUiTextWindow : public wxTextCtrl, public ClUiControlId {
+public:
+    ClUiTextWindow()
+    {
+        Bind(wxEVT_TEXT, &ClUiTextWindow::OnTextChange, this);
+        Bind(wxEVT_KEY_DOWN, &ClUiTextWindow::OnKey, this);
+    }
+
+    bool CanUndo() const override { return IsEditable() && m_undo.CanUndo(); }
+    void Undo() override
+    {
+        std::wstring before;
+        long start = 0;
+        long end = 0;
+        if (!IsEditable() || !m_undo.Undo(&before, &start, &end))
+            return;
+        m_bApplying = true;
+        const std::wstring now = GetValue().ToStdWstring();
+        // Only the part that differs is put back, so the rest keeps its look.
+        size_t head = 0;
+        while (head < now.size() && head < before.size() && now[head] == before[head])
+            ++head;
+        size_t tail = 0;
+        while (tail < now.size() - head && tail < before.size() - head &&
+               now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+            ++tail;
+        Replace(static_cast<long>(head), static_cast<long>(now.size() - tail),
+                wxString(before.substr(head, before.size() - head - tail)));
+        m_bApplying = false;
+        SetSelection(start, end);
+        MarkDirty();
+    }
+    // Runs change (a change of the program's) without a step: the history ends.
+    template <class Change>
+    void WithoutUndo(Change change)
+    {
+        m_bApplying = true;
+        change();
+        m_bApplying = false;
+        m_undo.Reset(GetValue().ToStdWstring());
+    }
+
+protected:
+    void DoSetValue(const wxString& value, int flags) override
+    {
+        WithoutUndo([&] { wxTextCtrl::DoSetValue(value, flags); });
+    }
+
+private:
+    void OnTextChange(wxCommandEvent& event)
+    {
+        event.Skip();
+        if (m_bApplying)
+            return;
+        m_undo.Changed(GetValue().ToStdWstring());
+        // The toolkit may report one key or command as two changes; the
+        // step stays open until it has handled it.
+        if (!m_bClosePending) {
+            m_bClosePending = true;
+            CallAfter([this] {
+                m_bClosePending = false;
+                m_undo.CloseStep();
+            });
+        }
+    }
+    // Ctrl+Z, which the toolkit's text control leaves alone.
+    void OnKey(wxKeyEvent& event)
+    {
+        if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'Z' || event.GetKeyCode() == 'z') &&
+            CanUndo()) {
+            Undo();
+            return;
+        }
+        event.Skip();
+    }
+
+    ClUiEditUndo m_undo;
+    bool m_bApplying = false;
+    bool m_bClosePending = false;
 };
 
 }  // namespace
@@ -78,7 +160,7 @@ void CEdit::SetSel(int start, int end, BOOL noScroll)
         text->ShowPosition(to);
 }
 
-void CEdit::ReplaceSel(LPCSTR replacement, BOOL)
+void CEdit::ReplaceSel(LPCSTR replacement, BOOL canUndo)
 {
     wxTextCtrl* text = GetTextWindow();
     if (text == nullptr)
@@ -86,7 +168,12 @@ void CEdit::ReplaceSel(LPCSTR replacement, BOOL)
     long from = 0;
     long to = 0;
     text->GetSelection(&from, &to);
-    text->Replace(from, to, UiText(replacement != nullptr ? replacement : ""));
+    auto replace = [&] { text->Replace(from, to, UiText(replacement != nullptr ? replacement : "")); };
+    auto* own = dynamic_cast<ClUiTextWindow*>(text);
+    if (own != nullptr && !canUndo)
+        own->WithoutUndo(replace);
+    else
+        replace();
     if (text->IsMultiLine())
         text->ShowPosition(text->GetInsertionPoint());
 }

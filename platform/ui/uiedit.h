@@ -4,8 +4,12 @@
 //
 // CEdit is a single-line edit unless ES_MULTILINE is given. Its text
 // change reaches the parent as WM_COMMAND with EN_CHANGE.
-// CRichEditCtrl is a multi-line text control with undo; ES_READONLY makes
-// it read-only. Its scroll bars come and go with the content.
+// CRichEditCtrl is a multi-line text control; ES_READONLY makes it
+// read-only. Its scroll bars come and go with the content.
+//
+// Both keep an undo history of the user's changes (Undo, CanUndo and
+// Ctrl+Z; "platform/ui/uieditundo.h"); a text set by the program, or a
+// ReplaceSel without canUndo, ends it.
 //
 // GetWindowText and SetWindowText (CWnd) read and set the text; setting it
 // sends no EN_CHANGE.
