@@ -6,7 +6,6 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcdlgbar.h"
 #include "common/gui/orvcomguiresources.h"
-#include "platform/ui/uiimages.h"
 
 namespace {
 constexpr WORD VK_SPACE_KEY = 0x20;
@@ -24,12 +23,7 @@ ClOrvDeleteFilesDlg::ClOrvDeleteFilesDlg(const CStringArray& paths, CWnd* parent
 {
 }
 
-ClOrvDeleteFilesDlg::~ClOrvDeleteFilesDlg()
-{
-    if (m_list.GetSafeHwnd())
-        m_list.SetImageList(nullptr, LVSIL_STATE);
-    UiImageListDestroy(m_hChecks);
-}
+ClOrvDeleteFilesDlg::~ClOrvDeleteFilesDlg() = default;
 
 INT_PTR ClOrvDeleteFilesDlg::Start(const CStringArray& paths, CWnd* parent)
 {
@@ -46,8 +40,7 @@ BOOL ClOrvDeleteFilesDlg::OnInitDialog()
         !m_list.Create(WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, place, this, IDC_LIST))
         return TRUE;
     // The check boxes are the rows' state images 1 (clear) and 2 (ticked).
-    m_hChecks = UiImageListCheckBoxes();
-    m_list.SetImageList(m_hChecks, LVSIL_STATE);
+    m_list.SetExtendedStyle(LVS_EX_CHECKBOXES);
     m_list.SetCallbackMask(LVIS_STATEIMAGEMASK);
     RECT client;
     m_list.GetClientRect(&client);

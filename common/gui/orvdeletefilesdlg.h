@@ -41,5 +41,4 @@ protected:
 private:
     ClOrvDeleteFilesRows m_rows;
     CListCtrl m_list;
-    HIMAGELIST m_hChecks = nullptr;
 };

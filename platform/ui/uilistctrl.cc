@@ -10,6 +10,7 @@
 
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uictrlnotify.h"
+#include "platform/ui/uiheaderdrag.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uikeys.h"
 
@@ -34,10 +35,13 @@ public:
         CListCtrl* owner = Owner();
         return owner != nullptr ? owner->RowText(item, column) : wxString();
     }
-    int OnGetItemImage(long item) const override
+    // The row's picture goes with its first column, wherever that is shown.
+    int OnGetItemColumnImage(long item, long column) const override
     {
         CListCtrl* owner = Owner();
-        return owner != nullptr ? owner->RowImage(item) : -1;
+        if (owner == nullptr || owner->GetColumnIndex(static_cast<int>(column)) != 0)
+            return -1;
+        return owner->RowImage(item);
     }
     wxItemAttr* OnGetItemAttr(long item) const override
     {
@@ -108,9 +112,29 @@ public:
         return m_bDoubleClick;
     }
 
+    // Lets the user drag headers while the owner's style asks for it.
+    void ListenToHeader()
+    {
+        m_headerDrag = std::make_unique<ClUiHeaderDrag>(
+            this, ClUiHeaderDrag::Handlers{
+                      [this] {
+                          CListCtrl* owner = Owner();
+                          return owner != nullptr && (owner->GetExtendedStyle() & LVS_EX_HEADERDRAGDROP) != 0;
+                      },
+                      [this](int place) {
+                          if (CListCtrl* owner = Owner())
+                              owner->OnHeaderClick(place);
+                      },
+                      [this](int from, int to) {
+                          if (CListCtrl* owner = Owner())
+                              owner->MoveColumn(from, to);
+                      }});
+    }
+
 private:
     bool m_bDoubleClick = false;
     wxPoint m_doubleClickAt;
+    std::unique_ptr<ClUiHeaderDrag> m_headerDrag;
 };
 
 long ListStyle(DWORD style, long toolkitStyle)
@@ -133,6 +157,7 @@ CListCtrl::~CListCtrl()
 {
     if (wxListCtrl* list = GetListWindow())
         list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    UiImageListDestroy(m_checkBoxes);
 }
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -160,6 +185,7 @@ wxWindow* CListCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
         child->Bind(wxEVT_LEFT_DOWN, &ClUiListWindow::QueueSelectionCheck, list);
         child->Bind(wxEVT_KEY_DOWN, &ClUiListWindow::QueueSelectionCheck, list);
     }
+    list->ListenToHeader();
     return list;
 }
 
@@ -177,6 +203,15 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
 {
     const DWORD previous = m_dwExStyle;
     m_dwExStyle = exStyle;
+    // Check boxes are state images 1 and 2 of a state list the list makes;
+    // taking the style away takes that list away (another one stays).
+    if ((exStyle & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
+        if (m_checkBoxes == nullptr)
+            m_checkBoxes = UiImageListCheckBoxes();
+        SetImageList(m_checkBoxes, LVSIL_STATE);
+    } else if (!(exStyle & LVS_EX_CHECKBOXES) && (previous & LVS_EX_CHECKBOXES) && m_stateList == m_checkBoxes) {
+        SetImageList(nullptr, LVSIL_STATE);
+    }
     if (wxListCtrl* list = GetListWindow()) {
         const long rules = wxLC_HRULES | wxLC_VRULES;
         const long flags = list->GetWindowStyleFlag() & ~rules;
@@ -205,7 +240,10 @@ int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
     if (info->mask & LVCF_WIDTH)
         header.SetWidth(info->cx);
     header.SetImage((info->mask & LVCF_IMAGE) && (fmt & LVCFMT_IMAGE) ? HeaderImage(info->iImage) : -1);
-    return static_cast<int>(list->InsertColumn(column, header));
+    column = std::clamp(column, 0, m_columns.GetCount());
+    if (list->InsertColumn(m_columns.Insert(column), header) < 0)
+        return -1;
+    return column;
 }
 
 int CListCtrl::InsertColumn(int column, LPCSTR heading, int format, int width)
@@ -215,9 +253,10 @@ int CListCtrl::InsertColumn(int column, LPCSTR heading, int format, int width)
     return InsertColumn(column, &info);
 }
 
-BOOL CListCtrl::SetColumn(int column, const LVCOLUMN* info)
+BOOL CListCtrl::SetColumn(int index, const LVCOLUMN* info)
 {
     wxListCtrl* list = GetListWindow();
+    const int column = m_columns.PlaceOf(index);
     if (list == nullptr || info == nullptr || column < 0 || column >= list->GetColumnCount())
         return FALSE;
     wxListItem header;
@@ -236,7 +275,32 @@ BOOL CListCtrl::SetColumn(int column, const LVCOLUMN* info)
 int CListCtrl::GetColumnWidth(int column) const
 {
     wxListCtrl* list = GetListWindow();
-    return list != nullptr ? list->GetColumnWidth(column) : 0;
+    const int place = m_columns.PlaceOf(column);
+    return list != nullptr && place >= 0 ? list->GetColumnWidth(place) : 0;
+}
+
+BOOL CListCtrl::MoveColumn(int from, int to)
+{
+    wxListCtrl* list = GetListWindow();
+    if (list == nullptr || from < 0 || to < 0 || from >= list->GetColumnCount() || to >= list->GetColumnCount())
+        return FALSE;
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_IMAGE | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
+    if (!list->GetColumn(from, header) || !list->DeleteColumn(from))
+        return FALSE;
+    list->InsertColumn(to, header);
+    m_columns.Move(from, to);
+    list->Refresh();
+    return TRUE;
+}
+
+void CListCtrl::OnHeaderClick(int place)
+{
+    NMLISTVIEW record{};
+    record.iItem = -1;
+    record.iSubItem = m_columns.ColumnAt(place);
+    if (record.iSubItem >= 0)
+        Notify(&record.hdr, LVN_COLUMNCLICK);
 }
 
 BOOL CListCtrl::SetItemCountEx(int count, DWORD)
@@ -332,9 +396,16 @@ void CListCtrl::AskRow(int row, int column, UINT mask, LVITEM* item, char* text,
 
 wxString CListCtrl::RowText(long row, long column)
 {
+    return ItemText(static_cast<int>(row), m_columns.ColumnAt(static_cast<int>(column)));
+}
+
+wxString CListCtrl::ItemText(int row, int column)
+{
+    if (column < 0)
+        return wxString();
     char text[kTextSize];
     LVITEM item{};
-    AskRow(static_cast<int>(row), static_cast<int>(column), LVIF_TEXT, &item, text, kTextSize);
+    AskRow(row, column, LVIF_TEXT, &item, text, kTextSize);
     return UiText(text);
 }
 
@@ -536,7 +607,7 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
             column = i;
     }
     info->iItem = static_cast<int>(row);
-    info->iSubItem = row >= 0 ? static_cast<int>(std::max(column, 0L)) : -1;
+    info->iSubItem = row >= 0 ? m_columns.ColumnAt(static_cast<int>(std::max(column, 0L))) : -1;
     info->flags = row < 0 ? LVHT_NOWHERE
                   : (flags & wxLIST_HITTEST_ONITEMICON) ? LVHT_ONITEMICON
                                                         : LVHT_ONITEMLABEL;
@@ -623,7 +694,7 @@ void CListCtrl::OnToolkitEvent(wxListEvent& event)
     if (type == wxEVT_LIST_COL_CLICK || type == wxEVT_LIST_BEGIN_DRAG) {
         NMLISTVIEW record{};
         record.iItem = type == wxEVT_LIST_COL_CLICK ? -1 : row;
-        record.iSubItem = type == wxEVT_LIST_COL_CLICK ? event.GetColumn() : 0;
+        record.iSubItem = type == wxEVT_LIST_COL_CLICK ? m_columns.ColumnAt(event.GetColumn()) : 0;
         record.ptAction = POINT{event.GetPoint().x, event.GetPoint().y};
         Notify(&record.hdr, type == wxEVT_LIST_COL_CLICK ? LVN_COLUMNCLICK : LVN_BEGINDRAG);
         return;
@@ -646,7 +717,7 @@ void CListCtrl::OnToolkitEvent(wxListEvent& event)
     }
     if (type == wxEVT_LIST_BEGIN_LABEL_EDIT || type == wxEVT_LIST_END_LABEL_EDIT) {
         const bool begin = type == wxEVT_LIST_BEGIN_LABEL_EDIT;
-        std::string text = UiAnsiText(begin ? RowText(row, 0) : event.GetLabel());
+        std::string text = UiAnsiText(begin ? ItemText(row, 0) : event.GetLabel());
         NMLVDISPINFO info{};
         info.item.mask = LVIF_TEXT;
         info.item.iItem = row;

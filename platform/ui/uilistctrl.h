@@ -17,6 +17,16 @@
 // else from the small image list. A row whose asked state has LVIS_CUT
 // (with LVIS_CUT in the callback mask) is drawn in the greyed text colour.
 //
+// Extended styles: LVS_EX_GRIDLINES draws the rules; LVS_EX_CHECKBOXES
+// gives the list a state image list of its own with a clear (state image
+// 1) and a ticked (2) check box, which the owner's state images pick as
+// any others (an owner-data list keeps no check of its own: the owner
+// answers it, and toggles it on NM_CLICK over LVHT_ONITEMSTATEICON or on
+// Space); LVS_EX_HEADERDRAGDROP lets the user drag a column's header to
+// another place ("platform/ui/uiheaderdrag.h"). A column keeps its index
+// wherever it is shown: texts are asked for, clicks told and columns set
+// by index.
+//
 // Notifications go to the parent as WM_NOTIFY and are reflected back to
 // this object first: LVN_GETDISPINFO, LVN_ITEMCHANGED, LVN_KEYDOWN,
 // LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT (non-zero vetoes the start,
@@ -37,6 +47,7 @@
 #include <tuple>
 
 #include "platform/framework/cstring.h"
+#include "platform/ui/uicolumnorder.h"
 #include "platform/ui/uicommctrl.h"
 #include "platform/ui/uiwnd.h"
 
@@ -64,10 +75,13 @@ public:
     UINT GetCallbackMask() const { return m_callbackMask; }
     BOOL SetCallbackMask(UINT mask);
 
+    // A new column at index column, shown at that place (or last).
     int InsertColumn(int column, const LVCOLUMN* info);
     int InsertColumn(int column, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1);
     BOOL SetColumn(int column, const LVCOLUMN* info);
     int GetColumnWidth(int column) const;
+    // The column shown at place, or -1.
+    int GetColumnIndex(int place) const { return m_columns.ColumnAt(place); }
 
     // The owner's rows.
     BOOL SetItemCountEx(int count, DWORD flags = 0);
@@ -108,7 +122,8 @@ public:
 
     // The composed picture index of a row's image, overlay and state image.
     int ComposedImage(int image, UINT overlay, UINT stateImage);
-    // Answers the toolkit's questions about a row (owner data).
+    // Answers the toolkit's questions about a row (owner data); column is
+    // the place where it is shown.
     wxString RowText(long row, long column);
     int RowImage(long row);
     // The look of a row: greyed while it is cut; null for the default.
@@ -116,6 +131,10 @@ public:
     // A left click released at point (the rows' coordinates): NM_CLICK
     // with the row and column there.
     void OnRowsClick(POINT point);
+    // A click on the header shown at place: LVN_COLUMNCLICK with its column.
+    void OnHeaderClick(int place);
+    // The column shown at place from is shown at place to.
+    BOOL MoveColumn(int from, int to);
     // Takes the selection as told; with notify, first raises
     // LVN_ODSTATECHANGED for every run of rows selected or deselected
     // since the notifications last told.
@@ -132,6 +151,8 @@ protected:
 private:
     // LVN_GETDISPINFO for row and column with mask.
     void AskRow(int row, int column, UINT mask, LVITEM* item, char* text, int size);
+    // The text of a row's column (by index, wherever it is shown).
+    wxString ItemText(int row, int column);
     void ClearComposed();
     // The composed picture index of a column header's image.
     int HeaderImage(int image);
@@ -151,6 +172,8 @@ private:
     HIMAGELIST m_smallList = nullptr;
     HIMAGELIST m_stateList = nullptr;
     HIMAGELIST m_headerList = nullptr;
+    HIMAGELIST m_checkBoxes = nullptr;  // the list's own, with LVS_EX_CHECKBOXES
+    ClUiColumnOrder m_columns;
     std::unique_ptr<wxItemAttr> m_cutLook;
     std::unique_ptr<wxImageList> m_composed;
     std::map<std::tuple<int, UINT, UINT>, int> m_composedIndex;
