@@ -18,11 +18,6 @@ namespace {
 COleDataSource* g_clipboard = nullptr;
 COleDataSource* g_drag = nullptr;
 
-wxDataFormat ToolkitFormat(CLIPFORMAT format)
-{
-    return wxDataFormat(wxString::FromUTF8(AnsiToUtf8(ClipboardFormatName(format))));
-}
-
 // The formats of a source as the toolkit's object, with the bytes each
 // gives now; the clipboard's copy lets the source go when the toolkit lets
 // go of it (another copy took the clipboard).
@@ -35,7 +30,7 @@ public:
             std::vector<BYTE> bytes;
             if (!DataObjectGetBytes(source, format, &bytes))
                 continue;
-            auto* custom = new wxCustomDataObject(ToolkitFormat(format));
+            auto* custom = new wxCustomDataObject(UiToolkitFormat(format));
             custom->SetData(bytes.size(), bytes.data());
             Add(custom);
         }
@@ -54,6 +49,11 @@ private:
 
 }  // namespace
 
+wxDataFormat UiToolkitFormat(CLIPFORMAT format)
+{
+    return wxDataFormat(wxString::FromUTF8(AnsiToUtf8(ClipboardFormatName(format))));
+}
+
 IDataObject* UiCurrentDrag()
 {
     return g_drag;
@@ -63,20 +63,8 @@ wxDataObjectComposite* UiNewFormatsObject()
 {
     auto* formats = new wxDataObjectComposite;
     for (CLIPFORMAT format : RegisteredClipboardFormats())
-        formats->Add(new wxCustomDataObject(ToolkitFormat(format)));
+        formats->Add(new wxCustomDataObject(UiToolkitFormat(format)));
     return formats;
-}
-
-COleDataSource* UiDataOf(wxDataObjectComposite* object)
-{
-    auto* data = new COleDataSource;
-    for (CLIPFORMAT format : RegisteredClipboardFormats()) {
-        auto* custom = dynamic_cast<wxCustomDataObject*>(object->GetObject(ToolkitFormat(format)));
-        // Exactly the bytes delivered, with their length; nothing in them is trusted here.
-        if (custom != nullptr && custom->GetSize() > 0)
-            data->CacheData(format, custom->GetData(), custom->GetSize());
-    }
-    return data;
 }
 
 BOOL UiSetClipboard(COleDataSource* source)
@@ -127,9 +115,9 @@ BOOL COleDataObject::AttachClipboard()
         return FALSE;
     auto* data = new COleDataSource;
     for (CLIPFORMAT format : RegisteredClipboardFormats()) {
-        if (!wxTheClipboard->IsSupported(ToolkitFormat(format)))
+        if (!wxTheClipboard->IsSupported(UiToolkitFormat(format)))
             continue;
-        wxCustomDataObject custom(ToolkitFormat(format));
+        wxCustomDataObject custom(UiToolkitFormat(format));
         if (wxTheClipboard->GetData(custom))
             data->CacheData(format, custom.GetData(), custom.GetSize());
     }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/uidataobj.h"
 
+class wxDataFormat;
 class wxDataObjectComposite;
 
 // MK_CONTROL, MK_SHIFT and MK_LBUTTON as the modifiers say.
@@ -15,11 +16,11 @@ COleDropTarget* UiDropTargetOf(HWND window);
 // The data of the drag this process runs now (DoDragDrop), or null.
 IDataObject* UiCurrentDrag();
 
+// The toolkit's format for a registered one: its name, as the toolkit
+// puts it on the display.
+wxDataFormat UiToolkitFormat(CLIPFORMAT format);
 // A new toolkit object taking every format registered in this process.
 wxDataObjectComposite* UiNewFormatsObject();
-// A new data source (one reference, the caller's) holding the formats
-// such an object received, with their bytes.
-COleDataSource* UiDataOf(wxDataObjectComposite* object);
 
 // One drag over window: enter, moves, then leave or drop. The drop calls
 // OnDropEx and, when it answers -1, OnDrop with the last effect of

@@ -10,6 +10,7 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidataobj.h"
 #include "platform/ui/uidropbridge.h"
+#include "platform/ui/uiforeigndrag.h"
 
 namespace {
 
@@ -31,12 +32,14 @@ DWORD KeyState()
 
 // The toolkit's side of one registered window: its callbacks become the
 // target's, with the data of this process's drag when there is one, and
-// the bytes the toolkit delivers otherwise.
+// otherwise the formats another program's drag offers, fetched from it
+// as they are read ("platform/ui/uiforeigndrag.h").
 class ClUiDropBridge : public wxDropTarget {
 public:
     explicit ClUiDropBridge(HWND window) : m_drag(window) { SetDataObject(UiNewFormatsObject()); }
     ~ClUiDropBridge() override
     {
+        ForgetForeign();
         if (s_pPendingLeave == this)
             s_pPendingLeave = nullptr;
         auto found = g_targets.find(m_drag.Window());
@@ -51,11 +54,19 @@ public:
             s_pPendingLeave->FinishLeave();
         // Formats registered since the last drag are taken too.
         SetDataObject(UiNewFormatsObject());
-        return ToolkitEffect(m_drag.Enter(UiCurrentDrag(), KeyState(), CPoint(x, y)));
+        ForgetForeign();
+        if (UiCurrentDrag() == nullptr)
+            m_pForeign = UiForeignDragData(m_dragContext);
+        IDataObject* data = m_pForeign != nullptr ? m_pForeign->GetIDataObject(FALSE) : UiCurrentDrag();
+        return m_lastResult = ToolkitEffect(m_drag.Enter(data, KeyState(), CPoint(x, y)));
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override
     {
-        return ToolkitEffect(m_drag.Over(KeyState(), CPoint(x, y)));
+        // A move reported while a read waits for the other program is
+        // answered as the last one was, without the target.
+        if (UiForeignDragFetching())
+            return m_lastResult;
+        return m_lastResult = ToolkitEffect(m_drag.Over(KeyState(), CPoint(x, y)));
     }
     // The toolkit announces a leave just before every drop too, so the
     // leave waits for the next idle time: a drop coming first takes the
@@ -87,20 +98,23 @@ public:
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override
     {
         CancelLeave();
-        if (!UiCurrentDrag()) {
-            // From another program: the named formats it offers, read in full.
-            COleDataSource* data = nullptr;
-            if (GetData())
-                data = UiDataOf(static_cast<wxDataObjectComposite*>(GetDataObject()));
-            m_drag.SetData(data);
-            if (data)
-                data->InternalRelease();
-        }
+        // From another program: every format it offers that this one
+        // knows, read in full while the drag still holds them.
+        if (m_pForeign != nullptr)
+            m_pForeign->FetchAll();
         const DROPEFFECT allowed = def == wxDragMove ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY;
-        return ToolkitEffect(m_drag.Drop(allowed, CPoint(x, y)));
+        const wxDragResult result = ToolkitEffect(m_drag.Drop(allowed, CPoint(x, y)));
+        ForgetForeign();
+        return result;
     }
 
 private:
+    void ForgetForeign()
+    {
+        if (m_pForeign != nullptr)
+            m_pForeign->InternalRelease();
+        m_pForeign = nullptr;
+    }
     void CancelLeave()
     {
         m_bLeavePending = false;
@@ -113,11 +127,14 @@ private:
             return;
         CancelLeave();
         m_drag.Leave();
+        ForgetForeign();
     }
 
     // The one bridge whose leave waits (a drag is over one window at a time).
     static inline ClUiDropBridge* s_pPendingLeave = nullptr;
     ClUiDrag m_drag;
+    ClUiForeignDrag* m_pForeign = nullptr;  // one reference, while another program's drag is here
+    wxDragResult m_lastResult = wxDragNone;
     bool m_bLeavePending = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);  // expires with the bridge
 };
