@@ -7,7 +7,6 @@
 // one window to another carries a source to the other window's target.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -23,7 +22,6 @@
 #include "platform/ui/uiwnd.h"
 #include "platform/ui/uidataobj.h"
 
-extern char** environ;
 
 namespace {
 
@@ -71,23 +69,11 @@ TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
 
     const std::string out = UiTestFolder() + "/clipboard-child.txt";
     std::remove(out.c_str());
-    const std::string variable = std::string(kChildVariable) + "=" + out;
-    std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
-    env.push_back(const_cast<char*>(variable.c_str()));
-    env.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=UiClipboardChild.*";
-    char* argv[] = {self, filter, nullptr};
-    pid_t child = -1;
-    ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, env.data()), 0);
-    int status = 0;
-    bool exited = false;
+    const int child = UiTestStartChild("UiClipboardChild.*", kChildVariable, out);
+    ASSERT_GE(child, 0);
     // The clipboard's owner answers the child from its event loop.
-    EXPECT_TRUE(UiTestRunUntil([&] { return exited || (exited = ::waitpid(child, &status, WNOHANG) == child); },
-                               20000));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const int status = UiTestWaitChild(child, 20000);
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::ifstream in(out);
     std::string line;
     std::getline(in, line);

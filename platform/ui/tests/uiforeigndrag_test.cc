@@ -10,7 +10,6 @@
 // the other program hears the copy taken.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -25,7 +24,6 @@
 #include "platform/ui/uidataobj.h"
 #include "platform/ui/uiwnd.h"
 
-extern char** environ;
 
 namespace {
 
@@ -108,17 +106,8 @@ TEST(UiForeignDrag, EveryKnownFormatOfAnotherProgramsDragArrives)
     // The other program, ready when its file says so.
     const std::string out = UiTestFolder() + "/foreign-drag-child.txt";
     std::remove(out.c_str());
-    const std::string variable = std::string(kChildVariable) + "=" + out;
-    std::vector<char*> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        env.push_back(*e);
-    env.push_back(const_cast<char*>(variable.c_str()));
-    env.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=UiForeignDragChild.*";
-    char* argv[] = {self, filter, nullptr};
-    pid_t child = -1;
-    ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, env.data()), 0);
+    const int child = UiTestStartChild("UiForeignDragChild.*", kChildVariable, out);
+    ASSERT_GE(child, 0);
     auto childSays = [&out] {
         std::ifstream in(out);
         std::string word;
@@ -140,12 +129,7 @@ TEST(UiForeignDrag, EveryKnownFormatOfAnotherProgramsDragArrives)
     }
     UiTestRunFor(200);
     input.MouseUp();
-    int status = 0;
-    bool exited = false;
-    EXPECT_TRUE(UiTestRunUntil([&] { return exited || (exited = ::waitpid(child, &status, WNOHANG) == child); },
-                               20000));
-    if (!exited)
-        ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
+    const int status = UiTestWaitChild(child, 20000);
 
     EXPECT_EQ(target.m_offered, (std::vector<bool>{true, true, false})) << "the names this process knows";
     EXPECT_EQ(target.m_overBytes, SecondBytes()) << "read while the drag was over the window";
@@ -154,7 +138,7 @@ TEST(UiForeignDrag, EveryKnownFormatOfAnotherProgramsDragArrives)
     std::vector<BYTE> later;
     EXPECT_TRUE(DataObjectGetBytes(target.m_kept, second, &later)) << "kept data reads after the drag";
     EXPECT_EQ(later, SecondBytes());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(childSays(), "copy") << "the other program heard the copy";
     target.Revoke();
     frame.DestroyWindow();

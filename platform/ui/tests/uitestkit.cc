@@ -3,9 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,33 @@ public:
 const auto* g_environment = ::testing::AddGlobalTestEnvironment(new ClUiTestEnvironment);
 
 }  // namespace
+
+int UiTestStartChild(const char* filter, const char* name, const std::string& value)
+{
+    const std::string variable = std::string(name) + "=" + value;
+    const std::string only = std::string("--gtest_filter=") + filter;
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.push_back(*e);
+    env.push_back(const_cast<char*>(variable.c_str()));
+    env.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, const_cast<char*>(only.c_str()), nullptr};
+    pid_t child = -1;
+    return posix_spawn(&child, self, nullptr, nullptr, argv, env.data()) == 0 ? child : -1;
+}
+
+int UiTestWaitChild(int child, int milliseconds)
+{
+    int status = 0;
+    bool exited = false;
+    UiTestRunUntil([&] { return exited || (exited = ::waitpid(child, &status, WNOHANG) == child); }, milliseconds);
+    if (exited)
+        return status;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+}
 
 bool UiTestStart()
 {

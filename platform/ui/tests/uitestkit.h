@@ -43,6 +43,15 @@ bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::functio
 // The toolkit window of a list's rows: the lowest of the list's children
 // (the header stands above it); null without one.
 wxWindow* UiTestListRows(CListCtrl* list);
+// Starts this test program again as a child under the same display,
+// running only the tests that filter names (a --gtest_filter pattern),
+// with the environment variable name set to value; -1 when it cannot.
+// The caller runs the event loop while it waits for the child (it may
+// need this process's answers, as the clipboard's or a drag's owner).
+int UiTestStartChild(const char* filter, const char* name, const std::string& value);
+// Runs the event loop until the child ends (up to milliseconds; then it is
+// killed); its exit status, or -1 when it had to be killed.
+int UiTestWaitChild(int child, int milliseconds);
 // A key press (down) or release, with wxMOD_ flags, to window.
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down = true);
 // A mouse event (wxEVT_LEFT_DOWN and the like) at a client point.
