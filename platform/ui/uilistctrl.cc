@@ -608,13 +608,21 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
     }
     info->iItem = static_cast<int>(row);
     info->iSubItem = row >= 0 ? m_columns.ColumnAt(static_cast<int>(std::max(column, 0L))) : -1;
-    info->flags = row < 0 ? LVHT_NOWHERE
-                  : (flags & wxLIST_HITTEST_ONITEMICON) ? LVHT_ONITEMICON
-                                                        : LVHT_ONITEMLABEL;
-    // The state image is the left part of the row's picture.
+    // The row's picture is drawn with column 0; the toolkit places it at
+    // the first place, so it is moved by the widths of the places before
+    // the one where column 0 is shown.
     wxRect icon;
-    if (info->flags == LVHT_ONITEMICON && UiImageListOf(m_stateList) != nullptr &&
-        list->GetItemRect(row, icon, wxLIST_RECT_ICON) &&
+    const bool hasIcon = row >= 0 && list->GetItemRect(row, icon, wxLIST_RECT_ICON);
+    bool onPicture = (flags & wxLIST_HITTEST_ONITEMICON) != 0;
+    const int pictureAt = m_columns.PlaceOf(0);
+    if (pictureAt > 0 && hasIcon) {
+        for (int place = 0; place < pictureAt; ++place)
+            icon.x += list->GetColumnWidth(place);
+        onPicture = info->iSubItem == 0 && info->pt.x >= icon.x && info->pt.x < icon.GetRight() + 1;
+    }
+    info->flags = row < 0 ? LVHT_NOWHERE : onPicture ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    // The state image is the left part of the row's picture.
+    if (info->flags == LVHT_ONITEMICON && UiImageListOf(m_stateList) != nullptr && hasIcon &&
         info->pt.x < icon.x + UiImageListOf(m_stateList)->GetSize().x)
         info->flags = LVHT_ONITEMSTATEICON;
     return info->iItem;

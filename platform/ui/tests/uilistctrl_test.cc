@@ -228,6 +228,18 @@ TEST_F(UiListCtrlTest, ADraggedHeaderMovesItsColumnWhichKeepsItsIndex)
     EXPECT_EQ(m_list.SubItemHitTest(&hit), 2);
     EXPECT_EQ(hit.iSubItem, 0);
 
+    // The check box moved with column 0: a hit on it is the state image.
+    wxRect cell;
+    window->GetItemRect(2, cell, wxLIST_RECT_ICON);
+    hit.pt = POINT{cell.x + 240 + 8, rows.y};
+    EXPECT_EQ(m_list.SubItemHitTest(&hit), 2);
+    EXPECT_EQ(hit.iSubItem, 0);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
+    hit.pt.x = cell.x + 8;
+    m_list.SubItemHitTest(&hit);
+    EXPECT_EQ(hit.iSubItem, 1);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMLABEL) << "where column 0 was shown is column 1's text";
+
     // A column inserted later at index 1 is shown at place 1.
     m_list.InsertColumn(1, "Новая", LVCFMT_LEFT, 80);
     EXPECT_EQ(Headers(), (std::vector<std::string>{"Два", "Новая", "Три", "Один"}));
