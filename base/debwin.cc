@@ -77,9 +77,7 @@ int AddOEMDebFStr(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    char buffer[kLineCapacity];
-    OemLine(line, buffer);
-    return DebWindow().AddLine(buffer);
+    return AddOEMDebStr(line);
 }
 
 int AddDebTimeStr(int flags)
