@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/com/combase.h"
+#include "common/gui/tests/kit/guikitfactory.h"
 
 namespace {
 
@@ -15,31 +15,17 @@ CLSID ServedClsid(int slot)
     return {0x6A1F0C52, 0x94D3, 0x4B7E, {0x8E, 0x25, 0x3C, 0x9D, 0x71, 0xB0, 0xA4, static_cast<BYTE>(0xE0 + slot)}};
 }
 
-class ClServedFactory : public IClassFactory {
+// Answers with the object served in its slot, or E_FAIL while none is.
+class ClServedFactory final : public ClGuiKitFactoryBase {
 public:
     explicit ClServedFactory(int slot) : m_slot(slot) {}
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override
+
+protected:
+    HRESULT Make(REFIID iid, void** out) override
     {
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = this;
-        return S_OK;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return 2; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
-    STDMETHOD(CreateInstance)(IUnknown* outer, REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
         IUnknown* served = g_served[static_cast<size_t>(m_slot)];
         return served ? served->QueryInterface(iid, out) : E_FAIL;
     }
-    STDMETHOD(LockServer)(BOOL) override { return S_OK; }
 
 private:
     int m_slot;
