@@ -8,21 +8,13 @@
 #include <string>
 
 #include "classlib/services/errchain.h"
-#include "classlib/services/msgboxhook.h"
+#include "classlib/services/fuzz/fuzzenv.h"
 #include "engine/tests/defonlystore.h"
-#include "platform/win/registry.h"
-#include "platform/win/testenv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SfcSetSilentMode(TRUE);
-    ClTestEnv env;
-    ClTestEnvScope scope(&env);
-    static const bool hives = [] {
-        RegSetStorageFolder("/fuzz/registry");
-        return true;
-    }();
-    (void)hives;
+    ClFuzzEnv fuzz;
+    ClTestEnv& env = fuzz.Env();
     env.MakeDir("/def");
     if (!env.PutFile("/def/Attrib.def", std::string(reinterpret_cast<const char*>(data), size)))
         return 0;

@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "classlib/services/fuzz/fuzzenv.h"
 #include "classlib/services/inifileset.h"
 #include "classlib/services/initree.h"
-#include "classlib/services/msgboxhook.h"
-#include "platform/win/registry.h"
-#include "platform/win/testenv.h"
 
 namespace {
 
@@ -28,14 +26,7 @@ void Collect(ClIniSectionNode* section, std::vector<ClIniKeyNode*>& nodes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SfcSetSilentMode(TRUE);
-    ClTestEnv env;
-    ClTestEnvScope scope(&env);
-    static const bool hives = [] {
-        RegSetStorageFolder("/fuzz/registry");
-        return true;
-    }();
-    (void)hives;
+    ClFuzzEnv fuzz;
     // An exact-size copy, so that the sanitizer sees any read past the end.
     std::vector<char> input(data, data + size);
     auto* set = new ClIniFileSet;

@@ -9,11 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "classlib/services/fuzz/fuzzenv.h"
 #include "classlib/services/inidata.h"
-#include "classlib/services/msgboxhook.h"
 #include "classlib/ui/csearchparam.h"
-#include "platform/win/registry.h"
-#include "platform/win/testenv.h"
 
 namespace {
 
@@ -30,14 +28,8 @@ void Check(const CSearchParam& history)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SfcSetSilentMode(TRUE);
-    ClTestEnv env;
-    ClTestEnvScope scope(&env);
-    static const bool hives = [] {
-        RegSetStorageFolder("/fuzz/registry");
-        return true;
-    }();
-    (void)hives;
+    ClFuzzEnv fuzz;
+    ClTestEnv& env = fuzz.Env();
     env.PutFile("/fuzz/user.ini", std::string(reinterpret_cast<const char*>(data), size));
     auto* ini = new ClIniData;
     if (SUCCEEDED(ini->Init(",/fuzz/user.ini"))) {
