@@ -16,6 +16,7 @@
 #include "platform/ui/uimenubar.h"
 #include "platform/win/codepage.h"
 #include "platform/win/module.h"
+#include "shell/dlgbuttonenable.h"
 #include "shell/guidesktop.h"
 
 BEGIN_MESSAGE_MAP(ClOrvPublishDlg, CDialog)
@@ -168,13 +169,7 @@ void ClOrvPublishDlg::SelectRow(int row)
 
 void ClOrvPublishDlg::EnableButton(int id, bool enable)
 {
-    CWnd* button = GetDlgItem(id);
-    if (!button)
-        return;
-    // A button losing its use hands the focus back to the list.
-    if (!enable && CWnd::GetFocus() == button && m_list.GetSafeHwnd())
-        m_list.SetFocus();
-    button->EnableWindow(enable);
+    DlgEnableButton(this, id, enable, &m_list);
 }
 
 void ClOrvPublishDlg::UpdateButtons()

@@ -9,6 +9,7 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcdlgbar.h"
 #include "platform/ui/uiimages.h"
+#include "shell/dlgbuttonenable.h"
 
 BEGIN_MESSAGE_MAP(ClOrvSelectDbDlg, CDialog)
 ON_NOTIFY(TVN_SELCHANGED, ClOrvSelectDbDlg::IDC_TREE, OnSelChanged)
@@ -141,13 +142,7 @@ SSelectDbItem* ClOrvSelectDbDlg::SelectedItem() const
 
 void ClOrvSelectDbDlg::EnableButton(int id, bool enable)
 {
-    CWnd* button = GetDlgItem(id);
-    if (!button)
-        return;
-    // A button losing its use hands the focus back to the tree.
-    if (!enable && CWnd::GetFocus() == button && m_tree.GetSafeHwnd())
-        m_tree.SetFocus();
-    button->EnableWindow(enable);
+    DlgEnableButton(this, id, enable, &m_tree);
 }
 
 void ClOrvSelectDbDlg::UpdateButtons()
