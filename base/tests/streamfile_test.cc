@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/streamfile.h"
+#include "base/tests/testenvfixture.h"
 #include "platform/com/combase.h"
 #include "platform/win/fileapi.h"
-#include "platform/win/testenv.h"
 
 namespace {
 
@@ -30,17 +30,9 @@ ULARGE_INTEGER Size(uint64_t value)
     return size;
 }
 
-class StreamFileTest : public ::testing::Test {
+class StreamFileTest : public TestEnvFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(m_env.PutFile("/data/ten.txt", "0123456789")); }
-    std::string FileBytes(const char* hostPath)
-    {
-        std::string bytes;
-        EXPECT_TRUE(m_env.GetFile(hostPath, &bytes)) << hostPath;
-        return bytes;
-    }
-    ClTestEnv m_env;
-    ClTestEnvScope m_scope{&m_env};
 };
 
 TEST_F(StreamFileTest, OpenModeTable)

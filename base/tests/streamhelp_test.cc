@@ -11,7 +11,7 @@
 
 #include "base/streamhelp.h"
 #include "base/streammem.h"
-#include "platform/win/testenv.h"
+#include "base/tests/testenvfixture.h"
 
 namespace {
 
@@ -98,21 +98,13 @@ TEST(SrvStreamGets, NullArgumentsGiveNull)
     EXPECT_EQ(SrvStreamGets(nullptr, 8, &stream, 0), nullptr);
 }
 
-class SrvCreateFileFromStreamTest : public ::testing::Test {
+class SrvCreateFileFromStreamTest : public TestEnvFixture {
 protected:
     bool FileExists(const char* hostPath)
     {
         std::string bytes;
         return m_env.GetFile(hostPath, &bytes);
     }
-    std::string FileBytes(const char* hostPath)
-    {
-        std::string bytes;
-        EXPECT_TRUE(m_env.GetFile(hostPath, &bytes)) << hostPath;
-        return bytes;
-    }
-    ClTestEnv m_env;
-    ClTestEnvScope m_scope{&m_env};
 };
 
 TEST_F(SrvCreateFileFromStreamTest, CopiesWholeStreamsFromTheirStart)
