@@ -11,11 +11,17 @@ constexpr int64_t kStartNanos = 1577836800LL * 1000000000LL;
 }  // namespace
 
 ClTestEnv::ClTestEnv(uint64_t seed)
-    : m_root(std::make_shared<ClTestNode>(true, kStartNanos)), m_rng(seed), m_now(kStartNanos)
+    : m_link(std::make_shared<ClTestEnvLink>()), m_mutex(m_link->m_mutex),
+      m_root(std::make_shared<ClTestNode>(true, kStartNanos)), m_rng(seed), m_now(kStartNanos)
 {
+    m_link->m_env = this;
 }
 
-ClTestEnv::~ClTestEnv() = default;
+ClTestEnv::~ClTestEnv()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_link->m_env = nullptr;
+}
 
 void ClTestEnv::FailCall(unsigned ops, uint64_t nth, int err, bool forGood)
 {

@@ -21,6 +21,10 @@
 //  4. After a crash every file opened before it fails with EIO, and the
 //     surviving state is durable.
 //
+// A file may outlive its environment (a store left open by a test that
+// failed before closing it keeps its handle until the program ends): from
+// then on every call of it fails with EIO and closing it is harmless.
+//
 // Fault injection: FailCall(ops, n, err) makes the n-th call (counted from
 // now, 1 = the next) among the selected operations fail with err, once or
 // for good. The failing call changes nothing.
@@ -34,6 +38,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -62,6 +67,15 @@ enum ClTestOp : unsigned {
 };
 
 enum class ClCrashMode { kKeepUnsynced, kDropUnsynced, kTearUnsynced };
+
+class ClTestEnv;
+
+// What the environment shares with its open files: the lock, and the
+// environment itself while it lives (null afterwards).
+struct ClTestEnvLink {
+    std::recursive_mutex m_mutex;
+    ClTestEnv* m_env = nullptr;
+};
 
 // One entry of the log, in the order the calls succeeded.
 struct ClTestLogEntry {
@@ -149,8 +163,9 @@ private:
     int RemoveEntry(const std::string& path, bool folder);
     void Record(ClTestLogEntry entry);
 
-    // Recursive, so that an action run from inside a call can make calls.
-    mutable std::recursive_mutex m_mutex;
+    std::shared_ptr<ClTestEnvLink> m_link;
+    // The link's lock; recursive, so that an action run from inside a call can make calls.
+    std::recursive_mutex& m_mutex;
     ClTestNodePtr m_root;
     uint64_t m_generation = 0;  // bumped by Crash; older files fail with EIO
     std::mt19937_64 m_rng;

@@ -10,28 +10,29 @@ constexpr uint64_t kMaxTestFileSize = uint64_t(1) << 32;
 }  // namespace
 
 ClTestFile::ClTestFile(ClTestEnv* env, ClTestNodePtr node, std::string path, unsigned flags)
-    : m_env(env), m_node(std::move(node)), m_path(std::move(path)), m_flags(flags), m_generation(env->m_generation)
+    : m_link(env->m_link), m_node(std::move(node)), m_path(std::move(path)), m_flags(flags),
+      m_generation(env->m_generation)
 {
 }
 
 ClTestFile::~ClTestFile()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     m_node->m_locks.erase(this);
 }
 
 int ClTestFile::Begin(ClTestOp op, unsigned access)
 {
-    if (m_generation != m_env->m_generation)
+    if (Env() == nullptr || m_generation != Env()->m_generation)
         return EIO;
-    if (int err = m_env->Enter(op))
+    if (int err = Env()->Enter(op))
         return err;
     return (m_flags & access) == access ? 0 : EBADF;
 }
 
 int ClTestFile::ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     *done = 0;
     if (int err = Begin(kTestOpRead, kOsOpenRead))
         return err;
@@ -46,19 +47,19 @@ int ClTestFile::ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done
 
 int ClTestFile::WriteAt(uint64_t offset, const void* data, size_t count)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpWrite, kOsOpenWrite))
         return err;
     if (offset > kMaxTestFileSize || count > kMaxTestFileSize - offset)
         return EFBIG;
-    m_node->Write(offset, data, count, m_env->m_now);
-    m_env->Record({ClTestLogEntry::kWrite, m_path, {}, offset, count});
+    m_node->Write(offset, data, count, Env()->m_now);
+    Env()->Record({ClTestLogEntry::kWrite, m_path, {}, offset, count});
     return 0;
 }
 
 int ClTestFile::GetSize(uint64_t* size)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpSize, 0))
         return err;
     *size = m_node->Data().size();
@@ -67,29 +68,29 @@ int ClTestFile::GetSize(uint64_t* size)
 
 int ClTestFile::SetSize(uint64_t size)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpSize, kOsOpenWrite))
         return err;
     if (size > kMaxTestFileSize)
         return EFBIG;
-    m_node->SetSize(size, m_env->m_now);
-    m_env->Record({ClTestLogEntry::kSetSize, m_path, {}, 0, size});
+    m_node->SetSize(size, Env()->m_now);
+    Env()->Record({ClTestLogEntry::kSetSize, m_path, {}, 0, size});
     return 0;
 }
 
 int ClTestFile::Sync()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpSync, 0))
         return err;
     m_node->Sync();
-    m_env->Record({ClTestLogEntry::kSync, m_path});
+    Env()->Record({ClTestLogEntry::kSync, m_path});
     return 0;
 }
 
 int ClTestFile::GetTimes(ClOsFileTimes* times)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpStat, 0))
         return err;
     *times = m_node->m_times;
@@ -98,7 +99,7 @@ int ClTestFile::GetTimes(ClOsFileTimes* times)
 
 int ClTestFile::Lock(ClOsLockKind kind)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpLock, 0))
         return err;
     bool exclusive = kind == ClOsLockKind::kExclusive;
@@ -112,7 +113,7 @@ int ClTestFile::Lock(ClOsLockKind kind)
 
 int ClTestFile::Unlock()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpLock, 0))
         return err;
     m_node->m_locks.erase(this);
@@ -121,7 +122,7 @@ int ClTestFile::Unlock()
 
 int ClTestFile::GetId(ClOsFileId* id)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_env->m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
     if (int err = Begin(kTestOpStat, 0))
         return err;
     *id = {kTestDevice, m_node->Id()};

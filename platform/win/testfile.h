@@ -3,8 +3,7 @@
 // It shares its node with the folder entry that named it, so a rename or
 // removal does not disturb it. Every call takes the environment's lock,
 // counts as its operation class for fault injection, and fails with EIO
-// once the environment has crashed since the open. It must be closed before
-// the environment is destroyed.
+// once the environment has crashed since the open or is gone.
 #pragma once
 
 #include "platform/win/testenv.h"
@@ -25,10 +24,12 @@ public:
     int GetId(ClOsFileId* id) override;
 
 private:
-    // Lock held. Dead after a crash; counts the call; needs the access bits.
+    // Lock held. Dead after a crash or once the environment is gone; counts
+    // the call; needs the access bits. Env() is valid after it succeeded.
     int Begin(ClTestOp op, unsigned access);
+    ClTestEnv* Env() const { return m_link->m_env; }
 
-    ClTestEnv* m_env;
+    std::shared_ptr<ClTestEnvLink> m_link;
     ClTestNodePtr m_node;
     std::string m_path;  // the name it was opened by, for the log
     unsigned m_flags;

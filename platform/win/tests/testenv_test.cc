@@ -3,10 +3,12 @@
 // good and changes nothing; the log holds writes, syncs and folder changes
 // in call order; a crash keeps synced data and synced folder entries, and
 // keeps, drops or tears the rest as the mode and seed say; files opened
-// before a crash are dead afterwards.
+// before a crash are dead afterwards, and so are files that outlive their
+// environment (closing them then must neither hang nor touch freed memory).
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <set>
 
 #include "platform/win/testenv.h"
@@ -257,6 +259,39 @@ TEST(TestEnvCrash, FilesOpenedBeforeACrashAreDead)
     auto reopened = OpenRW(env, "/f");
     EXPECT_EQ(reopened->Lock(ClOsLockKind::kExclusive), 0);  // the dead holder's lock is gone
     EXPECT_EQ(Contents(env, "/f"), "abc");
+}
+
+TEST(TestEnvLifetime, FilesThatOutliveTheirEnvironmentFailAndCloseCleanly)
+{
+    std::unique_ptr<ClOsFile> file;
+    std::unique_ptr<ClOsFile> locked;
+    {
+        ClTestEnv env;
+        ASSERT_TRUE(env.PutFile("/f", "abc"));
+        file = OpenRW(env, "/f");
+        locked = OpenRW(env, "/f");
+        ASSERT_EQ(locked->Lock(ClOsLockKind::kShared), 0);
+    }
+    const struct {
+        const char* call;
+        std::function<int(ClOsFile&)> run;
+    } calls[] = {
+        {"ReadAt", [](ClOsFile& f) { char c; size_t done = 0; return f.ReadAt(0, &c, 1, &done); }},
+        {"WriteAt", [](ClOsFile& f) { return f.WriteAt(0, "x", 1); }},
+        {"GetSize", [](ClOsFile& f) { uint64_t size = 0; return f.GetSize(&size); }},
+        {"SetSize", [](ClOsFile& f) { return f.SetSize(1); }},
+        {"Sync", [](ClOsFile& f) { return f.Sync(); }},
+        {"GetTimes", [](ClOsFile& f) { ClOsFileTimes times; return f.GetTimes(&times); }},
+        {"Lock", [](ClOsFile& f) { return f.Lock(ClOsLockKind::kExclusive); }},
+        {"Unlock", [](ClOsFile& f) { return f.Unlock(); }},
+        {"GetId", [](ClOsFile& f) { ClOsFileId id; return f.GetId(&id); }},
+    };
+    for (const auto& c : calls)
+        EXPECT_EQ(c.run(*file), EIO) << c.call;
+    // Closing after the environment went (as the handle table does at the
+    // program's end): must return, with nothing freed touched.
+    locked.reset();
+    file.reset();
 }
 
 TEST(TestEnvActions, RunOnceJustBeforeTheChosenCall)
