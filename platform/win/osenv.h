@@ -31,6 +31,7 @@ struct ClOsFileInfo {
     bool m_isDir = false;
     bool m_isLink = false;  // set by ClOsEnv::LinkStat only
     bool m_readOnly = false;
+    uint32_t m_mode = 0;  // permission bits (0777)
     uint64_t m_size = 0;
     ClOsFileTimes m_times;
 };
@@ -80,6 +81,8 @@ public:
     [[nodiscard]] virtual int Unlock() = 0;
     // The identity of the file this open refers to, even after its name was removed or reused.
     [[nodiscard]] virtual int GetId(ClOsFileId* id) = 0;
+    // Sets the file's permission bits (0777) to mode; writing through this open stays possible.
+    [[nodiscard]] virtual int SetMode(uint32_t mode) = 0;
 };
 
 // A view of a file's bytes: read-only from MapFile, writable from
@@ -136,6 +139,8 @@ public:
     // Makes the folder's entries (creations, renames, removals) durable.
     [[nodiscard]] virtual int SyncDir(const std::string& path) = 0;
     [[nodiscard]] virtual int SetReadOnly(const std::string& path, bool readOnly) = 0;
+    // The permission bits a file created by name gets: 0666 less the umask.
+    virtual uint32_t NewFileMode() = 0;
     // Maps length bytes at offset (length 0: up to the end of the file, which
     // may give an empty mapping with null Data()). A range past the end of
     // the file gives EINVAL; a folder gives EISDIR.

@@ -36,6 +36,7 @@ void FillInfo(const struct stat& st, ClOsFileInfo* info)
     info->m_isDir = S_ISDIR(st.st_mode);
     info->m_isLink = S_ISLNK(st.st_mode);
     info->m_readOnly = (st.st_mode & kAnyWrite) == 0;
+    info->m_mode = st.st_mode & 0777;
     info->m_size = info->m_isDir ? 0 : static_cast<uint64_t>(st.st_size);
     info->m_times = TimesOf(st);
 }
@@ -143,6 +144,8 @@ public:
         *id = IdOf(st);
         return 0;
     }
+
+    int SetMode(uint32_t mode) override { return ::fchmod(m_fd, static_cast<mode_t>(mode & 0777)) == 0 ? 0 : errno; }
 
 private:
     int m_fd;
@@ -326,6 +329,19 @@ int ClPosixEnv::SetReadOnly(const std::string& path, bool readOnly)
     mode_t mode = st.st_mode & 07777;
     mode = readOnly ? (mode & ~kAnyWrite) : (mode | S_IWUSR);
     return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+uint32_t ClPosixEnv::NewFileMode()
+{
+    unsigned mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
 }
 
 int ClPosixEnv::MapFile(const std::string& path, uint64_t offset, size_t length,

@@ -28,6 +28,9 @@ public:
     int GetFileId(const std::string& path, ClOsFileId* id) override;
     int SyncDir(const std::string& path) override;
     int SetReadOnly(const std::string& path, bool readOnly) override;
+    // Read from the process's status: setting the umask to learn it would
+    // race with the files other threads create. 0644 where it cannot be read.
+    uint32_t NewFileMode() override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,
                 std::unique_ptr<ClOsMapping>* mapping) override;
     int MapFileWritable(const std::string& path, std::unique_ptr<ClOsMapping>* mapping) override;

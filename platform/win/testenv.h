@@ -25,6 +25,9 @@
 // failed before closing it keeps its handle until the program ends): from
 // then on every call of it fails with EIO and closing it is harmless.
 //
+// Permissions are only read-only or not: a file reports mode 0644, or 0444
+// when read-only, and a mode without write bits makes it read-only.
+//
 // Fault injection: FailCall(ops, n, err) makes the n-th call (counted from
 // now, 1 = the next) among the selected operations fail with err, once or
 // for good. The failing call changes nothing.
@@ -60,13 +63,17 @@ enum ClTestOp : unsigned {
     kTestOpMakeDir = 0x0100,  // MakeDir, MakeTempDir
     kTestOpRemove = 0x0200,   // RemoveDir, RemoveFile
     kTestOpRename = 0x0400,   // Rename, Exchange
-    kTestOpSetAttr = 0x0800,  // SetReadOnly
+    kTestOpSetAttr = 0x0800,  // SetReadOnly, ClOsFile::SetMode
     kTestOpMap = 0x1000,
     kTestOpLock = 0x2000,     // Lock, Unlock
     kTestOpAll = 0x3FFF,
 };
 
 enum class ClCrashMode { kKeepUnsynced, kDropUnsynced, kTearUnsynced };
+
+// The only modes of the test file system (see above).
+constexpr uint32_t kTestNewFileMode = 0644;
+constexpr uint32_t kTestReadOnlyMode = 0444;
 
 class ClTestEnv;
 
@@ -134,6 +141,7 @@ public:
     int GetFileId(const std::string& path, ClOsFileId* id) override;
     int SyncDir(const std::string& path) override;
     int SetReadOnly(const std::string& path, bool readOnly) override;
+    uint32_t NewFileMode() override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,
                 std::unique_ptr<ClOsMapping>* mapping) override;
     // A snapshot written back whole (one WriteAt) when the mapping is destroyed.

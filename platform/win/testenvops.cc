@@ -43,6 +43,7 @@ void FillInfo(const ClTestNode& node, ClOsFileInfo* info)
     info->m_isDir = node.IsDir();
     info->m_isLink = false;
     info->m_readOnly = node.m_readOnly;
+    info->m_mode = node.m_readOnly ? kTestReadOnlyMode : kTestNewFileMode;
     info->m_size = node.IsDir() ? 0 : node.Data().size();
     info->m_times = node.m_times;
 }
@@ -329,6 +330,8 @@ int ClTestEnv::SetReadOnly(const std::string& path, bool readOnly)
     node->m_readOnly = readOnly;
     return 0;
 }
+
+uint32_t ClTestEnv::NewFileMode() { return kTestNewFileMode; }
 
 int ClTestEnv::MapFile(const std::string& path, uint64_t offset, size_t length,
                        std::unique_ptr<ClOsMapping>* mapping)

@@ -128,3 +128,12 @@ int ClTestFile::GetId(ClOsFileId* id)
     *id = {kTestDevice, m_node->Id()};
     return 0;
 }
+
+int ClTestFile::SetMode(uint32_t mode)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
+    if (int err = Begin(kTestOpSetAttr, 0))
+        return err;
+    m_node->m_readOnly = (mode & 0222) == 0;
+    return 0;
+}

@@ -22,6 +22,7 @@ public:
     int Lock(ClOsLockKind kind) override;
     int Unlock() override;
     int GetId(ClOsFileId* id) override;
+    int SetMode(uint32_t mode) override;
 
 private:
     // Lock held. Dead after a crash or once the environment is gone; counts

@@ -1,7 +1,7 @@
 // The OS seam's contract, run against both implementations (POSIX in a
 // fresh temporary folder, the in-memory test environment): positional reads
 // and writes, open flags, listing, folder creation and removal, atomic
-// rename, exchange, identities, read-only files, mappings and whole-file locks answer the same
+// rename, exchange, identities, read-only files, modes, mappings and whole-file locks answer the same
 // errno values on both, so a test against the test environment says
 // something about the real one. Also the switch of the current environment.
 #include <gtest/gtest.h>
@@ -319,6 +319,24 @@ TEST_P(OsEnvContract, ReadOnlyFlag)
     EXPECT_FALSE(info.m_readOnly);
     EXPECT_EQ(m_env->OpenFile(P("f"), kOsOpenWrite, &file), 0);
     EXPECT_EQ(m_env->SetReadOnly(P("none"), true), ENOENT);
+}
+
+TEST_P(OsEnvContract, ModeSetThroughAnOpenFile)
+{
+    std::unique_ptr<ClOsFile> file;
+    ASSERT_EQ(m_env->OpenFile(P("f"), kOsOpenWrite | kOsOpenCreate, &file), 0);
+    const struct {
+        uint32_t mode;
+        bool readOnly;
+    } modes[] = {{0444, true}, {0644, false}};
+    for (const auto& m : modes) {
+        ASSERT_EQ(file->SetMode(m.mode), 0) << std::oct << m.mode;
+        EXPECT_EQ(file->WriteAt(0, "x", 1), 0) << "the open still writes";
+        ClOsFileInfo info;
+        ASSERT_EQ(m_env->Stat(P("f"), &info), 0);
+        EXPECT_EQ(info.m_mode, m.mode);
+        EXPECT_EQ(info.m_readOnly, m.readOnly);
+    }
 }
 
 TEST_P(OsEnvContract, Mappings)

@@ -157,6 +157,7 @@ TEST_F(ProfileWriteTest, AFailureLeavesTheFileAsItWas)
     } const faults[] = {
         {"new file", kTestOpOpen},
         {"write", kTestOpWrite},
+        {"mode", kTestOpSetAttr},
         {"sync", kTestOpSync},
         {"rename", kTestOpRename},
     };
