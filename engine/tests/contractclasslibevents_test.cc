@@ -19,6 +19,7 @@
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/sfcevents.h"
 #include "classlib/services/tests/progressdouble.h"
+#include "classlib/services/tests/recordingdispatch.h"
 #include "platform/framework/connpoint.h"
 #include "recdb/tests/containerkit.h"
 
@@ -45,46 +46,10 @@ public:
     CConnectionPoint m_xEvents{this, DIID_ContractEvents};
 };
 
-// A listener: the calls it got, as (dispid, arguments first to last).
-class ClListener : public IDispatch {
-public:
-    explicit ClListener(HRESULT answer) : m_answer(answer) {}
-    STDMETHOD(QueryInterface)(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, DIID_ContractEvents)) {
-            ++m_refs;
-            *object = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        std::string call = std::to_string(id) + (flags == DISPATCH_METHOD ? " method" : " other");
-        for (UINT i = params->cArgs; i-- > 0;) {  // arguments arrive last first
-            const VARIANT& arg = params->rgvarg[i];
-            call += arg.vt == VT_I8 ? " i8:" + std::to_string(arg.llVal)
-                                    : (arg.vt == VT_I4 ? " i4:" + std::to_string(arg.lVal) : " ?");
-        }
-        m_calls.push_back(call);
-        return m_answer;
-    }
-
-    HRESULT m_answer;
-    ULONG m_refs = 1;
-    std::vector<std::string> m_calls;
-};
-
 TEST(ClasslibEventsContract, AnEventReachesEveryConnectedListener)
 {
     ClEventSource source;
-    ClListener failing(E_FAIL), working(S_OK);
+    ClRecordingDispatch failing(DIID_ContractEvents, E_FAIL), working(DIID_ContractEvents, S_OK);
     DWORD first = 0, second = 0;
     ASSERT_EQ(source.m_xEvents.Advise(&failing, &first), S_OK);
     ASSERT_EQ(source.m_xEvents.Advise(&working, &second), S_OK);

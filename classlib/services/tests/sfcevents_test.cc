@@ -4,7 +4,11 @@
 // does not stop the others; unknown interfaces and type codes fire nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "classlib/services/sfcevents.h"
+#include "classlib/services/tests/recordingdispatch.h"
 #include "platform/framework/connpoint.h"
 
 namespace {
@@ -17,57 +21,12 @@ public:
     CConnectionPoint m_xFired{this, IID_ITestFired};
 };
 
-class ClRecordingSink : public IDispatch {
-public:
-    explicit ClRecordingSink(HRESULT answer) : m_answer(answer) {}
-    STDMETHOD(QueryInterface)(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_ITestFired)) {
-            ++m_refs;
-            *object = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
-    STDMETHOD_(ULONG, Release)() override { return --m_refs; }
-    STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-    STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        ++m_calls;
-        m_id = id;
-        m_flags = flags;
-        m_count = params->cArgs;
-        if (params->cArgs >= 1)
-            m_arg0 = params->rgvarg[0];
-        if (params->cArgs == 4) {
-            m_last = params->rgvarg[0];  // arguments arrive last-first
-            m_text = std::u16string(params->rgvarg[2].bstrVal, SysStringLen(params->rgvarg[2].bstrVal));
-            m_first = params->rgvarg[3];
-            *params->rgvarg[1].plVal = 99;  // by reference: the caller sees it
-        }
-        return m_answer;
-    }
-
-    HRESULT m_answer;
-    ULONG m_refs = 1;
-    int m_calls = 0;
-    DISPID m_id = 0;
-    WORD m_flags = 0;
-    UINT m_count = 0;
-    VARIANT m_first{}, m_last{}, m_arg0{};
-    std::u16string m_text;
-};
-
 }  // namespace
 
 TEST(SfcFireEvent, ReachesEveryConnectedSink)
 {
     ClEventSource source;
-    ClRecordingSink failing(E_FAIL), working(S_OK);
+    ClRecordingDispatch failing(IID_ITestFired, E_FAIL), working(IID_ITestFired, S_OK);
     DWORD c1 = 0, c2 = 0;
     ASSERT_EQ(source.m_xFired.Advise(&failing, &c1), S_OK);
     ASSERT_EQ(source.m_xFired.Advise(&working, &c2), S_OK);
@@ -75,35 +34,29 @@ TEST(SfcFireEvent, ReachesEveryConnectedSink)
     ASSERT_EQ(source.ExternalQueryInterface(&IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)),
               S_OK);
 
-    LONG byRef = 0;
+    // By reference: the sink writes through the caller's own pointer.
+    working.m_onCall = [](DISPPARAMS& params) {
+        if (params.cArgs == 4)
+            *params.rgvarg[1].plVal = 99;
+    };
+    LONG byRef = 7;
     EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 17, VTS_I4 VTS_BSTR VTS_PI4 VTS_BOOL, 12345, "Жук", &byRef,
                            TRUE),
               S_OK);
-    for (ClRecordingSink* sink : {&failing, &working}) {
-        EXPECT_EQ(sink->m_calls, 1);
-        EXPECT_EQ(sink->m_id, 17);
-        EXPECT_EQ(sink->m_flags, DISPATCH_METHOD);
-        EXPECT_EQ(sink->m_count, 4u);
-        EXPECT_EQ(sink->m_first.vt, VT_I4);
-        EXPECT_EQ(sink->m_first.lVal, 12345);
-        EXPECT_EQ(sink->m_text, u"Жук");
-        EXPECT_EQ(sink->m_last.vt, VT_BOOL);
-        EXPECT_EQ(sink->m_last.boolVal, VARIANT_TRUE);
-    }
     EXPECT_EQ(byRef, 99);
+    // A 64-bit number arrives whole; no arguments, none passed.
+    EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 2, VTS_I8, 0x123456789ABCDEF0LL), S_OK);
+    EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 1, VTS_NONE), S_OK);
+    const std::vector<std::string> fired = {"17 method i4:12345 bstr:Жук pi4:7 bool:true",
+                                            "2 method i8:" + std::to_string(0x123456789ABCDEF0LL), "1 method"};
+    EXPECT_EQ(failing.m_calls, fired);
+    EXPECT_EQ(working.m_calls, fired);
     EXPECT_EQ(working.m_refs, 2u);  // only the connection's reference is left
 
-    // A 64-bit number arrives whole.
-    EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 2, VTS_I8, 0x123456789ABCDEF0LL), S_OK);
-    EXPECT_EQ(working.m_count, 1u);
-    EXPECT_EQ(working.m_arg0.vt, VT_I8);
-    EXPECT_EQ(working.m_arg0.llVal, 0x123456789ABCDEF0LL);
-
-    EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 1, VTS_NONE), S_OK);
-    EXPECT_EQ(working.m_count, 0u);
+    // Nothing reaches the sinks for another interface or an unknown type code.
     EXPECT_EQ(SfcFireEvent(container, IID_IDispatch, 1, VTS_NONE), CONNECT_E_NOCONNECTION);
     EXPECT_EQ(SfcFireEvent(container, IID_ITestFired, 1, "\x7F", 1), DISP_E_BADVARTYPE);
-    EXPECT_EQ(working.m_calls, 3);
+    EXPECT_EQ(working.m_calls, fired);
     EXPECT_EQ(SfcFireEvent(nullptr, IID_ITestFired, 1, VTS_NONE), E_POINTER);
     container->Release();
     source.m_xFired.Unadvise(c1);
