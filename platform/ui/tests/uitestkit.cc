@@ -160,18 +160,28 @@ bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::functio
     return false;
 }
 
-wxWindow* UiTestListRows(CListCtrl* list)
+namespace {
+
+// The lowest (or highest) child of a list's toolkit window; null without
+// one, and for the highest also when the rows' window is the only child.
+wxWindow* ListChild(CListCtrl* list, bool lowest)
 {
     wxWindow* control = list != nullptr ? list->GetListWindow() : nullptr;
-    wxWindow* rows = nullptr;
-    if (control == nullptr)
+    if (control == nullptr || (!lowest && control->GetChildren().size() < 2))
         return nullptr;
+    wxWindow* found = nullptr;
     for (wxWindow* child : control->GetChildren()) {
-        if (rows == nullptr || child->GetPosition().y > rows->GetPosition().y)
-            rows = child;
+        if (found == nullptr || (child->GetPosition().y > found->GetPosition().y) == lowest)
+            found = child;
     }
-    return rows;
+    return found;
 }
+
+}  // namespace
+
+wxWindow* UiTestListRows(CListCtrl* list) { return ListChild(list, true); }
+
+wxWindow* UiTestListHeader(CListCtrl* list) { return ListChild(list, false); }
 
 void UiTestKey(wxWindow* window, int toolkitKey, int modifiers, bool down)
 {

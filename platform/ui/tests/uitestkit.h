@@ -43,6 +43,9 @@ bool UiTestAnyPixel(const wxImage& image, const wxRect& rect, const std::functio
 // The toolkit window of a list's rows: the lowest of the list's children
 // (the header stands above it); null without one.
 wxWindow* UiTestListRows(CListCtrl* list);
+// The toolkit window of a list's column headers: the highest of the list's
+// children; null when the list shows none.
+wxWindow* UiTestListHeader(CListCtrl* list);
 // Starts this test program again as a child under the same display,
 // running only the tests that filter names (a --gtest_filter pattern),
 // with the environment variable name set to value; -1 when it cannot.

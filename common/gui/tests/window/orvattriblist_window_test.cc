@@ -55,15 +55,7 @@ protected:
         UiTestRunFor(20);
     }
     wxListCtrl* Window() { return m_list.GetListWindow(); }
-    // The rows' window: the list's lowest child.
-    wxWindow* Rows()
-    {
-        wxWindow* rows = nullptr;
-        for (wxWindow* child : Window()->GetChildren())
-            if (!rows || child->GetPosition().y > rows->GetPosition().y)
-                rows = child;
-        return rows;
-    }
+    wxWindow* Rows() { return UiTestListRows(&m_list); }
     // A point of row in the rows' coordinates: on its box, or on its text.
     wxPoint At(int row, bool box)
     {

@@ -167,16 +167,7 @@ protected:
                 return i;
         return -1;
     }
-    // The toolkit list's two children: the header on top, the rows below.
-    wxWindow* Child(bool rows)
-    {
-        wxWindow* found = nullptr;
-        for (wxWindow* child : Window()->GetChildren())
-            if (!found || (child->GetPosition().y > found->GetPosition().y) == rows)
-                found = child;
-        return found;
-    }
-    wxWindow* Rows() { return Child(true); }
+    wxWindow* Rows() { return UiTestListRows(m_object); }
     // The header image of column, or -1.
     int HeaderImage(int column)
     {
@@ -232,7 +223,8 @@ TEST_F(ComListWindowTest, ColumnsSortMarkImagesAndACutRowAreShown)
 
 TEST_F(ComListWindowTest, AClickOnAHeaderReSorts)
 {
-    wxWindow* header = Child(false);
+    wxWindow* header = UiTestListHeader(m_object);
+    ASSERT_NE(header, nullptr);
     ASSERT_NE(header, Rows());
     UiTestMouse(header, wxEVT_LEFT_DOWN, wxPoint(20, 5));
     UiTestMouse(header, wxEVT_LEFT_UP, wxPoint(20, 5));
