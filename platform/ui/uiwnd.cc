@@ -256,7 +256,11 @@ BOOL CWnd::DestroyWindow()
             window->Hide();
             const HWND handle = m_hWnd;
             wxTheApp->CallAfter([handle] {
-                if (CWnd* wnd = CWnd::FromHandlePermanent(handle)) {
+                // Only an object still waiting for it: a handle is the
+                // window's address, so once this window went another one
+                // (of another object) may have the same handle by now.
+                CWnd* wnd = CWnd::FromHandlePermanent(handle);
+                if (wnd != nullptr && wnd->m_bDestroyPending) {
                     wnd->m_bDestroyPending = FALSE;
                     wnd->DestroyWindow();
                 }

@@ -9,8 +9,9 @@
 // clipboard; frames and top windows are found (a tool window is never the
 // main window); GrayRect draws its sunken edge and nothing without a
 // rectangle or a window; a thread message posted from another thread
-// reaches the application on the GUI thread. A screenshot of a box goes to
-// $ORV_SCREENSHOT_DIR.
+// reaches the application on the GUI thread; a window's destruction put
+// off by a running handler never reaches another object's window on the
+// same handle. A screenshot of a box goes to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +44,7 @@
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uimsgbox.h"
+#include "platform/ui/uiwnd.h"
 #include "platform/ui/tests/uitestkit.h"
 
 namespace {
@@ -81,6 +83,21 @@ void Press(ClUiMessageDialog* dialog, int buttonId)
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
 }
+
+// Asks for its window's destruction from inside a handler (so it is put
+// off), then lets the window go, so that its handle may name a window of
+// another object by the time the put-off step runs.
+class ClLeavingWnd : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_USER + 1)
+            return CWnd::WindowProc(message, wParam, lParam);
+        DestroyWindow();
+        Detach();
+        return 0;
+    }
+};
 
 class UiWindowTest : public ::testing::Test {
 protected:
@@ -338,4 +355,20 @@ TEST_F(UiWindowTest, ThreadMessagesReachTheApplication)
     UiTestRunFor(100);
     wxTheApp->Unbind(ORV_EVT_MESSAGE, record);
     EXPECT_EQ(received, std::vector<UINT>{WM_USER});
+}
+
+TEST_F(UiWindowTest, APutOffDestructionNeverReachesAnotherObjectsWindowOnTheSameHandle)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(200, 100));
+    auto* panel = new wxPanel(frame, wxID_ANY);
+    ClLeavingWnd leaving;
+    ASSERT_TRUE(leaving.Attach(UiHandle(panel)));
+    leaving.SendMessage(WM_USER + 1);
+    CWnd other;
+    ASSERT_TRUE(other.Attach(UiHandle(panel)));
+    UiTestRunFor(100);
+    EXPECT_EQ(other.GetWxWindow(), panel) << "the window of an object that never asked stays";
+    other.Detach();
+    frame->Destroy();
+    UiTestRunFor(50);
 }
