@@ -313,12 +313,18 @@ TEST_F(CompileRunTest, EachResultPicksItsPictureAndUntickedStepsAreSkippedWhenRe
 
 TEST_F(CompileRunTest, YesDuringTheThirdStepFinishesItAndSkipsTheRest)
 {
-    ConfigureSteps(FiveSlowSteps());
+    // The third step ends only when the test lets it, so the answer always
+    // comes while it runs, however slow the machine.
+    std::vector<StepSpec> steps = FiveSlowSteps();
+    const fs::path go = m_dir / "third step may end";
+    steps[2].m_keys += "WaitFor = " + go.string() + "\n";
+    ConfigureSteps(steps);
     ClQuestion question;
     question.m_answer = IDYES;
     Start();
     ASSERT_TRUE(m_queue.PumpUntil([this] { return m_view.m_pictures[2] == IDB_COMPILE_RUNNING; }));
     EXPECT_TRUE(m_run->AskAbort(nullptr));
+    std::ofstream(go) << "go";
     ASSERT_TRUE(PumpToEnd());
     EXPECT_EQ(Pictures(), (std::vector<UINT>{IDB_COMPILE_DONE, IDB_COMPILE_DONE, IDB_COMPILE_DONE, IDB_COMPILE_SKIPPED,
                                              IDB_COMPILE_SKIPPED}));

@@ -8,12 +8,15 @@
 //             "offset D", "step S", "stepit", "text FLAG TEXT",
 //             "log LEVEL TEXT"; "thread" runs the rest from a thread of
 //             the step's own (joined before Run returns)
+//   WaitFor   a file Run waits for after the calls (ten seconds at most),
+//             so that a test decides when the step ends
 //   SleepMs   how long Run sleeps after the calls
 //   Refuse    1: Init fails, so that no step is made
 // Run answers the sink's SetText and Close results by logging them as
 // "text=N" and "close=N" at level 0 (for "text" and "close" calls).
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -109,6 +112,7 @@ public:
             return E_FAIL;
         m_result = static_cast<HRESULT>(std::strtoul(KeyOf(ini, "Result").c_str(), nullptr, 0));
         m_calls = KeyOf(ini, "Calls");
+        m_waitFor = KeyOf(ini, "WaitFor");
         m_sleepMs = std::atoi(KeyOf(ini, "SleepMs").c_str());
         return S_OK;
     }
@@ -122,6 +126,9 @@ public:
     STDMETHODIMP Run(OrvICompileSink* sink) override
     {
         Play(m_calls, sink);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_waitFor.empty() && !std::filesystem::exists(m_waitFor) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(m_sleepMs));
         return m_result;
     }
@@ -129,6 +136,7 @@ public:
 private:
     std::string m_name;
     std::string m_calls;
+    std::string m_waitFor;
     bool m_unticked = false;
     HRESULT m_result = S_OK;
     int m_sleepMs = 0;
