@@ -165,7 +165,7 @@ protected:
             << "\n\n[Orv]\nPilotID = {E6D699A0-0A2B-11D4-9346-00605203251D}\n"
                "ViewerID = {E6D699A1-0A2B-11D4-9346-00605203251D}\nFindID = {E6D699A2-0A2B-11D4-9346-00605203251D}\n"
                "ExtID = {2C0C3140-1958-11D4-866F-444553540000}\nRefID = {3A07E780-1958-11D4-866F-444553540000}\n"
-               "OID_Find = 2\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
+               "OID_Find = 2\nTextHighlight = 1\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
         ASSERT_NO_FATAL_FAILURE(MakeMaster());
         m_previousParts = GuiSetShellParts(&m_kept);
         m_frame = NewFrame("База");
