@@ -1,0 +1,150 @@
+// The program itself run on the window tests' compiled base, as an outside
+// caller runs it: the base the compiled-base kit compiles at test time from
+// the small test pages (without the kit's storage master: the program
+// opens the base itself), the program's configuration on it
+// (scripts/sample-config.sh), query files asking for the pages that hold a
+// word, and `orv` started on an address with its output kept, ended as the
+// session ends it (SIGTERM). Each test has a folder of its own, removed in
+// the teardown with the program ended.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/tests/uitestkit.h"
+#include "shell/tests/window/compiledbasekit.h"
+
+extern char** environ;
+
+namespace programrun {
+
+namespace fs = std::filesystem;
+using compiledbase::BinDir;
+
+// The base id the compiler wrote into the base's ini ("DBID = {...}").
+inline std::string BaseId(const fs::path& ini)
+{
+    std::ifstream in(ini, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("DBID = ", 0) == 0) {
+            line.erase(0, 7);
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+            return line;
+        }
+    }
+    return "";
+}
+
+class Fixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_ready = UiTestStart(); }
+    void SetUp() override
+    {
+        if (!s_ready)
+            GTEST_SKIP() << "no display";
+        static int serial = 0;
+        m_dir = fs::temp_directory_path() /
+                ("programrun_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::create_directories(m_dir);
+        ASSERT_NO_FATAL_FAILURE(compiledbase::CompileBase(m_dir));
+        ASSERT_NO_FATAL_FAILURE(compiledbase::WriteSampleConfiguration(m_dir));
+        m_baseId = BaseId(m_dir / "Help" / "Help.ini");
+        ASSERT_FALSE(m_baseId.empty());
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0)
+            Stop();
+        if (!m_dir.empty())
+            fs::remove_all(m_dir);
+    }
+
+    // The query file q.xml asking for the pages holding word, searched at
+    // once, its result set in result.xml; hidden "Y" shows no window.
+    void WriteQueryFile(const char* word, const char* hidden)
+    {
+        std::ofstream(m_dir / "q.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<OrvFind VER=\"1.1\"><QUERY SEARCH=\"Y\" HIDDEN=\""
+            << hidden << "\"><RESULTSETFILE>" << (m_dir / "result.xml").string()
+            << "</RESULTSETFILE><TEXT><INCLUDE>" << word << "</INCLUDE></TEXT></QUERY></OrvFind>\n";
+    }
+    // The address of the search on that query file.
+    std::string QueryFileAddress() const { return "OrvP://" + m_baseId + "/<FindID>::" + (m_dir / "q.xml").string(); }
+    // orv started on the configuration with the address.
+    void Start(const std::string& address)
+    {
+        const std::string program = (BinDir() / "orv").string();
+        const std::string start = (m_dir / "OrvStart.ini").string();
+        const std::string log = (m_dir / "orv.log").string();
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("-RegIni"),
+                                const_cast<char*>(start.c_str()), const_cast<char*>(address.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    bool Running() { return m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == 0; }
+    // Waits while the program runs until done() holds, up to seconds.
+    template <class Done>
+    bool WaitFor(Done done, int seconds)
+    {
+        for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+            if (done())
+                return true;
+            if (!Running()) {
+                m_pid = 0;
+                return done();
+            }
+            UiTestRunFor(100);
+        }
+        return done();
+    }
+    // Ends the program as the session does (SIGTERM is its Exit); its
+    // exit status, or -1 when it had to be killed or ended before.
+    int Stop()
+    {
+        if (m_pid <= 0)
+            return -1;
+        ::kill(m_pid, SIGTERM);
+        for (int tenth = 0; tenth < 300; ++tenth) {
+            if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+            }
+            UiTestRunFor(100);
+        }
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &m_status, 0);
+        m_pid = 0;
+        return -1;
+    }
+    // What the program wrote to its output.
+    std::string Log() const
+    {
+        std::ifstream in(m_dir / "orv.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static inline bool s_ready = false;
+    fs::path m_dir;
+    std::string m_baseId;
+    pid_t m_pid = 0;
+    int m_status = 0;
+};
+
+}  // namespace programrun
