@@ -71,7 +71,8 @@ function(orv_add_library)
   _orv_pch_enrol(${A_NAME} library)
 endfunction()
 
-# orv_add_gtest(NAME <target> [DISPLAY | WEBKIT] SOURCES ... LIBS ... [LABELS ...] [TIMEOUT <seconds>])
+# orv_add_gtest(NAME <target> [DISPLAY | WEBKIT] SOURCES ... LIBS ... [LABELS ...] [TIMEOUT <seconds>]
+#               [SHARDS <n>] [COST <seconds>])
 #   One GoogleTest program, registered with CTest as one test. Under CTest
 #   the registry stand-in keeps its hives in the build folder, never in the
 #   user's own configuration. DISPLAY marks a program that opens windows: it
@@ -92,8 +93,17 @@ endfunction()
 #     on WebKit's objects (platform/html/webkit/tests/ubsan_suppressions.txt);
 #   - WebKit draws without compositing on the virtual display, and under
 #     xvfb-run the engine must start (its tests fail, never skip).
+#   SHARDS splits a program whose tests mostly wait (on windows, on child
+#   processes) into n CTest entries, <target>_shard<i>, each running every
+#   n-th test (GoogleTest's own sharding), so that a parallel CTest run
+#   overlaps their waits. Each shard has a registry folder of its own, and
+#   every program under xvfb-run looks for a free display from a number of
+#   its own, so that entries started together never race for one.
+#   COST is the program's (each shard's) rough run time in the sanitizer
+#   build: a parallel CTest run without timings of its own (a fresh clone)
+#   starts the longest first instead of leaving them to the end.
 function(orv_add_gtest)
-  cmake_parse_arguments(A "DISPLAY;WEBKIT" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;WEBKIT" "NAME;TIMEOUT;SHARDS;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   if(A_WEBKIT)
     set(A_DISPLAY TRUE)
     list(APPEND A_SOURCES ${PROJECT_SOURCE_DIR}/platform/html/webkit/tests/lsan_suppressions.cc)
@@ -110,13 +120,9 @@ function(orv_add_gtest)
   # it drives, and optimising the test macros doubles the build.
   target_compile_options(${A_NAME} PRIVATE ${ORV_COMPILE_OPTIONS} -O0)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
-  set(environment "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin;ORV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
-  set(command ${A_NAME})
+  set(environment "ORV_TEST_SRCDIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin")
   if(A_DISPLAY)
     find_program(XVFB_RUN xvfb-run)
-    if(XVFB_RUN)
-      set(command ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${A_NAME}>)
-    endif()
     string(APPEND environment ";NO_AT_BRIDGE=1;ORV_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
   endif()
   if(A_WEBKIT)
@@ -125,15 +131,45 @@ function(orv_add_gtest)
       string(APPEND environment ";ORV_WEBKIT_REQUIRED=1")
     endif()
   endif()
-  add_test(NAME ${A_NAME} COMMAND ${command})
-  set_tests_properties(${A_NAME} PROPERTIES ENVIRONMENT "${environment}")
-  if(A_TIMEOUT)
-    set_tests_properties(${A_NAME} PROPERTIES TIMEOUT ${A_TIMEOUT})
-  endif()
-  if(A_LABELS)
-    set_tests_properties(${A_NAME} PROPERTIES LABELS "${A_LABELS}")
+  if(A_SHARDS)
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      _orv_add_gtest_entry(${A_NAME}_shard${shard} ${A_NAME}
+        "${environment};ORV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry/${A_NAME}_shard${shard};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    _orv_add_gtest_entry(${A_NAME} ${A_NAME} "${environment};ORV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
   endif()
   _orv_pch_enrol(${A_NAME} test)
+endfunction()
+
+# One CTest entry of orv_add_gtest's program (A_* as it parsed them).
+# xvfb-run -a takes the first display number not in use from where it
+# starts; entries started together from the same number can both take it,
+# so each entry starts from its own.
+function(_orv_add_gtest_entry entry program environment)
+  set(command ${program})
+  if(A_DISPLAY AND XVFB_RUN)
+    get_property(displays GLOBAL PROPERTY ORV_DISPLAY_ENTRIES)
+    if(NOT displays)
+      set(displays 0)
+    endif()
+    math(EXPR first "100 + 10 * ${displays}")
+    math(EXPR displays "${displays} + 1")
+    set_property(GLOBAL PROPERTY ORV_DISPLAY_ENTRIES ${displays})
+    set(command ${XVFB_RUN} -a -n ${first} -s "-screen 0 1024x768x24" $<TARGET_FILE:${program}>)
+  endif()
+  add_test(NAME ${entry} COMMAND ${command})
+  set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${environment}")
+  if(A_TIMEOUT)
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  endif()
+  if(A_LABELS)
+    set_tests_properties(${entry} PROPERTIES LABELS "${A_LABELS}")
+  endif()
+  if(A_COST)
+    set_tests_properties(${entry} PROPERTIES COST ${A_COST})
+  endif()
 endfunction()
 
 # orv_add_fuzzer(NAME <target> SOURCE <file> CORPUS <folder> LIBS ...)

@@ -23,10 +23,13 @@ extern "C" const char* __lsan_default_suppressions()
 // The graphics libraries under the toolkit are built without frame
 // pointers, so the quick stack walk at each allocation stops inside them
 // and their caches could not be told from our leaks; the full walk reaches
-// the toolkit frames that the list above excuses.
+// the toolkit frames that the list above excuses. The full walk is most of
+// a test's time, so it stops at 16 frames: the caches' allocations reach
+// an excused frame within 10, and a shorter stack can only report more,
+// never excuse a leak that the whole stack would show.
 extern "C" const char* __asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0:malloc_context_size=16";
 }
 
 // The false type mismatches that WebKit's objects give the undefined-
