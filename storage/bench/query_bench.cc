@@ -4,9 +4,10 @@
 // this file) both sides collect every matching document; each side's time
 // is the best of several runs after a warm-up, taken in this one process.
 // Printed per query: both latencies, their ratio (ours / Xapian), both
-// result counts, and where the counts differ the words of the pages that
-// only one side's word forms take in (our lemmas against Xapian's stems),
-// so that a reader can judge the difference.
+// result counts, a hash of our found ids (two builds that find the same
+// print the same hash), and where the counts differ the words of the pages
+// that only one side's word forms take in (our lemmas against Xapian's
+// stems), so that a reader can judge the difference.
 //
 //   orvquerybench BASE_INI SECTION TEXT_SECTION XAPIAN_DB QUERY_FILE [RUNS]
 //
@@ -221,8 +222,8 @@ int main(int argc, char** argv)
 
     std::printf("documents: ours %zu, Xapian %u; each time the best of %d runs\n", ours.Documents(),
                 xapian.Documents(), runs);
-    std::printf("%-14s %s %10s %10s %7s %8s %8s\n", "query", Padded("ours", 36).c_str(), "ours ms", "xapian ms",
-                "ratio", "ours n", "xapian n");
+    std::printf("%-14s %s %10s %10s %7s %8s %8s %16s\n", "query", Padded("ours", 36).c_str(), "ours ms", "xapian ms",
+                "ratio", "ours n", "xapian n", "ours ids hash");
     for (const ClBenchQuery& query : queries) {
         const std::string text = Utf8ToAnsi(query.m_ours);
         const std::string without = Utf8ToAnsi(query.m_without);
@@ -232,10 +233,13 @@ int main(int argc, char** argv)
         // Both sides parse their text in every run.
         size_t xapianCount = 0;
         const double xapianMs = BestOf(runs, [&] { xapianCount = xapian.Find(xapian.Parse(query.m_xapian)).size(); });
+        uint64_t idHash = 0;
+        (void)ours.Count(text, without, &ourCount, &idHash);
         const Xapian::Query xquery = xapian.Parse(query.m_xapian);
         const std::string shown = query.m_without.empty() ? query.m_ours : query.m_ours + " SUB " + query.m_without;
-        std::printf("%-14s %s %10.3f %10.3f %7.2f %8zu %8zu%s\n", query.m_label.c_str(), Padded(shown, 36).c_str(), ourMs,
-                    xapianMs, xapianMs > 0 ? ourMs / xapianMs : 0.0, ourCount, xapianCount,
+        std::printf("%-14s %s %10.3f %10.3f %7.2f %8zu %8zu %016llx%s\n", query.m_label.c_str(),
+                    Padded(shown, 36).c_str(), ourMs, xapianMs, xapianMs > 0 ? ourMs / xapianMs : 0.0, ourCount,
+                    xapianCount, static_cast<unsigned long long>(idHash),
                     parsed ? "" : "  (our text did not parse)");
         if (ourCount != xapianCount) {
             const std::set<std::string> ourForms = OurFormsOf(ours, xapian, query);

@@ -21,6 +21,23 @@ namespace {
 // The distance of a near group, as the text condition gives it by default.
 constexpr uint32_t kNearDistance = 6;
 
+// FNV-1a over each id's document and field, in the order found.
+uint64_t HashIds(const ClDocIdArr& documents)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (value >> (8 * i)) & 0xFF;
+            hash *= 0x100000001b3ull;
+        }
+    };
+    for (INT_PTR i = 0; i < documents.GetSize(); ++i) {
+        mix(documents[i].GetArtId());
+        mix(documents[i].GetFieldId());
+    }
+    return hash;
+}
+
 }  // namespace
 
 struct ClOurSide::Parts {
@@ -139,7 +156,7 @@ IUnknown* ClOurSide::TextObject(const std::string& text)
     return object;
 }
 
-bool ClOurSide::Count(const std::string& text, const std::string& without, size_t* count)
+bool ClOurSide::Count(const std::string& text, const std::string& without, size_t* count, uint64_t* idHash)
 {
     *count = 0;
     IUnknown* include = TextObject(text);
@@ -151,6 +168,8 @@ bool ClOurSide::Count(const std::string& text, const std::string& without, size_
         found = SUCCEEDED(m_parts->m_pFind->FindAll(&query, &documents)) && documents;
         if (documents)
             *count = static_cast<size_t>(documents->GetSize());
+        if (documents && idHash)
+            *idHash = HashIds(*documents);
         delete documents;
     }
     if (include)

@@ -29,8 +29,10 @@ public:
     // The number of documents in the base.
     size_t Documents() const;
     // The number of documents text finds (without: less those that text
-    // finds), each document once. False when a text does not parse.
-    bool Count(const std::string& text, const std::string& without, size_t* count);
+    // finds), each document once. False when a text does not parse. With
+    // idHash, a hash of the found ids in their order (document and field),
+    // so that two builds can be shown to find the same.
+    bool Count(const std::string& text, const std::string& without, size_t* count, uint64_t* idHash = nullptr);
     // The ids of the base's words that a query text (Windows-1251) looks
     // for: its words' forms, templates and synonyms.
     std::set<WordId> QueryIds(const std::string& text);
