@@ -151,11 +151,9 @@ ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
         return ConvertAlternatives(alternatives, 0, alternatives.size());
     }
     ClQuery query = node.GetOp1() != nullptr ? ConvertQuery(*node.GetOp1()) : ClQuery();
-    const ClQuery second = node.GetOp2() != nullptr ? ConvertQuery(*node.GetOp2()) : ClQuery();
-    // The assignment form moves the first operand into the new node and
-    // copies only the second: the same query as the value form, without
-    // copying a long left-hand run again at every step.
-    query &= second;
+    // The assignment form takes both operands' trees over: the same query
+    // as the value form, without copying either side.
+    query &= node.GetOp2() != nullptr ? ConvertQuery(*node.GetOp2()) : ClQuery();
     return query;
 }
 

@@ -1,5 +1,7 @@
 #include "common/model/query.h"
 
+#include <utility>
+
 namespace {
 
 ClQuery* CopyOf(const ClQuery* query)
@@ -17,6 +19,12 @@ ClQuery::ClQuery(IUnknown* object)
 ClQuery::ClQuery(const ClQuery& other) : m_pOp1(CopyOf(other.m_pOp1)), m_pOp2(CopyOf(other.m_pOp2)), m_type(other.m_type)
 {
     SetObject(other.m_pObj);
+}
+
+ClQuery::ClQuery(ClQuery&& other) noexcept
+    : m_pObj(other.m_pObj), m_pOp1(other.m_pOp1), m_pOp2(other.m_pOp2), m_type(other.m_type)
+{
+    other.Detach();
 }
 
 ClQuery::ClQuery(ClQuery* source)
@@ -64,6 +72,13 @@ void ClQuery::Empty()
     m_type = FND_OP_NONE;
 }
 
+void ClQuery::Detach()
+{
+    m_pObj = nullptr;
+    m_pOp1 = m_pOp2 = nullptr;
+    m_type = FND_OP_NONE;
+}
+
 void ClQuery::CreateWChilds(const ClQuery& other)
 {
     SetObject(other.m_pObj);
@@ -82,6 +97,19 @@ ClQuery& ClQuery::operator=(const ClQuery& other)
     delete m_pOp2;
     m_pOp1 = op1;
     m_pOp2 = op2;
+    return *this;
+}
+
+ClQuery& ClQuery::operator=(ClQuery&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Empty();
+    m_pObj = other.m_pObj;
+    m_pOp1 = other.m_pOp1;
+    m_pOp2 = other.m_pOp2;
+    m_type = other.m_type;
+    other.Detach();
     return *this;
 }
 
@@ -128,6 +156,16 @@ ClQuery ClQuery::operator-(const ClQuery& other) const { return Combine(FND_OP_S
 ClQuery& ClQuery::operator-=(bool value) { return CombineInPlace(FND_OP_SUB, new ClQuery(value)); }
 ClQuery& ClQuery::operator-=(IUnknown* object) { return CombineInPlace(FND_OP_SUB, new ClQuery(object)); }
 ClQuery& ClQuery::operator-=(const ClQuery& other) { return CombineInPlace(FND_OP_SUB, new ClQuery(other)); }
+
+ClQuery* ClQuery::MovedOperand(ClQuery&& other) const
+{
+    // q op= move(q) keeps q as the first operand, so the second is a copy.
+    return &other == this ? new ClQuery(other) : new ClQuery(std::move(other));
+}
+
+ClQuery& ClQuery::operator&=(ClQuery&& other) { return CombineInPlace(FND_OP_AND, MovedOperand(std::move(other))); }
+ClQuery& ClQuery::operator|=(ClQuery&& other) { return CombineInPlace(FND_OP_OR, MovedOperand(std::move(other))); }
+ClQuery& ClQuery::operator-=(ClQuery&& other) { return CombineInPlace(FND_OP_SUB, MovedOperand(std::move(other))); }
 
 ClQuery ClQuery::operator!() const
 {

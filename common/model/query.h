@@ -4,8 +4,9 @@
 // are and, or, subtraction (and-not) and not.
 //
 // Copies are deep for the tree and shared for the leaves: each node holds
-// one reference to its leaf object. No operator simplifies: true and q is
-// an and node with a constant operand; the search evaluation decides.
+// one reference to its leaf object. Moves take the tree over and leave the
+// source empty. No operator simplifies: true and q is an and node with a
+// constant operand; the search evaluation decides.
 #pragma once
 
 #include "platform/com/unknwn.h"
@@ -29,10 +30,13 @@ public:
     // A leaf holding object with one reference; null gives the empty query.
     explicit ClQuery(IUnknown* object);
     ClQuery(const ClQuery& other);
+    ClQuery(ClQuery&& other) noexcept;
     virtual ~ClQuery();
 
     // Deep copy; assigning a query's own sub-tree is safe.
     virtual ClQuery& operator=(const ClQuery& other);
+    // Takes other's tree over; other must not lie inside this query's tree.
+    ClQuery& operator=(ClQuery&& other) noexcept;
 
     virtual ClQuery operator&(bool value) const;
     virtual ClQuery operator&(IUnknown* object) const;
@@ -52,6 +56,12 @@ public:
     virtual ClQuery& operator-=(bool value);
     virtual ClQuery& operator-=(IUnknown* object);
     virtual ClQuery& operator-=(const ClQuery& other);
+    // The same nodes as the copying forms, with other's tree taken over
+    // instead of copied (other is left empty); other must not lie inside
+    // this query's tree, and this query itself is copied.
+    ClQuery& operator&=(ClQuery&& other);
+    ClQuery& operator|=(ClQuery&& other);
+    ClQuery& operator-=(ClQuery&& other);
     // A not node over a copy of this query.
     virtual ClQuery operator!() const;
     // Turns this query in place into a not node over its former contents.
@@ -83,6 +93,10 @@ protected:
 private:
     ClQuery Combine(FND_OP type, ClQuery* second) const;
     ClQuery& CombineInPlace(FND_OP type, ClQuery* second);
+    // The second operand for an assignment form moving other.
+    ClQuery* MovedOperand(ClQuery&& other) const;
+    // Leaves this query empty without deleting or releasing anything.
+    void Detach();
     void SetObject(IUnknown* object);
 
     IUnknown* m_pObj = nullptr;

@@ -1,9 +1,11 @@
 // Queries: construction of leaves, constants and the protected operator
 // nodes; the value and assignment forms of and, or and subtraction with
 // each argument kind, and negation; deep copies whose leaves are shared
-// by reference counting. A counting fake search object proves every
+// by reference counting; moves that take a tree over without copying it. A counting fake search object proves every
 // AddRef is matched: each test ends with all references released.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "common/model/query.h"
 
@@ -200,6 +202,57 @@ TEST_F(QueryTest, CopiesShareLeavesAndSurviveTheirSource)
 
     ClQuery copy(a);
     EXPECT_EQ(m_y.m_refs, 2u);
+}
+
+TEST_F(QueryTest, MovesTakeTheTreeOverAndLeaveTheSourceEmpty)
+{
+    ClQuery source = ClQuery(&m_x) & &m_y;
+    ClQuery* first = source.GetOp1();
+    ClQuery moved(std::move(source));
+    EXPECT_TRUE(source.IsEmpty());
+    EXPECT_EQ(source.GetOp1(), nullptr);
+    EXPECT_EQ(moved.GetType(), FND_OP_AND);
+    EXPECT_EQ(moved.GetOp1(), first);  // the same node, not a copy
+    EXPECT_EQ(m_x.m_refs, 1u);
+
+    // Move assignment releases what the target held.
+    ClQuery target(&m_y);
+    EXPECT_EQ(m_y.m_refs, 2u);
+    target = std::move(moved);
+    EXPECT_EQ(target.GetOp1(), first);
+    EXPECT_TRUE(moved.IsEmpty());
+    EXPECT_EQ(m_y.m_refs, 1u);
+    target = std::move(target);
+    EXPECT_EQ(target.GetOp1(), first);
+
+    // The assignment forms take the operand's tree as their second operand.
+    struct Case {
+        FND_OP type;
+        ClQuery& (ClQuery::*combine)(ClQuery&&);
+    };
+    const Case cases[] = {
+        {FND_OP_AND, &ClQuery::operator&=}, {FND_OP_OR, &ClQuery::operator|=}, {FND_OP_SUB, &ClQuery::operator-=}};
+    for (const Case& c : cases) {
+        ClQuery q(&m_x);
+        ClQuery operand = ClQuery(&m_y) | false;
+        ClQuery* operandFirst = operand.GetOp1();
+        (q.*c.combine)(std::move(operand));
+        EXPECT_EQ(q.GetType(), c.type);
+        ASSERT_NE(q.GetOp2(), nullptr);
+        EXPECT_EQ(q.GetOp2()->GetType(), FND_OP_OR);
+        EXPECT_EQ(q.GetOp2()->GetOp1(), operandFirst);
+        EXPECT_TRUE(operand.IsEmpty());
+        EXPECT_EQ(m_x.m_refs, 2u);
+        EXPECT_EQ(m_y.m_refs, 2u);
+    }
+
+    // Combining with itself moved keeps itself as the first operand and a
+    // copy as the second.
+    ClQuery self(&m_x);
+    self |= std::move(self);
+    EXPECT_EQ(self.GetType(), FND_OP_OR);
+    EXPECT_EQ(self.GetOp2()->GetType(), FND_OP_NONE);
+    EXPECT_EQ(m_x.m_refs, 3u);  // one in target, two in self
 }
 
 }  // namespace
