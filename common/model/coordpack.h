@@ -31,8 +31,8 @@
 //   count is a multiple of 7 (0 included) ends with the empty group 0x01.
 //
 // Unpackers read only the available bytes and yield no coordinates (0,
-// with 0 bytes consumed and the buffer untouched) when the list runs past
-// them. They fill a caller's malloc() buffer, reusing it when its capacity
+// with 0 bytes consumed, the buffer and its capacity kept, a reused
+// buffer's contents unspecified) when the list runs past them. They fill a caller's malloc() buffer, reusing it when its capacity
 // (in elements) suffices and otherwise replacing it with one whose capacity
 // is the count rounded up to a multiple of 1024; capacity may be null (the
 // buffer then counts as empty and is not freed), consumed may be null.

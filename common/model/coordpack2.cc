@@ -24,9 +24,10 @@ int SizeOf(BYTE a, BYTE b, int bit)
 }
 
 // Walks the packed list at [begin, limit): its count and byte size, and its
-// coordinates into out when out is not null. False when a group runs past
-// limit or has no marker.
-bool WalkPacked(const BYTE* begin, const BYTE* limit, DWORD* out, DWORD* count, size_t* size)
+// coordinates into out when out is not null, at most room of them (the
+// walk then goes on counting). False when a group runs past limit or has
+// no marker.
+bool WalkPacked(const BYTE* begin, const BYTE* limit, DWORD* out, DWORD room, DWORD* count, size_t* size)
 {
     const BYTE* p = begin;
     DWORD n = 0;
@@ -57,7 +58,7 @@ bool WalkPacked(const BYTE* begin, const BYTE* limit, DWORD* out, DWORD* count, 
                 delta |= static_cast<DWORD>(p[k]) << (8 * k);
             p += bytes;
             value += delta;
-            if (out)
+            if (n < room)
                 out[n] = value;
             ++n;
         }
@@ -84,13 +85,18 @@ void RunUnpack(void* context)
     auto* job = static_cast<ClUnpackJob*>(context);
     DWORD count = 0;
     size_t size = 0;
-    if (!WalkPacked(job->m_packed, job->m_limit, nullptr, &count, &size) || size > 0xFFFFFFFFu)
+    // A buffer with room for the list takes it in one walk; else the walk
+    // counts, the buffer grows and a second walk fills it.
+    const DWORD room = *job->m_capacity;
+    if (!WalkPacked(job->m_packed, job->m_limit, *job->m_buffer, room, &count, &size) || size > 0xFFFFFFFFu)
         return;
-    if (!CoordReserveBuffer(count, job->m_buffer, job->m_capacity))
-        return;
-    // The buffer is the caller's before the next load from a view can fault.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    WalkPacked(job->m_packed, job->m_limit, *job->m_buffer, &count, &size);
+    if (count > room) {
+        if (!CoordReserveBuffer(count, job->m_buffer, job->m_capacity))
+            return;
+        // The buffer is the caller's before the next load from a view can fault.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        WalkPacked(job->m_packed, job->m_limit, *job->m_buffer, count, &count, &size);
+    }
     job->m_count = count;
     job->m_size = size;
     job->m_done = true;

@@ -230,6 +230,14 @@ TEST(CoordPack, UnpackersKeepTheBufferRules)
         ASSERT_EQ(unpack(large.data(), large.size(), &buffer, &capacity, nullptr), 1025u);
         EXPECT_EQ(capacity, 2048u);
         EXPECT_EQ(Coords(buffer, buffer + 1025), many);
+        // A buffer with room takes a list as it is, and a refused list
+        // keeps the buffer and its capacity.
+        DWORD* roomy = buffer;
+        ASSERT_EQ(unpack(three.data(), three.size(), &buffer, &capacity, nullptr), 3u);
+        EXPECT_EQ(Coords(buffer, buffer + 3), (Coords{4, 5, 6}));
+        EXPECT_EQ(unpack(large.data(), large.size() - 1, &buffer, &capacity, nullptr), 0u);
+        EXPECT_EQ(buffer, roomy);
+        EXPECT_EQ(capacity, 2048u);
         std::free(buffer);
 
         // Without a capacity the caller's buffer is neither reused nor freed.
