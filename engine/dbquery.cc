@@ -33,6 +33,8 @@ void CHAIN_CONJ_LIST::RemoveAll()
 {
     m_chains.clear();
     m_work.clear();
+    m_standing.clear();
+    m_chainEnds.clear();
     m_pool.clear();
     m_total = 0;
     m_withCoords = 0;
@@ -57,20 +59,27 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
     // The forms standing on the current document, their positions read in
     // the order of their handles (the order the index reads best in).
     m_work.clear();
+    m_standing.clear();
+    m_chainEnds.clear();
     for (CHAIN_CONJUNCTION& chain : m_chains) {
         for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
             SEARCH_CONECTION* con = chain.GetAt(i);
+            // The forms the window takes each chain's positions from, as
+            // the chain's GetNextCoord picks them.
+            if (!con->IsEmpty() && CHAIN_CONJUNCTION::Stands(*con, chain.GetCurrentDocId()))
+                m_standing.push_back(con);
             if (!CHAIN_CONJUNCTION::Stands(*con, m_current))
                 continue;
             con->LoadCoordHandle();
-            m_work.push_back(con);
+            m_work.push_back({con->GetCoordHandle(), static_cast<uint32_t>(m_work.size()), con});
         }
+        m_chainEnds.push_back(m_standing.size());
     }
-    std::stable_sort(m_work.begin(), m_work.end(), [](const SEARCH_CONECTION* a, const SEARCH_CONECTION* b) {
-        return a->GetCoordHandle() < b->GetCoordHandle();
+    std::sort(m_work.begin(), m_work.end(), [](const ClCoordLoad& a, const ClCoordLoad& b) {
+        return a.m_handle != b.m_handle ? a.m_handle < b.m_handle : a.m_order < b.m_order;
     });
-    for (SEARCH_CONECTION* con : m_work)
-        con->LoadCoords();
+    for (const ClCoordLoad& load : m_work)
+        load.m_con->LoadCoords();
 
     // Slide the window: each chain gives its first position not before the
     // window's start; the window's end c is the largest of them. Every
@@ -78,15 +87,20 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
     // the true least of the round (it starts above every position, not at
     // 2^31 - 1): a round that does not pass starts the next one beyond it,
     // so least grows every round and the walk ends, whatever positions a
-    // damaged index gives.
+    // damaged index gives. The first round within the window ends the
+    // check.
     const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
     uint32_t c = window;
     int result = 0;
     for (;;) {
         uint32_t least = SEARCH_CONECTION::kNoCoord;
         bool exhausted = false;
-        for (CHAIN_CONJUNCTION& chain : m_chains) {
-            const uint32_t x = chain.GetNextCoord(c - window);
+        size_t first = 0;
+        for (const size_t end : m_chainEnds) {
+            uint32_t x = SEARCH_CONECTION::kNoCoord;
+            for (size_t k = first; k < end; ++k)
+                x = std::min(x, m_standing[k]->GetNextCoord(c - window));
+            first = end;
             if (x == SEARCH_CONECTION::kNoCoord) {
                 exhausted = true;
                 break;
@@ -101,8 +115,8 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
             break;
         }
     }
-    for (SEARCH_CONECTION* con : m_work)
-        con->FreeCoords();
+    for (const ClCoordLoad& load : m_work)
+        load.m_con->FreeCoords();
     return result;
 }
 
