@@ -1,6 +1,7 @@
 #include "engine/fndquerytext.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/services/sfccreate.h"
 #include "engine/accessmorph.h"
@@ -74,7 +75,7 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
         m_strErrMsg = parser.GetMessage().c_str();
         return static_cast<EnFndParseRC>(parser.GetCode());
     }
-    m_pTree = new ClFndLogicNode(parser.GetTree());
+    m_pTree = new ClFndLogicNode(std::move(parser.GetTree()));
     m_pTree->Update(1, nullptr);
     m_pTree->Simplify();
 

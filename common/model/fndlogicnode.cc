@@ -24,6 +24,18 @@ ClFndLogicNode::ClFndLogicNode(const ClFndLogicNode& other)
 {
 }
 
+ClFndLogicNode::ClFndLogicNode(ClFndLogicNode&& other) noexcept
+    : CObject(),
+      m_state(other.m_state),
+      m_op(other.m_op),
+      m_pOp1(other.m_pOp1),
+      m_pOp2(other.m_pOp2),
+      m_pObj(other.m_pObj)
+{
+    other.DetachOperands();
+    other.RemoveAll(0);
+}
+
 ClFndLogicNode::~ClFndLogicNode()
 {
     delete m_pOp1;

@@ -42,6 +42,9 @@ public:
     explicit ClFndLogicNode(ClFndLogicObj& obj) : m_pObj(&obj) {}
     // Copies state, operator and leaf object; deep-copies the operands.
     ClFndLogicNode(const ClFndLogicNode& other);
+    // Takes over other's state, operator, leaf object and operands, leaving
+    // other empty; an iteration in progress stays with other.
+    ClFndLogicNode(ClFndLogicNode&& other) noexcept;
     ~ClFndLogicNode() override;
 
     // State 0, operator 0, no leaf object, no iteration; the operands are

@@ -1,14 +1,15 @@
 // The three-valued logic tree: truth tables of and, or, "+" and not, both
 // when combining (decided results become constants, the rest operator
 // nodes) and when evaluating leaves' states; ownership of the assignment
-// forms (moved contents, taken and deleted arguments); flattened operand
-// runs and counts; normalisation (Update) with object merging,
+// forms (moved contents, taken and deleted arguments) and of a move;
+// flattened operand runs and counts; normalisation (Update) with object merging,
 // simplification of double negations and repeated leaves of one run, and
 // distribution of an operator (OperUp). Trees are compared as texts:
 // leaves by name, T/F for constants, () for empty nodes.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "common/model/fndlogicnode.h"
 
@@ -184,6 +185,19 @@ TEST_F(FndLogicTest, CopiesAreDeepAndShareLeafObjects)
     EXPECT_EQ(copy.GetOp1()->GetObj(), &m_a);
     copy.GetOp2()->GetOp1()->SetState(1);
     EXPECT_EQ(tree.GetOp2()->GetOp1()->GetState(), 0);
+}
+
+TEST_F(FndLogicTest, AMoveTakesTheTreeAndLeavesTheSourceEmpty)
+{
+    ClFndLogicNode tree = a & !b;
+    const std::string shape = Render(&tree);
+    ClFndLogicNode* first = tree.GetOp1();
+    ClFndLogicNode moved(std::move(tree));
+    EXPECT_EQ(moved.GetOp1(), first);  // the same nodes, not copies
+    EXPECT_EQ(Render(&moved), shape);
+    EXPECT_TRUE(tree.IsEmpty());
+    EXPECT_EQ(tree.GetOp1(), nullptr);
+    EXPECT_EQ(tree.GetOp2(), nullptr);
 }
 
 TEST_F(FndLogicTest, ChildrenFlattenOneOperatorRun)
