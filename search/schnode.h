@@ -96,7 +96,7 @@ private:
     // A list OR's operands that can enumerate; valid while m_bQueued,
     // which a reset clears. Each entry keeps its operand's position as one
     // number, so a step compares numbers instead of calling back into the
-    // operands.
+    // operands; the least position last.
     struct Queued {
         uint64_t m_key;
         ClSchNode* m_pNode;

@@ -1,5 +1,6 @@
 #include "search/schormany.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "search/schanswer.h"
@@ -57,6 +58,7 @@ void ClSchOrMany::Step(ClSchNode& node, ClDocId from, bool orEqual) const
     for (ClSchNode* operand : node.m_operands)
         if (operand->CanEnumerate() && !operand->GetCurrent().IsUndef())
             node.m_queue.push_back({KeyOf(operand->GetCurrent()), operand});
+    std::sort(node.m_queue.begin(), node.m_queue.end(), Later);
     node.m_bQueued = true;
 }
 
@@ -64,42 +66,38 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
 {
     const ClSchContext& context = *node.m_pContext;
     std::vector<Queued>& queue = node.m_queue;
-    // One pass over the queued operands: those at or before from step on
-    // (the others stand past from and keep their positions), those that
-    // can no longer enumerate leave, and the least position among the
-    // rest is found on the way with the states of the operands there.
-    // Comparing the numbers of a few dozen operands in a row costs less
-    // than keeping them ordered.
+    // The queue is ordered by position, the least last, so the operands at
+    // or before from (those to step) are its tail and the least position
+    // after the step is read off the tail again: an operand that stands
+    // past from is never looked at. Only a step or a check of the node
+    // moves its operands, and a check drops the queue, so the queued
+    // positions and states hold between two steps.
     const uint64_t fromKey = KeyOf(from);
+    size_t first = queue.size();  // the tail to step: [first, size)
+    while (first > 0 && queue[first - 1].m_key <= fromKey)
+        --first;
     ClDocId least;  // the least position a stepped operand answered
-    uint64_t leastKey = UINT64_MAX;
-    ClDocId at;     // the least position among the queued operands
-    int state = -2;
-    size_t kept = 0;
-    for (size_t i = 0; i < queue.size(); ++i) {
+    size_t kept = first;
+    for (size_t i = first; i < queue.size(); ++i) {
         Queued entry = queue[i];
         ClSchNode* operand = entry.m_pNode;
-        if (!operand->CanEnumerate())
+        const ClDocId next = operand->GetNext(from, orEqual);
+        least = context.GetMinSet(least, next);
+        if (next.IsUndef() || !operand->CanEnumerate())
             continue;
-        if (fromKey >= entry.m_key) {
-            const ClDocId next = operand->GetNext(from, orEqual);
-            least = context.GetMinSet(least, next);
-            if (next.IsUndef() || !operand->CanEnumerate())
-                continue;
-            entry.m_key = KeyOf(operand->GetCurrent());
-        }
+        entry.m_key = KeyOf(operand->GetCurrent());
         queue[kept++] = entry;
-        // Every other operand has passed the least position (-2).
-        if (entry.m_key < leastKey) {
-            leastKey = entry.m_key;
-            at = operand->GetCurrent();
-            state = SchOrAnswer(-2, operand->GetState());
-        } else if (entry.m_key == leastKey) {
-            at = context.GetMinSet(at, operand->GetCurrent());
-            state = SchOrAnswer(state, operand->GetState());
-        }
     }
     queue.resize(kept);
+    // The stepped operands go back into the order, one by one (there are
+    // few: the forms of a word seldom share a document).
+    for (size_t i = first; i < kept; ++i) {
+        const Queued entry = queue[i];
+        const auto begin = queue.begin();
+        const auto place = std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(i), entry, Later);
+        std::move_backward(place, begin + static_cast<std::ptrdiff_t>(i), begin + static_cast<std::ptrdiff_t>(i) + 1);
+        *place = entry;
+    }
     if (queue.empty() || node.ShouldStop()) {
         node.m_bQueued = false;
         node.m_current = least;
@@ -108,7 +106,15 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
     }
     // The node's position is the least of its operands' (of two in one
     // field, the later sub-position); its state the OR of the states of
-    // the operands there.
+    // the operands there, every other operand having passed it (-2).
+    const uint64_t leastKey = queue.back().m_key;
+    ClDocId at;
+    int state = -2;
+    for (size_t i = queue.size(); i > 0 && queue[i - 1].m_key == leastKey; --i) {
+        const ClSchNode* operand = queue[i - 1].m_pNode;
+        at = context.GetMinSet(at, operand->GetCurrent());
+        state = SchOrAnswer(state, operand->GetState());
+    }
     node.m_current = context.GetMinSet(least, at);
     node.m_nState = state;
     node.m_bCanEnumerate = !SchIsFinal(state);

@@ -12,8 +12,8 @@
 // position is the least of its operands', its state the OR of their states
 // seen from there, as for two operands. With sub-document precision the
 // operands that can enumerate are queued with their positions as numbers,
-// so a step moves only those at or before the position asked, not every
-// form of the word.
+// in order of position, so a step looks only at those at or before the
+// position asked, not at every form of the word.
 //
 // A check of a position none of the streams holds may move it less far
 // than the tree did (the tree's inner ORs stop where their own last check
@@ -42,7 +42,8 @@ private:
     {
         return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
     }
-    // Steps only the operands at or before from, in one pass over the
-    // queue.
+    // The queue's order: the later position first.
+    static bool Later(const Queued& a, const Queued& b) { return a.m_key > b.m_key; }
+    // Steps only the operands at or before from, the queue's tail.
     void StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const;
 };
