@@ -26,13 +26,13 @@ void ClSchAnd::Step(ClSchNode& node, ClDocId from, bool orEqual) const
             return;
         }
         current = right.GetNext(current, orEqual);
-        Combine(node);
+        CombineAnd(node);
         return;
     }
     // Leapfrog: each operand in turn steps to at least where the other
     // stands, until both stand on one document (or one runs out).
     auto settled = [&] {
-        Combine(node);
+        CombineAnd(node);
         return node.ShouldStop() || State(node) > 0 || !node.CanEnumerate() || current.IsUndef();
     };
     ClDocId pass;
@@ -60,5 +60,5 @@ int ClSchAnd::Check(ClSchNode& node, ClDocId& pos) const
     if (second == 0)
         return 0;
     pos = current;
-    return Answer(first, second);
+    return SchAndAnswer(first, second);
 }

@@ -185,20 +185,20 @@ bool ClSchNode::Combine()
 
 void ClSchNode::CombineAnd()
 {
-    ClSchAnd::Instance().Combine(*this);
+    ClSchAnd::CombineAnd(*this);
 }
 
 void ClSchNode::CombineOr()
 {
     if (m_operands.empty())
-        ClSchOr::Instance().Combine(*this);
+        ClSchOr::CombineOr(*this);
     else
         ClSchOrMany::Instance().Combine(*this);
 }
 
 void ClSchNode::CombineSub()
 {
-    ClSchSub::Instance().Combine(*this);
+    ClSchSub::CombineSub(*this);
 }
 
 ClDocId ClSchNode::GetNext(ClDocId from, bool orEqual)

@@ -5,6 +5,8 @@
 // the node they work on.
 #pragma once
 
+#include "search/schanswer.h"
+#include "search/schcontext.h"
 #include "search/schnode.h"
 
 class ClSchOperation {
@@ -39,6 +41,16 @@ public:
     }
 
 protected:
+    // Combine with the operation's table and its enumerating operands
+    // given, for the operations' own steps: they combine at every turn,
+    // and there the two virtual calls cost more than the table itself.
+    static void CombineWith(ClSchNode& node, int (*answer)(int, int), bool enumerates)
+    {
+        const ClSchContext& context = Context(node);
+        node.m_nState =
+            answer(StateAt(Left(node), node.m_current, context), StateAt(Right(node), node.m_current, context));
+        node.m_bCanEnumerate = !SchIsFinal(node.m_nState) && enumerates;
+    }
     virtual bool Enumerates(const ClSchNode& node) const;
     // operand's check of pos followed by the node's combine: the answer, or
     // 0 when the check failed or the evaluation must stop.
@@ -61,6 +73,11 @@ public:
     int Answer(int left, int right) const override;
     void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
     int Check(ClSchNode& node, ClDocId& pos) const override;
+    // Combine without its virtual calls.
+    static void CombineAnd(ClSchNode& node)
+    {
+        CombineWith(node, SchAndAnswer, Left(node).CanEnumerate() || Right(node).CanEnumerate());
+    }
 };
 
 // Either operand: the lesser of the two streams' next documents.
@@ -74,6 +91,11 @@ public:
     // operand.GetNext(from, orEqual), answered here when the operand
     // already stands past from.
     static ClDocId Next(ClSchNode& operand, ClDocId from, bool orEqual);
+    // Combine without its virtual calls.
+    static void CombineOr(ClSchNode& node)
+    {
+        CombineWith(node, SchOrAnswer, Left(node).CanEnumerate() || Right(node).CanEnumerate());
+    }
 };
 
 // The left operand less the right: only the left one is enumerated.
@@ -83,6 +105,8 @@ public:
     int Answer(int left, int right) const override;
     void Step(ClSchNode& node, ClDocId from, bool orEqual) const override;
     int Check(ClSchNode& node, ClDocId& pos) const override;
+    // Combine without its virtual calls.
+    static void CombineSub(ClSchNode& node) { CombineWith(node, SchSubAnswer, Left(node).CanEnumerate()); }
 
 protected:
     bool Enumerates(const ClSchNode& node) const override;

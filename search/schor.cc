@@ -38,7 +38,7 @@ void ClSchOr::Step(ClSchNode& node, ClDocId from, bool orEqual) const
     if (right.CanEnumerate())
         fromRight = Next(right, from, orEqual);
     Current(node) = Context(node).GetMinSet(fromLeft, fromRight);
-    Combine(node);
+    CombineOr(node);
 }
 
 int ClSchOr::Check(ClSchNode& node, ClDocId& pos) const
@@ -57,5 +57,5 @@ int ClSchOr::Check(ClSchNode& node, ClDocId& pos) const
     if (second == 0)
         return 0;
     current = pos = Context(node).GetMinSet(pos, current);
-    return Answer(first, second);
+    return SchOrAnswer(first, second);
 }

@@ -24,7 +24,7 @@ void ClSchSub::Step(ClSchNode& node, ClDocId from, bool orEqual) const
         Current(node) = Left(node).GetNext(from, orEqual);
     else
         SetError(node, 3);
-    Combine(node);
+    CombineSub(node);
 }
 
 int ClSchSub::Check(ClSchNode& node, ClDocId& pos) const
@@ -38,7 +38,7 @@ int ClSchSub::Check(ClSchNode& node, ClDocId& pos) const
     // it does not stand on it, it does not hold it.
     if (right.CanEnumerate()) {
         ClDocId next = right.GetNext(pos, true);
-        Combine(node);
+        CombineSub(node);
         if (node.ShouldStop())
             return 0;
         if (Context(node).Compare(next, current) != 0)
@@ -48,5 +48,5 @@ int ClSchSub::Check(ClSchNode& node, ClDocId& pos) const
     if (second == 0)
         return 0;
     pos = current;
-    return Answer(first, second);
+    return SchSubAnswer(first, second);
 }
