@@ -1,6 +1,8 @@
 #include "storage/tavfind.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/accessdocattrib.h"
 #include "engine/accmultydb.h"
@@ -165,18 +167,23 @@ HRESULT ClTavFind::FindAll(const ClQuery* query, ClDocIdArr** result)
     }
     if (!*result)
         *result = new ClDocIdArr;
-    ClDocIdArr* found = *result;
-    found->SetSize(0, 256);
+    // Gathered first and stored in one piece, as the find collects: adding
+    // to an array that grows by 256 elements would copy it over and over.
+    std::vector<ClDocId> ids;
     while (!m_bFinished) {
         ClDocId id;
         hr = Next(&id);
         if (FAILED(hr))
-            return hr;
+            break;
         if (id.IsUndef())
             break;
-        found->Add(id);
+        ids.push_back(id);
     }
-    WinHeapMin();
+    ClDocIdArr* found = *result;
+    found->SetSize(static_cast<INT_PTR>(ids.size()), 256);
+    std::copy(ids.begin(), ids.end(), found->GetData());
+    if (SUCCEEDED(hr))
+        WinHeapMin();
     return hr;
 }
 
