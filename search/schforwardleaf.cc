@@ -20,8 +20,10 @@ HRESULT ClSchForwardLeaf::ObjectReset()
     return m_pIterator->Reset();
 }
 
-ClDocId ClSchForwardLeaf::NextOrEqual(ClDocId from, int& state)
+ClDocId ClSchForwardLeaf::Advance(ClDocId from, int& state, bool orEqual)
 {
+    if (!orEqual)
+        return ClSchStreamLeaf::Advance(from, state, false);
     if (!from.IsUndef() && !m_current.IsUndef()) {
         int order = m_pContext->Compare(from, m_current);
         if (order == 0) {

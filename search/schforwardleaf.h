@@ -12,7 +12,8 @@ public:
     ClSchForwardLeaf(ISchForwardIterator* iterator, ClSchContext* context);
     ~ClSchForwardLeaf() override;
 
-    ClDocId NextOrEqual(ClDocId from, int& state) override;
+    // GetNextOrEqual by repeated GetNext.
+    ClDocId Advance(ClDocId from, int& state, bool orEqual) override;
 
     IUnknown* GetObject() const override { return m_pIterator; }
 

@@ -4,6 +4,7 @@ ClSchIteratorLeaf::ClSchIteratorLeaf(ISchIterator* iterator, ClSchContext* conte
     : ClSchStreamLeaf(context), m_pIterator(iterator)
 {
     m_pIterator->AddRef();
+    m_pDirect = m_pIterator;
     (void)Reset();
 }
 

@@ -3,16 +3,10 @@
 #include "search/schanswer.h"
 #include "search/schcontext.h"
 
-ClDocId ClSchLeaf::Next(ClDocId /*from*/, int& state)
+ClDocId ClSchLeaf::Advance(ClDocId from, int& state, bool orEqual)
 {
     state = 0;
-    return ClDocId();
-}
-
-ClDocId ClSchLeaf::NextOrEqual(ClDocId from, int& state)
-{
-    state = 0;
-    return from;
+    return orEqual ? from : ClDocId();
 }
 
 bool ClSchLeaf::Reset()

@@ -27,10 +27,11 @@ public:
     virtual bool IsStream() const { return false; }
     // A stream that failed or went backwards.
     virtual bool IsExhausted() const { return false; }
-    // The next position after from (or at it), with state the answer that
-    // belongs to it; document number 0 at the end.
-    virtual ClDocId Next(ClDocId from, int& state);
-    virtual ClDocId NextOrEqual(ClDocId from, int& state);
+    // The next position after from (orEqual: at it or after it), with
+    // state the answer that belongs to it; document number 0 at the end.
+    virtual ClDocId Advance(ClDocId from, int& state, bool orEqual);
+    ClDocId Next(ClDocId from, int& state) { return Advance(from, state, false); }
+    ClDocId NextOrEqual(ClDocId from, int& state) { return Advance(from, state, true); }
     // Forgets the position and resets the object; true on success. An
     // object not asked anything since its last reset is not reset again, so
     // each object is reset once when its leaf is built, however many nodes

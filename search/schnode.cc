@@ -257,10 +257,8 @@ ClDocId ClSchNode::GetNext(ClDocId from, bool orEqual)
 
 void ClSchNode::StepLeaf(ClDocId from, bool orEqual)
 {
-    if (!m_pLeaf->IsStream()) {
-        SetError(ClFindError::ERR_OUT_OF_ORDER);
-        return;
-    }
+    // Only the node of a stream leaf can enumerate (see Reset), and
+    // GetNext steps only a node that can.
     // Within the field the node stands on, the later of its sub-position
     // and the one asked holds: the node never goes back inside its field,
     // and a caller that asks from the field's last sub-position moves the
@@ -268,7 +266,7 @@ void ClSchNode::StepLeaf(ClDocId from, bool orEqual)
     if (from.GetArtId() == m_current.GetArtId() && from.GetRefineFieldId() == m_current.GetRefineFieldId() &&
         (from.GetFieldId() & 0xFFFFu) < (m_current.GetFieldId() & 0xFFFFu))
         from = m_current;
-    m_current = orEqual ? m_pLeaf->NextOrEqual(from, m_nState) : m_pLeaf->Next(from, m_nState);
+    m_current = m_pLeaf->Advance(from, m_nState, orEqual);
     if (ShouldStop())
         return;
     if (!m_current.IsUndef()) {

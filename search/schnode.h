@@ -44,7 +44,7 @@ public:
     virtual void CombineSub();
     // Inline: every step asks it twice.
     bool ShouldStop() const { return m_pContext->ShouldStop(); }
-    virtual void StepLeaf(ClDocId from, bool orEqual);
+    void StepLeaf(ClDocId from, bool orEqual);
     virtual void StepOr(ClDocId from, bool orEqual);
     virtual void StepAnd(ClDocId from, bool orEqual);
     virtual void StepSub(ClDocId from, bool orEqual);

@@ -42,17 +42,7 @@ int ClSchStreamLeaf::Check(ClDocId& pos)
     return 0;
 }
 
-ClDocId ClSchStreamLeaf::Next(ClDocId from, int& state)
-{
-    return Step(from, state, false);
-}
-
-ClDocId ClSchStreamLeaf::NextOrEqual(ClDocId from, int& state)
-{
-    return Step(from, state, true);
-}
-
-ClDocId ClSchStreamLeaf::Step(ClDocId from, int& state, bool orEqual)
+ClDocId ClSchStreamLeaf::Advance(ClDocId from, int& state, bool orEqual)
 {
     bool rewind = from.IsUndef();
     if (!rewind && !m_current.IsUndef()) {
@@ -80,7 +70,11 @@ ClDocId ClSchStreamLeaf::Step(ClDocId from, int& state, bool orEqual)
     m_pContext->ClearSubPosition(m_current);
     ClDocId asked = m_current;
     m_bFresh = false;
-    HRESULT hr = orEqual ? ObjectGetNextOrEqual(&m_current) : ObjectGetNext(&m_current);
+    HRESULT hr;
+    if (m_pDirect)
+        hr = orEqual ? m_pDirect->GetNextOrEqual(&m_current) : m_pDirect->GetNext(&m_current);
+    else
+        hr = orEqual ? ObjectGetNextOrEqual(&m_current) : ObjectGetNext(&m_current);
     // Asked without its sub-position, the stream may answer a part of the
     // document at or before the one given (a word in two parts of a
     // page): step on, each step strictly forward, until past it.

@@ -5,6 +5,7 @@
 // its next reset; the tree node turns that into an object failure.
 #pragma once
 
+#include "search/schinterfaces.h"
 #include "search/schleaf.h"
 
 class ClSchStreamLeaf : public ClSchLeaf {
@@ -14,8 +15,8 @@ public:
     int Check(ClDocId& pos) override;
     bool IsStream() const override { return true; }
     bool IsExhausted() const override { return m_bExhausted; }
-    ClDocId Next(ClDocId from, int& state) override;
-    ClDocId NextOrEqual(ClDocId from, int& state) override;
+    // The object's step from from; orEqual picks GetNextOrEqual.
+    ClDocId Advance(ClDocId from, int& state, bool orEqual) override;
 
 protected:
     virtual HRESULT ObjectGetNext(ClDocId* pos) = 0;
@@ -24,8 +25,8 @@ protected:
     bool Rewind();
 
     bool m_bExhausted = false;
-
-private:
-    // The object's step from from; orEqual picks GetNextOrEqual.
-    ClDocId Step(ClDocId from, int& state, bool orEqual);
+    // An ordered stream's own interface, called without the two virtual
+    // layers of ObjectGetNext and ObjectGetNextOrEqual: a stream's step is
+    // the walk's most frequent call. Null for the other kinds.
+    ISchIterator* m_pDirect = nullptr;
 };
