@@ -255,6 +255,24 @@ ClDocId ClSchNode::GetNext(ClDocId from, bool orEqual)
     return m_current;
 }
 
+ClDocId ClSchNode::StepStream(ClDocId from, bool orEqual)
+{
+    if (!ShouldStop()) {
+        if (orEqual && m_pContext->Compare(from, m_current) == 0)
+            return m_pContext->GetMin(from, m_current);
+        ClSchMonitor::OnEnter(GetMonitorKey(), m_current, from, orEqual ? 1 : 0);
+        StepLeaf(from, orEqual);
+        ClSchMonitor::OnLeave(GetMonitorKey(), m_current, m_current);
+    }
+    if (ShouldStop()) {
+        m_current.SetUndef();
+        return m_current;
+    }
+    if (orEqual && m_pContext->Compare(from, m_current) == 0)
+        return m_pContext->GetMin(from, m_current);
+    return m_current;
+}
+
 void ClSchNode::StepLeaf(ClDocId from, bool orEqual)
 {
     // Only the node of a stream leaf can enumerate (see Reset), and

@@ -34,6 +34,10 @@ public:
     virtual bool Reset(bool deep);
     // The next candidate after from (at it with orEqual); 0 at the end.
     virtual ClDocId GetNext(ClDocId from, bool orEqual);
+    // GetNext for an operand of a list OR, a stream leaf's node that can
+    // enumerate and stands on a document at or before from (not 0): the
+    // same answer without the checks that cannot fail for it.
+    ClDocId StepStream(ClDocId from, bool orEqual);
     // The answer for pos; may move pos forward to the next position worth
     // a check.
     virtual int Check(ClDocId& pos);

@@ -81,7 +81,7 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
     for (size_t i = first; i < queue.size(); ++i) {
         Queued entry = queue[i];
         ClSchNode* operand = entry.m_pNode;
-        const ClDocId next = operand->GetNext(from, orEqual);
+        const ClDocId next = operand->StepStream(from, orEqual);
         least = context.GetMinSet(least, next);
         if (next.IsUndef() || !operand->CanEnumerate())
             continue;
