@@ -43,7 +43,8 @@ public:
     // Copies state, operator and leaf object; deep-copies the operands.
     ClFndLogicNode(const ClFndLogicNode& other);
     // Takes over other's state, operator, leaf object and operands, leaving
-    // other empty; an iteration in progress stays with other.
+    // other empty; other's iteration, if one was running, ends (the new
+    // node starts none).
     ClFndLogicNode(ClFndLogicNode&& other) noexcept;
     ~ClFndLogicNode() override;
 
