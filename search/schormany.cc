@@ -90,13 +90,15 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
     }
     queue.resize(kept);
     // The stepped operands go back into the order, one by one (there are
-    // few: the forms of a word seldom share a document).
+    // few: the forms of a word seldom share a document), each moving
+    // toward the front past the entries it passed: a word step lands near
+    // the least end, where a search from the front would look last.
     for (size_t i = first; i < kept; ++i) {
         const Queued entry = queue[i];
-        const auto begin = queue.begin();
-        const auto place = std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(i), entry, Later);
-        std::move_backward(place, begin + static_cast<std::ptrdiff_t>(i), begin + static_cast<std::ptrdiff_t>(i) + 1);
-        *place = entry;
+        size_t place = i;
+        for (; place > 0 && queue[place - 1].m_key < entry.m_key; --place)
+            queue[place] = queue[place - 1];
+        queue[place] = entry;
     }
     if (queue.empty() || node.ShouldStop()) {
         node.m_bQueued = false;
