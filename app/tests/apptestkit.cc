@@ -147,3 +147,18 @@ std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+bool KeyExists(const char* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, path, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::vector<std::string> g_traced;
+
+void Trace(const char* line)
+{
+    g_traced.emplace_back(line);
+}

@@ -1,6 +1,6 @@
 // Helpers of the main program's tests: a private temporary folder that
 // also holds the registry stand-in's files and the runtime folder, and the
-// test shells' call log.
+// test shells' call log, the registry's keys and the debug window's lines.
 #pragma once
 
 #include <string>
@@ -52,3 +52,10 @@ int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std
 std::string ReadAll(const std::string& path);
 // The lines of a log file; none when it is missing.
 std::vector<std::string> ReadLines(const std::string& path);
+// Whether the key HKEY_CURRENT_USER\path exists.
+bool KeyExists(const char* path);
+
+// The lines the debug-window hook was given, for tests that install Trace
+// as that hook; a test clears them first.
+extern std::vector<std::string> g_traced;
+void Trace(const char* line);

@@ -13,15 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool KeyExists(const char* path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, path, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 TEST(OrvCleanup, RegistryKeyWithItsSubKeys)
 {
     ClAppTestFolder folder;

@@ -262,15 +262,6 @@ TEST_F(OrvAppTest, TooLongRegistryKeyFailsBeforeLoading)
     EXPECT_TRUE(ReadLines(Log()).empty());
 }
 
-bool KeyExists(const char* path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, path, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 TEST_F(OrvAppTest, ExitRemovesTheTemporaryKeyAndFolder)
 {
     struct {
@@ -301,13 +292,6 @@ TEST_F(OrvAppTest, ExitRemovesTheTemporaryKeyAndFolder)
         EXPECT_EQ(KeyExists(kTmpKey), c.m_keyStays);
         EXPECT_EQ(fs::exists(tmp + "/sub/file"), c.m_folderStays);
     }
-}
-
-std::vector<std::string> g_traced;
-
-void Trace(const char* line)
-{
-    g_traced.emplace_back(line);
 }
 
 // The guard's whole table (the root, the program's folder, folders above

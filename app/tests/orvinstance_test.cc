@@ -15,19 +15,13 @@
 #include <iterator>
 
 #include "app/orvinstance.h"
+#include "app/tests/apptestkit.h"
 #include "base/tracehook.h"
 #include "platform/win/codepage.h"
 #include "platform/win/instancelistener.h"
 #include "platform/win/runtimefolder.h"
 
 namespace {
-
-std::vector<std::string> g_traced;
-
-void Trace(const char* line)
-{
-    g_traced.emplace_back(line);
-}
 
 TEST(OrvInstanceNames, AreTheBaseNameUpperCased)
 {

@@ -18,12 +18,6 @@ using namespace cabdirtest;
 
 namespace {
 
-struct GcabCase {
-    const char* label;
-    bool zip;
-    char signature;
-};
-
 class CabDirGcabTest : public ::testing::TestWithParam<GcabCase> {
 protected:
     void SetUp() override

@@ -12,6 +12,7 @@
 namespace cabdirtest {
 
 using cabtest::Bytes;
+using cabtest::GcabCase;
 
 struct Entry {
     std::string name;  // as stored in the cabinet (Windows-1251)

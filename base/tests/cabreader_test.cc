@@ -16,12 +16,6 @@ using namespace cabtest;
 
 namespace {
 
-struct GcabCase {
-    const char* label;
-    bool zip;
-    char signature;
-};
-
 class CabGcabTest : public ::testing::TestWithParam<GcabCase> {
 protected:
     void SetUp() override

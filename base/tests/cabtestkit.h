@@ -92,6 +92,14 @@ FolderSpec StoredFolder(const Bytes& data, size_t blockSize = 32768);
 // 32 KiB frame per data block.
 FolderSpec LzxFolder(const Bytes& data);
 
+// A row of the tables run over gcab's cabinets: stored or MSZIP, and the
+// signature the cabinet is given.
+struct GcabCase {
+    const char* label;
+    bool zip;
+    char signature;
+};
+
 // A cabinet made by gcab of the named files, compressed with MSZIP when zip.
 Bytes MakeGcabCabinet(const std::vector<std::pair<std::string, Bytes>>& files, bool zip);
 

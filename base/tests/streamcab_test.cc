@@ -59,12 +59,6 @@ protected:
     ClTestEnvScope m_scope{&m_env};
 };
 
-struct GcabCase {
-    const char* label;
-    bool zip;
-    char signature;
-};
-
 class StreamCabGcabTest : public CacheScope, public ::testing::WithParamInterface<GcabCase> {
 protected:
     void SetUp() override

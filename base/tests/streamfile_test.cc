@@ -10,18 +10,12 @@
 #include <string>
 
 #include "base/streamfile.h"
+#include "base/tests/seekmove.h"
 #include "base/tests/testenvfixture.h"
 #include "platform/com/combase.h"
 #include "platform/win/fileapi.h"
 
 namespace {
-
-LARGE_INTEGER Move(int64_t value)
-{
-    LARGE_INTEGER move;
-    move.QuadPart = value;
-    return move;
-}
 
 ULARGE_INTEGER Size(uint64_t value)
 {
@@ -94,7 +88,7 @@ TEST_F(StreamFileTest, ReadsToTheEndThenSaysFalse)
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(stream.Read(nullptr, 8, &count), STG_E_INVALIDPOINTER);
     ULARGE_INTEGER position{};
-    EXPECT_EQ(stream.Seek(Move(0), STREAM_SEEK_CUR, &position), S_OK);
+    EXPECT_EQ(stream.Seek(SeekMove(0), STREAM_SEEK_CUR, &position), S_OK);
     EXPECT_EQ(position.QuadPart, 10u);
 }
 
@@ -126,9 +120,9 @@ TEST_F(StreamFileTest, WritesAndSeeksKeepThePosition)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ULARGE_INTEGER reported{};
-        EXPECT_EQ(stream.Seek(Move(c.move), c.origin, &reported), c.expect);
+        EXPECT_EQ(stream.Seek(SeekMove(c.move), c.origin, &reported), c.expect);
         ULARGE_INTEGER now{};
-        ASSERT_EQ(stream.Seek(Move(0), STREAM_SEEK_CUR, &now), S_OK);
+        ASSERT_EQ(stream.Seek(SeekMove(0), STREAM_SEEK_CUR, &now), S_OK);
         EXPECT_EQ(now.QuadPart, c.expectPosition);
     }
     EXPECT_EQ(stream.Write("XY", 2, nullptr), S_OK);
@@ -139,7 +133,7 @@ TEST_F(StreamFileTest, SetSizeCutsOrExtendsAndKeepsThePosition)
 {
     ClStreamFile stream;
     ASSERT_EQ(stream.Open("C:\\data\\ten.txt", STGM_READWRITE | STGM_SHARE_EXCLUSIVE), S_OK);
-    ASSERT_EQ(stream.Seek(Move(6), STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(stream.Seek(SeekMove(6), STREAM_SEEK_SET, nullptr), S_OK);
     EXPECT_EQ(stream.SetSize(Size(4)), S_OK);
     EXPECT_EQ(FileBytes("/data/ten.txt"), "0123");
     EXPECT_EQ(stream.SetSize(Size(8)), S_OK);
@@ -196,7 +190,7 @@ TEST_F(StreamFileTest, FailuresOfTheFileFunctionsBecomeWin32Results)
     EXPECT_EQ(stream.Read(buffer, 4, &count), HRESULT_FROM_WIN32(ERROR_GEN_FAILURE));
     // Nothing was written, so the position has not moved.
     ULARGE_INTEGER now{};
-    ASSERT_EQ(stream.Seek(Move(0), STREAM_SEEK_CUR, &now), S_OK);
+    ASSERT_EQ(stream.Seek(SeekMove(0), STREAM_SEEK_CUR, &now), S_OK);
     EXPECT_EQ(now.QuadPart, 0u);
     // A stream without a file fails through the invalid handle.
     ClStreamFile unopened;

@@ -10,15 +10,9 @@
 #include <string>
 
 #include "base/streammem.h"
+#include "base/tests/seekmove.h"
 
 namespace {
-
-LARGE_INTEGER Move(int64_t value)
-{
-    LARGE_INTEGER move;
-    move.QuadPart = value;
-    return move;
-}
 
 class StreamMemTest : public ::testing::Test {
 protected:
@@ -26,7 +20,7 @@ protected:
     ULONG Position()
     {
         ULARGE_INTEGER now{};
-        EXPECT_EQ(m_stream.Seek(Move(0), STREAM_SEEK_CUR, &now), S_OK);
+        EXPECT_EQ(m_stream.Seek(SeekMove(0), STREAM_SEEK_CUR, &now), S_OK);
         return static_cast<ULONG>(now.QuadPart);
     }
     unsigned char m_bytes[11] = "0123456789";
@@ -52,7 +46,7 @@ TEST_F(StreamMemTest, ReadsWhatIsLeftAndSaysFalseAtTheEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seekTo);
-        ASSERT_EQ(m_stream.Seek(Move(c.seekTo), STREAM_SEEK_SET, nullptr), S_OK);
+        ASSERT_EQ(m_stream.Seek(SeekMove(c.seekTo), STREAM_SEEK_SET, nullptr), S_OK);
         char buffer[16] = {};
         ULONG count = 99;
         EXPECT_EQ(m_stream.Read(buffer, c.wanted, &count), c.expect);
@@ -93,10 +87,10 @@ TEST_F(StreamMemTest, SeekTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_EQ(m_stream.Seek(Move(c.start), STREAM_SEEK_SET, nullptr), S_OK);
+        ASSERT_EQ(m_stream.Seek(SeekMove(c.start), STREAM_SEEK_SET, nullptr), S_OK);
         ULARGE_INTEGER reported;
         reported.QuadPart = 0xDEADBEEFDEADBEEFull;
-        EXPECT_EQ(m_stream.Seek(Move(c.move), c.origin, &reported), c.expect);
+        EXPECT_EQ(m_stream.Seek(SeekMove(c.move), c.origin, &reported), c.expect);
         if (c.expect == S_OK) {
             EXPECT_EQ(reported.QuadPart, static_cast<uint64_t>(c.expectPosition));
         }
@@ -106,9 +100,9 @@ TEST_F(StreamMemTest, SeekTable)
 
 TEST_F(StreamMemTest, SeekPastThirtyTwoBitsFailsAndStays)
 {
-    ASSERT_EQ(m_stream.Seek(Move(0x7FFFFFFF), STREAM_SEEK_SET, nullptr), S_OK);
-    ASSERT_EQ(m_stream.Seek(Move(0x7FFFFFFF), STREAM_SEEK_CUR, nullptr), S_OK);
-    EXPECT_EQ(m_stream.Seek(Move(2), STREAM_SEEK_CUR, nullptr), E_FAIL);
+    ASSERT_EQ(m_stream.Seek(SeekMove(0x7FFFFFFF), STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(m_stream.Seek(SeekMove(0x7FFFFFFF), STREAM_SEEK_CUR, nullptr), S_OK);
+    EXPECT_EQ(m_stream.Seek(SeekMove(2), STREAM_SEEK_CUR, nullptr), E_FAIL);
     EXPECT_EQ(Position(), 0xFFFFFFFEu);
 }
 
@@ -162,7 +156,7 @@ TEST_F(StreamMemTest, OperationsOfAWritableStreamAreNotImplemented)
 
 TEST_F(StreamMemTest, CopyKeepsBindingAndPosition)
 {
-    ASSERT_EQ(m_stream.Seek(Move(6), STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(m_stream.Seek(SeekMove(6), STREAM_SEEK_SET, nullptr), S_OK);
     ClStreamMem copy(m_stream);
     char buffer[8];
     ULONG count = 0;

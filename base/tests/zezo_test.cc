@@ -21,7 +21,7 @@ using zezotest::FakeKit;
 using zezotest::ModuleFileOfKind;
 using zezotest::SplitForms;
 
-const unsigned char kMain[] = "C:\\dic\\main.dic";
+const unsigned char kMainPath[] = "C:\\dic\\main.dic";
 const unsigned char kUser[] = "C:\\dic\\user.dic";
 
 struct LoadCase {
@@ -40,7 +40,7 @@ TEST_P(ZezoLoad, GivesTheResultOfItsKindAndModule) {
     if (c.ownPath) ClZezo::TestSetOwnPath(c.ownPath);
     {
         ClZezo zezo;
-        EXPECT_EQ(zezo.Init(c.kind, kMain, nullptr, nullptr, 0), c.expected);
+        EXPECT_EQ(zezo.Init(c.kind, kMainPath, nullptr, nullptr, 0), c.expected);
         _LexForms* forms = zezo.LexForm("кот");
         EXPECT_EQ(forms->count, 0);
     }
@@ -72,7 +72,7 @@ TEST(ZezoOpen, OpensTheDictionariesAndClosesInOrder) {
     FakeKit kit("fakekit", "Zezo_wf.so");
     {
         ClZezo zezo;
-        ASSERT_EQ(zezo.Init(1, kMain, kUser, nullptr, 0), 0);
+        ASSERT_EQ(zezo.Init(1, kMainPath, kUser, nullptr, 0), 0);
         EXPECT_EQ(kit.Calls(), "WFInit();WFOpenMdt(C:\\dic\\main.dic);WFOpenUdr(C:\\dic\\user.dic);");
         kit.Reset();
     }
@@ -82,16 +82,16 @@ TEST(ZezoOpen, OpensTheDictionariesAndClosesInOrder) {
 TEST(ZezoOpen, WithoutUserDictionaryOpensOnlyTheMain) {
     FakeKit kit("fakekit", "InWF32ML.so");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(2, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(2, kMainPath, nullptr, nullptr, 0), 0);
     EXPECT_EQ(kit.Calls(), "WFInit();WFOpenMdt(C:\\dic\\main.dic);");
 }
 
 TEST(ZezoOpen, InitAgainClosesTheKitLoadedBefore) {
     FakeKit kit("fakekit", "Zezo_wf.so");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(1, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(1, kMainPath, nullptr, nullptr, 0), 0);
     kit.Reset();
-    EXPECT_EQ(zezo.Init(4, kMain, nullptr, nullptr, 0), 12);
+    EXPECT_EQ(zezo.Init(4, kMainPath, nullptr, nullptr, 0), 12);
     EXPECT_EQ(kit.Calls(), "WFCloseMdt(7);WFCloseUdr(7);WFTerminate(7);");
     EXPECT_EQ(zezo.LexForm("кот")->count, 0);
 }
@@ -111,7 +111,7 @@ TEST_P(ZezoOpenFailure, ReturnsTheFirstFailureAndTerminatesWithoutClosing) {
     const int expected = c.init ? c.init : (c.openMdt ? c.openMdt : c.openUdr);
     {
         ClZezo zezo;
-        EXPECT_EQ(zezo.Init(1, kMain, kUser, nullptr, 0), expected);
+        EXPECT_EQ(zezo.Init(1, kMainPath, kUser, nullptr, 0), expected);
         EXPECT_EQ(zezo.LexForm("кот")->count, 0);
         EXPECT_EQ(zezo._LexForm("кот", 1), ClZezo::kMissing);
     }
@@ -156,7 +156,7 @@ TEST_P(ZezoClean, LeavesTheEntriesItsRulesKeep) {
     FakeKit kit("fakekit", ModuleFileOfKind(c.kind));
     for (const Answer& a : c.answers) kit.Answer(a.word.c_str(), a.result, a.entries);
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(c.kind, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(c.kind, kMainPath, nullptr, nullptr, 0), 0);
     zezo.TestSetStopList(c.stopList.data(), static_cast<int>(c.stopList.size()));
     if (!c.whiteList.empty()) zezo.TestSetWhiteList(c.whiteList.data(), static_cast<int>(c.whiteList.size()));
 
@@ -245,7 +245,7 @@ TEST(ZezoLexForm, RecordAfterRefusalAndNullWord) {
     FakeKit kit("fakekit", "Zezo_wf.so");
     kit.Answer("кот", 0, {{"кот", 1, 2}});
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(1, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(1, kMainPath, nullptr, nullptr, 0), 0);
     _LexForms* forms = zezo.LexForm("я");
     EXPECT_EQ(forms->count, 0);
     EXPECT_EQ(forms->status, 1);
@@ -263,7 +263,7 @@ TEST(ZezoLexForm, DeleteFormMovesEveryFieldDown) {
     FakeKit kit("fakekit", "Zezo_wf.so");
     kit.Answer("кот", 0, {{"кот", 1, 1}, {"кота", 1, 2}, {"коты", 1, 3}});
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(1, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(1, kMainPath, nullptr, nullptr, 0), 0);
     _LexForms* forms = zezo.LexForm("кот");
     ASSERT_EQ(forms->count, 3);
     char* lowerBuffer = forms->entries[1].text;
@@ -284,7 +284,7 @@ TEST(ZezoLexForm, DeleteFormMovesEveryFieldDown) {
 TEST(ZezoAllForms, OnlyKind3GivesForms) {
     FakeKit kit("fakekit", "Zezo_wf.so");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(1, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(1, kMainPath, nullptr, nullptr, 0), 0);
     EXPECT_EQ(zezo.AllForms("кот"), nullptr);
     char buffer[8] = {};
     char* cursor = buffer;
@@ -301,7 +301,7 @@ TEST(ZezoAllForms, FormsOfEveryLexemeAndReflexiveVerbs) {
     kit.Forms("статься", 2, "статься|сталось");
     kit.Forms("статья", 1, "статья");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(3, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(3, kMainPath, nullptr, nullptr, 0), 0);
     EXPECT_EQ(SplitForms(zezo.AllForms("стали")),
               (std::vector<std::string>{"сталь", "стали", "стать", "стали", "стал", "статься", "сталось"}));
     EXPECT_NE(kit.Calls().find("WFLexForm(статьсь);WFLexForm(статься);"), std::string::npos);
@@ -310,7 +310,7 @@ TEST(ZezoAllForms, FormsOfEveryLexemeAndReflexiveVerbs) {
 TEST(ZezoAllForms, UnknownWordStandsForItself) {
     FakeKit kit("fakekit", "InWF32ML_16.so");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(3, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(3, kMainPath, nullptr, nullptr, 0), 0);
     EXPECT_EQ(SplitForms(zezo.AllForms("кыш")), std::vector<std::string>{"кыш"});
     EXPECT_EQ(zezo.AllForms(nullptr), nullptr);
 }
@@ -322,7 +322,7 @@ TEST(ZezoAllForms, FormsThatDoNotFitAreLeftOut) {
     kit.Forms("бега", 1, std::string(6000, 'b'));  // would cross the 25,000 bytes
     kit.Forms("беги", 1, "беги");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(3, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(3, kMainPath, nullptr, nullptr, 0), 0);
     EXPECT_EQ(SplitForms(zezo.AllForms("бег")), (std::vector<std::string>{std::string(20000, 'a'), "бег", "беги"}));
 }
 
@@ -334,7 +334,7 @@ TEST(ZezoAllForms, ReflexiveLemmaMustFitATextBuffer) {
         const std::string lemma(length, '\xE0');
         kit.Forms(lemma.c_str(), 2, "x1");
         ClZezo zezo;
-        ASSERT_EQ(zezo.Init(3, kMain, nullptr, nullptr, 0), 0);
+        ASSERT_EQ(zezo.Init(3, kMainPath, nullptr, nullptr, 0), 0);
         char buffer[64] = {};
         char* cursor = buffer;
         EXPECT_EQ(zezo._AllForms(lemma.c_str(), WFPOS_VERB, cursor, buffer + sizeof(buffer)), 0);
@@ -348,7 +348,7 @@ TEST(ZezoAllForms, FailureLeavesTheListWhole) {
     FakeKit kit("fakekit", "InWF32ML_16.so");
     kit.Forms("кот", 1, "кот|кота");
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(3, kMain, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(zezo.Init(3, kMainPath, nullptr, nullptr, 0), 0);
     char buffer[16];
     std::memset(buffer, 'z', sizeof(buffer));
     buffer[0] = 0;

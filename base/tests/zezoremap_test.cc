@@ -23,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 using zezotest::FakeKit;
 using zezotest::SplitForms;
 
-const unsigned char kMain[] = "main.dic";
+const unsigned char kMainName[] = "main.dic";
 
 void Put32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -185,7 +185,7 @@ TEST_F(ZezoRemap, RemapsEntriesThroughClZezo) {
     const std::string path = Write(file.Build());
     for (int withTableC : {0, 1}) {
         ClZezo zezo;
-        ASSERT_EQ(zezo.Init(3, kMain, nullptr, path.c_str(), withTableC), 0);
+        ASSERT_EQ(zezo.Init(3, kMainName, nullptr, path.c_str(), withTableC), 0);
         _LexForms* forms = zezo.LexForm("нов");
         ASSERT_EQ(forms->count, 2);
         EXPECT_STREQ(forms->entries[0].text, "новый");
@@ -205,7 +205,7 @@ TEST_F(ZezoRemap, RefusedFileStillInits) {
     RemapFile file;  // kind 3's file offered to kind 1
     const std::string path = Write(file.Build());
     ClZezo zezo;
-    ASSERT_EQ(zezo.Init(1, kMain, nullptr, path.c_str(), 0), 0);
+    ASSERT_EQ(zezo.Init(1, kMainName, nullptr, path.c_str(), 0), 0);
     _LexForms* forms = zezo.LexForm("нов");
     ASSERT_EQ(forms->count, 1);
     EXPECT_EQ(forms->entries[0].id, 100u);

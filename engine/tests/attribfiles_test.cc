@@ -391,8 +391,9 @@ TEST(AttribReplaceFile, CrashesLeaveTheOldFileOrTheNewOne)
         EXPECT_FALSE(AttrReplaceFile("/base/Docid.dat", fresh.data(), fresh.size()));
         env.Crash(ClCrashMode::kTearUnsynced);
         std::string after;
-        if (env.GetFile("/base/Docid.dat", &after))
+        if (env.GetFile("/base/Docid.dat", &after)) {
             EXPECT_TRUE(after == old || after == fresh) << "seed " << seed << ": " << after.size() << " bytes";
+        }
     }
 }
 

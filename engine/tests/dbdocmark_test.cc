@@ -22,7 +22,7 @@ namespace {
 using datedtest::DatedStoreTest;
 using enginetest::ChainCodes;
 
-constexpr uint32_t kOtherBase = 0x8000000;
+using enginetest::kOtherBase;
 constexpr uint32_t kBadHandle = 0xFFFFFF00u;
 
 class DocMarkTest : public DatedStoreTest {

@@ -23,7 +23,7 @@ namespace {
 
 using enginetest::ChainCodes;
 
-constexpr uint32_t kOtherBase = 0x8000000;
+using enginetest::kOtherBase;
 constexpr int kBinderAttr = 14;
 constexpr const char kOtherId[] = "{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}";
 

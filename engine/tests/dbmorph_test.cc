@@ -20,6 +20,7 @@
 #include "engine/dbmorphrecord.h"
 #include "engine/morphdict.h"
 #include "engine/tests/morphkit.h"
+#include "engine/tests/refbookkit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/dbfieldtyped.h"
 #include "recdb/dblongfield.h"
@@ -32,7 +33,7 @@ namespace {
 using enginetest::ChainCodes;
 using morphtest::Id;
 
-enum class Container { kPlain, kStg, kCabinet };
+using refbooktest::Container;
 
 struct Entry {
     REF_BOOK_ID id;

@@ -13,6 +13,7 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/tests/folderkit.h"
+#include "engine/tests/refbookidkit.h"
 #include "engine/tests/refbookkit.h"
 #include "engine/tests/storekit.h"
 
@@ -22,10 +23,7 @@ using enginetest::ChainCodes;
 using refbooktest::Container;
 using refbooktest::RefBookTest;
 
-REF_BOOK_ID Id(uint16_t high, uint32_t low)
-{
-    return REF_BOOK_ID(sBOOK_ID{high, low});
-}
+using enginetest::Id;
 
 class RefBookContainers : public RefBookTest {};
 

@@ -25,7 +25,7 @@ struct Leaf : ClFndLogicObj {
     std::string name;
 };
 
-std::string Show(const ClFndLogicNode* node)
+std::string ShowNearTree(const ClFndLogicNode* node)
 {
     if (!node)
         return "?";
@@ -36,13 +36,13 @@ std::string Show(const ClFndLogicNode* node)
     }
     switch (node->GetOp()) {
     case ClFndLogicNode::OP_AND:
-        return "(" + Show(node->GetOp1()) + " & " + Show(node->GetOp2()) + ")";
+        return "(" + ShowNearTree(node->GetOp1()) + " & " + ShowNearTree(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_OR:
-        return "(" + Show(node->GetOp1()) + " | " + Show(node->GetOp2()) + ")";
+        return "(" + ShowNearTree(node->GetOp1()) + " | " + ShowNearTree(node->GetOp2()) + ")";
     case ClFndNearTree::OP_NEAR:
-        return "(" + Show(node->GetOp1()) + " near " + Show(node->GetOp2()) + ")";
+        return "(" + ShowNearTree(node->GetOp1()) + " near " + ShowNearTree(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_NOT:
-        return "!" + Show(node->GetOp1());
+        return "!" + ShowNearTree(node->GetOp1());
     default:
         return node->GetState() == 0 ? "empty" : node->GetState() > 0 ? "true" : "false";
     }
@@ -136,7 +136,7 @@ TEST(FndNearTreeTest, ConvertLTBringsNearGroupsIntoShape)
         ClFndNearTree tree(builder.Parse(c.query));
         ASSERT_EQ(tree.ConvertLT(), c.result) << c.query;
         if (c.result) {
-            EXPECT_EQ(Show(&tree), c.shaped) << c.query;
+            EXPECT_EQ(ShowNearTree(&tree), c.shaped) << c.query;
         }
     }
 }
@@ -148,9 +148,9 @@ TEST(FndNearTreeTest, CopiesShareTheLeavesOfTheTreeTheyCopy)
     ClFndNearTree tree(parsed);
     ClFndNearTree copy(tree);
     ASSERT_EQ(copy.ConvertLT(), 1);
-    EXPECT_EQ(Show(&tree), "((a & b) near c)") << "the copy is rewritten alone";
+    EXPECT_EQ(ShowNearTree(&tree), "((a & b) near c)") << "the copy is rewritten alone";
     tree = copy;
-    EXPECT_EQ(Show(&tree), "((a near c) & (b near c))");
+    EXPECT_EQ(ShowNearTree(&tree), "((a near c) & (b near c))");
     EXPECT_EQ(tree.GetOp1()->GetOp2()->GetObj(), builder.Get("c"));
     EXPECT_EQ(tree.GetOp2()->GetOp2()->GetObj(), builder.Get("c"));
 }
@@ -169,7 +169,7 @@ TEST(FndNearTreeTest, ReplaceAndTurnsEveryAndIntoOr)
         Builder builder;
         ClFndNearTree tree(builder.Parse(c.query));
         tree.ReplaceAnd();
-        EXPECT_EQ(Show(&tree), c.replaced) << c.query;
+        EXPECT_EQ(ShowNearTree(&tree), c.replaced) << c.query;
     }
 }
 

@@ -29,7 +29,7 @@ querytest::ClQueryBase& Base()
 
 // A readable tree: words by their text ("!" before an exact one),
 // "and(..)", "or(..)", "near(..)", "true", "false", "empty".
-std::string Show(const ClFndLogicNode* node)
+std::string ShowQuery(const ClFndLogicNode* node)
 {
     if (node == nullptr)
         return "null";
@@ -39,26 +39,26 @@ std::string Show(const ClFndLogicNode* node)
     }
     switch (node->GetOp()) {
     case ClFndLogicNode::OP_AND:
-        return "and(" + Show(node->GetOp1()) + "," + Show(node->GetOp2()) + ")";
+        return "and(" + ShowQuery(node->GetOp1()) + "," + ShowQuery(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_OR:
-        return "or(" + Show(node->GetOp1()) + "," + Show(node->GetOp2()) + ")";
+        return "or(" + ShowQuery(node->GetOp1()) + "," + ShowQuery(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_PLUS:
-        return "near(" + Show(node->GetOp1()) + "," + Show(node->GetOp2()) + ")";
+        return "near(" + ShowQuery(node->GetOp1()) + "," + ShowQuery(node->GetOp2()) + ")";
     default:
         return node->GetState() > 0 ? "true" : node->GetState() < 0 ? "false" : "empty";
     }
 }
 
 // The same for a converted query: "w" for each word iterator.
-std::string Show(const ClQuery* query)
+std::string ShowQuery(const ClQuery* query)
 {
     if (query == nullptr)
         return "null";
     switch (query->GetType()) {
     case FND_OP_AND:
-        return "and(" + Show(query->GetOp1()) + "," + Show(query->GetOp2()) + ")";
+        return "and(" + ShowQuery(query->GetOp1()) + "," + ShowQuery(query->GetOp2()) + ")";
     case FND_OP_OR:
-        return "or(" + Show(query->GetOp1()) + "," + Show(query->GetOp2()) + ")";
+        return "or(" + ShowQuery(query->GetOp1()) + "," + ShowQuery(query->GetOp2()) + ")";
     case FND_OP_TRUE:
         return "true";
     case FND_OP_FALSE:
@@ -157,7 +157,7 @@ TEST_F(FndQueryTextTest, TextsParseIntoTreesWithTheirResultsAndLists)
         SCOPED_TRACE(std::string(c.text) + (c.strict ? " strict" : ""));
         EXPECT_EQ(Parse(c.text, c.strict), c.rc);
         EXPECT_STREQ(m_query.m_strErrMsg.GetString(), c.message);
-        EXPECT_EQ(Show(m_query.TestTree()), c.tree);
+        EXPECT_EQ(ShowQuery(m_query.TestTree()), c.tree);
         EXPECT_EQ(List(m_query.m_arrNotFound), c.notFound);
         EXPECT_EQ(List(m_query.m_arrUnresolved), c.unresolved);
     }
@@ -218,7 +218,7 @@ TEST_F(FndQueryTextTest, TheQueryHoldsAWordIteratorPerLeaf)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Parse(c.text, c.strict);
-        EXPECT_EQ(Show(&m_query.m_Query), c.query);
+        EXPECT_EQ(ShowQuery(&m_query.m_Query), c.query);
         EXPECT_EQ(m_query.IsNear(), c.near);
     }
 }
@@ -229,7 +229,7 @@ TEST_F(FndQueryTextTest, ALeafWithoutAnIteratorIsFalse)
 {
     m_query.SetDB(Base().m_dict, nullptr);
     EXPECT_EQ(Parse("a | b"), FND_PARSE_OK);
-    EXPECT_EQ(Show(&m_query.m_Query), "or(false,false)");
+    EXPECT_EQ(ShowQuery(&m_query.m_Query), "or(false,false)");
     CleareError();
 }
 
@@ -356,7 +356,7 @@ TEST_F(FndQueryTextTest, NestingAndOperandsAreCapped)
     }
 }
 
-std::vector<uint32_t> Positions(const A_COORD& coords)
+std::vector<uint32_t> PositionsOf(const A_COORD& coords)
 {
     std::vector<uint32_t> out;
     for (INT_PTR i = 0; i < coords.GetSize(); ++i)
@@ -389,7 +389,7 @@ TEST_F(FndQueryTextTest, CoordinatesOfTheQueryWordsInADocument)
         coords.AddCoordinate(77);
         EXPECT_EQ(m_query.GetCoordinates(ClDocId(c.document, 0), &coords, 1), c.result);
         coords.Compress();
-        EXPECT_EQ(Positions(coords), c.positions);
+        EXPECT_EQ(PositionsOf(coords), c.positions);
         EXPECT_EQ(_GetError(), 0);
     }
 }
@@ -400,18 +400,18 @@ TEST_F(FndQueryTextTest, CoordinatesRefusedWithoutADocumentOrAnArray)
     A_COORD coords;
     coords.AddCoordinate(77);
     EXPECT_EQ(m_query.GetCoordinates(ClDocId(0, 0), &coords, 1), 0);
-    EXPECT_EQ(Positions(coords), std::vector<uint32_t>{77});
+    EXPECT_EQ(PositionsOf(coords), std::vector<uint32_t>{77});
     EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), nullptr, 1), 0);
     // Without re-parsing, the tree of the last parse is used.
     ASSERT_EQ(m_query.Parse(false), FND_PARSE_OK);
     m_query.m_strQuery = "книга";
     EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), &coords, 0), 1);
-    EXPECT_EQ(Positions(coords), (std::vector<uint32_t>{1, 50}));
+    EXPECT_EQ(PositionsOf(coords), (std::vector<uint32_t>{1, 50}));
     // Every word missing: nothing to find, and nothing to show.
     m_query.m_strQuery = "zz yy";
     ASSERT_EQ(m_query.Parse(false), FND_PARSE_MEANINGLESS);
     EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), &coords, 0), 1);
-    EXPECT_EQ(Positions(coords), std::vector<uint32_t>{});
+    EXPECT_EQ(PositionsOf(coords), std::vector<uint32_t>{});
     // The same re-parsed: a query that cannot find anything answers 0.
     EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), &coords, 1), 0);
 }
@@ -462,7 +462,7 @@ TEST_F(FndQueryTextTest, ATypedQueryFindsDocumentsAndThePositionsToShow)
         A_COORD coords;
         EXPECT_EQ(m_query.GetCoordinates(ClDocId(10, 0), &coords, 0), c.shown);
         coords.Compress();
-        EXPECT_EQ(Positions(coords), c.positions);
+        EXPECT_EQ(PositionsOf(coords), c.positions);
     }
     base->Release();
 }

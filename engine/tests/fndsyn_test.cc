@@ -18,7 +18,7 @@ using Bytes = std::vector<BYTE>;
 
 // A readable form of a tree: "w5" a word leaf, "h5" a hierarchy leaf,
 // "and(..)", "or(..)", "plus(..)", "not(..)", "true", "false", "empty".
-std::string Show(const ClFndLogicNode* node)
+std::string ShowSynonyms(const ClFndLogicNode* node)
 {
     if (!node)
         return "null";
@@ -28,13 +28,13 @@ std::string Show(const ClFndLogicNode* node)
     }
     switch (node->GetOp()) {
     case ClFndLogicNode::OP_AND:
-        return "and(" + Show(node->GetOp1()) + "," + Show(node->GetOp2()) + ")";
+        return "and(" + ShowSynonyms(node->GetOp1()) + "," + ShowSynonyms(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_OR:
-        return "or(" + Show(node->GetOp1()) + "," + Show(node->GetOp2()) + ")";
+        return "or(" + ShowSynonyms(node->GetOp1()) + "," + ShowSynonyms(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_PLUS:
-        return "plus(" + Show(node->GetOp1()) + "," + Show(node->GetOp2()) + ")";
+        return "plus(" + ShowSynonyms(node->GetOp1()) + "," + ShowSynonyms(node->GetOp2()) + ")";
     case ClFndLogicNode::OP_NOT:
-        return "not(" + Show(node->GetOp1()) + ")";
+        return "not(" + ShowSynonyms(node->GetOp1()) + ")";
     default:
         return node->GetState() > 0 ? "true" : node->GetState() < 0 ? "false" : "empty";
     }
@@ -55,7 +55,7 @@ std::unique_ptr<ClFndSynTree> And(ClFndSynTree* a, ClFndSynTree* b)
 std::string Unpacked(const Bytes& bytes)
 {
     std::unique_ptr<ClFndSynTree> tree(ClFndSynTree::UnPack(bytes.data(), bytes.size()));
-    return tree ? Show(tree.get()) : "null";
+    return tree ? ShowSynonyms(tree.get()) : "null";
 }
 
 TEST(FndSynTree, PacksAndUnpacks)
@@ -165,7 +165,7 @@ protected:
     std::string Get(ClFndSyn& syn, WORD high, DWORD low)
     {
         std::unique_ptr<ClFndSynTree> tree(syn.Get(ClFndSynObj(high, low, false)));
-        return Show(tree.get());
+        return ShowSynonyms(tree.get());
     }
     int Add(ClFndSyn& syn, std::vector<ClFndSynObj> objs, const ClFndSynTree& tree)
     {

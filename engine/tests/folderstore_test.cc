@@ -13,6 +13,8 @@
 #include "classlib/services/errchain.h"
 #include "engine/tests/allockit.h"
 #include "engine/tests/folderkit.h"
+#include "engine/tests/refbookidkit.h"
+#include "engine/tests/refbookkit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/dba.h"
 #include "tools/cabform.h"
@@ -24,10 +26,7 @@ using foldertest::DropLine;
 using foldertest::EditedSchema;
 using foldertest::FolderStoreTest;
 
-REF_BOOK_ID Id(uint16_t high, uint32_t low)
-{
-    return REF_BOOK_ID(sBOOK_ID{high, low});
-}
+using enginetest::Id;
 
 std::vector<uint8_t> Key(const REF_BOOK_ID& id)
 {
@@ -36,7 +35,7 @@ std::vector<uint8_t> Key(const REF_BOOK_ID& id)
     return key;
 }
 
-enum class Container { kPlain, kStg, kCabinet };
+using refbooktest::Container;
 
 class FolderContainers : public FolderStoreTest, public ::testing::WithParamInterface<Container> {
 protected:

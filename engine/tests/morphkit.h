@@ -8,6 +8,7 @@
 
 #include "engine/accessdocbase.h"
 #include "engine/refbookid.h"
+#include "engine/tests/refbookidkit.h"
 #include "tools/wordindexwriter.h"
 
 namespace morphtest {
@@ -30,7 +31,7 @@ inline ClWordIndexFiles Build(const ClWordIndexSource& source)
     return files;
 }
 
-inline REF_BOOK_ID Id(uint16_t high, uint32_t low) { return REF_BOOK_ID(sBOOK_ID{high, low}); }
+using enginetest::Id;
 
 // A TempFolder's path without its trailing '/'.
 inline std::string FolderOf(const std::string& path) { return path.substr(0, path.size() - 1); }

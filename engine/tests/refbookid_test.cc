@@ -9,14 +9,12 @@
 #include "engine/accessdocbase.h"
 #include "engine/refbookid.h"
 #include "engine/tests/countingstore.h"
+#include "engine/tests/refbookidkit.h"
 #include "platform/framework/memfile.h"
 
 namespace {
 
-REF_BOOK_ID Id(uint16_t high, uint32_t low)
-{
-    return REF_BOOK_ID(sBOOK_ID{high, low});
-}
+using enginetest::Id;
 
 std::vector<uint8_t> Key(const REF_BOOK_ID& id)
 {

@@ -13,6 +13,7 @@
 #include "classlib/services/sfccreate.h"
 #include "engine/fndwordobj.h"
 #include "engine/schiword.h"
+#include "engine/tests/refbookidkit.h"
 #include "engine/tests/searchkit.h"
 #include "engine/tests/storekit.h"
 #include "platform/framework/olelock.h"
@@ -21,7 +22,7 @@ namespace {
 
 using searchtest::ClWordIndex;
 
-REF_BOOK_ID Id(uint16_t high, uint32_t low) { return REF_BOOK_ID(sBOOK_ID{high, low}); }
+using enginetest::Id;
 
 ClWordIndexSource Source()
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
+#include "engine/tests/refbookkit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"
 #include "recdb/tests/containerkit.h"
@@ -22,7 +23,7 @@ namespace {
 using enginetest::ClTestStore;
 using enginetest::StoreKind;
 
-enum class Container { kPlain, kStg, kCabinet };
+using refbooktest::Container;
 
 const char* ContainerName(Container c)
 {

@@ -34,6 +34,9 @@ extern const size_t kStoreKindCount;
 std::string MakeStore(const std::string& schema, const std::string& folder, const std::string& name,
                       ClBaseForm form = ClBaseForm::kPlainFiles);
 
+// The id of a base other than the one a bookmark store belongs to.
+constexpr uint32_t kOtherBase = 0x8000000;
+
 // The error chain's codes, oldest first.
 std::vector<uint16_t> ChainCodes();
 

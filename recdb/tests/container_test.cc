@@ -19,8 +19,10 @@
 #include "recdb/dbopen.h"
 #include "recdb/pagecache.h"
 #include "recdb/tests/containerkit.h"
+#include "recdb/tests/pagecachekit.h"
 
 using namespace containertest;
+using pagecachetest::NoTrim;
 
 namespace {
 
@@ -34,7 +36,7 @@ const std::vector<DataFile>& Files()
     return files;
 }
 
-const std::vector<std::string> kNames = {"DATA0.dat", "DATA1.dat"};
+const std::vector<std::string> kDataNames = {"DATA0.dat", "DATA1.dat"};
 
 Bytes ExpectedPage(const Bytes& file, uint32_t page)
 {
@@ -43,11 +45,6 @@ Bytes ExpectedPage(const Bytes& file, uint32_t page)
     if (start < file.size())
         std::memcpy(out.data(), file.data() + start, std::min<size_t>(kDbPageSize, file.size() - start));
     return out;
-}
-
-bool NoTrim(DB_DATA_FILE&)
-{
-    return true;
 }
 
 class ContainerTest : public ::testing::TestWithParam<Kind> {
@@ -67,7 +64,7 @@ protected:
         MmSetCacheSize(4096);
     }
     std::string Stem() const { return m_folder.Path() + "DB"; }
-    bool Open(DbFileSet* set, DWORD mode, const std::vector<std::string>& names = kNames)
+    bool Open(DbFileSet* set, DWORD mode, const std::vector<std::string>& names = kDataNames)
     {
         return DbOpenFileSet(Stem(), m_folder.Path(), mode, 7, names, set);
     }
@@ -93,7 +90,7 @@ TEST_P(ContainerReadTest, OpensItsFormAndReadsEveryPageWhole)
     for (size_t i = 0; i < 2; ++i) {
         DB_DATA_FILE& file = *m_set.m_files[i];
         EXPECT_EQ(file.GetParam(), 7u);
-        EXPECT_STREQ(file.GetName(), kNames[i].c_str());
+        EXPECT_STREQ(file.GetName(), kDataNames[i].c_str());
         EXPECT_EQ(file.GetSize(), Files()[i].bytes.size());
         for (uint32_t page = 0; page < file.PageCount(); ++page) {
             Bytes buffer(kDbPageSize, 0xCC);

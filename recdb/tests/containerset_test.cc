@@ -23,11 +23,6 @@ bool CutAfterThreePages(DB_DATA_FILE& file)
     return file.PageCount() <= 3 || file.SetPageCount(3);
 }
 
-bool NoTrim(DB_DATA_FILE&)
-{
-    return true;
-}
-
 // Positions in the log of the first entry of kind for path, or -1.
 int FirstLogged(const std::vector<ClTestLogEntry>& log, ClTestLogEntry::Kind kind, const std::string& path)
 {

@@ -22,7 +22,7 @@ using namespace pagecachetest;
 
 namespace {
 
-const std::vector<std::string> kNames = {"A.dat", "B.dat"};
+const std::vector<std::string> kStgNames = {"A.dat", "B.dat"};
 
 // Pages of each file in each state: A has 4 pages then 5, B has 2.
 std::vector<std::vector<Bytes>> State(bool b)
@@ -45,10 +45,10 @@ std::string StoreInStateA()
     DB_STG_CONTAINER container;
     EXPECT_TRUE(container.Open("/db/DB.STG", kDbModeWrite));
     const auto state = State(false);
-    for (size_t i = 0; i < kNames.size(); ++i) {
-        EXPECT_TRUE(container.CreateDataFile(kNames[i].c_str()));
+    for (size_t i = 0; i < kStgNames.size(); ++i) {
+        EXPECT_TRUE(container.CreateDataFile(kStgNames[i].c_str()));
         std::unique_ptr<DB_DATA_FILE> file = container.NewFile(0);
-        EXPECT_TRUE(file->Open(kNames[i].c_str()));
+        EXPECT_TRUE(file->Open(kStgNames[i].c_str()));
         for (uint32_t page = 0; page < state[i].size(); ++page)
             EXPECT_EQ(file->WritePage(page, state[i][page].data()), DB_DATA_FILE::PageIo::kOk);
     }
@@ -62,7 +62,7 @@ std::string StoreInStateA()
 void ChangeToStateB(DbFileSet& set)
 {
     const auto state = State(true);
-    for (size_t i = 0; i < kNames.size(); ++i) {
+    for (size_t i = 0; i < kStgNames.size(); ++i) {
         for (uint32_t page = 0; page < state[i].size(); ++page) {
             uint8_t* buffer = MmGetPage(set.m_files[i].get(), page, 1, MM_FIX | MM_CHANGED | MM_EXTEND);
             ASSERT_NE(buffer, nullptr) << _db_error;
@@ -76,13 +76,13 @@ void ChangeToStateB(DbFileSet& set)
 char ReadState()
 {
     DbFileSet set;
-    if (!DbOpenFileSet("/db/DB", "/db/", kDbModeRead, 0, kNames, &set))
+    if (!DbOpenFileSet("/db/DB", "/db/", kDbModeRead, 0, kStgNames, &set))
         return '?';
     char found = '?';
     for (bool b : {false, true}) {
         const auto state = State(b);
         bool all = true;
-        for (size_t i = 0; i < kNames.size() && all; ++i) {
+        for (size_t i = 0; i < kStgNames.size() && all; ++i) {
             all = set.m_files[i]->PageCount() == state[i].size();
             for (uint32_t page = 0; page < state[i].size() && all; ++page) {
                 Bytes buffer(kDbPageSize);
@@ -119,7 +119,7 @@ TEST_P(StgCrashTest, EveryReopeningFindsTheStateBeforeOrAfterTheFlush)
             ASSERT_TRUE(env.PutFile("/db/DB.STG", stateA));
             MmStart();
             DbFileSet set;
-            ASSERT_TRUE(DbOpenFileSet("/db/DB", "/db/", kDbModeWrite, 0, kNames, &set));
+            ASSERT_TRUE(DbOpenFileSet("/db/DB", "/db/", kDbModeWrite, 0, kStgNames, &set));
             ChangeToStateB(set);
             env.FailCall(ops, k + 1, EIO, true);
             const bool flushed = DbFlushFileSet(set, [](DB_DATA_FILE&) { return true; });

@@ -33,8 +33,11 @@ namespace {
 
 using indextest::KeyImage;
 
-constexpr uint16_t kShelf = 20, kItem = 21;
-constexpr uint16_t kByCode = 0, kByName = 1, kByPrice = 2;
+using dbtest::kByCode;
+using dbtest::kByName;
+using dbtest::kByPrice;
+using dbtest::kItem;
+using dbtest::kShelf;
 
 rectest::Value Bytes(const void* p, size_t n)
 {

@@ -36,9 +36,11 @@
 
 namespace {
 
-constexpr uint16_t kShelf = 20, kItem = 21;
+using dbtest::kByCode;
+using dbtest::kByName;
+using dbtest::kItem;
+using dbtest::kShelf;
 constexpr uint16_t kDataFile = 1;
-constexpr uint16_t kByCode = 0, kByName = 1;
 constexpr uint16_t kKeys[] = {kByCode, kByName};
 constexpr uint16_t kIndexEmptied = 458;  // DbiDelRec: the index became empty
 

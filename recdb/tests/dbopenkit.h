@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ ClCompiledSchema Compile(const std::string& schemaName, const std::string& baseN
 // and STG directly by the base maker, cabinet forms from a plain base
 // made aside and packed by the container kit. Empty on success, else the error.
 std::string MakeBase(const std::string& schemaName, const std::string& folder, Kind kind);
+
+// The schema "indexed": owners (SHELF) keeping the roots of the keys of
+// their ITEM members, by code, by name and by price.
+constexpr uint16_t kShelf = 20, kItem = 21;
+constexpr uint16_t kByCode = 0, kByName = 1, kByPrice = 2;
 
 // The path of the base's NAME.DBS in folder.
 inline std::string DbsPath(const std::string& folder) { return folder + "DB.DBS"; }

@@ -16,6 +16,12 @@ namespace pagecachetest {
 
 using Bytes = std::vector<uint8_t>;
 
+// The trim step of a close or flush that leaves every file as it is.
+inline bool NoTrim(DB_DATA_FILE&)
+{
+    return true;
+}
+
 // Page n of file A (seed 1) and of file B (seed 2) has distinct bytes.
 Bytes PageBytes(int seed, uint32_t page);
 

@@ -40,7 +40,7 @@ struct Page {
     }
 };
 
-std::vector<uint8_t> Filled(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
+std::vector<uint8_t> FilledWith(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
 
 TEST(SlotDirectory, FreshPageUsesFourBytes)
 {
@@ -57,7 +57,7 @@ TEST(SlotDirectory, AppendedRecordsAreZeroedAndContiguous)
     uint16_t used = 0;
     EXPECT_EQ(p.dir.Insert(10, &used), 1);
     EXPECT_EQ(used, 12);
-    EXPECT_EQ(p.Bytes(1), Filled(10, 0));
+    EXPECT_EQ(p.Bytes(1), FilledWith(10, 0));
     EXPECT_EQ(p.Add(5, 0x22), 2);
     EXPECT_EQ(p.dir.Offset(2), 10);
     EXPECT_EQ(p.dir.End(), 15);
@@ -75,15 +75,15 @@ TEST(SlotDirectory, RemovingAMiddleRecordLeavesAZeroLengthSlotThatIsReused)
     EXPECT_TRUE(p.dir.HasDeleted());
     EXPECT_TRUE(p.dir.IsDeleted(2));
     EXPECT_EQ(p.dir.Offset(2), p.dir.Offset(3));
-    EXPECT_EQ(p.Bytes(3), Filled(8, 3));
+    EXPECT_EQ(p.Bytes(3), FilledWith(8, 3));
     EXPECT_TRUE(p.dir.IsSound());
 
     uint16_t used = 0;
     EXPECT_EQ(p.dir.Insert(3, &used), 2);  // the deleted slot number comes back
     EXPECT_EQ(used, 3);
     EXPECT_FALSE(p.dir.HasDeleted());
-    EXPECT_EQ(p.Bytes(2), Filled(3, 0));
-    EXPECT_EQ(p.Bytes(3), Filled(8, 3));
+    EXPECT_EQ(p.Bytes(2), FilledWith(3, 0));
+    EXPECT_EQ(p.Bytes(3), FilledWith(8, 3));
     EXPECT_TRUE(p.dir.IsSound());
 }
 
@@ -143,10 +143,10 @@ TEST(SlotDirectory, ResizeMovesOnlyWhatFollowsAndKeepsFlagBits)
     EXPECT_EQ(p.dir.Offset(2), 6);
     EXPECT_EQ(p.dir.Offset(3), 10);
     EXPECT_EQ(p.dir.Entry(3) & kSlotRootMark, kSlotRootMark);
-    EXPECT_EQ(p.Bytes(2), Filled(4, 2));
+    EXPECT_EQ(p.Bytes(2), FilledWith(4, 2));
     ASSERT_TRUE(p.dir.Resize(1, 1));
-    EXPECT_EQ(p.Bytes(1), Filled(1, 1));
-    EXPECT_EQ(p.Bytes(2), Filled(4, 2));
+    EXPECT_EQ(p.Bytes(1), FilledWith(1, 1));
+    EXPECT_EQ(p.Bytes(2), FilledWith(4, 2));
     EXPECT_TRUE(p.dir.IsSound());
 }
 

@@ -198,6 +198,21 @@ std::vector<DWORD> Numbers(const ClDocIdArr& found)
     return numbers;
 }
 
+ClDocId At(DWORD number)
+{
+    return ClDocId(number, 0);
+}
+
+std::vector<DWORD> FindAll(ClFind& find)
+{
+    ClDocIdArr* found = find.Find(nullptr);
+    if (!found)
+        return {99999};
+    std::vector<DWORD> numbers = Numbers(*found);
+    delete found;
+    return numbers;
+}
+
 ClFakeSearch* SearchTest::Make(unsigned kinds, std::vector<ClDocId> docs)
 {
     auto* made = new ClFakeSearch(m_counts, kinds, std::move(docs));

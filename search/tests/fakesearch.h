@@ -119,6 +119,10 @@ std::vector<ClDocId> DocRange(DWORD first, DWORD last);
 std::vector<DWORD> DocNumbers(DWORD first, DWORD last);
 // The document numbers of an array.
 std::vector<DWORD> Numbers(const ClDocIdArr& found);
+// The whole document with the number given.
+ClDocId At(DWORD number);
+// The numbers of the documents a find gives, {99999} when it gives none.
+std::vector<DWORD> FindAll(ClFind& find);
 
 class SearchTest : public ::testing::Test {
 protected:

@@ -11,11 +11,6 @@ namespace {
 
 using FindTest = SearchTest;
 
-ClDocId At(DWORD number)
-{
-    return ClDocId(number, 0);
-}
-
 TEST_F(FindTest, EnumerationCountsAndEndsFinished)
 {
     ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));

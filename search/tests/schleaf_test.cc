@@ -8,11 +8,6 @@ namespace {
 
 using LeafTest = SearchTest;
 
-ClDocId At(DWORD number)
-{
-    return ClDocId(number, 0);
-}
-
 TEST_F(LeafTest, InterfaceChoiceFollowsTheFixedOrder)
 {
     struct Case {

@@ -9,16 +9,6 @@ namespace {
 
 using NodeTest = SearchTest;
 
-std::vector<DWORD> FindAll(ClFind& find)
-{
-    ClDocIdArr* found = find.Find(nullptr);
-    if (!found)
-        return {99999};
-    std::vector<DWORD> numbers = Numbers(*found);
-    delete found;
-    return numbers;
-}
-
 TEST_F(NodeTest, OperatorsOverStreams)
 {
     ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 10));

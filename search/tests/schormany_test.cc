@@ -19,16 +19,6 @@ namespace {
 
 using OrManyTest = SearchTest;
 
-std::vector<DWORD> FindAll(ClFind& find)
-{
-    ClDocIdArr* found = find.Find(nullptr);
-    if (!found)
-        return {99999};
-    std::vector<DWORD> numbers = Numbers(*found);
-    delete found;
-    return numbers;
-}
-
 // The query's node: over a base the one below the root the find adds
 // ("query AND base"), over no base the root itself.
 const ClSchNode* QueryNode(const ClFind& find, bool overBase = true)

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "base/streammem.h"
+#include "base/tests/seekmove.h"
 #include "classlib/services/progressstream.h"
-#include "classlib/services/tests/progressdouble.h"
 #include "classlib/services/sfccreate.h"
+#include "classlib/services/tests/progressdouble.h"
 
 namespace {
 
@@ -50,13 +51,6 @@ public:
 };
 
 using Calls = std::vector<std::string>;
-
-LARGE_INTEGER Move(int64_t value)
-{
-    LARGE_INTEGER move;
-    move.QuadPart = value;
-    return move;
-}
 
 class ProgressStreamTest : public ::testing::Test {
 protected:
@@ -111,14 +105,14 @@ TEST_F(ProgressStreamTest, SeeksReportTheNewPositionAndReadsGoOnFromIt)
     Wrap();
     m_pSet->SetProgressNotify(&m_notify);
     ULARGE_INTEGER reached{};
-    EXPECT_EQ(m_pStream->Seek(Move(6), STREAM_SEEK_SET, &reached), S_OK);
+    EXPECT_EQ(m_pStream->Seek(SeekMove(6), STREAM_SEEK_SET, &reached), S_OK);
     EXPECT_EQ(reached.QuadPart, 6u);
-    EXPECT_EQ(m_pStream->Seek(Move(-2), STREAM_SEEK_END, nullptr), S_OK);  // the position is asked anyway
+    EXPECT_EQ(m_pStream->Seek(SeekMove(-2), STREAM_SEEK_END, nullptr), S_OK);  // the position is asked anyway
     char buffer[4];
     ULONG got = 0;
     EXPECT_EQ(m_pStream->Read(buffer, 4, &got), S_OK);
     EXPECT_EQ(std::string(buffer, got), "89");
-    EXPECT_EQ(m_pStream->Seek(Move(-1), STREAM_SEEK_SET, &reached), E_FAIL);  // refused: nothing reported
+    EXPECT_EQ(m_pStream->Seek(SeekMove(-1), STREAM_SEEK_SET, &reached), E_FAIL);  // refused: nothing reported
     EXPECT_EQ(m_notify.m_calls, (Calls{"SetRange 0 10", "SetPos 6", "SetPos 8", "SetPos 10"}));
 }
 
@@ -127,7 +121,7 @@ TEST_F(ProgressStreamTest, StreamOfUnknownSizeOnlyReportsTheEnd)
     m_source.m_bKnowsSize = false;
     Wrap();
     m_pSet->SetProgressNotify(&m_notify);
-    EXPECT_EQ(m_pStream->Seek(Move(3), STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(m_pStream->Seek(SeekMove(3), STREAM_SEEK_SET, nullptr), S_OK);
     EXPECT_EQ(ReadToEnd(4), S_FALSE);
     EXPECT_EQ(m_notify.m_calls, (Calls{"Close 0"}));
 }
@@ -150,10 +144,10 @@ TEST_F(ProgressStreamTest, SizeOrPositionPastThirtyTwoBitsStopsTheReporting)
     set->SetProgressNotify(&m_notify);
     m_source.m_bHuge = true;
     ULARGE_INTEGER reached{};
-    EXPECT_EQ(second->Seek(Move(0), STREAM_SEEK_END, &reached), S_OK);
+    EXPECT_EQ(second->Seek(SeekMove(0), STREAM_SEEK_END, &reached), S_OK);
     EXPECT_EQ(reached.QuadPart, 0x100000000ull);
     m_source.m_bHuge = false;
-    EXPECT_EQ(second->Seek(Move(2), STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(second->Seek(SeekMove(2), STREAM_SEEK_SET, nullptr), S_OK);
     EXPECT_EQ(m_notify.m_calls, (Calls{"SetRange 0 10"}));
     set->Release();
     second->Release();
@@ -163,7 +157,7 @@ TEST_F(ProgressStreamTest, ZeroBytesAskedIsNotTheEndAndNoNotifyIsHarmless)
 {
     Wrap();
     EXPECT_EQ(ReadToEnd(4), S_FALSE);  // no notify set: nothing to call
-    EXPECT_EQ(m_pStream->Seek(Move(0), STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(m_pStream->Seek(SeekMove(0), STREAM_SEEK_SET, nullptr), S_OK);
     m_pSet->SetProgressNotify(&m_notify);
     char buffer[1];
     ULONG got = 5;
@@ -203,7 +197,7 @@ TEST_F(ProgressStreamTest, UnusedSlotsUninitialisedStreamAndNullInit)
     char buffer[4];
     ULONG got = 7;
     EXPECT_EQ(bare->Read(buffer, 4, &got), E_FAIL);
-    EXPECT_EQ(bare->Seek(Move(0), STREAM_SEEK_SET, nullptr), E_FAIL);
+    EXPECT_EQ(bare->Seek(SeekMove(0), STREAM_SEEK_SET, nullptr), E_FAIL);
     EXPECT_EQ(bare->Stat(&stat, STATFLAG_NONAME), E_FAIL);
     bare->Release();
 

@@ -14,6 +14,11 @@
 #include "classlib/services/sfcdevices.h"
 #include "classlib/services/sfcdrivevolume.h"
 
+// Drive indices as the monitor reports them (A: is 0).
+constexpr int kDriveD = 3;
+constexpr int kDriveE = 4;
+constexpr int kDriveF = 5;
+
 struct ClDriveEvent {
     DISPID m_dispid;
     LONG m_index;

@@ -38,9 +38,6 @@ BEGIN_EVENTSINK_MAP(ClDriveTarget, CCmdTarget)
     ON_EVENT(ClDriveTarget, 0xFFFFFFFF, SFC_DISPID_DRIVECHANGED, OnDriveChanged)
 END_EVENTSINK_MAP()
 
-constexpr int kDriveD = 3;
-constexpr int kDriveE = 4;
-constexpr int kDriveF = 5;
 constexpr int kCdRom = static_cast<int>(DRIVE_CDROM);
 
 class SfcDeviceMonitorTest : public ::testing::Test {

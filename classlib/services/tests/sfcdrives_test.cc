@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDriveD = 3;
-constexpr int kDriveE = 4;
-constexpr int kDriveF = 5;
 constexpr int kDriveG = 6;
 
 class SfcDrivesTest : public ::testing::Test {

@@ -20,14 +20,6 @@ namespace {
 constexpr char kPageUrl[] =
     "Orvp://{11111111-2222-3333-4444-555555555555}/{00000000-0000-0000-0000-000000000000}::docs/doc.htm?x=1#top";
 
-std::string ReadHost(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 bool HostExists(const std::string& path)
 {
     return std::filesystem::exists(path);

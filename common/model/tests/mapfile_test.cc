@@ -22,14 +22,6 @@
 
 namespace {
 
-std::string ReadHost(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class MapFileTest : public ::testing::Test {
 protected:
     ClMapTempFolder m_folder;

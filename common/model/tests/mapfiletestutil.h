@@ -1,5 +1,5 @@
 // Test helpers for mapped files: a private host folder removed at the end,
-// files written into it, and their Windows names.
+// files written into it, read back, and their Windows names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/win/winpath.h"
@@ -45,3 +46,12 @@ public:
 private:
     std::string m_host;
 };
+
+// The whole content of a host file; empty when it cannot be read.
+inline std::string ReadHost(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}

@@ -237,7 +237,7 @@ TEST(OrvParamClasses, CreatedByNameUnbound)
     }
 }
 
-std::string ReadAll(IStream* stream)
+std::string ReadFourAtATime(IStream* stream)
 {
     std::string text;
     char buffer[4];
@@ -253,7 +253,7 @@ TEST(OrvCStrimParam, StreamReadsExactlyTheName)
     IStream* stream = nullptr;
     EXPECT_EQ(carrier.CreateStream(nullptr), E_POINTER);
     ASSERT_EQ(carrier.CreateStream(&stream, "abc"), S_OK);
-    EXPECT_EQ(ReadAll(stream), "abc");
+    EXPECT_EQ(ReadFourAtATime(stream), "abc");
     EXPECT_EQ(carrier.GetStream(), stream);
     EXPECT_NE(carrier.GetObj(), nullptr);
 
@@ -264,14 +264,14 @@ TEST(OrvCStrimParam, StreamReadsExactlyTheName)
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, stream);
     carrier.Set("changed", nullptr);
-    EXPECT_EQ(ReadAll(copied), "abc");
+    EXPECT_EQ(ReadFourAtATime(copied), "abc");
     stream->Release();
 
     // A reader holding the stream after its carrier is gone reads nothing.
     IStream* orphan = nullptr;
     ASSERT_EQ(original->CreateStream(&orphan), S_OK);
     original.reset();
-    EXPECT_EQ(ReadAll(orphan), "");
+    EXPECT_EQ(ReadFourAtATime(orphan), "");
     orphan->Release();
 }
 

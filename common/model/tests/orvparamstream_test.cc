@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string ReadAll(IStream* stream)
+std::string ReadEightAtATime(IStream* stream)
 {
     std::string text;
     char buffer[8];
@@ -127,7 +127,7 @@ TEST(OrvParamStream, FileStoragesTriedInOrder)
             EXPECT_EQ(param.GetStream(&stream, &name), c.result);
             if (c.contents) {
                 ASSERT_NE(stream, nullptr);
-                EXPECT_EQ(ReadAll(stream), c.contents);
+                EXPECT_EQ(ReadEightAtATime(stream), c.contents);
                 EXPECT_STREQ(name, "fake");
                 stream->Release();
             } else {
@@ -226,7 +226,7 @@ TEST(OrvParamStream, StorageWithoutANameWhenOneIsWanted)
             // Without a wanted name the stream is there.
             ASSERT_EQ(param.GetStream(&stream, nullptr), 1);
             ASSERT_NE(stream, nullptr);
-            EXPECT_EQ(ReadAll(stream), document ? "contents of 5" : "x");
+            EXPECT_EQ(ReadEightAtATime(stream), document ? "contents of 5" : "x");
             stream->Release();
         }
     }
@@ -315,7 +315,7 @@ TEST(OrvDocParamStore, ContentsAddressStreamAndIds)
         CString name;
         ASSERT_EQ(param.GetStream(&stream, &name), 1);
         ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(ReadAll(stream), "contents of 5");
+        EXPECT_EQ(ReadEightAtATime(stream), "contents of 5");
         EXPECT_STREQ(name, "fake");
         stream->Release();
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char kPath[] = "/t.stg";
-
 struct ClCrashCase {
     const char* m_name;
     ClCrashMode m_mode;
@@ -46,9 +44,9 @@ TEST_P(CfbCrash, EveryReopeningFindsTheStateBeforeOrAfter)
         for (uint64_t k = 0;; ++k) {
             ClTestEnv env(static_cast<uint64_t>(seed));
             ClTestEnvScope scope(&env);
-            ASSERT_TRUE(env.PutFile(kPath, fileA));
+            ASSERT_TRUE(env.PutFile(kCfbTestPath, fileA));
             IStorage* root = nullptr;
-            ASSERT_EQ(S_OK, CfbOpenHostFile(kPath, kCfbTestRw | STGM_TRANSACTED, &root));
+            ASSERT_EQ(S_OK, CfbOpenHostFile(kCfbTestPath, kCfbTestRw | STGM_TRANSACTED, &root));
             ASSERT_EQ(S_OK, CfbTestApplyChangeB(root));
             // The writer stops after k more calls: every later one fails.
             env.FailCall(ops, k + 1, EIO, true);
@@ -59,7 +57,7 @@ TEST_P(CfbCrash, EveryReopeningFindsTheStateBeforeOrAfter)
             root->Release();
 
             HRESULT hr;
-            const ClCfbTreeModel seen = CfbTestReadFile(kPath, &hr);
+            const ClCfbTreeModel seen = CfbTestReadFile(kCfbTestPath, &hr);
             ++reopenings;
             const bool isA = SUCCEEDED(hr) && seen == s_states.m_a;
             const bool isB = SUCCEEDED(hr) && seen == s_states.m_b;

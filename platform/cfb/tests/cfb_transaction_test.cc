@@ -12,25 +12,23 @@
 
 namespace {
 
-const char kPath[] = "/t.stg";
-
 class CfbTransaction : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_states = CfbTestMakeTwoStates(); }
 
-    void SetUp() override { ASSERT_TRUE(m_env.PutFile(kPath, s_states.m_fileA)); }
+    void SetUp() override { ASSERT_TRUE(m_env.PutFile(kCfbTestPath, s_states.m_fileA)); }
 
     IStorage* OpenWritable()
     {
         IStorage* root = nullptr;
-        EXPECT_EQ(S_OK, CfbOpenHostFile(kPath, kCfbTestRw | STGM_TRANSACTED, &root));
+        EXPECT_EQ(S_OK, CfbOpenHostFile(kCfbTestPath, kCfbTestRw | STGM_TRANSACTED, &root));
         return root;
     }
 
     ClCfbTreeModel ReadBack()
     {
         HRESULT hr;
-        ClCfbTreeModel model = CfbTestReadFile(kPath, &hr);
+        ClCfbTreeModel model = CfbTestReadFile(kCfbTestPath, &hr);
         EXPECT_EQ(S_OK, hr);
         return model;
     }
@@ -151,7 +149,7 @@ TEST_F(CfbTransaction, IoErrorSweepNeverReportsSuccessAfterAFailedCall)
     int inA = 0;
     int inB = 0;
     for (uint64_t k = 1; k <= callsOfCommit; ++k) {
-        ASSERT_TRUE(m_env.PutFile(kPath, s_states.m_fileA));
+        ASSERT_TRUE(m_env.PutFile(kCfbTestPath, s_states.m_fileA));
         IStorage* root = OpenWritable();
         ASSERT_EQ(S_OK, CfbTestApplyChangeB(root));
         m_env.FailCall(ops, k, ENOSPC);

@@ -15,7 +15,10 @@ struct ClCfbTwoStates {
     std::string m_fileA;  // the bytes of a file holding state A
 };
 
-// Builds A in a scratch test environment; path is where tests put the file.
+// Where the tests put the file in their test environment.
+inline constexpr char kCfbTestPath[] = "/t.stg";
+
+// Builds A in a scratch test environment.
 ClCfbTwoStates CfbTestMakeTwoStates();
 
 // Applies the change from A to B to an open root of a file in state A.

@@ -26,7 +26,7 @@
 namespace {
 
 const char kFormatName[] = "OrvCFSTR_ObjList";
-const char kChildVariable[] = "ORV_CLIPBOARD_CHILD";
+const char kClipboardChildVariable[] = "ORV_CLIPBOARD_CHILD";
 
 std::vector<BYTE> ThirtySixBytes()
 {
@@ -69,7 +69,7 @@ TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
 
     const std::string out = UiTestFolder() + "/clipboard-child.txt";
     std::remove(out.c_str());
-    const int child = UiTestStartChild("UiClipboardChild.*", kChildVariable, out);
+    const int child = UiTestStartChild("UiClipboardChild.*", kClipboardChildVariable, out);
     ASSERT_GE(child, 0);
     // The clipboard's owner answers the child from its event loop.
     const int status = UiTestWaitChild(child, 20000);
@@ -84,7 +84,7 @@ TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
 // Run only as the child of the test above.
 TEST(UiClipboardChild, ReadsTheBytesByName)
 {
-    const char* out = std::getenv(kChildVariable);
+    const char* out = std::getenv(kClipboardChildVariable);
     if (out == nullptr)
         GTEST_SKIP() << "only as a child process";
     ASSERT_TRUE(UiTestStart());

@@ -64,8 +64,9 @@ TEST(UiDlgBox, RunsKitComsDialogAndReturnsTheButtonPressed)
         });
         EXPECT_EQ(DlgBox(nullptr, &Procedure, "DLG_MESSAGEBOX"), pressed);
         EXPECT_EQ(g_heard, std::vector<UINT>({WM_INITDIALOG, WM_COMMAND}));
-        if (focused)
+        if (focused) {
             EXPECT_TRUE(UiTestRunUntil([&] { return wxWindow::FindFocus() == text; }, 2000));
+        }
     }
     frame->Destroy();
     UiSetModalRunner(nullptr);

@@ -14,14 +14,14 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_editReady = false;
 
 class UiEditTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_editReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_editReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Правка", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30, 420, 260,
                                      nullptr, 0));

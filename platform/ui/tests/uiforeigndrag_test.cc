@@ -30,7 +30,7 @@ namespace {
 const char kFirstName[] = "OrvCFSTR_ObjList";
 const char kSecondName[] = "OrvCFSTR_Текст";
 const char kChildOnlyName[] = "OrvCFSTR_ChildOnly";
-const char kChildVariable[] = "ORV_FOREIGN_DRAG_CHILD";
+const char kDragChildVariable[] = "ORV_FOREIGN_DRAG_CHILD";
 const wxPoint kChildAt(520, 320);  // the child's window on the screen
 const wxSize kChildSize(200, 150);
 
@@ -106,7 +106,7 @@ TEST(UiForeignDrag, EveryKnownFormatOfAnotherProgramsDragArrives)
     // The other program, ready when its file says so.
     const std::string out = UiTestFolder() + "/foreign-drag-child.txt";
     std::remove(out.c_str());
-    const int child = UiTestStartChild("UiForeignDragChild.*", kChildVariable, out);
+    const int child = UiTestStartChild("UiForeignDragChild.*", kDragChildVariable, out);
     ASSERT_GE(child, 0);
     auto childSays = [&out] {
         std::ifstream in(out);
@@ -148,7 +148,7 @@ TEST(UiForeignDrag, EveryKnownFormatOfAnotherProgramsDragArrives)
 // drags them when pressed; writes "ready", then the effect its drag got.
 TEST(UiForeignDragChild, DragsThreeFormats)
 {
-    const char* out = std::getenv(kChildVariable);
+    const char* out = std::getenv(kDragChildVariable);
     if (out == nullptr)
         GTEST_SKIP() << "only as a child process";
     ASSERT_TRUE(UiTestStart());

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_listReady = false;
 constexpr UINT kListId = 0x4A1;
 
 // Rows "r<row>c<column>", even rows ticked; notes clicks and column clicks.
@@ -65,10 +65,10 @@ END_MESSAGE_MAP()
 
 class UiListCtrlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_listReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_listReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Список", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 460, 300,
                                      nullptr, 0));

@@ -26,7 +26,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_treeReady = false;
 constexpr UINT kTreeId = 0xE901;  // above the toolkit's own ids
 
 class ClTestTree : public CTreeCtrl {
@@ -96,10 +96,10 @@ END_MESSAGE_MAP()
 
 class UiTreeCtrlTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_treeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_treeReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, "Дерево", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 360, 420,
                                     nullptr, 0));

@@ -49,7 +49,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_windowReady = false;
 
 // Runs action once, a little after the next modal loop has shown its window.
 void AfterShown(std::function<void()> action)
@@ -103,11 +103,11 @@ class UiWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        g_ready = UiTestStart();
+        g_windowReady = UiTestStart();
     }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_windowReady)
             GTEST_SKIP() << "no display";
     }
 };
@@ -294,7 +294,7 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     const HWND stranger = reinterpret_cast<HWND>(&local);
     EXPECT_EQ(SfcGetParentFrame(stranger), nullptr) << "a handle that is no window here is not followed";
     EXPECT_EQ(SfcGetTopWindow(stranger), UiHandle(frame)) << "the main window, never a tool window";
-    EXPECT_EQ(SfcGetTopWindow(nullptr), UiHandle(frame));
+    EXPECT_EQ(SfcGetTopWindow(static_cast<HWND>(nullptr)), UiHandle(frame));
     frame->Destroy();
     tool->Destroy();
     UiTestRunFor(50);

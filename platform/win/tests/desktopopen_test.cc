@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
+std::string ReadHostFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -29,7 +29,7 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-void WriteFile(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
+void WriteHostFile(const fs::path& path, const std::string& text, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
 {
     std::ofstream(path, std::ios::binary) << text;
     fs::permissions(path, perms);
@@ -64,7 +64,7 @@ protected:
     // A stand-in xdg-open that records its arguments, one a line, then runs tail.
     void StandIn(const std::string& tail)
     {
-        WriteFile(m_dir / "bin" / "xdg-open",
+        WriteHostFile(m_dir / "bin" / "xdg-open",
                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (m_dir / "args").string() + "'\n" + tail + "\n",
                   fs::perms::owner_all);
     }
@@ -87,7 +87,7 @@ TEST_F(DesktopOpenTest, XdgOpenStatusesBecomeTheShellsAnswers)
         SCOPED_TRACE(c.status);
         StandIn("exit " + std::to_string(c.status));
         EXPECT_EQ(opener.Open(reinterpret_cast<const char*>(u8"/tmp/Привет x.xyz")), c.answer);
-        EXPECT_EQ(ReadFile(m_dir / "args"), reinterpret_cast<const char*>(u8"/tmp/Привет x.xyz\n"))
+        EXPECT_EQ(ReadHostFile(m_dir / "args"), reinterpret_cast<const char*>(u8"/tmp/Привет x.xyz\n"))
             << "one argument, in UTF-8, no shell in between";
     }
 }
@@ -97,7 +97,7 @@ TEST_F(DesktopOpenTest, WithoutXdgOpenNoApplicationIsAvailable)
     ClXdgOpener opener;
     EXPECT_EQ(opener.Open("http://example.org/"), SE_ERR_NOASSOC);
     // Not executable: not an opener either.
-    WriteFile(m_dir / "bin" / "xdg-open", "#!/bin/sh\nexit 0\n");
+    WriteHostFile(m_dir / "bin" / "xdg-open", "#!/bin/sh\nexit 0\n");
     EXPECT_EQ(opener.Open("http://example.org/"), SE_ERR_NOASSOC);
 }
 
@@ -112,11 +112,11 @@ TEST_F(DesktopOpenTest, AnOpenerThatStaysInTheForegroundCountsAsDone)
 
 TEST_F(DesktopOpenTest, ExecutablesAndDesktopEntriesAreNeverHandedOver)
 {
-    WriteFile(m_dir / "tool", "#!/bin/sh\n", fs::perms::owner_all);
-    WriteFile(m_dir / "tool.txt", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_exec);
-    WriteFile(m_dir / "run.desktop", "[Desktop Entry]\n");
-    WriteFile(m_dir / "page.txt", "text");
-    WriteFile(m_dir / "Привет.txt", "text");
+    WriteHostFile(m_dir / "tool", "#!/bin/sh\n", fs::perms::owner_all);
+    WriteHostFile(m_dir / "tool.txt", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_exec);
+    WriteHostFile(m_dir / "run.desktop", "[Desktop Entry]\n");
+    WriteHostFile(m_dir / "page.txt", "text");
+    WriteHostFile(m_dir / "Привет.txt", "text");
     fs::create_symlink(m_dir / "tool", m_dir / "link.txt");
     fs::create_symlink(m_dir / "run.desktop", m_dir / "entry.txt");
     const std::string dir = m_dir.string();

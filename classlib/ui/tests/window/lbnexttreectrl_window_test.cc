@@ -26,7 +26,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_nextTreeReady = false;
 constexpr UINT kTreeId = 301;
 constexpr LRESULT kParentAnswer = 0x55;
 
@@ -59,10 +59,10 @@ END_MESSAGE_MAP()
 
 class LBNextTreeWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_nextTreeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_nextTreeReady)
             GTEST_SKIP() << "no display";
         m_frame = new ClCancelFrame;
         ASSERT_TRUE(m_frame->Create(nullptr, "Дерево", WS_OVERLAPPEDWINDOW, RECT{30, 30, 430, 430}));

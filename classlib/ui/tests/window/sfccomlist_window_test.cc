@@ -25,7 +25,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_comListReady = false;
 constexpr UINT kListId = 0xE902;
 constexpr int kRows = 1000;
 constexpr int kLongRow = 3;
@@ -94,10 +94,10 @@ END_MESSAGE_MAP()
 
 class SfcComListWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_comListReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_comListReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Список", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 640, 480,
                                      nullptr, 0));

@@ -26,7 +26,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_comTreeReady = false;
 constexpr UINT kTreeId = 0xE901;
 constexpr int kWords = 12;
 
@@ -52,10 +52,10 @@ END_MESSAGE_MAP()
 
 class SfcComTreeWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_comTreeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_comTreeReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Дерево", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 900, 560,
                                      nullptr, 0));

@@ -22,16 +22,16 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_splashReady = false;
 constexpr int kWidth = 200;
 constexpr int kHeight = 120;
 
 class SplashWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_splashReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_splashReady)
             GTEST_SKIP() << "no display";
         m_file = UiTestFolder() + "/splash.bmp";
         const std::vector<uint8_t> bmp = splashtest::MakeBmp(kWidth, kHeight, 200, 40, 160);

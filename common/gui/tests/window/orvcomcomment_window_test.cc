@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr UINT kViewId = 0xE901;
+constexpr UINT kCommentViewId = 0xE901;
 
 class ClCommentWindowTest : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
                                  reinterpret_cast<void**>(&m_object), SfcNoInitData(), 0),
                   S_OK);
         m_view = new ClSfcComView;
-        ASSERT_NE(m_view->CreateGui("Comment", "comment", WS_VISIBLE, RECT{0, 0, 300, 200}, m_frame, kViewId,
+        ASSERT_NE(m_view->CreateGui("Comment", "comment", WS_VISIBLE, RECT{0, 0, 300, 200}, m_frame, kCommentViewId,
                                     m_object, nullptr, nullptr),
                   nullptr);
         m_pane = dynamic_cast<ClOrvComComment*>(CWnd::FromHandlePermanent(m_view->GetGuiObjHandle()));

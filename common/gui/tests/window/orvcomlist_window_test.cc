@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr UINT kViewId = 0xE911;
+constexpr UINT kListViewId = 0xE911;
 constexpr const char* kPictures = "OrvUiTestRes.dll,#130";
 
 std::string Attr(const std::string& name, int typeId, const std::string& more = "")
@@ -98,7 +98,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ClListDoc, ClDoc)
-ON_NOTIFY(ORV_LN_OPEN, kViewId, OnOpen)
+ON_NOTIFY(ORV_LN_OPEN, kListViewId, OnOpen)
 END_MESSAGE_MAP()
 
 class ComListWindowTest : public ::testing::Test {
@@ -128,7 +128,7 @@ protected:
         CCreateContext context;
         context.m_pCurrentDoc = &m_doc;
         m_view = new ClSfcComView;
-        ASSERT_NE(m_view->CreateGui("ListClass", "list", WS_VISIBLE, RECT{0, 0, 600, 280}, m_frame, kViewId, gui,
+        ASSERT_NE(m_view->CreateGui("ListClass", "list", WS_VISIBLE, RECT{0, 0, 600, 280}, m_frame, kListViewId, gui,
                                     &context, nullptr),
                   nullptr);
         gui->Release();

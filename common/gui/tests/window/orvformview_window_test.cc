@@ -23,7 +23,7 @@
 namespace {
 
 constexpr UINT kFormId = 120;
-constexpr UINT kViewId = 0xE901;
+constexpr UINT kFormViewId = 0xE901;
 constexpr int kAuthorEdit = 1201;
 
 class ClFormWindowTest : public ::testing::Test {
@@ -61,7 +61,7 @@ TEST_F(ClFormWindowTest, HostedFormShowsItsControlsAndFocusesTheFirst)
     form->InternalRelease();  // the interface's reference is the test's now
 
     auto* view = new ClSfcComView;
-    ASSERT_NE(view->CreateGui("Form", "form", WS_VISIBLE, RECT{0, 0, 400, 200}, m_frame, kViewId, object, nullptr,
+    ASSERT_NE(view->CreateGui("Form", "form", WS_VISIBLE, RECT{0, 0, 400, 200}, m_frame, kFormViewId, object, nullptr,
                               nullptr),
               nullptr);
     view->MoveWindow(0, 0, 400, 200);

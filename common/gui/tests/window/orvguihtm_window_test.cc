@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr UINT kViewId = 0xE901;
+constexpr UINT kHtmlViewId = 0xE901;
 
 HWND MakePanel(CREATESTRUCT* cs)
 {
@@ -84,7 +84,7 @@ TEST_F(ClGuiHtmWindowTest, ViewerWindowIsHostedAndClosingReachesTheHost)
     CCreateContext context;
     context.m_pCurrentDoc = &doc;
     auto* view = new ClSfcComView;
-    const HWND gui = view->CreateGui("Html", "html", WS_VISIBLE, RECT{0, 0, 50, 40}, m_frame, kViewId, object,
+    const HWND gui = view->CreateGui("Html", "html", WS_VISIBLE, RECT{0, 0, 50, 40}, m_frame, kHtmlViewId, object,
                                      &context, nullptr);
     ASSERT_NE(gui, nullptr);
     EXPECT_EQ(gui, view->GetGuiObjHandle());
