@@ -51,6 +51,7 @@ if(ORV_TSAN)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/OrvPrecompiled.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/OrvUnity.cmake)
 
 # orv_add_library(NAME <target> [OUTPUT <file stem>] [MODULE] SOURCES ... LIBS ...)
 #   A shared library (or a dlopen-only module) of the system.
