@@ -22,7 +22,7 @@ std::vector<std::string> g_calls;
 
 // A page without a window: it records the objects it is given and each
 // Apply, and answers Apply with its answer.
-class ClFakePage : public ISfcPropertyPage {
+class ClFakePage final : public ISfcPropertyPage {
 public:
     explicit ClFakePage(int number, HRESULT answer) : m_number(number), m_answer(answer) {}
 

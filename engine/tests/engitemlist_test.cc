@@ -54,8 +54,9 @@ protected:
     {
         const uint32_t record = m_classifier->CreateDoc(id);
         EXPECT_NE(record, 0u);
-        if (folder)
+        if (folder) {
             EXPECT_TRUE(m_classifier->AttachDoc(folder, record));
+        }
         return record;
     }
     // The display order: folder names, or document numbers.
@@ -302,8 +303,9 @@ TEST_F(EngItemListTest, BookmarksByNameOrElseTheirDocumentsTitle)
         const ClDocId target(b.m_doc, 0);
         const uint32_t mark = marks->CreateBookMark(root, &target, "p", 1);
         ASSERT_NE(mark, 0u) << ::testing::PrintToString(enginetest::ChainCodes());
-        if (b.m_name)
+        if (b.m_name) {
             ASSERT_TRUE(marks->SetBookMarkName(mark, b.m_name));
+        }
     }
     ClEngItemList list;
     ASSERT_EQ(list.Create(m_attrib, marks, root, 0), S_OK);

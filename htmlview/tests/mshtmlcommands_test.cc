@@ -307,10 +307,12 @@ TEST_F(MsHtmlCommandsTest, SaveAsWritesThePageWithOrWithoutItsPictures)
         EXPECT_EQ(fs::exists(target), c.m_page) << c.m_file;
         const fs::path picture = m_temp / (target.stem().string() + ".files") / "pic.gif";
         EXPECT_EQ(fs::exists(picture), c.m_pictures) << c.m_file;
-        if (c.m_pictures)
+        if (c.m_pictures) {
             EXPECT_EQ(ReadFile(picture), "GIF89a");
-        if (c.m_page && !c.m_pictures)
+        }
+        if (c.m_page && !c.m_pictures) {
             EXPECT_EQ(ReadFile(target), page);
+        }
     }
 
     // Cancelled: nothing; without the page's storage: nothing either.

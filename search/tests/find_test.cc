@@ -278,8 +278,9 @@ TEST_F(FindTest, StepInsideAFieldGoesOnFromTheLaterSubPosition)
         ClDocId pos = step.from;
         ASSERT_EQ(find.GetNext(pos), S_OK);
         EXPECT_EQ(pos.GetArtId(), step.expected.GetArtId()) << std::hex << step.from.GetFieldId();
-        if (!step.expected.IsUndef())
+        if (!step.expected.IsUndef()) {
             EXPECT_EQ(pos.GetFieldId(), step.expected.GetFieldId()) << std::hex << step.from.GetFieldId();
+        }
     }
     EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
 }
@@ -324,8 +325,9 @@ TEST_F(FindTest, StreamsThatCannotCheckVouchForTheirCandidates)
         EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
         // Each object that cannot check is asked once, whatever it holds.
         EXPECT_EQ(base->m_nChecks, 1);
-        if (!c.xChecks)
+        if (!c.xChecks) {
             EXPECT_EQ(x->m_nChecks, 1);
+        }
         // A positional step stands on a decided candidate only when nothing
         // on the way can check or is left to ask.
         ASSERT_EQ(find.Reset(), S_OK);

@@ -19,16 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTextDoc = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
+using navtest::kTextDoc;
 const char kFailed[] = "Ошибка !!!\rБаза данных не удалена.";
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using mastertest::ReadBytes;
 
 std::string WinForm(const fs::path& path)
 {
@@ -81,7 +75,7 @@ protected:
         EXPECT_NE(Base(1), nullptr);
         EXPECT_TRUE(fs::exists(m_base / "Sub" / "b.txt"));
         EXPECT_EQ(OpenWindows().size(), 1u);
-        EXPECT_EQ(ReadAll(m_pub / "OrvDbLst.ini"), list);
+        EXPECT_EQ(ReadBytes(m_pub / "OrvDbLst.ini"), list);
         EXPECT_FALSE(fs::exists(m_pub / "OrvDbLst.ini.tmp"));
     }
 
@@ -128,10 +122,10 @@ TEST_F(DeleteDbTest, TheBaseGoesWithItsListLineFolderAndWindows)
         EXPECT_EQ(m_boxes.m_calls[0].m_text,
                   "ВНИМАНИЕ !\rБаза данных \"Base 1\" будет безвозвратна уничтожена.\r\rПродолжить ?");
         EXPECT_EQ(m_boxes.m_calls[0].m_type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
-        EXPECT_EQ(ReadAll(m_pub / "OrvDbLst.ini"), before + "  " + after);
+        EXPECT_EQ(ReadBytes(m_pub / "OrvDbLst.ini"), before + "  " + after);
         EXPECT_FALSE(fs::exists(m_pub / "OrvDbLst.ini.tmp"));
         EXPECT_FALSE(fs::exists(fs::symlink_status(m_base)));
-        EXPECT_EQ(ReadAll(m_dir / "Outside" / "keep.txt"), "keep");
+        EXPECT_EQ(ReadBytes(m_dir / "Outside" / "keep.txt"), "keep");
         EXPECT_EQ(Base(1), nullptr);
         EXPECT_TRUE(OpenWindows().empty());
         EXPECT_EQ(DocLog().m_deleted, deleted + 1);
@@ -165,7 +159,7 @@ TEST_F(DeleteDbTest, PathsOutsideTheFolderOrAMissingKeyChangeNothing)
         EXPECT_EQ(m_boxes.m_calls[1].m_text, kFailed);
         EXPECT_EQ(m_boxes.m_calls[1].m_type, MB_ICONERROR);
         ExpectUnchanged(list);
-        EXPECT_EQ(ReadAll(m_dir / "Base" / "OrvDbLst.ini"), list);
+        EXPECT_EQ(ReadBytes(m_dir / "Base" / "OrvDbLst.ini"), list);
     }
 }
 

@@ -18,7 +18,7 @@ using shelltest::BaseId;
 
 namespace {
 
-const std::string kTextDoc = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
+using navtest::kTextDoc;
 
 class DispatchTest : public NavTest {
 protected:

@@ -27,13 +27,7 @@ const char kFolderUnchanged[] = "Каталог базы должен быть �
 const char kCaption[] = "Дублирование БД";
 const std::string kOldId = shelltest::BaseId(1);
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using mastertest::ReadBytes;
 
 void Write(const fs::path& path, const std::string& text)
 {
@@ -147,28 +141,28 @@ TEST_F(DupBaseTest, ADuplicateHasItsOwnFilesNameAndIdAndIsListedAfterTheRebuild)
     const fs::path v = m_dir / "Database" / "Xy";
     EXPECT_EQ(Tree(v), (std::vector<std::string>{"Attrib", "Attrib/data.001", "DocMark", "DocMark/m.txt", "Xy.def",
                                                  "Xy.ini", "Xy.stp", "XyE.ini"}));
-    EXPECT_EQ(ReadAll(v / "Xy.def"), "def Db1");
-    EXPECT_EQ(ReadAll(v / "XyE.ini"), "Edited = Xy\r\n");
-    EXPECT_EQ(ReadAll(v / "Xy.stp"), "[Setup]\r\nDbRoot = C:\\Xy\r\n");
+    EXPECT_EQ(ReadBytes(v / "Xy.def"), "def Db1");
+    EXPECT_EQ(ReadBytes(v / "XyE.ini"), "Edited = Xy\r\n");
+    EXPECT_EQ(ReadBytes(v / "Xy.stp"), "[Setup]\r\nDbRoot = C:\\Xy\r\n");
     const std::string newId = Value(v / "Xy.ini", "St\\Xy\\Xy", "DBID");
     EXPECT_EQ(newId.size(), 38u);
     EXPECT_NE(newId, kOldId);
-    EXPECT_EQ(ReadAll(v / "Xy.ini"),
+    EXPECT_EQ(ReadBytes(v / "Xy.ini"),
               "[St\\Xy]\r\nCLSID = {3C5D2A41-7E0B-4F19-A6C2-5B8E1D04F7A3},<CommonComponentPath>\\OrvStore.dll\r\n"
               "Name=Db1 copy\r\n[St\\Xy\\Xy]\r\nDBName=Db1 copy\r\nDBID=" +
                   newId +
                   "\r\nDbRootPath = <MainDir>\\Database\\Xy\r\nSrcRootDir = <MainDir>\\\r\n"
                   "SrcPath = <MainDir>\\Src\\Xy\r\nLspFilePath = <MainDir>\\DbInfo\\Xy.lst\r\n"
                   "DbPath = <MainDir>\\Database\\Xy\\Attrib\r\n#include = [,XyE.ini]\r\n");
-    EXPECT_EQ(ReadAll(m_dir / "Src" / "Xy" / "page.htm"), "<p>Db1</p>");
+    EXPECT_EQ(ReadBytes(m_dir / "Src" / "Xy" / "page.htm"), "<p>Db1</p>");
     // "[Db\Comp]" does not hold "Db1"; "[Db]" would stay even so.
-    EXPECT_EQ(ReadAll(m_dir / "DbInfo" / "Xy.lst"), "[Db]\r\nVersion = 3\r\n[Db\\Comp]\r\nDir = Xy\r\n");
-    EXPECT_EQ(ReadAll(m_dir / "OrvDbLst.ini"),
+    EXPECT_EQ(ReadBytes(m_dir / "DbInfo" / "Xy.lst"), "[Db]\r\nVersion = 3\r\n[Db\\Comp]\r\nDir = Xy\r\n");
+    EXPECT_EQ(ReadBytes(m_dir / "OrvDbLst.ini"),
               "; bases\r\n#include = [St,Database\\Db1\\Db1.ini]\r\n#include = [St,Database\\Xy\\Xy.ini]\r\n");
-    EXPECT_EQ(ReadAll(m_dir / "DbInfo" / "Versions.ini"), "[LatestVersions]\r\n" + newId + "=1,,Xy.lst\r\n");
+    EXPECT_EQ(ReadBytes(m_dir / "DbInfo" / "Versions.ini"), "[LatestVersions]\r\n" + newId + "=1,,Xy.lst\r\n");
     // The old base is as it was.
     EXPECT_TRUE(fs::exists(m_dir / "Database" / "Db1" / "Db1.ini"));
-    EXPECT_EQ(ReadAll(m_dir / "DbInfo" / "Db1.lst"), "[Db]\r\nVersion = 3\r\n[Db\\Comp]\r\nDir = Db1\r\n");
+    EXPECT_EQ(ReadBytes(m_dir / "DbInfo" / "Db1.lst"), "[Db]\r\nVersion = 3\r\n[Db\\Comp]\r\nDir = Db1\r\n");
     // Progress: every byte counted once, the bar moved to the running total.
     DWORD bytes = static_cast<DWORD>(fs::file_size(m_dir / "DbInfo" / "Db1.lst"));
     for (const fs::path& tree : {m_dir / "Database" / "Db1", m_dir / "Src" / "Db1"}) {
@@ -245,7 +239,7 @@ TEST_F(DupBaseTest, RefusalsChangeNothing)
         EXPECT_EQ(m_boxes.m_calls[0].m_text, c.message);
         EXPECT_EQ(m_boxes.m_calls[0].m_type, static_cast<UINT>(MB_ICONERROR));
         EXPECT_EQ(Tree(m_dir), before);
-        EXPECT_EQ(ReadAll(m_dir / "Src" / "Common" / "page.htm"), "common");
+        EXPECT_EQ(ReadBytes(m_dir / "Src" / "Common" / "page.htm"), "common");
         EXPECT_EQ(rebuilds, 0);
     }
 }
@@ -263,7 +257,7 @@ TEST_F(DupBaseTest, AnExistingFolderIsReplacedOnlyAfterYes)
     EXPECT_EQ(m_boxes.m_calls[0].m_text, question);
     EXPECT_EQ(m_boxes.m_calls[0].m_caption, kCaption);
     EXPECT_EQ(m_boxes.m_calls[0].m_type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
-    EXPECT_EQ(ReadAll(v / "stale.txt"), "stale");
+    EXPECT_EQ(ReadBytes(v / "stale.txt"), "stale");
     EXPECT_FALSE(fs::exists(m_dir / "Src" / "Xy"));
 
     EXPECT_EQ(Duplicate("Xy", "New", IDYES), ClOrvDupBase::EOutcome::kClose);
@@ -294,7 +288,7 @@ TEST_F(DupBaseTest, ALockedFileFailsAtOnceWithoutARebuild)
     // The first copies stay; the locked file was tried once.
     EXPECT_TRUE(fs::exists(m_dir / "Database" / "Xy" / "Attrib" / "data.001"));
     EXPECT_FALSE(fs::exists(m_dir / "Database" / "Xy" / "Xy.ini"));
-    EXPECT_EQ(ReadAll(m_dir / "OrvDbLst.ini"), "; bases\r\n#include = [St,Database\\Db1\\Db1.ini]\r\n");
+    EXPECT_EQ(ReadBytes(m_dir / "OrvDbLst.ini"), "; bases\r\n#include = [St,Database\\Db1\\Db1.ini]\r\n");
 }
 
 }  // namespace

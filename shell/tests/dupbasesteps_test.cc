@@ -12,6 +12,7 @@
 
 #include "base/comhelp.h"
 #include "classlib/services/tests/boxdouble.h"
+#include "common/model/tests/storagemastertestkit.h"
 #include "platform/win/profile.h"
 #include "platform/win/testenv.h"
 #include "shell/dupbasefiles.h"
@@ -22,13 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using mastertest::ReadBytes;
 
 std::string GuidText(const GUID& id)
 {
@@ -172,11 +167,11 @@ TEST_F(DupBaseFilesTest, NameAndIdGoIntoTheOldIniAndTheRenamesMoveFourFiles)
     const GUID id = OrvDupNewId();
     ASSERT_TRUE(OrvDupWriteNameAndId(paths, "Новая", id));
     ASSERT_TRUE(OrvDupRenameFiles(paths));
-    EXPECT_EQ(ReadAll(v / "Xy.ini"), "[St\\Db1]\r\nName=Новая\r\n[St\\Db1\\Db1]\r\nDBName=Новая\r\nDBID=" +
+    EXPECT_EQ(ReadBytes(v / "Xy.ini"), "[St\\Db1]\r\nName=Новая\r\n[St\\Db1\\Db1]\r\nDBName=Новая\r\nDBID=" +
                                          GuidText(id) + "\r\n");
-    EXPECT_EQ(ReadAll(v / "XyE.ini"), "e");
-    EXPECT_EQ(ReadAll(v / "Xy.def"), std::string("def\0\xff", 5));
-    EXPECT_EQ(ReadAll(v / "Xy.stp"), "s");
+    EXPECT_EQ(ReadBytes(v / "XyE.ini"), "e");
+    EXPECT_EQ(ReadBytes(v / "Xy.def"), std::string("def\0\xff", 5));
+    EXPECT_EQ(ReadBytes(v / "Xy.stp"), "s");
     for (const char* gone : {"Db1.ini", "Db1E.ini", "Db1.def", "Db1.stp"})
         EXPECT_FALSE(fs::exists(v / gone)) << gone;
 }
@@ -198,9 +193,9 @@ TEST_F(DupBaseFilesTest, ANewNameOfTheOldNamePlusEKeepsTheEditableIni)
     for (const char* name : {"Db.ini", "DbE.ini", "Db.def", "Db.stp"})
         Write(v / name, name);
     ASSERT_TRUE(OrvDupRenameFiles(paths));
-    EXPECT_EQ(ReadAll(v / "DbE.ini"), "Db.ini");
-    EXPECT_EQ(ReadAll(v / "DbEE.ini"), "DbE.ini");
-    EXPECT_EQ(ReadAll(v / "DbE.def"), "Db.def");
+    EXPECT_EQ(ReadBytes(v / "DbE.ini"), "Db.ini");
+    EXPECT_EQ(ReadBytes(v / "DbEE.ini"), "DbE.ini");
+    EXPECT_EQ(ReadBytes(v / "DbE.def"), "Db.def");
 }
 
 TEST_F(DupBaseFilesTest, AMissingBaseFileStopsTheRenames)
@@ -210,7 +205,7 @@ TEST_F(DupBaseFilesTest, AMissingBaseFileStopsTheRenames)
     Write(v / "Db1.ini", "i");
     Write(v / "Db1.def", "d");
     EXPECT_FALSE(OrvDupRenameFiles(paths));
-    EXPECT_EQ(ReadAll(v / "Xy.ini"), "i");
+    EXPECT_EQ(ReadBytes(v / "Xy.ini"), "i");
     EXPECT_TRUE(fs::exists(v / "Db1.def"));
 }
 
@@ -220,10 +215,10 @@ TEST_F(DupBaseFilesTest, TheLatestVersionGoesIntoTheVersionList)
     const GUID id = OrvDupNewId();
     // The folder is made; an existing list keeps its other entries.
     ASSERT_TRUE(OrvDupRecordVersion((m_dir.string() + "/").c_str(), id, paths));
-    EXPECT_EQ(ReadAll(m_dir / "DbInfo" / "Versions.ini"), "[LatestVersions]\r\n" + GuidText(id) + "=1,,Xy.lst\r\n");
+    EXPECT_EQ(ReadBytes(m_dir / "DbInfo" / "Versions.ini"), "[LatestVersions]\r\n" + GuidText(id) + "=1,,Xy.lst\r\n");
     const GUID other = OrvDupNewId();
     ASSERT_TRUE(OrvDupRecordVersion(m_dir.string().c_str(), other, paths));
-    EXPECT_EQ(ReadAll(m_dir / "DbInfo" / "Versions.ini"), "[LatestVersions]\r\n" + GuidText(id) + "=1,,Xy.lst\r\n" +
+    EXPECT_EQ(ReadBytes(m_dir / "DbInfo" / "Versions.ini"), "[LatestVersions]\r\n" + GuidText(id) + "=1,,Xy.lst\r\n" +
                                                              GuidText(other) + "=1,,Xy.lst\r\n");
 }
 
@@ -233,11 +228,11 @@ TEST_F(DupBaseFilesTest, FilesAreRewrittenInPlace)
     const fs::path ini = m_dir / "B" / "Xy" / "Xy.ini";
     Write(ini, "[St\\Db]\r\nName = Db\r\nDbRootPath = C:\\Db\r\n");
     ASSERT_TRUE(OrvDupReplaceInFile(ini.string().c_str(), "Db", "Xy", SOrvDupTextRules{TRUE, FALSE}));
-    EXPECT_EQ(ReadAll(ini), "[St\\Xy]\r\nName = Db\r\nDbRootPath = C:\\Xy\r\n");
+    EXPECT_EQ(ReadBytes(ini), "[St\\Xy]\r\nName = Db\r\nDbRootPath = C:\\Xy\r\n");
     // An empty file has nothing to rewrite.
     Write(ini, "");
     EXPECT_TRUE(OrvDupReplaceInFile(ini.string().c_str(), "Db", "Xy", SOrvDupTextRules{}));
-    EXPECT_EQ(ReadAll(ini), "");
+    EXPECT_EQ(ReadBytes(ini), "");
     EXPECT_TRUE(boxes.m_calls.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(ini.parent_path()), fs::directory_iterator()), 1);
 

@@ -32,7 +32,7 @@ IMPLEMENT_DYNCREATE(ClOriginDoc, ClOviDoc)
 using navtest::NavTest;
 using shelltest::BaseId;
 
-const std::string kTextDoc = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
+using navtest::kTextDoc;
 
 TEST_F(NavTest, DocumentsSeeWhetherTheProgramHandedTheAddressOver)
 {

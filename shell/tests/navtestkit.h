@@ -17,6 +17,11 @@
 
 namespace navtest {
 
+// The text document's class id, as written in configurations and as
+// parsed addresses hold it (lower case).
+inline const std::string kTextDoc = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
+inline const std::string kTextDocLower = "{e6d699a1-0a2b-11d4-9346-00605203251d}";
+
 // What the test documents saw, in order.
 struct ClDocLog {
     std::vector<std::string> m_opened;  // the addresses opened

@@ -19,7 +19,7 @@ using shelltest::BaseId;
 
 namespace {
 
-const std::string kTextDoc = "{e6d699a1-0a2b-11d4-9346-00605203251d}";
+using navtest::kTextDocLower;
 const std::string kDbDoc = "{e6d699a0-0a2b-11d4-9346-00605203251d}";
 
 // A document that takes navigations, as a document window's does.
@@ -72,7 +72,7 @@ TEST_F(OviDocTest, TakesTheNavigationsOfItsOwnObject)
     const std::string refFile = (m_dir / "refs.txt").string();
     m_baseKeys[1] = "ReferFile = " + refFile + "\n";
     WriteConfiguration("");
-    std::ofstream(refFile, std::ios::binary) << "doc OrvP://" << BaseId(1) << "/" << kTextDoc << "::stored.htm\r\n";
+    std::ofstream(refFile, std::ios::binary) << "doc OrvP://" << BaseId(1) << "/" << kTextDocLower << "::stored.htm\r\n";
     StartNav();
     const std::string base = "orvp://" + BaseId(1) + "/";
     const std::string reference = base + Lower(shelltest::GuidText(OID_Reference)) + "::doc";
@@ -84,28 +84,29 @@ TEST_F(OviDocTest, TakesTheNavigationsOfItsOwnObject)
         DWORD flagsAfter;
     };
     const Case cases[] = {
-        {base + kTextDoc + "/7::b.htm", 0, TRUE, base + kTextDoc + "/7::b.htm", 0},
-        {"//" + BaseId(1) + "/" + kTextDoc + "::c.htm", 0, TRUE, "//" + BaseId(1) + "/" + kTextDoc + "::c.htm", 0},
-        {base + kTextDoc + "::d.htm", 0x3, FALSE, base + kTextDoc + "::a.htm", 0x1},
-        {"http://" + BaseId(1) + "/" + kTextDoc + "::e.htm", 0, FALSE, base + kTextDoc + "::a.htm", 0},
-        {base + kDbDoc + "::f.htm", 0, FALSE, base + kTextDoc + "::a.htm", 0},
-        {reference, 0, TRUE, base + kTextDoc + "::stored.htm", 0},
+        {base + kTextDocLower + "/7::b.htm", 0, TRUE, base + kTextDocLower + "/7::b.htm", 0},
+        {"//" + BaseId(1) + "/" + kTextDocLower + "::c.htm", 0, TRUE, "//" + BaseId(1) + "/" + kTextDocLower + "::c.htm", 0},
+        {base + kTextDocLower + "::d.htm", 0x3, FALSE, base + kTextDocLower + "::a.htm", 0x1},
+        {"http://" + BaseId(1) + "/" + kTextDocLower + "::e.htm", 0, FALSE, base + kTextDocLower + "::a.htm", 0},
+        {base + kDbDoc + "::f.htm", 0, FALSE, base + kTextDocLower + "::a.htm", 0},
+        {reference, 0, TRUE, base + kTextDocLower + "::stored.htm", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        std::unique_ptr<ClAcceptingDoc> doc(OpenDoc<ClAcceptingDoc>(base + kTextDoc + "::a.htm"));
+        std::unique_ptr<ClAcceptingDoc> doc(OpenDoc<ClAcceptingDoc>(base + kTextDocLower + "::a.htm"));
         ClOrvParam param = Address(c.address);
         param.m_dwParamFlags = c.flags;
         EXPECT_EQ(doc->TakeNavigation(&param), c.taken);
         EXPECT_EQ(doc->m_newWindows, 1);
         EXPECT_EQ(Lower(Url(*doc->GetParam())), Lower(c.opened));
         EXPECT_EQ(param.m_dwParamFlags, c.flagsAfter);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(doc->GetParam()->m_strObjPrefix, "{e6d699a1-0a2b-11d4-9346-00605203251d}/prefix");
+        }
     }
     // The shell's base document refuses every navigation.
-    std::unique_ptr<ClOviDoc> plain(OpenDoc<ClOviDoc>(base + kTextDoc + "::a.htm"));
-    ClOrvParam same = Address(base + kTextDoc + "::b.htm");
+    std::unique_ptr<ClOviDoc> plain(OpenDoc<ClOviDoc>(base + kTextDocLower + "::a.htm"));
+    ClOrvParam same = Address(base + kTextDocLower + "::b.htm");
     EXPECT_FALSE(plain->TakeNavigation(&same));
     EXPECT_FALSE(plain->TakeNavigation(nullptr));
 }
@@ -114,13 +115,13 @@ TEST_F(OviDocTest, TheCommandChannelTakesClosesOrDispatches)
 {
     StartNav();
     const std::string base = "orvp://" + BaseId(1) + "/";
-    ClAcceptingDoc* doc = OpenDoc<ClAcceptingDoc>(base + kTextDoc + "::a.htm");
+    ClAcceptingDoc* doc = OpenDoc<ClAcceptingDoc>(base + kTextDocLower + "::a.htm");
     HostTemplateOf(338)->AddDocument(doc);
 
     // Its own address: taken, counted as a visit, no window opened.
-    ClOrvParam own = Address(base + kTextDoc + "::b.htm");
+    ClOrvParam own = Address(base + kTextDocLower + "::b.htm");
     EXPECT_EQ(doc->OnUserCommand(SFC_UCMD_NAVIGATE_PARAM, reinterpret_cast<LPARAM>(&own)), 1);
-    EXPECT_EQ(m_nav.m_visits, std::vector<std::string>{Lower(base + kTextDoc + "::b.htm")});
+    EXPECT_EQ(m_nav.m_visits, std::vector<std::string>{Lower(base + kTextDocLower + "::b.htm")});
     // Another object's address and an address text go to the dispatcher,
     // which opens their windows.
     ClOrvParam other = Address(base + kDbDoc + "/pane");
@@ -141,7 +142,7 @@ TEST_F(OviDocTest, ClosingTheBaseWindowsClosesThisOneAndItsBaseOnly)
                                        "OrvP://" + BaseId(1) + "/" + kDbDoc + "/two",
                                        "OrvP://" + BaseId(2) + "/" + kDbDoc + "/three"})
         ASSERT_TRUE(_OrvNavigate(address.c_str()));
-    ClOviDoc* doc = OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kTextDoc + "::a.htm");
+    ClOviDoc* doc = OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kTextDocLower + "::a.htm");
     HostTemplateOf(338)->AddDocument(doc);
     const int deleted = DocLog().m_deleted;
     EXPECT_EQ(doc->CloseBaseWindows(), S_OK);
@@ -169,8 +170,9 @@ TEST_F(OviDocTest, AdministrationCommandsNeedAnOpenBaseAndTheirDialog)
         {ID_CD_IMAGE, FALSE, TRUE},    {ID_DELETE_DB, FALSE, TRUE},    {ID_DB_LIST, FALSE, TRUE},
     };
     for (int open = 0; open < 2; ++open) {
-        if (open)
+        if (open) {
             ASSERT_TRUE(Base(1)->OpenDb());
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.id) + (open ? " open" : " closed"));
             shelltest::ClTestCmdUI ui(c.id);

@@ -26,7 +26,7 @@ using shelltest::BaseId;
 
 namespace {
 
-const std::string kTextDoc = "{e6d699a1-0a2b-11d4-9346-00605203251d}";
+using navtest::kTextDocLower;
 
 // A tab object: keys, a state text, the address it shows as it is.
 class ClFakeObject : public ISrvObjID, public OrvIViewState, public ISrvGuiObj {
@@ -262,13 +262,13 @@ protected:
     }
     std::string Address(const std::string& tail) const
     {
-        return "orvp://" + BaseId(1) + "/" + kTextDoc + tail;
+        return "orvp://" + BaseId(1) + "/" + kTextDocLower + tail;
     }
     BOOL Open(const std::string& tail, LONG marker = 0)
     {
         ClOrvParam param;
         param.ClOrvURL::Parse(Address(tail).c_str(), 1);
-        param.m_strObjPrefix = kTextDoc.c_str();
+        param.m_strObjPrefix = kTextDocLower.c_str();
         param.m_lUserValue = marker;
         return m_doc->OpenParam(&param);
     }
@@ -454,7 +454,7 @@ TEST_F(OviTabDocTest, NewQueryAndDuplicateWindowGoToTheDispatcher)
     Start();
     ClOrvParam param;
     param.ClOrvURL::Parse(Address("/2::a.htm").c_str(), 1);
-    param.m_strObjPrefix = kTextDoc.c_str();
+    param.m_strObjPrefix = kTextDocLower.c_str();
     param.m_pDb = Base(1);
     ASSERT_TRUE(m_doc->OpenParam(&param));
     EXPECT_EQ(m_doc->OnUserCommand(SFC_UCMD_NEW_QUERY, 77), 1);
@@ -489,8 +489,8 @@ TEST_F(OviTabDocTest, NewQueryIsOfferedWhenTheBaseHasSearchAttributes)
     };
     for (const SCase& c : {SCase{1, true}, SCase{2, false}, SCase{3, false}}) {
         ClOrvParam param;
-        param.ClOrvURL::Parse(("orvp://" + BaseId(c.base) + "/" + kTextDoc + "::a.htm").c_str(), 1);
-        param.m_strObjPrefix = kTextDoc.c_str();
+        param.ClOrvURL::Parse(("orvp://" + BaseId(c.base) + "/" + kTextDocLower + "::a.htm").c_str(), 1);
+        param.m_strObjPrefix = kTextDocLower.c_str();
         param.m_pDb = Base(c.base);
         ASSERT_NE(param.m_pDb, nullptr);
         EXPECT_EQ(param.m_pDb->m_arrAttribs.GetCount(), 0) << "nothing read before the command asks";
@@ -521,7 +521,7 @@ TEST_F(OviTabDocTest, ADocumentWindowWithoutABaseUsesTheStartList)
     doc.m_bAutoDelete = FALSE;
     GuiApp().History()->AddHItem();
     ClOrvParam param;
-    param.ClOrvURL::Parse(("orvp://{00000000-0000-0000-0000-000000000000}/" + kTextDoc).c_str(), 1);
+    param.ClOrvURL::Parse(("orvp://{00000000-0000-0000-0000-000000000000}/" + kTextDocLower).c_str(), 1);
     ISrvEnum* objects = nullptr;
     // The section names no objects: no enumerator, but the start page is set.
     EXPECT_EQ(doc.GetObjEnum(&param, &objects), E_FAIL);
@@ -538,7 +538,7 @@ TEST_F(OviTabDocTest, ADocumentWindowThatCannotOpenSaysSo)
     ClOviTextDoc doc;
     doc.m_bAutoDelete = FALSE;
     ClOrvParam param;
-    param.ClOrvURL::Parse(("orvp://{00000000-0000-0000-0000-000000000000}/" + kTextDoc).c_str(), 1);
+    param.ClOrvURL::Parse(("orvp://{00000000-0000-0000-0000-000000000000}/" + kTextDocLower).c_str(), 1);
     EXPECT_FALSE(doc.OpenParam(&param));
     ASSERT_EQ(m_boxes.m_calls.size(), 1u);
     EXPECT_EQ(m_boxes.m_calls[0].m_text, "Документ недоступен.");

@@ -102,8 +102,9 @@ protected:
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), kDocUnavailable);
         EXPECT_LE(texts.size(), 2u);
-        if (texts.size() == 2)
+        if (texts.size() == 2) {
             EXPECT_EQ(texts[0].rfind("Путь ", 0), 0u) << texts[0];
+        }
     }
     static fs::path TempFolder()
     {

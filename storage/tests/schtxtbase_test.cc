@@ -246,8 +246,9 @@ TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
         ASSERT_EQ(Iterator()->Reset(), S_OK);
         ASSERT_EQ(Iterator()->GetNext(&pos), S_OK) << c.from.GetArtId() << ":" << c.from.GetFieldId();
         EXPECT_EQ(pos.GetArtId(), c.expected.GetArtId()) << c.from.GetArtId() << ":" << c.from.GetFieldId();
-        if (!c.expected.IsUndef())
+        if (!c.expected.IsUndef()) {
             EXPECT_EQ(pos.GetFieldId(), c.expected.GetFieldId()) << c.from.GetArtId() << ":" << c.from.GetFieldId();
+        }
     }
 }
 

@@ -40,13 +40,7 @@ namespace {
 
 using htmlbasetest::ClTestCompile;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using htmlbasetest::ReadHostFile;
 
 // The fixture compiled once, with its thesaurus, and opened.
 class CompiledFixture : public ::testing::Test {
@@ -172,15 +166,15 @@ TEST_F(CompiledFixture, AListOfPagesSortedByTitleComesInTitleOrder)
 TEST_F(CompiledFixture, PagesAreKeptInWindows1251)
 {
     const std::string files = s_compile->Target() + "/Files/htmlbase/";
-    const std::string utf8 = ReadFile(files + "utf8.html");
+    const std::string utf8 = ReadHostFile(files + "utf8.html");
     EXPECT_NE(utf8.find("<meta charset=\"windows-1251\">"), std::string::npos);
     EXPECT_NE(utf8.find("Стрелка &#8594; ведёт"), std::string::npos);
     EXPECT_NE(utf8.find("символ &#945; остаётся"), std::string::npos);
-    const std::string manual = ReadFile(files + "guide/manual.html");
+    const std::string manual = ReadHostFile(files + "guide/manual.html");
     EXPECT_EQ(manual.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", 0), 0u);
     EXPECT_NE(manual.find("charset=windows-1251\" />"), std::string::npos);
     EXPECT_NE(manual.find("<title>Руководство пользователя</title>"), std::string::npos);
-    EXPECT_EQ(ReadFile(files + "index.html"), ReadFile(htmlbasetest::FixtureFolder() + "/index.html"));
+    EXPECT_EQ(ReadHostFile(files + "index.html"), ReadHostFile(htmlbasetest::FixtureFolder() + "/index.html"));
 }
 
 TEST_F(CompiledFixture, QueriesFindTheirPages)
@@ -227,7 +221,7 @@ TEST_F(CompiledFixture, PositionsAreTheParsersWordNumbers)
         SCOPED_TRACE(c.m_page);
         std::vector<ClPageWord> words;
         std::string why;
-        ASSERT_TRUE(ClReadPageWords(ReadFile(s_compile->Target() + "/Files/htmlbase/" + c.m_page), &words, &why));
+        ASSERT_TRUE(ClReadPageWords(ReadHostFile(s_compile->Target() + "/Files/htmlbase/" + c.m_page), &words, &why));
         std::vector<uint32_t> expected;
         for (const ClPageWord& word : words) {
             if (!word.m_inTitle && c.m_forms.count(ClLowerWord(word.m_text)))

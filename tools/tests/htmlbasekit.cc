@@ -1,5 +1,8 @@
 #include "tools/tests/htmlbasekit.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "recdb/tests/dbopenkit.h"
 
 namespace htmlbasetest {
@@ -20,6 +23,14 @@ std::string FixtureFolder()
 std::string ThesaurusPath()
 {
     return (dbtest::SourceRoot() / "testdata" / "thesaurus" / "th_small.dat").string();
+}
+
+std::string ReadHostFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 ClCompileResult ClTestCompile::Run(std::vector<ClHtmlRoot> roots, int verify, const std::string& thesaurus)

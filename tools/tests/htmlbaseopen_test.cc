@@ -31,13 +31,7 @@ void CatchLine(const char* line)
     g_lines.push_back(line);
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using htmlbasetest::ReadHostFile;
 
 // The configuration without the line of key (the first one).
 std::string WithoutKey(const std::string& text, const std::string& key)
@@ -63,7 +57,7 @@ TEST(CompiledBaseOpen, EachRequiredKeyRemovedFailsAtItsStage)
 {
     ClTestCompile compile;
     ASSERT_EQ(compile.Run(), ClCompileResult::kDone);
-    const std::string text = ReadFile(compile.IniPath());
+    const std::string text = ReadHostFile(compile.IniPath());
     const struct {
         const char* m_key;
         int m_stage;
@@ -109,11 +103,11 @@ TEST(CompiledBaseOpen, AStopLeavesTheOldBaseWhole)
 {
     ClTestCompile compile;
     ASSERT_EQ(compile.Run(), ClCompileResult::kDone);
-    const std::string before = ReadFile(compile.IniPath());
+    const std::string before = ReadHostFile(compile.IniPath());
     compile.m_sink = {};
     compile.m_sink.m_stopAfter = 1;
     EXPECT_EQ(compile.Run(), ClCompileResult::kStopped);
-    EXPECT_EQ(ReadFile(compile.IniPath()), before) << "the old base's own id stays";
+    EXPECT_EQ(ReadHostFile(compile.IniPath()), before) << "the old base's own id stays";
     EXPECT_EQ(Leftovers(compile), std::vector<std::string>{});
     ClCompiledBase base;
     ASSERT_TRUE(base.Open(compile.IniPath(), ClTestCompile::Section()));
@@ -124,13 +118,13 @@ TEST(CompiledBaseOpen, ALockHeldByAnotherLeavesTheOldBaseWhole)
 {
     ClTestCompile compile;
     ASSERT_EQ(compile.Run(), ClCompileResult::kDone);
-    const std::string before = ReadFile(compile.IniPath());
+    const std::string before = ReadHostFile(compile.IniPath());
     ClAdminLock other;
     ASSERT_EQ(other.Acquire(compile.Target() + "/" + kBaseLockName), 0);
     compile.m_sink = {};
     EXPECT_EQ(compile.Run(), ClCompileResult::kFailed);
     EXPECT_EQ(compile.m_sink.Count(kCompileError, "база не заблокирована"), 1);
-    EXPECT_EQ(ReadFile(compile.IniPath()), before);
+    EXPECT_EQ(ReadHostFile(compile.IniPath()), before);
     EXPECT_EQ(Leftovers(compile), std::vector<std::string>{});
     ASSERT_EQ(other.Release(), 0);
 }
@@ -142,7 +136,7 @@ TEST(CompiledBaseOpen, AFolderThatIsNoBaseIsLeftAlone)
     std::ofstream(compile.Target() + "/notes.txt") << "mine";
     EXPECT_EQ(compile.Run(), ClCompileResult::kFailed);
     EXPECT_EQ(compile.m_sink.Count(kCompileError, "не база"), 1);
-    EXPECT_EQ(ReadFile(compile.Target() + "/notes.txt"), "mine");
+    EXPECT_EQ(ReadHostFile(compile.Target() + "/notes.txt"), "mine");
     EXPECT_EQ(Leftovers(compile), std::vector<std::string>{});
 }
 
@@ -175,7 +169,7 @@ TEST(CompiledBaseOpen, TheBaseNamesTheCompileStepThatRepeatsItsCompilation)
     ASSERT_TRUE(WinPathFromHost(compile.Target(), &target));
     ASSERT_TRUE(WinPathFromHost(sources.string(), &folder));
     ASSERT_TRUE(WinPathFromHost(compile.Parent() + "th.dat", &thesaurus));
-    const std::string text = ReadFile(compile.IniPath());
+    const std::string text = ReadHostFile(compile.IniPath());
     EXPECT_NE(text.find("[St\\base\\base\\CompileDB]\r\nUtil1 = [St\\base\\base\\CompileBase]\r\n"), std::string::npos);
     const std::string step = "[St\\base\\base\\CompileBase]\r\n"
                              "CLSID = {A7B2FCDA-15E1-409B-8931-24BCDBC98EDD},<CommonComponentPath>\\OrvCompileStep.dll\r\n"

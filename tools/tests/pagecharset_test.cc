@@ -7,14 +7,9 @@
 #include <string>
 
 #include "tools/htmlbase/pagecharset.h"
+#include "tools/tests/u8text.h"
 
 namespace {
-
-// UTF-8 bytes (plain literals are Windows-1251).
-std::string U8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
 
 TEST(PageTo1251, CharsetsAndDeclarations)
 {
@@ -50,7 +45,7 @@ TEST(PageTo1251, CharsetsAndDeclarations)
 
 TEST(PageTo1251, UnreadablePagesAreRefused)
 {
-    for (const std::string page : {std::string("<meta charset=koi8-r>x"), std::string("<meta charset=utf-8>\xC3"),
+    for (const std::string& page : {std::string("<meta charset=koi8-r>x"), std::string("<meta charset=utf-8>\xC3"),
                                    std::string("\xEF\xBB\xBF\xED\xA0\x80"), std::string("<meta charset=utf-8>\xC0\xAF")}) {
         std::string out;
         std::string why;

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "tools/htmlbase/thesaurus.h"
+#include "tools/tests/u8text.h"
 
 namespace {
-
-// UTF-8 bytes (plain literals are Windows-1251).
-std::string U8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
 
 using Synonyms = std::vector<std::vector<std::string>>;
 

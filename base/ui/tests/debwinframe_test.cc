@@ -28,7 +28,7 @@
 namespace {
 
 std::string g_folder;
-bool g_ready = false;
+bool g_debWinReady = false;
 
 // Runs the event loop until done() holds or the time is up, whichever
 // comes first: a loaded machine may take a while to deliver posted lines.
@@ -68,17 +68,17 @@ protected:
         ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
         std::ofstream(g_folder + "/pelvrin.ini") << "[Debug]\nDebugWindow=1\nDebWndPos=20 20 420 260\n";
-        g_ready = OrvUiInstallHooks();
+        g_debWinReady = OrvUiInstallHooks();
     }
     static void TearDownTestSuite()
     {
-        if (g_ready)
+        if (g_debWinReady)
             OrvUiRemoveHooks();
         std::filesystem::remove_all(g_folder);
     }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_debWinReady)
             GTEST_SKIP() << "no display";
     }
 };

@@ -9,6 +9,7 @@
 
 #include "classlib/services/tests/boxdouble.h"
 #include "common/gui/orvattribitems.h"
+#include "common/gui/tests/keptitem.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ ClOrvAttribListDataItem Item(DWORD id, const char* text = "v", DWORD checked = 0
     return item;
 }
 
-// An item that refuses deletion.
-class ClKeptItem : public ClOrvAttribListDataItem {
-public:
-    BOOL IsCanDelete() override { return FALSE; }
-    ClOrvAttribListDataItem* Duplicate() override { return new ClKeptItem(*this); }
-};
-
-std::string Ids(const ClArrPtrAttribListDataItems& items)
+std::string SpacedIds(const ClArrPtrAttribListDataItems& items)
 {
     std::string ids;
     for (int i = 0; i < items.GetSize(); ++i) {
@@ -62,7 +56,7 @@ TEST(AttribListItemsTest, GrowthOfAFullArray)
         items.AddItem(&item);
     }
     EXPECT_EQ(items.GetCapacity(), 8);
-    EXPECT_EQ(Ids(items), "1 2 3 4 5 ");
+    EXPECT_EQ(SpacedIds(items), "1 2 3 4 5 ");
 }
 
 TEST(AttribListItemsTest, AddingAnEqualIdFindsItAndAddsNothing)
@@ -98,7 +92,7 @@ TEST(AttribListItemsTest, DeleteAndSetRefuseWhatIsNotThere)
     EXPECT_EQ(items.DeleteItem(3), -1);
     EXPECT_EQ(items.DeleteItem(1), -1);  // refuses deletion
     EXPECT_EQ(items.DeleteItem(&a), 0);
-    EXPECT_EQ(Ids(items), "2 3 ");
+    EXPECT_EQ(SpacedIds(items), "2 3 ");
     EXPECT_EQ(items.DeleteItem(&a), -1);
 
     ClOrvAttribListDataItem renamed = Item(30, "renamed", 1);
@@ -106,7 +100,7 @@ TEST(AttribListItemsTest, DeleteAndSetRefuseWhatIsNotThere)
     EXPECT_EQ(items.SetItem(&renamed, 2), -1);
     EXPECT_EQ(items.SetItem(&renamed, -1), -1);
     EXPECT_EQ(items.SetItem(&c, &renamed), 1);
-    EXPECT_EQ(Ids(items), "2 30 ");
+    EXPECT_EQ(SpacedIds(items), "2 30 ");
     EXPECT_STREQ(items.GetAt(1)->m_strText, "renamed");
     EXPECT_EQ(items.GetAt(1)->m_dwChecked, 1u);
 
@@ -131,10 +125,10 @@ TEST(AttribListItemsTest, CopyDropsEqualIdsAndDefragKeepsOrder)
     ClOrvAttribListDataItem old = Item(9);
     copy.AddItem(&old);
     copy.Copy(source);
-    EXPECT_EQ(Ids(copy), "1 ");
+    EXPECT_EQ(SpacedIds(copy), "1 ");
     EXPECT_STREQ(copy.GetAt(0)->m_strText, "a");
     copy.Copy(copy);
-    EXPECT_EQ(Ids(copy), "1 ");
+    EXPECT_EQ(SpacedIds(copy), "1 ");
 
     ClArrPtrAttribListDataItems items;
     for (DWORD id = 1; id <= 5; ++id) {
@@ -144,9 +138,9 @@ TEST(AttribListItemsTest, CopyDropsEqualIdsAndDefragKeepsOrder)
     items.EmptyAt(0);
     items.EmptyAt(2);
     items.EmptyAt(4);
-    EXPECT_EQ(Ids(items), "- 2 - 4 - ");
+    EXPECT_EQ(SpacedIds(items), "- 2 - 4 - ");
     items.Defrag();
-    EXPECT_EQ(Ids(items), "2 4 ");
+    EXPECT_EQ(SpacedIds(items), "2 4 ");
     items.DeleteAll();
     EXPECT_EQ(items.GetSize(), 0);
     EXPECT_EQ(items.GetCapacity(), 0);

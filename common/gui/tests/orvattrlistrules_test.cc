@@ -7,14 +7,9 @@
 #include <string>
 
 #include "common/gui/orvattrlistrules.h"
+#include "common/gui/tests/keptitem.h"
 
 namespace {
-
-class ClKeptItem : public ClOrvAttribListDataItem {
-public:
-    BOOL IsCanDelete() override { return FALSE; }
-    ClOrvAttribListDataItem* Duplicate() override { return new ClKeptItem(*this); }
-};
 
 // Values with ids 1..n; checked holds '1' for a ticked one, 'k' marks a
 // value that refuses deletion.
@@ -39,7 +34,7 @@ std::string Checks(const ClArrPtrAttribListDataItems& items)
     return checks;
 }
 
-std::string Ids(const ClArrPtrAttribListDataItems& items)
+std::string JoinedIds(const ClArrPtrAttribListDataItems& items)
 {
     std::string ids;
     for (int i = 0; i < items.GetSize(); ++i) {
@@ -95,7 +90,7 @@ TEST(AttrListRulesTest, SelectionAfterDeleting)
         Fill(items, c.marks);
         int selection = 99;
         EXPECT_EQ(OrvAttrDeleteSelected(items, c.selected, &selection), c.deleted) << c.marks;
-        EXPECT_EQ(Ids(items), c.left) << c.marks;
+        EXPECT_EQ(JoinedIds(items), c.left) << c.marks;
         EXPECT_EQ(selection, c.selection) << c.marks;
     }
     EXPECT_EQ(OrvAttrSelectionAfterDelete(1, 3), 1);

@@ -436,8 +436,9 @@ TEST_F(ClPilotTest, TheCdListRelaysACdRomDriveChangeOnly)
         list->m_sent.clear();
         list->OnDriveChanged(3, c.type, 2);
         EXPECT_EQ(list->m_sent.size(), c.relayed ? 1u : 0u) << c.type;
-        if (c.relayed)
+        if (c.relayed) {
             EXPECT_EQ(list->m_sent[0], (ClRecordingListCD::Sent{ORV_LN_CHANGED, -1, 0}));
+        }
     }
     list->InternalRelease();
 }

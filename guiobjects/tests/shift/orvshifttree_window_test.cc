@@ -58,7 +58,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_shiftTreeReady = false;
 constexpr UINT kTreeId = 0xE901;
 
 class ClTestClock : public IUiClock {
@@ -116,10 +116,10 @@ int RecordBox(HWND, LPCSTR text, LPCSTR, UINT)
 
 class ShiftTreeTest : public comlisttest::ComListTest {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_shiftTreeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_shiftTreeReady)
             GTEST_SKIP() << "no display";
         ASSERT_EQ(MakeBound(Items(), nullptr, comlisttest::ListText()), S_OK);
         UiSetClock(&m_clock);
@@ -584,10 +584,10 @@ std::vector<std::string> ShowMenu(CWnd* tree, const char* shot)
 // tree here has only its section and its window.
 class ShiftTreeMenuTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_shiftTreeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_shiftTreeReady)
             GTEST_SKIP() << "no display";
         // A bound provider's fixture takes the hooks away when it goes.
         const SFC_WINDOW_HOOKS windows = UiWindowHooks();

@@ -33,10 +33,10 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_cnbTreeReady = false;
 constexpr UINT kTreeId = 401;
 
-const char* const kTexts[] = {
+const char* const kTreeTexts[] = {
     "Справочная система",
     "Раздел программ",
     "Первый документ",
@@ -51,7 +51,7 @@ const char* const kTexts[] = {
     "Девятый документ",
     "",  // a row with no text is drawn as an empty one
 };
-constexpr int kRowCount = sizeof(kTexts) / sizeof(kTexts[0]);
+constexpr int kRowCount = sizeof(kTreeTexts) / sizeof(kTreeTexts[0]);
 
 class ClTestClock : public IUiClock {
 public:
@@ -68,7 +68,7 @@ public:
         if (index < 0 || index >= kRowCount)
             return nullptr;
         CNBShiftRow* row = NewRow(0);
-        row->m_text = kTexts[index];
+        row->m_text = kTreeTexts[index];
         return row;
     }
     void OpenItem(UINT flags, POINT pt) override { ++m_opened; }
@@ -147,10 +147,10 @@ bool Near(const wxColour& colour, int r, int g, int b)
 
 class ShiftTreeWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_cnbTreeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_cnbTreeReady)
             GTEST_SKIP() << "no display";
         m_frame = new CFrameWnd;
         ASSERT_TRUE(m_frame->Create(nullptr, "Дерево со сдвигом", WS_OVERLAPPEDWINDOW, RECT{20, 20, 520, 460}));

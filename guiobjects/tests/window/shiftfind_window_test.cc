@@ -32,15 +32,15 @@ namespace {
 using initest::IniObject;
 using initest::TempDir;
 
-bool g_ready = false;
+bool g_shiftFindReady = false;
 
-const char* const kTexts[] = {"Справочная система", "Первый документ", "Второй Документ", "Третий документ"};
+const char* const kFindTexts[] = {"Справочная система", "Первый документ", "Второй Документ", "Третий документ"};
 
 class ClListView : public CNBShiftTree {
 public:
     void Fill()
     {
-        for (const char* text : kTexts) {
+        for (const char* text : kFindTexts) {
             CNBShiftRow* row = NewRow(0);
             row->m_text = text;
             AddRow(row);
@@ -61,10 +61,10 @@ public:
 
 class ShiftFindWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_shiftFindReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_shiftFindReady)
             GTEST_SKIP() << "no display";
         TestResetShiftTreeFont();
         CNBShiftSearch::Shared() = CNBShiftSearch{};

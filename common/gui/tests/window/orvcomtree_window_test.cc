@@ -20,15 +20,15 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_comTreeReady = false;
 constexpr UINT kTreeId = 0xE901;
 
 class OrvComTreeWindowTest : public TreeFixture {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_comTreeReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_comTreeReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Дерево папок", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 420, 420,
                                      nullptr, 0));

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
+constexpr int kAttrWidth = 640;
+constexpr int kAttrHeight = 400;
 
 class DocAttrWindow : public ClDocKitFixture {
 protected:
@@ -63,17 +63,17 @@ TEST_F(DocAttrWindow, TheAttributesOfADocumentShowAsATableWithEditLinks)
     ASSERT_EQ(doc->GetRows().size(), 3u);
 
     auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, "Атрибуты", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}));
+    ASSERT_TRUE(frame->Create(nullptr, "Атрибуты", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kAttrWidth, kAttrHeight}));
     ClDoc host;
     host.Create();
     CCreateContext context;
     context.m_pCurrentDoc = &host;
     auto* view = new ClSfcComView;
-    const HWND gui = view->CreateGui("Атрибуты", "attr", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, frame, 0xE901,
+    const HWND gui = view->CreateGui("Атрибуты", "attr", WS_VISIBLE, RECT{0, 0, kAttrWidth, kAttrHeight}, frame, 0xE901,
                                      object, &context, nullptr);
     ASSERT_NE(gui, nullptr);
-    view->MoveWindow(0, 0, kWidth, kHeight);
-    ASSERT_TRUE(UiTestWaitForSize(UiFindWindow(gui), wxSize(kWidth / 2, kHeight / 2), 10000));
+    view->MoveWindow(0, 0, kAttrWidth, kAttrHeight);
+    ASSERT_TRUE(UiTestWaitForSize(UiFindWindow(gui), wxSize(kAttrWidth / 2, kAttrHeight / 2), 10000));
     ASSERT_EQ(object->InitialUpdate(nullptr, 0), S_OK);
     ASSERT_TRUE(UiTestRunUntil([&] { return !doc->IsLoading(); }, 30000));
     UiTestRunFor(300);

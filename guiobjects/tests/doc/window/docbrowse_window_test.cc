@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 400;
+constexpr int kBrowseWidth = 640;
+constexpr int kBrowseHeight = 400;
 constexpr int kLightSlot = 1;
 
 // The page's title says what is selected and how many found words it has.
@@ -87,17 +87,17 @@ TEST_F(DocBrowseWindow, AFoundDocumentShowsItsWordsAndStepsThroughThem)
     EXPECT_EQ(m_light.m_prepared, std::vector<LONG>{20});
 
     auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(nullptr, "Документ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}));
+    ASSERT_TRUE(frame->Create(nullptr, "Документ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, kBrowseWidth, kBrowseHeight}));
     ClDoc host;
     host.Create();
     CCreateContext context;
     context.m_pCurrentDoc = &host;
     auto* view = new ClSfcComView;
-    const HWND gui = view->CreateGui("Документ", "doc", WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, frame, 0xE901,
+    const HWND gui = view->CreateGui("Документ", "doc", WS_VISIBLE, RECT{0, 0, kBrowseWidth, kBrowseHeight}, frame, 0xE901,
                                      object, &context, nullptr);
     ASSERT_NE(gui, nullptr);
-    view->MoveWindow(0, 0, kWidth, kHeight);
-    ASSERT_TRUE(UiTestWaitForSize(UiFindWindow(gui), wxSize(kWidth / 2, kHeight / 2), 10000));
+    view->MoveWindow(0, 0, kBrowseWidth, kBrowseHeight);
+    ASSERT_TRUE(UiTestWaitForSize(UiFindWindow(gui), wxSize(kBrowseWidth / 2, kBrowseHeight / 2), 10000));
     ASSERT_EQ(object->InitialUpdate(nullptr, 0), S_OK);
     ASSERT_TRUE(UiTestRunUntil([&] { return !doc->IsLoading(); }, 30000));
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_viewsReady = false;
 constexpr UINT kTreeId = 0xE901;
 
 using ClInqKitTree = ClTreeKitRecorder<ClOrvInqTree>;
@@ -67,10 +67,10 @@ END_MESSAGE_MAP()
 
 class ClViewsWindowTest : public ClViewsFixture {
 protected:
-    static void SetUpTestSuite() { g_ready = UiTestStart(); }
+    static void SetUpTestSuite() { g_viewsReady = UiTestStart(); }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_viewsReady)
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "Запросы", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 420, 420,
                                      nullptr, 0));

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool g_ready = false;
+bool g_instanceReady = false;
 
 // Runs the event loop until done() holds or the time is up.
 void RunUntil(const std::function<bool()>& done, int milliseconds)
@@ -46,15 +46,15 @@ struct ClCopied {
 
 class UiInstanceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_ready = OrvUiInstallHooks(); }
+    static void SetUpTestSuite() { g_instanceReady = OrvUiInstallHooks(); }
     static void TearDownTestSuite()
     {
-        if (g_ready)
+        if (g_instanceReady)
             OrvUiRemoveHooks();
     }
     void SetUp() override
     {
-        if (!g_ready)
+        if (!g_instanceReady)
             GTEST_SKIP() << "no display";
         std::string pattern = (std::filesystem::temp_directory_path() / "uiinstXXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -72,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!g_ready)
+        if (!g_instanceReady)
             return;
         m_receiver.Close();
         if (m_frame != nullptr)
