@@ -35,30 +35,30 @@ using morphtest::Id;
 
 using refbooktest::Container;
 
-struct Entry {
+struct MorphEntry {
     REF_BOOK_ID id;
     std::vector<DWORD> positions;
-    bool operator==(const Entry&) const = default;
+    bool operator==(const MorphEntry&) const = default;
 };
 
-void PrintTo(const Entry& e, std::ostream* out)
+void PrintTo(const MorphEntry& e, std::ostream* out)
 {
     *out << "(" << e.id.GetHightId() << "," << e.id.GetLowId() << ")" << testing::PrintToString(e.positions);
 }
 
 std::vector<DWORD> Values(const A_COORD& coord) { return {coord.GetData(), coord.GetData() + coord.GetSize()}; }
 
-std::vector<Entry> Entries(ART_GLOSS& gloss)
+std::vector<MorphEntry> Entries(ART_GLOSS& gloss)
 {
-    std::vector<Entry> entries;
+    std::vector<MorphEntry> entries;
     for (INT_PTR i = 0; i < gloss.GetSize(); ++i)
         entries.push_back({gloss.GetMorphInfo(i).GetIdl(), Values(gloss.GetMorphInfo(i).rGetArrayCoord())});
     return entries;
 }
 
-void Fill(ART_GLOSS* gloss, const std::vector<Entry>& entries)
+void Fill(ART_GLOSS* gloss, const std::vector<MorphEntry>& entries)
 {
-    for (const Entry& e : entries) {
+    for (const MorphEntry& e : entries) {
         MORPH_INFO word;
         word.SetIdl(e.id.GetBookId());
         for (DWORD p : e.positions)
@@ -69,7 +69,7 @@ void Fill(ART_GLOSS* gloss, const std::vector<Entry>& entries)
 
 // Document 5's glossary: the literal words (1, 1) and (1, 7) beside the
 // lexeme (0, 7), in id order as a compressed glossary is stored.
-const std::vector<Entry> kDoc5 = {
+const std::vector<MorphEntry> kDoc5 = {
     {Id(0, 7), {3, 10}}, {Id(1, 1), {1, 2}}, {Id(1, 2), {20}}, {Id(1, 7), {4, 70000}}};
 
 class DbMorphTest : public ::testing::TestWithParam<Container> {
@@ -100,7 +100,7 @@ protected:
         m_store = nullptr;
     }
     // A document record with the glossary stored: its handle.
-    uint32_t Store(uint32_t document, const std::vector<Entry>& entries)
+    uint32_t Store(uint32_t document, const std::vector<MorphEntry>& entries)
     {
         const uint32_t handle = m_store->CreateDoc(ClDocId(document, 0));
         EXPECT_NE(handle, 0u);
@@ -204,7 +204,7 @@ TEST_P(DbMorphTest, GlossariesReadBackAsStored)
     Prepare();
     struct Case {
         uint32_t document;
-        std::vector<Entry> entries;
+        std::vector<MorphEntry> entries;
     };
     const Case cases[] = {
         {5, kDoc5},

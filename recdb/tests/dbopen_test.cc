@@ -90,7 +90,7 @@ dba CreateFilled(uint16_t size, uint8_t fill)
     return address;
 }
 
-std::vector<uint8_t> RecordBytes(dba address)
+std::vector<uint8_t> StoredRecordBytes(dba address)
 {
     uint8_t* bytes = nullptr;
     uint16_t length = 0;
@@ -115,8 +115,8 @@ TEST_P(DbWritableForm, FlushedRecordsSurviveCloseAndReopen)
 
     ASSERT_NE(DbOpenDatabase(DbsPath(folder.Path()).c_str(), kDbOpenRead, 0), nullptr) << _db_error;
     DbCloser closer({_db_current});
-    EXPECT_EQ(RecordBytes(a), std::vector<uint8_t>(100, 0x41));
-    EXPECT_EQ(RecordBytes(b), std::vector<uint8_t>(200, 0x42));
+    EXPECT_EQ(StoredRecordBytes(a), std::vector<uint8_t>(100, 0x41));
+    EXPECT_EQ(StoredRecordBytes(b), std::vector<uint8_t>(200, 0x42));
     EXPECT_TRUE(dbtest::PageInvariantsHold(1));
 }
 
@@ -134,13 +134,13 @@ TEST_P(DbWritableForm, UndoRevertsWhereTheContainerCanAndOtherwiseChangesNothing
     const bool compound = GetParam() == Kind::kStg;
     EXPECT_EQ(DbUndoDatabase(), compound);
     EXPECT_EQ(_db_current, db);
-    EXPECT_EQ(RecordBytes(kept), std::vector<uint8_t>(50, 0x11));
+    EXPECT_EQ(StoredRecordBytes(kept), std::vector<uint8_t>(50, 0x11));
     if (compound) {
         // Back to the last flush: the later record is gone.
-        EXPECT_TRUE(RecordBytes(dropped).empty());
+        EXPECT_TRUE(StoredRecordBytes(dropped).empty());
     } else {
         // Refused before anything was dropped or closed: the change is still there.
-        EXPECT_EQ(RecordBytes(dropped), std::vector<uint8_t>(60, 0x22));
+        EXPECT_EQ(StoredRecordBytes(dropped), std::vector<uint8_t>(60, 0x22));
     }
     EXPECT_TRUE(dbtest::PageInvariantsHold(1));
     EXPECT_NE(CreateFilled(10, 0x33), 0u);  // the database stays usable
