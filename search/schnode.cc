@@ -246,13 +246,7 @@ ClDocId ClSchNode::GetNext(ClDocId from, bool orEqual)
         }
     }
     ClSchMonitor::OnLeave(GetMonitorKey(), m_current, m_current);
-    if (ShouldStop()) {
-        m_current.SetUndef();
-        return m_current;
-    }
-    if (orEqual && m_pContext->Compare(from, m_current) == 0)
-        return m_pContext->GetMin(from, m_current);
-    return m_current;
+    return Settled(from, orEqual);
 }
 
 ClDocId ClSchNode::StepStream(ClDocId from, bool orEqual)
@@ -264,6 +258,13 @@ ClDocId ClSchNode::StepStream(ClDocId from, bool orEqual)
         StepLeaf(from, orEqual);
         ClSchMonitor::OnLeave(GetMonitorKey(), m_current, m_current);
     }
+    return Settled(from, orEqual);
+}
+
+// Where a step ends: nowhere when the search was stopped meanwhile, and on
+// an equal position the lesser of the two, as GetMin orders them.
+ClDocId ClSchNode::Settled(ClDocId from, bool orEqual)
+{
     if (ShouldStop()) {
         m_current.SetUndef();
         return m_current;

@@ -49,6 +49,7 @@ public:
     // Inline: every step asks it twice.
     bool ShouldStop() const { return m_pContext->ShouldStop(); }
     void StepLeaf(ClDocId from, bool orEqual);
+    ClDocId Settled(ClDocId from, bool orEqual);
     virtual void StepOr(ClDocId from, bool orEqual);
     virtual void StepAnd(ClDocId from, bool orEqual);
     virtual void StepSub(ClDocId from, bool orEqual);
