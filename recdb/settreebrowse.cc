@@ -18,29 +18,64 @@ uint8_t LastFlag(int32_t index, const ClSetNode& node)
     return index == static_cast<int32_t>(node.Size()) - 1 ? kDbtLast : 0;
 }
 
-// Descends from pointer to the first (or last) leaf entry, pushing levels.
-bool Descend(uint16_t file, const ClSetTreeKind& kind, dba pointer, bool first, DBT_PATH* path, DBT_ENTRY* entry)
+// Descends from pointer to the first (or last) leaf entry, pushing levels;
+// *node ends as that leaf.
+bool Descend(uint16_t file, const ClSetTreeKind& kind, dba pointer, bool first, DBT_PATH* path, DBT_ENTRY* entry,
+             ClSetNode* node)
 {
     for (;;) {
-        ClSetNode node;
-        if (!DbtReadNode(file, kind, pointer, &node))
+        if (!DbtReadNode(file, kind, pointer, node))
             return false;
-        const int16_t index = first ? FirstIndex(kind, node) : static_cast<int16_t>(node.Size() - 1);
+        const int16_t index = first ? FirstIndex(kind, *node) : static_cast<int16_t>(node->Size() - 1);
         if (!DbtPathPush(path, pointer, index, first ? 0 : kDbtLast))
             return false;
-        if (!node.m_inner) {
-            *entry = node.m_entries[index];
+        if (!node->m_inner) {
+            *entry = node->m_entries[index];
             return true;
         }
-        pointer = node.Child(index);
+        pointer = node->Child(index);
     }
+}
+
+bool Edge(uint16_t file, const ClSetTreeKind& kind, dba root, bool first, DBT_PATH* path, DBT_ENTRY* entry,
+          ClSetNode* leaf)
+{
+    _db_error = kDbOk;
+    path->m_depth = 0;
+    return Descend(file, kind, root, first, path, entry, leaf);
 }
 
 bool Edge(uint16_t file, const ClSetTreeKind& kind, dba root, bool first, DBT_PATH* path, DBT_ENTRY* entry)
 {
-    _db_error = kDbOk;
-    path->m_depth = 0;
-    return Descend(file, kind, root, first, path, entry);
+    ClSetNode leaf;
+    return Edge(file, kind, root, first, path, entry, &leaf);
+}
+
+// Past the edge of the path's leaf: up to the nearest level that can move,
+// then down along the other edge into the neighbouring leaf (*leaf). At
+// either end of the tree *moved stays false and the path is left empty.
+bool CrossLeaf(uint16_t file, const ClSetTreeKind& kind, DBT_PATH* path, bool forward, DBT_ENTRY* entry, bool* moved,
+               ClSetNode* leaf)
+{
+    while (--path->m_depth > 0) {
+        DBT_LEVEL& level = path->Deepest();
+        ClSetNode node;
+        if (!DbtReadNode(file, kind, level.m_node, &node))
+            return false;
+        if (!node.m_inner)
+            return DB_CORRUPT(kDbtErrPath);
+        const int32_t last = static_cast<int32_t>(node.Size()) - 1;
+        const bool canMove = forward ? level.m_index < last : level.m_index > FirstIndex(kind, node);
+        if (!canMove)
+            continue;
+        level.m_index = static_cast<int16_t>(level.m_index + (forward ? 1 : -1));
+        level.m_last = LastFlag(level.m_index, node);
+        if (!Descend(file, kind, node.Child(level.m_index), forward, path, entry, leaf))
+            return false;
+        *moved = true;
+        return true;
+    }
+    return true;
 }
 
 bool Step(uint16_t file, const ClSetTreeKind& kind, DBT_PATH* path, bool forward, DBT_ENTRY* entry, bool* moved)
@@ -63,26 +98,7 @@ bool Step(uint16_t file, const ClSetTreeKind& kind, DBT_PATH* path, bool forward
         *moved = true;
         return true;
     }
-    // Up to the nearest level that can move, then down along the other edge.
-    while (--path->m_depth > 0) {
-        DBT_LEVEL& level = path->Deepest();
-        ClSetNode node;
-        if (!DbtReadNode(file, kind, level.m_node, &node))
-            return false;
-        if (!node.m_inner)
-            return DB_CORRUPT(kDbtErrPath);
-        const int32_t last = static_cast<int32_t>(node.Size()) - 1;
-        const bool canMove = forward ? level.m_index < last : level.m_index > FirstIndex(kind, node);
-        if (!canMove)
-            continue;
-        level.m_index = static_cast<int16_t>(level.m_index + (forward ? 1 : -1));
-        level.m_last = LastFlag(level.m_index, node);
-        if (!Descend(file, kind, node.Child(level.m_index), forward, path, entry))
-            return false;
-        *moved = true;
-        return true;
-    }
-    return true;
+    return CrossLeaf(file, kind, path, forward, entry, moved, &leaf);
 }
 
 // Binary search: the last index whose entry is smaller than sought (-1 none), and whether the next one equals it.
@@ -221,18 +237,34 @@ bool DbtNumFind(uint16_t file, bool typed, dba root, dba d, DBT_PATH* path, uint
                 bool* found)
 {
     *found = false;
+    const ClSetTreeKind kind = Numbered(typed);
+    // Each leaf is decoded once and searched whole; the path crosses to the
+    // next leaf only past the last entry, as stepping entry by entry would.
     DBT_ENTRY entry;
-    if (!DbtNumFirst(file, typed, root, path, &entry))
+    ClSetNode leaf;
+    if (!Edge(file, kind, root, true, path, &entry, &leaf))
         return false;
-    uint32_t passed = 1;
-    for (bool moved = true; moved; ++passed) {
-        if (DbpCompareDba(entry.m_dba, d) == 0) {
+    uint32_t before = 0;
+    for (bool moved = true; moved;) {
+        const uint32_t size = leaf.Size();
+        for (uint32_t i = 0; i < size; ++i) {
+            if (DbpCompareDba(leaf.m_entries[i].m_dba, d) != 0)
+                continue;
+            // A leaf's first entry keeps the level its descent pushed.
+            if (i > 0) {
+                DBT_LEVEL& deepest = path->Deepest();
+                deepest.m_index = static_cast<int16_t>(i);
+                deepest.m_last = LastFlag(static_cast<int32_t>(i), leaf);
+            }
             *found = true;
-            *position = passed;
-            *type = entry.m_type;
+            *position = before + i + 1;
+            *type = leaf.m_entries[i].m_type;
             return true;
         }
-        if (!DbtNumNext(file, typed, path, &entry, &moved))
+        before += size;
+        _db_error = kDbOk;
+        moved = false;
+        if (!CrossLeaf(file, kind, path, true, &entry, &moved, &leaf))
             return false;
     }
     return true;

@@ -50,6 +50,7 @@ bool DbtDecodeNode(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& k
     if (!node->m_inner) {
         if (length % e != 0 || length / e > kind.LeafCapacity())
             return DB_CORRUPT(kDbtErrPath);
+        node->m_entries.reserve(length / e);
         for (uint32_t at = 0; at < length; at += e)
             node->m_entries.push_back(LoadEntry(bytes + at, kind.m_typed));
         return true;
@@ -58,8 +59,14 @@ bool DbtDecodeNode(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& k
     const uint32_t header = kind.m_numbered ? 0 : 4;
     if ((length - header) % s != 0 || length == header || (length - header) / s > kind.InnerCapacity())
         return DB_CORRUPT(kDbtErrPath);
-    if (!kind.m_numbered)
+    const uint32_t count = (length - header) / s;
+    node->m_children.reserve(count);
+    if (kind.m_numbered) {
+        node->m_counts.reserve(count);
+    } else {
         node->m_first = LeLoad32(bytes);
+        node->m_entries.reserve(count);
+    }
     for (uint32_t at = header; at < length; at += s) {
         if (kind.m_numbered) {
             node->m_children.push_back(LeLoad32(bytes + at));

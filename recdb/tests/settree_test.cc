@@ -5,11 +5,15 @@
 // deletes, borrowing and merging at the leaves' bounds; inner nodes split,
 // borrowing and merging on trees built node by node; a root leaf turning
 // back into a single partner; typed duplicates; seeks beyond the count;
-// stepping off either end; the path's five levels; freeing a tree.
+// stepping off either end; the path's five levels; finding a partner in a
+// numbered tree against stepping to it, through a damaged leaf too;
+// freeing a tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
@@ -51,6 +55,41 @@ INSTANTIATE_TEST_SUITE_P(Plain, SetTree, ::testing::Values(Kind::kPlain));
 bool Less(const DBT_ENTRY& a, const DBT_ENTRY& b, bool typed)
 {
     return DbtCompareEntry(a.m_dba, a.m_type, b.m_dba, b.m_type, typed) < 0;
+}
+
+// A numbered tree's entries in order, each with the path stepping reached it by.
+struct SteppedEntry {
+    DBT_ENTRY m_entry;
+    DBT_PATH m_path;
+};
+
+bool StepThroughNumbered(bool typed, dba root, std::vector<SteppedEntry>* stops)
+{
+    DBT_PATH path;
+    DBT_ENTRY entry;
+    if (!DbtNumFirst(kNodeFile, typed, root, &path, &entry))
+        return false;
+    for (bool moved = true; moved;) {
+        stops->push_back({entry, path});
+        if (!DbtNumNext(kNodeFile, typed, &path, &entry, &moved))
+            return false;
+    }
+    return true;
+}
+
+::testing::AssertionResult SamePathLevels(const DBT_PATH& got, const DBT_PATH& expected)
+{
+    if (got.m_depth != expected.m_depth)
+        return ::testing::AssertionFailure() << "depth " << got.m_depth << ", expected " << expected.m_depth;
+    for (uint16_t i = 0; i < got.m_depth; ++i) {
+        const DBT_LEVEL& a = got.m_levels[i];
+        const DBT_LEVEL& b = expected.m_levels[i];
+        if (a.m_node != b.m_node || a.m_index != b.m_index || a.m_last != b.m_last)
+            return ::testing::AssertionFailure() << "level " << i << ": node " << a.m_node << " index " << a.m_index
+                                                 << " last " << int(a.m_last) << ", expected node " << b.m_node
+                                                 << " index " << b.m_index << " last " << int(b.m_last);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 TEST_P(SetTree, RandomInsertsAndDeletesMatchAModel)
@@ -317,6 +356,100 @@ TEST_P(SetTree, NumberedSeekFindAndCount)
     ASSERT_TRUE(DbtNumFirst(kNodeFile, false, root, &path, &entry));
     EXPECT_TRUE(DbtNumAtFirst(path));
     EXPECT_FALSE(DbtAtLast(path));
+}
+
+// Finding a partner ends where stepping from the first entry reaches its
+// first occurrence: the same position and type index, and the same path,
+// level by level (a leaf's first entry keeps the levels its descent
+// pushed). An absent partner leaves the path empty without an error.
+TEST_P(SetTree, NumberedFindEndsWhereSteppingReachesThePartner)
+{
+    struct Shape {
+        const char* m_name;
+        uint32_t m_innerNodes, m_firstShare, m_leaves, m_perLeaf;
+    };
+    const Shape shapes[] = {
+        {"one-entry leaves", 1, 0, 3, 1},
+        {"one inner node", 1, 0, 4, 5},
+        {"two inner nodes", 2, 2, 5, 3},
+        {"uneven inner nodes", 2, 1, 3, 2},
+    };
+    std::vector<std::pair<std::string, std::pair<bool, dba>>> trees;
+    for (bool typed : {false, true})
+        for (const Shape& shape : shapes)
+            trees.push_back({std::string(shape.m_name) + (typed ? " typed" : ""),
+                             {typed, BuildTree(ClSetTreeKind{typed, true}, shape.m_innerNodes, shape.m_firstShare,
+                                               shape.m_leaves, shape.m_perLeaf)}});
+    // Grown by inserts: two leaves, each address twice under other type indexes.
+    ClTestLink link(true, true);
+    for (uint32_t n = 0; n < 1000; ++n)
+        ASSERT_TRUE(link.Insert(Partner(n % 500, static_cast<uint8_t>(n % 3)), n));
+    trees.push_back({"duplicates", {true, link.m_value.m_dba}});
+
+    for (const auto& [name, tree] : trees) {
+        SCOPED_TRACE(name);
+        const auto [typed, root] = tree;
+        std::vector<SteppedEntry> stops;
+        ASSERT_TRUE(StepThroughNumbered(typed, root, &stops)) << _db_error;
+        for (size_t p = 0; p < stops.size(); ++p) {
+            const dba sought = stops[p].m_entry.m_dba;
+            size_t first = 0;
+            while (stops[first].m_entry.m_dba != sought)
+                ++first;
+            DBT_PATH path;
+            uint32_t position = 0;
+            uint8_t type = 0xEE;
+            bool found = false;
+            ASSERT_TRUE(DbtNumFind(kNodeFile, typed, root, sought, &path, &position, &type, &found)) << _db_error;
+            ASSERT_TRUE(found) << p;
+            EXPECT_EQ(position, first + 1);
+            EXPECT_EQ(type, stops[first].m_entry.m_type) << p;
+            EXPECT_TRUE(SamePathLevels(path, stops[first].m_path)) << "position " << first + 1;
+        }
+        DBT_PATH path;
+        uint32_t position = 7;
+        uint8_t type = 0;
+        bool found = true;
+        ASSERT_TRUE(DbtNumFind(kNodeFile, typed, root, Partner(9999).m_dba, &path, &position, &type, &found));
+        EXPECT_FALSE(found);
+        EXPECT_EQ(path.m_depth, 0);
+        EXPECT_EQ(_db_error, kDbOk);
+    }
+}
+
+// A damaged leaf stops a find that has to pass it with 201, as it stops
+// stepping; a partner before it is still found.
+TEST_P(SetTree, NumberedFindFailsAtADamagedLeafItPasses)
+{
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "untyped");
+        const dba root = BuildTree(ClSetTreeKind{typed, true}, 2, 2, 5, 3);
+        std::vector<SteppedEntry> stops;
+        ASSERT_TRUE(StepThroughNumbered(typed, root, &stops));
+        ASSERT_EQ(stops.size(), 15u);
+        // The fourth leaf (positions 10 to 12) shrinks below any node's size.
+        uint8_t* bytes = nullptr;
+        ASSERT_TRUE(DbpResizeRecord(kNodeFile, DbtNodeAddress(stops[9].m_path.Deepest().m_node), 3, &bytes));
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        std::vector<SteppedEntry> partial;
+        EXPECT_FALSE(StepThroughNumbered(typed, root, &partial));
+        EXPECT_EQ(_db_error, kDbtErrPath);
+        EXPECT_EQ(partial.size(), 9u);
+
+        DBT_PATH path;
+        uint32_t position = 0;
+        uint8_t type = 0;
+        bool found = false;
+        ASSERT_TRUE(DbtNumFind(kNodeFile, typed, root, stops[8].m_entry.m_dba, &path, &position, &type, &found));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(position, 9u);
+        for (dba sought : {stops[10].m_entry.m_dba, stops[14].m_entry.m_dba, Partner(9999).m_dba}) {
+            _db_error = kDbOk;
+            EXPECT_FALSE(DbtNumFind(kNodeFile, typed, root, sought, &path, &position, &type, &found));
+            EXPECT_EQ(_db_error, kDbtErrPath);
+            EXPECT_FALSE(found);
+        }
+    }
 }
 
 TEST_P(SetTree, SteppingAndPathRefusals)
