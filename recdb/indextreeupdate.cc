@@ -299,7 +299,8 @@ uint16_t FreeSubtree(const IDX_TREE& tree, dba address, uint8_t level, uint16_t 
 
 // Where an insertion at a position of a leaf puts things: the leaf's entry
 // count, the bytes of its entries, the offset (from the first entry) of the
-// entry at the position, and the leaf's new length.
+// entry at the position (all the entries' bytes past the last one), and the
+// leaf's new length.
 struct LeafInsertion {
     uint32_t m_count = 0;
     uint32_t m_entryBytes = 0;
@@ -312,11 +313,11 @@ struct LeafInsertion {
 bool MeasureInsertion(const IdxFixedNode& leaf, uint32_t size, uint32_t position, LeafInsertion* at)
 {
     const uint32_t count = leaf.Count();
-    if (position >= count || size > 0xFF || count + 1 > kIdxMaxEntries)
+    if (position > count || size > 0xFF || count + 1 > kIdxMaxEntries)
         return false;
     at->m_count = count;
     at->m_entryBytes = static_cast<uint32_t>(leaf.Entry(count - 1) - leaf.Entry(0)) + leaf.EntryLength(count - 1);
-    at->m_before = static_cast<uint32_t>(leaf.Entry(position) - leaf.Entry(0));
+    at->m_before = position == count ? at->m_entryBytes : static_cast<uint32_t>(leaf.Entry(position) - leaf.Entry(0));
     at->m_length = kIdxNodeHeader + at->m_entryBytes + size + count + 1;
     return at->m_length < kIdxNodeLimit;
 }
@@ -328,13 +329,14 @@ void SetLeafHeader(uint8_t* node, const LeafInsertion& at, uint32_t size)
     IdxSetNodeEntryBytes(node, static_cast<uint16_t>(at.m_entryBytes + size));
 }
 
-// The common insertion: an entry that lands before the highest key of a
-// leaf with room for it. The leaf's record grows in place and its bytes
-// move apart where the entry and its length go in, or the leaf moves to a
-// new record built whole when its page has no room, and no key of a
-// separator changes, so the general path (decode, insert, encode, store,
-// parent) would end at the same bytes. *done stays false when that path
-// must run: a new highest key, or a leaf without room (nothing changed
+// The common insertion: an entry into a leaf with room for it. The leaf's
+// record grows in place and its bytes move apart where the entry and its
+// length go in, or the leaf moves to a new record built whole when its page
+// has no room; a new highest key then goes up as the leaf's separator, so
+// the general path (decode, insert, encode, store, parent) would end at the
+// same bytes. Ascending keys take this way too. *done stays false when that
+// path must run: a leaf without room, or a new highest key in a tree of the
+// greatest height, which the general path may refuse (nothing changed
 // then); once it is true the insertion has begun, whatever the code.
 uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done)
 {
@@ -350,6 +352,9 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         if (const uint16_t code = leaf.Release())
             return code;
     }
+    const bool newHighest = position == at.m_count;
+    if (newHighest && path->m_top + 1u == kIdxMaxLevels)
+        return 0;
     uint8_t* bytes = nullptr;
     if (DbpResizeRecord(tree.m_file, path->m_node[0], static_cast<uint16_t>(at.m_length), &bytes)) {
         // The length table follows the entries: its part after the position
@@ -364,7 +369,12 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         std::memcpy(entries + at.m_before, entry.data(), size);
         SetLeafHeader(bytes, at, size);
         *done = true;
-        return DbpReleaseRecord(bytes) ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
+        if (!DbpReleaseRecord(bytes))
+            return _db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess};
+        if (!newHighest)
+            return 0;
+        IdxUpdater updater(tree, path, path->Root());
+        return updater.Moved(0, path->m_node[0], entry.data(), size);
     }
     // A tree of the greatest height is refused by the general path first.
     if (_db_error != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels)
@@ -386,7 +396,7 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         std::memcpy(table, oldTable, position);
         table[position] = static_cast<uint8_t>(size);
         std::memcpy(table + position + 1, oldTable + position, at.m_count - position);
-        lastLength = leaf.EntryLength(at.m_count - 1);
+        lastLength = newHighest ? size : leaf.EntryLength(at.m_count - 1);
         lastAt = kIdxNodeHeader + at.m_entryBytes + size - lastLength;
         if (const uint16_t code = leaf.Release())
             return code;

@@ -180,10 +180,11 @@ void BuildTwoLeaves(TreeDriver* t, std::vector<IdxEntry> leftEntries, std::vecto
 
 // A leaf that grows on a page without room moves to a new record; its
 // parent's entry follows it, and the parent's own separator stays, also
-// when the leaf is the parent's last.
+// when the leaf is the parent's last; a new highest key there becomes the
+// leaf's separator.
 TEST_F(IndexTree, ALeafOnAFullPageMovesAndItsParentFollows)
 {
-    for (bool last : {false, true}) {
+    for (uint32_t key : {15u, 55u, 65u}) {
         TreeDriver t(PaddedDesc());
         BuildTwoLeaves(&t, {Padded(10), Padded(20), Padded(30)}, {Padded(40), Padded(50), Padded(60)});
         std::vector<IdxEntry> before;
@@ -196,16 +197,16 @@ TEST_F(IndexTree, ALeafOnAFullPageMovesAndItsParentFollows)
             ASSERT_TRUE(DbpReleaseRecord(bytes));
         }
         IdxTestResetMarks();
-        ASSERT_EQ(t.Insert(Padded(last ? 55 : 15)), 0);
-        EXPECT_EQ(IdxTestMark(kIdxMarkMoved), 1u) << last;
-        EXPECT_EQ(IdxTestMark(kIdxMarkSplit), 0u) << last;
+        ASSERT_EQ(t.Insert(Padded(key)), 0);
+        EXPECT_EQ(IdxTestMark(kIdxMarkMoved), 1u) << key;
+        EXPECT_EQ(IdxTestMark(kIdxMarkSplit), 0u) << key;
         std::vector<IdxEntry> after;
         ASSERT_TRUE(t.Sound(&after));
         EXPECT_EQ(t.m_root, root);
         EXPECT_EQ(Keys(after).size(), Keys(before).size() + 1);
         IdxEntry found;
         bool exact = false;
-        ASSERT_EQ(t.Find(Padded(last ? 55 : 15), 7, &found, &exact), 0);
+        ASSERT_EQ(t.Find(Padded(key), 7, &found, &exact), 0);
         EXPECT_TRUE(exact);
     }
 }
@@ -221,8 +222,9 @@ std::vector<uint32_t> Costs(uint32_t n)
 
 // An entry that lands inside a leaf is put in among the leaf's stored
 // bytes: the leaf then holds exactly what encoding it whole with the entry
-// gives, at the start, in the middle and before the last entry, among
-// entries of one size (the new one the same or not) and of mixed sizes.
+// gives, at the start, in the middle, before the last entry and after it
+// (a new highest key), among entries of one size (the new one the same or
+// not) and of mixed sizes.
 TEST_F(IndexTree, AnEntryInsertedInsideALeafLeavesTheBytesOfTheWholeLeaf)
 {
     struct Case {
@@ -234,8 +236,9 @@ TEST_F(IndexTree, AnEntryInsertedInsideALeafLeavesTheBytesOfTheWholeLeaf)
         {{60, 60, 60, 60}, 5, 60},  {{60, 60, 60, 60}, 25, 60}, {{60, 60, 60, 60}, 35, 60},
         {{60, 60, 60, 60}, 5, 90},  {{60, 60, 60, 60}, 25, 11}, {{60, 60, 60, 60}, 35, 200},
         {{30, 120, 45, 70}, 5, 60}, {{30, 120, 45, 70}, 25, 33}, {{30, 120, 45, 70}, 35, 150},
+        {{60, 60, 60, 60}, 45, 60}, {{60, 60, 60, 60}, 45, 200}, {{30, 120, 45, 70}, 45, 33},
         // More entries than the new one has bytes: the table's moves overlap.
-        {Costs(100), 15, 10}, {Costs(100), 995, 12},
+        {Costs(100), 15, 10}, {Costs(100), 995, 12}, {Costs(100), 1005, 11},
     };
     for (const Case& c : cases) {
         TreeDriver t(PaddedDesc());
