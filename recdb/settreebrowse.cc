@@ -84,20 +84,18 @@ bool Step(uint16_t file, const ClSetTreeKind& kind, DBT_PATH* path, bool forward
     *moved = false;
     if (path->m_depth == 0)
         return DB_CORRUPT(kDbtErrPath);
-    ClSetNode leaf;
-    if (!DbtReadNode(file, kind, path->Deepest().m_node, &leaf))
-        return false;
-    if (leaf.m_inner)
-        return DB_CORRUPT(kDbtErrPath);
     DBT_LEVEL& deepest = path->Deepest();
-    const int32_t n = static_cast<int32_t>(leaf.Size());
-    if (forward ? deepest.m_index < n - 1 : deepest.m_index > 0 && deepest.m_index <= n) {
-        deepest.m_index = static_cast<int16_t>(deepest.m_index + (forward ? 1 : -1));
-        deepest.m_last = LastFlag(deepest.m_index, leaf);
-        *entry = leaf.m_entries[deepest.m_index];
+    const int32_t next = deepest.m_index + (forward ? 1 : -1);
+    uint32_t size = 0;
+    if (!DbtReadLeafEntry(file, kind, deepest.m_node, next, &size, entry))
+        return false;
+    if (next >= 0 && next < static_cast<int32_t>(size)) {
+        deepest.m_index = static_cast<int16_t>(next);
+        deepest.m_last = next == static_cast<int32_t>(size) - 1 ? kDbtLast : 0;
         *moved = true;
         return true;
     }
+    ClSetNode leaf;
     return CrossLeaf(file, kind, path, forward, entry, moved, &leaf);
 }
 

@@ -20,6 +20,12 @@ void StoreEntry(uint8_t* at, const DBT_ENTRY& entry, bool typed)
         at[4] = entry.m_type;
 }
 
+// A leaf's record length: whole entries, no more than a leaf holds.
+bool LeafLengthFits(uint32_t length, const ClSetTreeKind& kind)
+{
+    return length % kind.EntrySize() == 0 && length / kind.EntrySize() <= kind.LeafCapacity();
+}
+
 }  // namespace
 
 void ClSetNode::SetChild(int32_t index, dba child)
@@ -48,7 +54,7 @@ bool DbtDecodeNode(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& k
     node->m_inner = DbtIsNodePointer(LeLoad32(bytes));
     const uint32_t e = kind.EntrySize();
     if (!node->m_inner) {
-        if (length % e != 0 || length / e > kind.LeafCapacity())
+        if (!LeafLengthFits(length, kind))
             return DB_CORRUPT(kDbtErrPath);
         node->m_entries.reserve(length / e);
         for (uint32_t at = 0; at < length; at += e)
@@ -121,6 +127,22 @@ bool DbtReadNode(uint16_t file, const ClSetTreeKind& kind, dba pointer, ClSetNod
         return false;
     _db_error = error;
     return decoded;
+}
+
+bool DbtReadLeafEntry(uint16_t file, const ClSetTreeKind& kind, dba pointer, int32_t index, uint32_t* size,
+                      DBT_ENTRY* entry)
+{
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecord(file, DbtNodeAddress(pointer), &bytes, &length))
+        return false;
+    const bool leaf = length >= 4 && !DbtIsNodePointer(LeLoad32(bytes)) && LeafLengthFits(length, kind);
+    *size = length / kind.EntrySize();
+    if (leaf && index >= 0 && static_cast<uint32_t>(index) < *size)
+        *entry = LoadEntry(bytes + static_cast<uint32_t>(index) * kind.EntrySize(), kind.m_typed);
+    if (!DbpReleaseRecord(bytes))
+        return false;
+    return leaf || DB_CORRUPT(kDbtErrPath);
 }
 
 bool DbtCreateNode(uint16_t file, const ClSetTreeKind& kind, dba hint, const ClSetNode& node, dba* pointer)

@@ -99,6 +99,13 @@ inline bool DbtIsNodePointer(uint32_t value) { return (value & kDbaNodeBit) != 0
 // Node records of data file `file`; each is fixed only while it is read
 // or written.
 bool DbtReadNode(uint16_t file, const ClSetTreeKind& kind, dba pointer, ClSetNode* node);
+// The entry at index of the leaf at pointer and the leaf's size, without
+// decoding the other entries: a step within a leaf reads one entry. The
+// record is checked as DbtReadNode checks a leaf; one that is not a leaf of
+// this kind is a damaged tree (201). *entry is set only when index is in
+// the leaf.
+bool DbtReadLeafEntry(uint16_t file, const ClSetTreeKind& kind, dba pointer, int32_t index, uint32_t* size,
+                      DBT_ENTRY* entry);
 // A new node record near hint; *pointer receives its pointer.
 bool DbtCreateNode(uint16_t file, const ClSetTreeKind& kind, dba hint, const ClSetNode& node, dba* pointer);
 // Rewrites the node at *pointer: in place when its size is unchanged or its

@@ -6,8 +6,8 @@
 // borrowing and merging on trees built node by node; a root leaf turning
 // back into a single partner; typed duplicates; seeks beyond the count;
 // stepping off either end; the path's five levels; finding a partner in a
-// numbered tree against stepping to it, through a damaged leaf too;
-// freeing a tree.
+// numbered tree against stepping to it; damaged leaves met by a step or a
+// find; freeing a tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -417,37 +417,57 @@ TEST_P(SetTree, NumberedFindEndsWhereSteppingReachesThePartner)
     }
 }
 
-// A damaged leaf stops a find that has to pass it with 201, as it stops
-// stepping; a partner before it is still found.
-TEST_P(SetTree, NumberedFindFailsAtADamagedLeafItPasses)
+// A damaged leaf (too short for a node, not whole entries, or marked as an
+// inner node) stops with 201 a step within it, a step into it and a find
+// that has to pass it; a partner before it is still found.
+TEST_P(SetTree, ADamagedLeafStopsStepsAndFindsThatReachIt)
 {
-    for (bool typed : {false, true}) {
-        SCOPED_TRACE(typed ? "typed" : "untyped");
-        const dba root = BuildTree(ClSetTreeKind{typed, true}, 2, 2, 5, 3);
-        std::vector<SteppedEntry> stops;
-        ASSERT_TRUE(StepThroughNumbered(typed, root, &stops));
-        ASSERT_EQ(stops.size(), 15u);
-        // The fourth leaf (positions 10 to 12) shrinks below any node's size.
-        uint8_t* bytes = nullptr;
-        ASSERT_TRUE(DbpResizeRecord(kNodeFile, DbtNodeAddress(stops[9].m_path.Deepest().m_node), 3, &bytes));
-        ASSERT_TRUE(DbpReleaseRecord(bytes));
-        std::vector<SteppedEntry> partial;
-        EXPECT_FALSE(StepThroughNumbered(typed, root, &partial));
-        EXPECT_EQ(_db_error, kDbtErrPath);
-        EXPECT_EQ(partial.size(), 9u);
-
-        DBT_PATH path;
-        uint32_t position = 0;
-        uint8_t type = 0;
-        bool found = false;
-        ASSERT_TRUE(DbtNumFind(kNodeFile, typed, root, stops[8].m_entry.m_dba, &path, &position, &type, &found));
-        EXPECT_TRUE(found);
-        EXPECT_EQ(position, 9u);
-        for (dba sought : {stops[10].m_entry.m_dba, stops[14].m_entry.m_dba, Partner(9999).m_dba}) {
-            _db_error = kDbOk;
-            EXPECT_FALSE(DbtNumFind(kNodeFile, typed, root, sought, &path, &position, &type, &found));
+    enum class Damage { kShort, kPartEntry, kInnerMark };
+    for (Damage damage : {Damage::kShort, Damage::kPartEntry, Damage::kInnerMark}) {
+        for (bool typed : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(damage)) + (typed ? " typed" : " untyped"));
+            const dba root = BuildTree(ClSetTreeKind{typed, true}, 2, 2, 5, 3);
+            std::vector<SteppedEntry> stops;
+            ASSERT_TRUE(StepThroughNumbered(typed, root, &stops));
+            ASSERT_EQ(stops.size(), 15u);
+            // The fourth leaf holds positions 10 to 12.
+            const dba damaged = DbtNodeAddress(stops[9].m_path.Deepest().m_node);
+            uint8_t* bytes = nullptr;
+            if (damage == Damage::kInnerMark) {
+                uint16_t length = 0;
+                ASSERT_TRUE(DbpFixRecordForUpdate(kNodeFile, damaged, &bytes, &length));
+                LeStore32(bytes, LeLoad32(bytes) | kDbaNodeBit);
+            } else {
+                ASSERT_TRUE(DbpResizeRecord(kNodeFile, damaged, damage == Damage::kShort ? 3 : 7, &bytes));
+            }
+            ASSERT_TRUE(DbpReleaseRecord(bytes));
+            std::vector<SteppedEntry> partial;
+            EXPECT_FALSE(StepThroughNumbered(typed, root, &partial));
             EXPECT_EQ(_db_error, kDbtErrPath);
-            EXPECT_FALSE(found);
+            EXPECT_EQ(partial.size(), 9u);
+            for (const auto& [from, forward] : {std::pair{10, true}, std::pair{10, false}, std::pair{8, true}}) {
+                DBT_PATH path = stops[from].m_path;
+                DBT_ENTRY entry;
+                bool moved = true;
+                _db_error = kDbOk;
+                EXPECT_FALSE((forward ? DbtNumNext : DbtNumPrev)(kNodeFile, typed, &path, &entry, &moved)) << from;
+                EXPECT_EQ(_db_error, kDbtErrPath) << from;
+                EXPECT_FALSE(moved) << from;
+            }
+
+            DBT_PATH path;
+            uint32_t position = 0;
+            uint8_t type = 0;
+            bool found = false;
+            ASSERT_TRUE(DbtNumFind(kNodeFile, typed, root, stops[8].m_entry.m_dba, &path, &position, &type, &found));
+            EXPECT_TRUE(found);
+            EXPECT_EQ(position, 9u);
+            for (dba sought : {stops[10].m_entry.m_dba, stops[14].m_entry.m_dba, Partner(9999).m_dba}) {
+                _db_error = kDbOk;
+                EXPECT_FALSE(DbtNumFind(kNodeFile, typed, root, sought, &path, &position, &type, &found));
+                EXPECT_EQ(_db_error, kDbtErrPath);
+                EXPECT_FALSE(found);
+            }
         }
     }
 }

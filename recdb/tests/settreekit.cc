@@ -202,6 +202,7 @@ struct ClChecker {
                                 : ::testing::AssertionFailure() << "link value holds " << held.size();
     }
     ClChecker checker{link.m_kind};
+    checker.m_entries.reserve(expected.size());
     uint32_t total = 0;
     checker.Walk(link.m_value.m_dba, 0, true, &total);
     if (!checker.m_fault.empty())
