@@ -48,7 +48,13 @@ uint32_t ClSetNode::Total() const
 
 bool DbtDecodeNode(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& kind, ClSetNode* node)
 {
-    *node = ClSetNode{};
+    // The vectors keep their room, so a node read into again (the levels of
+    // a descent, the leaves of a scan) allocates only when it grows.
+    node->m_inner = false;
+    node->m_first = 0;
+    node->m_entries.clear();
+    node->m_children.clear();
+    node->m_counts.clear();
     if (length < 4)
         return DB_CORRUPT(kDbtErrPath);
     node->m_inner = DbtIsNodePointer(LeLoad32(bytes));

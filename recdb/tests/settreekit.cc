@@ -132,17 +132,19 @@ struct ClChecker {
     std::vector<DBT_ENTRY> m_entries;
     int32_t m_leafDepth = -1;
     std::string m_fault;
+    // One node per depth, read into again for each node at that depth.
+    ClSetNode m_levels[kDbtPathLevels];
 
     // Walks a subtree; *total receives its partners.
     void Walk(dba pointer, int32_t depth, bool root, uint32_t* total)
     {
-        ClSetNode node;
         if (!m_fault.empty())
             return;
-        if (depth > 4 || !DbtReadNode(kNodeFile, m_kind, pointer, &node)) {
+        if (depth > 4 || !DbtReadNode(kNodeFile, m_kind, pointer, &m_levels[depth])) {
             m_fault = "unreadable node or too deep";
             return;
         }
+        const ClSetNode& node = m_levels[depth];
         const uint32_t n = node.Size();
         if (!node.m_inner) {
             if (m_leafDepth < 0)
