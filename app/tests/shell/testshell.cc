@@ -14,7 +14,8 @@
 // the frame's menu, as a user would.
 //
 // With $ORV_TEST_SHELL_STEPS set instead (steps parted by ';'), those steps
-// run one every 300 ms once the main window is shown, each logging what it
+// run one every 300 ms once the main window is shown (each once the calls
+// queued before it have run), each logging what it
 // saw (see RunStep); $ORV_TEST_SHELL_SHOTS names the folder of their
 // screenshots. $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message
 // box of the class library, logging its text, caption and type.
@@ -458,14 +459,24 @@ void RunStep(const std::string& step, const std::string& shots)
 // program may end on a step before the timer is done with.
 wxTimer* g_stepTimer = nullptr;
 
-// Runs the steps, one every 300 ms.
+// Runs the steps, one every 300 ms. A step waits while the program still
+// has calls queued for later (a posted command, a dialog's own settling
+// move): on a loaded machine the timer can come due before the loop has
+// run them, and the step would see the program half way.
 void RunSteps(std::shared_ptr<std::vector<std::string>> steps, std::string shots)
 {
     if (steps->empty() || wxTheApp == nullptr)
         return;
     g_stepTimer = new wxTimer;
     auto next = std::make_shared<size_t>(0);
-    g_stepTimer->Bind(wxEVT_TIMER, [steps, shots, next](wxTimerEvent&) {
+    auto waited = std::make_shared<int>(0);
+    g_stepTimer->Bind(wxEVT_TIMER, [steps, shots, next, waited](wxTimerEvent&) {
+        // Queued calls that never drain (up to 5 s) let the step run anyway.
+        if (wxTheApp->HasPendingEvents() && ++*waited < 250) {
+            g_stepTimer->StartOnce(20);
+            return;
+        }
+        *waited = 0;
         const size_t step = (*next)++;
         RunStep((*steps)[step], shots);
         if (*next < steps->size() && g_stepTimer != nullptr)
