@@ -93,6 +93,18 @@ bool DbtDecodeNode(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& k
     return true;
 }
 
+bool DbtLeafEntryAt(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& kind, int32_t index, uint32_t* size,
+                    DBT_ENTRY* entry)
+{
+    *size = 0;
+    if (length < 4 || DbtIsNodePointer(LeLoad32(bytes)) || !LeafLengthFits(length, kind))
+        return false;
+    *size = length / kind.EntrySize();
+    if (index >= 0 && static_cast<uint32_t>(index) < *size)
+        *entry = LoadEntry(bytes + static_cast<uint32_t>(index) * kind.EntrySize(), kind.m_typed);
+    return true;
+}
+
 std::vector<uint8_t> DbtEncodeNode(const ClSetNode& node, const ClSetTreeKind& kind)
 {
     const uint32_t e = kind.EntrySize();
@@ -142,10 +154,7 @@ bool DbtReadLeafEntry(uint16_t file, const ClSetTreeKind& kind, dba pointer, int
     uint16_t length = 0;
     if (!DbpFixRecord(file, DbtNodeAddress(pointer), &bytes, &length))
         return false;
-    const bool leaf = length >= 4 && !DbtIsNodePointer(LeLoad32(bytes)) && LeafLengthFits(length, kind);
-    *size = length / kind.EntrySize();
-    if (leaf && index >= 0 && static_cast<uint32_t>(index) < *size)
-        *entry = LoadEntry(bytes + static_cast<uint32_t>(index) * kind.EntrySize(), kind.m_typed);
+    const bool leaf = DbtLeafEntryAt(bytes, length, kind, index, size, entry);
     if (!DbpReleaseRecord(bytes))
         return false;
     return leaf || DB_CORRUPT(kDbtErrPath);

@@ -89,6 +89,11 @@ struct ClSetNode {
 
 // Decodes a node record of `length` bytes.
 bool DbtDecodeNode(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& kind, ClSetNode* node);
+// Whether a node record of `length` bytes is a leaf of this kind, checked
+// as DbtDecodeNode checks one; its entry count in *size, and its entry at
+// index in *entry when index is in the leaf. Nothing else is decoded.
+bool DbtLeafEntryAt(const uint8_t* bytes, uint32_t length, const ClSetTreeKind& kind, int32_t index, uint32_t* size,
+                    DBT_ENTRY* entry);
 // The node's bytes.
 std::vector<uint8_t> DbtEncodeNode(const ClSetNode& node, const ClSetTreeKind& kind);
 
