@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kFldrNotOpenDb = 7026;
 constexpr uint16_t kFldrClose = 7028;
 constexpr uint16_t kFldrOpen = 7029;
 constexpr uint16_t kFldrRename = 7030;

@@ -12,10 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kFldrNotOpenDb = 7026;
 constexpr uint16_t kFldrEmptyWord = 7058;
 constexpr uint16_t kFldrCreateWord = 7059;
-constexpr uint16_t kFldrGlossOpen = 7461;
 
 }  // namespace
 

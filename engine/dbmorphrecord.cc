@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint16_t kFldrGlossRecord = 7104;
 constexpr uint16_t kFldrGlossElement = 7460;
-constexpr uint16_t kFldrGlossOpen = 7461;
 constexpr uint16_t kFldrGlossClose = 7462;
 constexpr uint16_t kFldrGlossAdd = 7463;
 

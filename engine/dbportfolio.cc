@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kFldrAttrDate = 2;
 constexpr uint16_t kFldrGetDate = 7422;
-constexpr uint16_t kFldrNotOpenDb = 7026;
 // A store's compound file is rewritten on close when it is longer than
 // this and its streams fill less than this share of it.
 constexpr ULONG kCompactMinimumLength = 2000000;

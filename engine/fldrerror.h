@@ -9,6 +9,9 @@
 class DB_DATA_BASE;
 
 constexpr uint16_t kFldrErrorModule = 7000;
+// The codes several stores share.
+constexpr uint16_t kFldrNotOpenDb = 7026;  // the store's database is not open
+constexpr uint16_t kFldrGlossOpen = 7461;  // a document's glossary cannot be opened
 
 // Records code with the given text, or the table's text when text is null;
 // answers what SetError answers (0 for code 0 and while errors are

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint16_t kFldrNotOpenDb = 7026;
 constexpr uint16_t kFldrAttachDoc = 7027;
 constexpr uint16_t kFldrSubsCreate = 7021;
 constexpr uint16_t kFldrSubsOpen = 7022;

@@ -17,21 +17,13 @@
 #include "guiobjects/guiobjresources.h"
 #include "platform/com/combase.h"
 #include "platform/com/ocidl.h"
+#include "platform/com/unknwn.h"
 #include "platform/ui/uiimages.h"
 #include "platform/ui/uiwait.h"
 
 IMPLEMENT_DYNCREATE(ClOrvShiftTree, CWnd)
 
 namespace {
-
-template <class T>
-void ReleaseInterface(T*& pointer)
-{
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
 
 // The marks strip's images: viewed, viewed and selected, cut.
 constexpr int kViewedMark = 1;
@@ -49,21 +41,21 @@ ClOrvShiftTree::~ClOrvShiftTree()
 {
     Unadvise();
     ReleaseData();
-    ReleaseInterface(m_pAttr);
-    ReleaseInterface(m_pMarks);
+    ComRelease(m_pAttr);
+    ComRelease(m_pMarks);
     // The image lists are the list data's: only let go of them.
     SetImageLists(nullptr, nullptr);
 }
 
 void ClOrvShiftTree::ReleaseData()
 {
-    ReleaseInterface(m_pColumns);
-    ReleaseInterface(m_pConfig);
-    ReleaseInterface(m_pSorts);
-    ReleaseInterface(m_pFolderView);
-    ReleaseInterface(m_pCopyPaste);
-    ReleaseInterface(m_pCurObj);
-    ReleaseInterface(m_pListData);
+    ComRelease(m_pColumns);
+    ComRelease(m_pConfig);
+    ComRelease(m_pSorts);
+    ComRelease(m_pFolderView);
+    ComRelease(m_pCopyPaste);
+    ComRelease(m_pCurObj);
+    ComRelease(m_pListData);
 }
 
 // --- Start-up ------------------------------------------------------------------
@@ -73,13 +65,13 @@ HRESULT ClOrvShiftTree::Init(ISrvIniData* iniData, ULONG length)
     if (FAILED(CNBShiftTree::Init(iniData, length)))
         return E_FAIL;
     m_pIni = iniData;
-    ReleaseInterface(m_pAttr);
+    ComRelease(m_pAttr);
     if (FAILED(iniData->CreateInstance("CLSID", nullptr, CLSCTX_INPROC_SERVER, IID_TavAttr,
                                        reinterpret_cast<void**>(&m_pAttr), "_Attrib", nullptr, 0)))
         m_pAttr = nullptr;
     TavStorage* storage = nullptr;
     if (SUCCEEDED(iniData->QueryInterface(IID_TavStorage, reinterpret_cast<void**>(&storage))) && storage) {
-        ReleaseInterface(m_pMarks);
+        ComRelease(m_pMarks);
         if (FAILED(storage->GetMarks(&m_pMarks)))
             m_pMarks = nullptr;
         GUID dbid = GUID_NULL;
@@ -101,17 +93,17 @@ HRESULT ClOrvShiftTree::InitialUpdate(BYTE* data, int)
     owner->GetInterface(IID_OrvIListData, reinterpret_cast<void**>(&listData), reinterpret_cast<LPBYTE>(m_hWnd), 0,
                         nullptr);
     if (listData) {
-        ReleaseInterface(m_pListData);
+        ComRelease(m_pListData);
         m_pListData = listData;
     } else if (!m_pListData) {
         return E_FAIL;
     }
     AttachImages();
 
-    ReleaseInterface(m_pColumns);
-    ReleaseInterface(m_pConfig);
-    ReleaseInterface(m_pSorts);
-    ReleaseInterface(m_pFolderView);
+    ComRelease(m_pColumns);
+    ComRelease(m_pConfig);
+    ComRelease(m_pSorts);
+    ComRelease(m_pFolderView);
     m_pListData->QueryInterface(IID_OrvIListColumns, reinterpret_cast<void**>(&m_pColumns));
     m_pListData->QueryInterface(IID_OrvIListConfig, reinterpret_cast<void**>(&m_pConfig));
     m_pListData->QueryInterface(IID_OrvIListSorts, reinterpret_cast<void**>(&m_pSorts));
@@ -121,7 +113,7 @@ HRESULT ClOrvShiftTree::InitialUpdate(BYTE* data, int)
         TavCurObj* folderObject = nullptr;
         bound = SUCCEEDED(m_pFolderView->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&folderObject))) &&
                 folderObject && SUCCEEDED(m_pAttr->SetCurObj(folderObject));
-        ReleaseInterface(folderObject);
+        ComRelease(folderObject);
     }
     if (!m_pColumns || !m_pConfig || !m_pSorts || !bound) {
         ReleaseData();
@@ -158,8 +150,8 @@ long ClOrvShiftTree::Reload(SFC_GUIUPDATE*, UINT)
         return 0;
 
     Unadvise();
-    ReleaseInterface(m_pCopyPaste);
-    ReleaseInterface(m_pCurObj);
+    ComRelease(m_pCopyPaste);
+    ComRelease(m_pCurObj);
     ISrvGetInterface* source = nullptr;
     if (SUCCEEDED(m_pListData->QueryInterface(IID_ISrvGetInterface, reinterpret_cast<void**>(&source))) && source) {
         Advise(source);

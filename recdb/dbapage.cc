@@ -25,12 +25,6 @@ uint16_t UndoBits(uint16_t request)
     return bits;
 }
 
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
 }  // namespace
 
 uint32_t DbpTestMark(DbpMark mark) { return g_marks[mark]; }
@@ -104,7 +98,7 @@ uint8_t* DbpGetRecordPage(uint16_t file, dba address, uint16_t bits)
 bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* length)
 {
     if (!ClSlotDirectory(page).Locate(DbaSlot(address), record, length))
-        return Fail(kDbErrBadSlot);
+        return DbFail(kDbErrBadSlot);
     return true;
 }
 
@@ -114,7 +108,7 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
     const uint32_t m = DbDataPageMap(pageNumber);
     uint8_t* map = DbpGetMapPage(file, m, MM_FIX | MM_CHANGED);
     if (map == nullptr)
-        return Fail(kDbErrPageAccess);
+        return DbFail(kDbErrPageAccess);
     const uint32_t e = DbDataPageEntry(pageNumber);
     const uint16_t entry = DbMapWord(map, e);
     uint16_t newFree;
@@ -144,5 +138,5 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
         }
     }
     ok = DbpReleaseMapPage(map, MM_RELEASE_KEEP) && ok;
-    return ok ? true : Fail(kDbErrPageAccess);
+    return ok ? true : DbFail(kDbErrPageAccess);
 }

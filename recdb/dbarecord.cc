@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint16_t kUpdateExclusive = MM_FIX | MM_CHANGED | MM_EXCLUSIVE;           // 0x1081
-constexpr uint16_t kGiveBackHeld = MM_RELEASE_KEEP | MM_UNCHANGED | MM_END_EXCLUSIVE;  // 0x2102
 constexpr uint16_t kReleaseUnchanged = MM_RELEASE_KEEP | MM_UNCHANGED;                // 0x102
 
 // The page buffer that holds a record. The cache's page buffers start at
@@ -21,25 +20,19 @@ uint8_t* PageOfRecord(uint8_t* record)
     return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kDbPageBytes - 1});
 }
 
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
 bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint16_t* length)
 {
     _db_error = 0;
     *record = nullptr;
     if (DbaSlot(address) == 0)
-        return Fail(kDbErrBadSlotOrSize);
+        return DbFail(kDbErrBadSlotOrSize);
     uint8_t* page = DbpGetRecordPage(file, address, bits);
     if (page == nullptr)
         return false;
     if (!DbpLocateSlot(address, page, record, length)) {
         DbpReleaseDataPage(page, (bits & MM_CHANGED) ? kReleaseUnchanged : uint16_t{MM_RELEASE_KEEP});
         *record = nullptr;
-        return Fail(kDbErrBadSlot);
+        return DbFail(kDbErrBadSlot);
     }
     return true;
 }
@@ -92,7 +85,7 @@ bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8
     _db_error = 0;
     *record = nullptr;
     if (size > kDbMaxRecord)
-        return Fail(kDbErrBadSlotOrSize);
+        return DbFail(kDbErrBadSlotOrSize);
     uint32_t pageNumber = 0;
     uint16_t overhead = 0;
     uint8_t* page = DbpFindSpace(file, hint, size, &pageNumber, &overhead);
@@ -116,7 +109,7 @@ bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record
     _db_error = 0;
     *record = nullptr;
     if (size > kDbMaxRecord)
-        return Fail(kDbErrBadSlotOrSize);
+        return DbFail(kDbErrBadSlotOrSize);
     uint8_t* page = FetchForMove(file, address);
     if (page == nullptr)
         return false;
@@ -125,11 +118,11 @@ bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record
     uint16_t oldSize = 0;
     if (!directory.Locate(DbaSlot(address), &bytes, &oldSize)) {
         MmHeldPage(page, 1, kGiveBackHeld);
-        return Fail(kDbErrBadSlot);
+        return DbFail(kDbErrBadSlot);
     }
     if (!directory.Resize(DbaSlot(address), size)) {
         MmHeldPage(page, 1, kGiveBackHeld);
-        return Fail(kDbErrNoRoom);
+        return DbFail(kDbErrNoRoom);
     }
     MmHeldPage(page, 1, MM_END_EXCLUSIVE);
     const int delta = static_cast<int>(size) - static_cast<int>(oldSize);
@@ -145,7 +138,7 @@ bool DbpDeleteRecord(uint16_t file, dba address)
 {
     _db_error = 0;
     if (DbaSlot(address) == 0)
-        return Fail(kDbErrBadSlotOrSize);
+        return DbFail(kDbErrBadSlotOrSize);
     uint8_t* page = FetchForMove(file, address);
     if (page == nullptr)
         return false;
@@ -154,7 +147,7 @@ bool DbpDeleteRecord(uint16_t file, dba address)
     uint16_t length = 0;
     if (!directory.Locate(DbaSlot(address), &bytes, &length)) {
         MmHeldPage(page, 1, kGiveBackHeld);
-        return Fail(kDbErrBadSlot);
+        return DbFail(kDbErrBadSlot);
     }
     const uint16_t freed = directory.Remove(DbaSlot(address));
     MmHeldPage(page, 1, MM_RELEASE_KEEP | MM_END_EXCLUSIVE);
@@ -165,7 +158,7 @@ bool DbpMarkRoot(uint16_t file, dba address)
 {
     _db_error = 0;
     if (DbaSlot(address) == 0)
-        return Fail(kDbErrBadSlotOrSize);
+        return DbFail(kDbErrBadSlotOrSize);
     uint8_t* page = DbpGetRecordPage(file, address, MM_FIX | MM_CHANGED);
     if (page == nullptr)
         return false;
@@ -173,7 +166,7 @@ bool DbpMarkRoot(uint16_t file, dba address)
     const uint32_t slot = DbaSlot(address);
     if (slot > directory.Count() || directory.IsDeleted(slot)) {
         DbpReleaseDataPage(page, kReleaseUnchanged);
-        return Fail(slot > directory.Count() ? kDbErrBadSlotOrSize : kDbErrBadSlot);
+        return DbFail(slot > directory.Count() ? kDbErrBadSlotOrSize : kDbErrBadSlot);
     }
     directory.MarkRoot(slot);
     DbpReleaseDataPage(page, MM_RELEASE_KEEP);
@@ -182,7 +175,7 @@ bool DbpMarkRoot(uint16_t file, dba address)
     const uint32_t m = DbDataPageMap(pageNumber);
     uint8_t* map = DbpGetMapPage(file, m, MM_FIX | MM_CHANGED);
     if (map == nullptr)
-        return Fail(kDbErrPageAccess);
+        return DbFail(kDbErrPageAccess);
     const uint32_t e = DbDataPageEntry(pageNumber);
     DbpSetMapEntry(map, e, static_cast<uint16_t>(DbMapWord(map, e) | kDbMapRootMark));
     if (!DbpReleaseMapPage(map, MM_RELEASE_KEEP))

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint16_t kTakeNewPage = MM_FIX | MM_CHANGED | MM_EXTEND | MM_EXCLUSIVE;  // 0x1281
-constexpr uint16_t kGiveBackHeld = MM_RELEASE_KEEP | MM_UNCHANGED | MM_END_EXCLUSIVE;  // 0x2102
 
 enum class Scan { kFound, kNoRoom, kFailed };
 

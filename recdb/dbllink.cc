@@ -6,12 +6,6 @@
 
 namespace {
 
-uint16_t Fail(uint16_t code)
-{
-    _db_error = code;
-    return 0;
-}
-
 bool Backwards(uint16_t mode) { return mode == kDblPrev || mode == kDblLast; }
 
 // Moves within a tree by mode; *moved is false when the move cannot be made
@@ -86,7 +80,7 @@ uint16_t DblFind(CLBL* block, uint16_t mode)
 {
     _db_error = kDbOk;
     if (!(block->m_flags & kDblOpen))
-        return Fail(kDblErrNoCurrent);
+        return DbFail(kDblErrNoCurrent);
     DBT_ENTRY sought;
     if (mode == kDblFindTarget && !DblTargetEntry(*block, &sought))
         return 0;
@@ -95,7 +89,7 @@ uint16_t DblFind(CLBL* block, uint16_t mode)
         return 0;
     const bool stepMode = mode >= kDblNext && mode <= kDblLast;
     if (!stepMode && mode != kDblFindTarget)
-        return Fail(kDblErrArgument);
+        return DbFail(kDblErrArgument);
     DBT_ENTRY entry;
     if (!DblIsTree(value)) {
         entry = DblSinglePartner(*block);

@@ -9,12 +9,6 @@
 
 namespace {
 
-uint16_t Fail(uint16_t code)
-{
-    _db_error = code;
-    return 0;
-}
-
 // The partner's back link to the source.
 bool OpenBack(const CLBC& block, DBT_ENTRY partner, CLBL* back)
 {
@@ -97,7 +91,7 @@ uint16_t DblFindSet(CLBC* block, uint16_t mode)
 {
     _db_error = kDbOk;
     if (!(block->m_flags & kDblOpen))
-        return Fail(kDblErrNoCurrent);
+        return DbFail(kDblErrNoCurrent);
     if (block->LinkValue() == 0)
         return 0;
     uint32_t count = 0;
@@ -141,7 +135,7 @@ uint16_t DblFindSet(CLBC* block, uint16_t mode)
         return PositionAt(block, entry, position, false) ? 1 : 0;
     }
     default:
-        return Fail(kDblErrArgument);
+        return DbFail(kDblErrArgument);
     }
     if (n > count)
         return 0;
@@ -157,7 +151,7 @@ uint16_t DblFindNumberSet(CLBC* block, uint16_t mode)
     if (_db_error != kDbOk)
         return 0;
     if (mode != kDblAt && mode != kDblFindTarget)
-        return Fail(kDblErrArgument);
+        return DbFail(kDblErrArgument);
     return DblFindSet(block, mode);
 }
 
@@ -165,7 +159,7 @@ uint16_t DblInsertSet(CLBC* block, uint16_t mode)
 {
     _db_error = kDbOk;
     if (!(block->m_flags & kDblOpen))
-        return Fail(kDblErrNoCurrent);
+        return DbFail(kDblErrNoCurrent);
     DBT_ENTRY target;
     block->m_targetDba &= ~kDbaNodeBit;
     uint32_t count = 0;
@@ -184,7 +178,7 @@ uint16_t DblInsertSet(CLBC* block, uint16_t mode)
     DBT_ENTRY removed;
     DblNumRemoveAt(block, n, &removed);
     block->m_flags &= ~kDblPositioned;
-    return Fail(error);
+    return DbFail(error);
 }
 
 uint16_t DblDeleteSet(CLBC* block, uint16_t mode)

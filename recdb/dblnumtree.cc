@@ -6,24 +6,6 @@
 #include "recdb/dblset.h"
 #include "recdb/dbopen.h"
 
-namespace {
-
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
-bool StoreLink(CLBL* block, uint32_t value, uint8_t typeIndex)
-{
-    if (!DblWriteLinkField(*block, value, typeIndex))
-        return false;
-    block->SetLink(value, typeIndex);
-    return true;
-}
-
-}  // namespace
-
 bool DblNumCount(CLBL* block, uint32_t* count)
 {
     const uint32_t value = block->LinkValue();
@@ -78,18 +60,18 @@ bool DblNumInsertAt(CLBL* block, uint32_t n, DBT_ENTRY entry)
     if (!DblNumCount(block, &count))
         return false;
     if (n == 0 || n > count + 1)
-        return Fail(kDblErrPosition);
+        return DbFail(kDblErrPosition);
     if (value == 0)
-        return StoreLink(block, entry.m_dba, entry.m_type);
+        return DblStoreLink(block, entry.m_dba, entry.m_type);
     if (!DblIsTree(value)) {
         const DBT_ENTRY only = DblSinglePartner(*block);
         dba root = 0;
         if (!DbtMakePair(file, typed, n == 1 ? entry : only, n == 1 ? only : entry, &root))
             return false;
-        if (!StoreLink(block, root, 0)) {
+        if (!DblStoreLink(block, root, 0)) {
             const uint16_t error = _db_error;
             DbtNumFreeTree(file, typed, root);
-            return Fail(error);
+            return DbFail(error);
         }
         return true;
     }
@@ -105,12 +87,12 @@ bool DblNumInsertAt(CLBL* block, uint32_t n, DBT_ENTRY entry)
     } else if (!DbtNumSeek(file, typed, value, n - 1, &block->m_path, &before, &found)) {
         return false;
     } else if (!found) {
-        return Fail(kDblErrPosition);
+        return DbFail(kDblErrPosition);
     }
     dba newRoot = 0;
     if (!DbtNumInsert(file, typed, value, &block->m_path, entry, &newRoot))
         return false;
-    return newRoot == 0 || StoreLink(block, newRoot, 0);
+    return newRoot == 0 || DblStoreLink(block, newRoot, 0);
 }
 
 bool DblNumRemoveAt(CLBL* block, uint32_t n, DBT_ENTRY* removed)
@@ -120,12 +102,12 @@ bool DblNumRemoveAt(CLBL* block, uint32_t n, DBT_ENTRY* removed)
     if (!DblNumAt(block, n, removed, &found))
         return false;
     if (!found)
-        return Fail(kDblErrNotLinked);
+        return DbFail(kDblErrNotLinked);
     if (!DblIsTree(value))
-        return StoreLink(block, 0, 0);
+        return DblStoreLink(block, 0, 0);
     bool changed = false;
     DBT_ENTRY remaining;
     if (!DbtNumDelete(block->m_nodeFile, block->Typed(), &block->m_path, &changed, &remaining))
         return false;
-    return !changed || StoreLink(block, remaining.m_dba, remaining.m_type);
+    return !changed || DblStoreLink(block, remaining.m_dba, remaining.m_type);
 }

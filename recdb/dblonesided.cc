@@ -7,20 +7,6 @@
 
 namespace {
 
-uint16_t Fail(uint16_t code)
-{
-    _db_error = code;
-    return 0;
-}
-
-bool StoreLink(CLBL* block, uint32_t value, uint8_t typeIndex)
-{
-    if (!DblWriteLinkField(*block, value, typeIndex))
-        return false;
-    block->SetLink(value, typeIndex);
-    return true;
-}
-
 uint16_t InsertIntoTree(CLBL* block, DBT_ENTRY target)
 {
     bool found = false;
@@ -33,7 +19,7 @@ uint16_t InsertIntoTree(CLBL* block, DBT_ENTRY target)
     dba newRoot = 0;
     if (!DbtInsert(block->m_nodeFile, block->Typed(), block->LinkValue(), &block->m_path, target, &newRoot))
         return 0;
-    if (newRoot != 0 && !StoreLink(block, newRoot, 0))
+    if (newRoot != 0 && !DblStoreLink(block, newRoot, 0))
         return 0;
     // Stand on the new entry so that the block can step from it.
     return DblSearch(block, target, &found) ? 1 : 0;
@@ -62,7 +48,7 @@ bool ChooseInTree(CLBL* block, uint16_t mode, DBT_ENTRY* entry, bool* none)
         if (!DblTargetEntry(*block, &sought) || !DblSearch(block, sought, &found))
             return false;
         if (!found)
-            return Fail(mode == kDblTarget || mode == kDblCurrent ? kDblErrNotLinked : kDblErrNoCurrent);
+            return DbFail(mode == kDblTarget || mode == kDblCurrent ? kDblErrNotLinked : kDblErrNoCurrent);
         *entry = sought;
         if (mode == kDblNext && !DbtNext(file, typed, path, entry, &moved))
             return false;
@@ -72,7 +58,7 @@ bool ChooseInTree(CLBL* block, uint16_t mode, DBT_ENTRY* entry, bool* none)
         return true;
     }
     default:
-        return Fail(kDblErrArgument);
+        return DbFail(kDblErrArgument);
     }
 }
 
@@ -103,7 +89,7 @@ bool PositionAfterDelete(CLBL* block, DBT_ENTRY removed, bool wasFirst, bool was
     if (!DblSearch(block, removed, &found) || !DbtNext(file, typed, &block->m_path, &entry, &moved))
         return false;
     if (!moved)
-        return Fail(kDblErrNoCurrent);
+        return DbFail(kDblErrNoCurrent);
     return DblPositionOn(block, entry, false);
 }
 
@@ -111,7 +97,7 @@ uint16_t DeleteFromTree(CLBL* block, uint16_t mode, DBT_ENTRY* removed)
 {
     if (!block->Positioned() &&
         (mode == kDblNext || mode == kDblPrev || mode == kDblCurrent || mode < kDblNext || mode > kDblTarget))
-        return Fail(kDblErrNoCurrent);
+        return DbFail(kDblErrNoCurrent);
     bool none = false;
     if (!ChooseInTree(block, mode, removed, &none) || none)
         return 0;
@@ -122,7 +108,7 @@ uint16_t DeleteFromTree(CLBL* block, uint16_t mode, DBT_ENTRY* removed)
     DBT_ENTRY value;
     if (!DbtDelete(block->m_nodeFile, block->Typed(), &block->m_path, &changed, &value))
         return 0;
-    if (changed && !StoreLink(block, value.m_dba, value.m_type))
+    if (changed && !DblStoreLink(block, value.m_dba, value.m_type))
         return 0;
     return PositionAfterDelete(block, *removed, !notFirst, !notLast) ? 1 : 0;
 }
@@ -139,7 +125,7 @@ uint16_t DblInsertOneSide(CLBL* block)
     const uint32_t value = block->LinkValue();
     const bool typed = block->Typed();
     if (value == 0) {
-        if (!StoreLink(block, target.m_dba, target.m_type))
+        if (!DblStoreLink(block, target.m_dba, target.m_type))
             return 0;
     } else if (!DblIsTree(value)) {
         const DBT_ENTRY only = DblSinglePartner(*block);
@@ -149,11 +135,11 @@ uint16_t DblInsertOneSide(CLBL* block)
         dba root = 0;
         if (!DbtMakePair(block->m_nodeFile, typed, order < 0 ? only : target, order < 0 ? target : only, &root))
             return 0;
-        if (!StoreLink(block, root, 0)) {
+        if (!DblStoreLink(block, root, 0)) {
             // The link still names the one partner: the new leaf goes again.
             const uint16_t error = _db_error;
             DbtFreeTree(block->m_nodeFile, typed, root);
-            return Fail(error);
+            return DbFail(error);
         }
         bool found = false;
         if (!DblSearch(block, target, &found))
@@ -177,15 +163,15 @@ uint16_t DblDeleteOneSide(CLBL* block, uint16_t mode, DBT_ENTRY* removed)
     if (mode == kDblNext || mode == kDblPrev)
         return 0;
     if (mode < kDblNext || mode > kDblTarget)
-        return Fail(kDblErrArgument);
+        return DbFail(kDblErrArgument);
     if (mode == kDblTarget) {
         DBT_ENTRY sought;
         if (!DblTargetEntry(*block, &sought))
             return 0;
         if (DblCompare(only, sought, block->Typed()) != 0)
-            return Fail(kDblErrNotLinked);
+            return DbFail(kDblErrNotLinked);
     }
-    if (!StoreLink(block, 0, 0))
+    if (!DblStoreLink(block, 0, 0))
         return 0;
     block->m_flags &= ~kDblPositioned;
     *removed = only;

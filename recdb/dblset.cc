@@ -10,26 +10,20 @@
 
 namespace {
 
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
 // The set of a block, read from the dictionary of the current database.
 bool SetOf(uint16_t number, uint16_t flags, DBW_SET* set)
 {
     if (_db_current == nullptr)
-        return Fail(kDbErrSet);
+        return DbFail(kDbErrSet);
     const DB_DICTIONARY& d = _db_current->m_dictionary;
     if (flags & kDblKeyNumber) {
         if (number >= d.m_keyCount)
-            return Fail(kDbErrKey);
+            return DbFail(kDbErrKey);
         *set = d.Key(number).AsSet();
         return true;
     }
     if (number >= d.m_setCount)
-        return Fail(kDbErrSet);
+        return DbFail(kDbErrSet);
     *set = d.Set(number);
     return true;
 }
@@ -55,7 +49,7 @@ bool MemberAt(const LIST& list, uint16_t i, DBW_MEMBER* member)
 {
     const DB_DICTIONARY& d = _db_current->m_dictionary;
     if (uint64_t{list.m_first} + i >= d.m_memberCount)
-        return Fail(kDbErrNotParticipant);
+        return DbFail(kDbErrNotParticipant);
     *member = d.Member(list.m_first + i);
     return true;
 }
@@ -76,13 +70,13 @@ bool DblLookupSet(uint16_t sourceType, uint16_t number, uint16_t flags, DBL_SIDE
         if (member.RecordType() != sourceType)
             continue;
         if (member.Field() < record.DataFieldCount() || member.Field() >= record.FieldCount())
-            return Fail(kDbErrField);
+            return DbFail(kDbErrField);
         side->m_field = member.Field();
         side->m_nodeFile = side->m_set.DataFile();
         side->m_kind = static_cast<uint16_t>((other.m_count > 1 ? 1 : 0) | (source.m_count > 1 ? 2 : 0));
         return true;
     }
-    return Fail(kDbErrNotParticipant);
+    return DbFail(kDbErrNotParticipant);
 }
 
 bool DblTypeIndex(const CLBL& block, uint16_t targetType, uint8_t* index)
@@ -101,7 +95,7 @@ bool DblTypeIndex(const CLBL& block, uint16_t targetType, uint8_t* index)
             return true;
         }
     }
-    return Fail(kDbErrNotParticipant);
+    return DbFail(kDbErrNotParticipant);
 }
 
 bool DblTargetType(const CLBL& block, uint8_t index, uint16_t* type)
@@ -113,7 +107,7 @@ bool DblTargetType(const CLBL& block, uint8_t index, uint16_t* type)
     if (other.m_count == 1)
         index = 0;
     else if (index >= other.m_count)
-        return Fail(kDbErrTypeIndex);
+        return DbFail(kDbErrTypeIndex);
     DBW_MEMBER member;
     if (!MemberAt(other, index, &member))
         return false;
@@ -145,4 +139,12 @@ bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex)
     bytes[4] = value == 0 ? 0 : typeIndex;
     DbrWriteLink(block.m_sourceType, block.m_sourceDba, side.m_field, bytes);
     return _db_error == kDbOk;
+}
+
+bool DblStoreLink(CLBL* block, uint32_t value, uint8_t typeIndex)
+{
+    if (!DblWriteLinkField(*block, value, typeIndex))
+        return false;
+    block->SetLink(value, typeIndex);
+    return true;
 }

@@ -33,3 +33,5 @@ bool DblReadLinkField(const CLBL& block, uint32_t* value, uint8_t* typeIndex);
 // Writes the link value to the source's link field; the type byte is 0
 // when the value is 0.
 bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex);
+// Writes the link field and keeps the block's own copy of the link in step.
+bool DblStoreLink(CLBL* block, uint32_t value, uint8_t typeIndex);

@@ -41,6 +41,13 @@ struct DB_CONTEXT {
 extern DB_CONTEXT* _db_current;
 // The outcome of the last engine operation (a DB_ENGINE_ERROR), 0 for success.
 extern uint16_t _db_error;
+// Leaves code in `_db_error` and answers false (0), for the operations that
+// report a failure that way.
+inline bool DbFail(uint16_t code)
+{
+    _db_error = code;
+    return false;
+}
 
 // Open flags.
 constexpr uint16_t kDbOpenRead = 0;

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
 // A cursor over the caller's buffer of a write: the request's limit is its end.
 DBR_CURSOR BufferCursor(const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer)
 {
@@ -31,7 +25,7 @@ bool ResizeData(dba address, DBR_PARTS* parts, int64_t size)
     if (size < 0)
         return DB_CORRUPT(kDbErrStoredRecord);
     if (size > kDbrMaxPartSize)
-        return Fail(kDbErrDataPartTooLong);
+        return DbFail(kDbErrDataPartTooLong);
     return DbrFixParts(parts, kDbrBothParts, kDbrRelease) &&
            DbrWritePart(address, parts, static_cast<uint32_t>(size), kDbrDataIndex, true);
 }
@@ -87,14 +81,14 @@ bool MeasureChosen(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record,
         const uint16_t n = entry.Field();
         entry.SetBufferOffset(offset);
         if (n >= record.FieldCount())
-            return Fail(kDbErrNoSuchField);
+            return DbFail(kDbErrNoSuchField);
         if (n >= record.DataFieldCount()) {
             DBW_FIELD link;
             if (!DbwField(record.FirstField() + n, &link))
                 return false;
             offset += link.MaxLength();
             if (offset > kDbrMaxRequest)
-                return Fail(kDbErrRequestTooLong);
+                return DbFail(kDbErrRequestTooLong);
             continue;
         }
         *dataWritten = true;

@@ -10,12 +10,6 @@
 
 namespace {
 
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
 bool IsString(const DBW_FIELD& field) { return field.DataType() == kDbTypeString; }
 
 uint32_t LengthWidth(const DBW_FIELD& field) { return field.MaxLength() < 256 ? 1 : 2; }
@@ -45,33 +39,33 @@ bool ReadBufferValue(const DBR_CURSOR& cursor, ClBufferValue* value)
     const uint16_t max = field.MaxLength();
     if (!field.IsVariable()) {
         if (at > size || size - at < max)
-            return Fail(kDbErrRequestTooLong);
+            return DbFail(kDbErrRequestTooLong);
         *value = ClBufferValue{at, max, at + max};
         return true;
     }
     uint32_t length = 0;
     if (!HasPrefix(field, cursor.m_flags)) {
         if (at >= size)
-            return Fail(kDbErrRequestTooLong);
+            return DbFail(kDbErrRequestTooLong);
         const uint32_t room = size - at;
         const uint32_t scan = room < uint32_t{max} + 1 ? room : uint32_t{max} + 1;
         length = static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(cursor.m_buffer + at), scan));
         if (length > max)
-            return Fail(kDbErrValueTooLong);
+            return DbFail(kDbErrValueTooLong);
         if (length == room)
-            return Fail(kDbErrRequestTooLong);  // no NUL before the buffer's end
+            return DbFail(kDbErrRequestTooLong);  // no NUL before the buffer's end
     } else {
         if (at > size || size - at < 2)
-            return Fail(kDbErrRequestTooLong);
+            return DbFail(kDbErrRequestTooLong);
         length = LeLoad16(cursor.m_buffer + at);
         at += 2;
         if (length > max)
-            return Fail(kDbErrValueTooLong);
+            return DbFail(kDbErrValueTooLong);
     }
     const uint32_t nul = IsString(field) ? 1 : 0;
     const uint32_t end = at + ((cursor.m_flags & kDbrFullLength) ? max : length) + nul;
     if (end > size)
-        return Fail(kDbErrRequestTooLong);
+        return DbFail(kDbErrRequestTooLong);
     *value = ClBufferValue{at, static_cast<uint16_t>(length), end};
     return true;
 }
@@ -169,7 +163,7 @@ bool DbrCopyFieldOut(DBR_CURSOR* cursor)
     if (length != 0 && (data.m_bytes == nullptr || dataPos + length > data.m_length))
         return DB_CORRUPT(kDbErrStoredRecord);
     if (at > cursor->m_bufferSize || cursor->m_bufferSize - at < size)
-        return Fail(kDbErrBufferSmall);
+        return DbFail(kDbErrBufferSmall);
     uint8_t* out = cursor->m_buffer + at;
     if (field.IsVariable() && HasPrefix(field, cursor->m_flags)) {
         LeStore16(out, length);
@@ -227,16 +221,16 @@ bool DbrPrepareBuffer(uint16_t requestFlags, uint32_t size, void* slot, uint32_t
 {
     if (requestFlags & kDbrRequestAllocate) {
         if (requestFlags & kDbrRequestMeasure)
-            return Fail(kDbErrAllocMeasure);
+            return DbFail(kDbErrAllocMeasure);
         auto* made = static_cast<uint8_t*>(std::malloc(total));
         if (made == nullptr)
-            return Fail(kDbErrNoBufferMemory);
+            return DbFail(kDbErrNoBufferMemory);
         *static_cast<uint8_t**>(slot) = made;
         *buffer = made;
         return true;
     }
     if (size < total)
-        return Fail(kDbErrBufferSmall);
+        return DbFail(kDbErrBufferSmall);
     *buffer = static_cast<uint8_t*>(slot);
     return true;
 }

@@ -37,6 +37,8 @@ constexpr uint16_t MM_EXTEND = 0x0200;         // with MM_READ: the file must re
 constexpr uint16_t MM_PRESENT_ONLY = 0x0800;   // deliver only a cached, fixed page; apply only the exclusive bits
 constexpr uint16_t MM_EXCLUSIVE = 0x1000;      // mark the page taken exclusively
 constexpr uint16_t MM_END_EXCLUSIVE = 0x2000;  // clear the exclusive mark (before the 509 test)
+// Gives back a page taken exclusively and left as it was.
+constexpr uint16_t kGiveBackHeld = MM_RELEASE_KEEP | MM_UNCHANGED | MM_END_EXCLUSIVE;  // 0x2102
 
 // Descriptor state bits (MmGetPageState).
 constexpr uint8_t MM_STATE_IN_LRU = 0x02;

@@ -11,12 +11,6 @@
 
 namespace {
 
-bool Fail(uint16_t code)
-{
-    _db_error = code;
-    return false;
-}
-
 // Stores a part's address in the root.
 bool StoreInRoot(uint16_t file, dba root, uint32_t part, dba address)
 {
@@ -63,7 +57,7 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
             const uint16_t error = _db_error;
             DbpReleaseRecord(bytes);
             DbpDeleteRecord(file, made);
-            return Fail(error);
+            return DbFail(error);
         }
         std::memcpy(bytes, old, std::min(oldLength, size));
         DbpReleaseRecord(old);
@@ -75,7 +69,7 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
     if (!DbpDeleteRecord(file, part->m_dba)) {
         const uint16_t error = _db_error;
         DbpDeleteRecord(file, made);
-        return Fail(error);
+        return DbFail(error);
     }
     part->m_dba = made;
     return true;
@@ -108,7 +102,7 @@ bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
         return false;
     if (error == kDbErrStoredRecord)
         return DB_CORRUPT(error);
-    return error == kDbOk || Fail(error);
+    return error == kDbOk || DbFail(error);
 }
 
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
@@ -148,7 +142,7 @@ bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t index, boo
 {
     _db_error = 0;
     if (size > kDbrMaxPartSize)
-        return Fail(index == kDbrLengthIndex ? kDbErrLengthPartTooLong : kDbErrDataPartTooLong);
+        return DbFail(index == kDbrLengthIndex ? kDbErrLengthPartTooLong : kDbErrDataPartTooLong);
     DBR_PART& part = parts->m_part[index];
     const uint16_t file = parts->m_file;
     const uint16_t newSize = static_cast<uint16_t>(size);

@@ -14,20 +14,15 @@
 #include "recdb/pagelayout.h"
 #include "tools/cabform.h"
 #include "tools/schemacompiler.h"
+#include "tools/toolfail.h"
 
 namespace {
 
 constexpr char kSystemRecord[] = "SYSTEM";
 
-bool Fail(std::string* error, const std::string& message)
-{
-    *error = message;
-    return false;
-}
-
 bool EngineFail(std::string* error, const std::string& step)
 {
-    return Fail(error, step + " failed with engine error " + std::to_string(_db_error));
+    return ToolFail(error, step + " failed with engine error " + std::to_string(_db_error));
 }
 
 bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -119,7 +114,7 @@ bool ClMakeBase(const ClBaseRequest& request, std::string* error)
         return false;
     const std::string name = ClBaseFileName(request.m_name);
     if (!DbIsPlainFileName(name))
-        return Fail(error, "the base name must be a plain file name");
+        return ToolFail(error, "the base name must be a plain file name");
     ClCompiledSchema compiled;
     if (!ClCompileSchema(schema, name, &compiled, error))
         return false;
@@ -129,9 +124,9 @@ bool ClMakeBase(const ClBaseRequest& request, std::string* error)
         folder += '\\';
     const std::string stem = folder + name;
     if (!WriteNewFile(stem + ".DBS", compiled.m_dbs) || !WriteNewFile(stem + ".DBV", compiled.m_dbv))
-        return Fail(error, "cannot write " + stem + ".DBS and .DBV (do they exist already?)");
+        return ToolFail(error, "cannot write " + stem + ".DBS and .DBV (do they exist already?)");
     if (!CreateDataFiles(request, folder, stem, compiled.m_fileNames))
-        return Fail(error, "cannot create the data files");
+        return ToolFail(error, "cannot create the data files");
 
     DB_CONTEXT* previous = _db_current;
     if (DbOpenDatabase((stem + ".DBS").c_str(), kDbOpenWrite, 0) == nullptr) {
@@ -153,6 +148,6 @@ bool ClMakeBase(const ClBaseRequest& request, std::string* error)
     if (!closed)
         return EngineFail(error, "closing the new base");
     if (systemAddress != 0 && !StoreSystemAddress(stem + ".DBS", systemAddress))
-        return Fail(error, "cannot write the SYSTEM record's address into NAME.DBS");
+        return ToolFail(error, "cannot write the SYSTEM record's address into NAME.DBS");
     return true;
 }

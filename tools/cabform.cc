@@ -16,17 +16,12 @@
 #include "recdb/dictionary.h"
 #include "tools/basemaker.h"
 #include "platform/win/winpath.h"
+#include "tools/toolfail.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-bool Fail(std::string* error, const std::string& message)
-{
-    *error = message;
-    return false;
-}
 
 bool ReadHost(const fs::path& path, Bytes* bytes)
 {
@@ -97,15 +92,15 @@ bool RunGcab(const fs::path& cabinet, const std::vector<std::string>& files, std
 {
     const std::string gcab = FindProgram("gcab");
     if (gcab.empty())
-        return Fail(error, "gcab is not installed");
+        return ToolFail(error, "gcab is not installed");
     std::vector<std::string> args = {"-c", "-n", cabinet.string()};
     args.insert(args.end(), files.begin(), files.end());
     int pid = 0;
     if (WinSpawnProcess(gcab, args, &pid) != 0)
-        return Fail(error, "gcab cannot be started");
+        return ToolFail(error, "gcab cannot be started");
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return Fail(error, "gcab failed");
+        return ToolFail(error, "gcab failed");
     return true;
 }
 
@@ -168,28 +163,28 @@ bool ClPackCabinet(const std::string& sourceFolder, const std::string& name, con
     std::vector<std::string> streams;
     if (!ReadHost(source / (name + ".DBS"), &dbs) || !ReadHost(source / (name + ".DBV"), &dbv) ||
         !DataFileNames(dbs, &streams))
-        return Fail(error, "cannot read the base " + name + " in " + sourceFolder);
+        return ToolFail(error, "cannot read the base " + name + " in " + sourceFolder);
     ScratchFolder scratch;
     if (scratch.Path().empty())
-        return Fail(error, "cannot make a temporary folder");
+        return ToolFail(error, "cannot make a temporary folder");
     std::vector<std::string> blockFiles, blockNames;
     std::vector<uint32_t> sizes;
     for (size_t i = 0; i < streams.size(); ++i) {
         Bytes data;
         if (!ReadHost(source / streams[i], &data))
-            return Fail(error, "cannot read the data file " + streams[i]);
+            return ToolFail(error, "cannot read the data file " + streams[i]);
         sizes.push_back(static_cast<uint32_t>(data.size()));
         for (size_t at = 0, k = 0; at < data.size(); at += kClCabBlockSize, ++k) {
             const std::string blockName = "f" + std::to_string(i) + "b" + std::to_string(k);
             const size_t end = std::min(data.size(), at + kClCabBlockSize);
             if (!WriteHost(scratch.Path() / blockName, Bytes(data.begin() + at, data.begin() + end)))
-                return Fail(error, "cannot write a block file");
+                return ToolFail(error, "cannot write a block file");
             blockFiles.push_back((scratch.Path() / blockName).string());
             blockNames.push_back(blockName);
         }
     }
     if (blockNames.size() > 0xFFFF)
-        return Fail(error, "the data files have more blocks than a cabinet holds");
+        return ToolFail(error, "the data files have more blocks than a cabinet holds");
     const std::string cabinetName = name + ".CAB";
     const fs::path built = scratch.Path() / cabinetName;
     if (!RunGcab(built, blockFiles, error))
@@ -197,11 +192,11 @@ bool ClPackCabinet(const std::string& sourceFolder, const std::string& name, con
     Bytes cabinet;
     std::vector<uint32_t> positions;
     if (!ReadHost(built, &cabinet) || !FileEntryPositions(cabinet, blockNames, &positions))
-        return Fail(error, "the cabinet gcab made does not list the blocks in order");
+        return ToolFail(error, "the cabinet gcab made does not list the blocks in order");
     if (!WriteHost(target / (name + ".DBS"), dbs) || !WriteHost(target / (name + ".DBV"), dbv) ||
         !WriteHost(target / cabinetName, cabinet) ||
         !WriteHost(target / (name + ".CBS"), DirectoryFile(cabinetName, streams, sizes, positions)))
-        return Fail(error, "cannot write the cabinet form into " + targetFolder + " (do its files exist already?)");
+        return ToolFail(error, "cannot write the cabinet form into " + targetFolder + " (do its files exist already?)");
     return true;
 }
 
@@ -209,11 +204,11 @@ bool ClMakeCabinetBase(const ClBaseRequest& request, std::string* error)
 {
     std::string targetFolder;
     if (WinResolvePath(request.m_folder.c_str(), &targetFolder) != 0)
-        return Fail(error, "cannot find the folder " + request.m_folder);
+        return ToolFail(error, "cannot find the folder " + request.m_folder);
     ScratchFolder aside;
     std::string asideFolder;
     if (aside.Path().empty() || !WinPathFromHost(aside.Path().string(), &asideFolder))
-        return Fail(error, "cannot make a temporary folder");
+        return ToolFail(error, "cannot make a temporary folder");
     ClBaseRequest plain = request;
     plain.m_folder = asideFolder;
     plain.m_form = ClBaseForm::kPlainFiles;

@@ -23,11 +23,6 @@ std::string MaskOrAll(LPCSTR mask)
     return mask && *mask ? mask : "*";
 }
 
-bool IsDotName(const char* name)
-{
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
-
 // True when the entry is a symbolic link on the host (or cannot be checked).
 bool IsLink(const std::string& winPath)
 {
@@ -67,7 +62,7 @@ bool WalkFolder(const std::string& folder, const WalkSetup& setup)
             return false;
     }
     return ForEachEntry(folder, setup.m_folderMask, [&](const WIN32_FIND_DATAA& data) {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDotName(data.cFileName))
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || WinIsDotName(data.cFileName))
             return true;
         if (IsLink(folder + data.cFileName))
             return true;  // never followed: no loops, never out of the tree

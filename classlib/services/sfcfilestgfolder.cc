@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsDotName(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
-
 std::string WithoutTrailingSeparator(std::string path)
 {
     while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
@@ -59,7 +57,7 @@ int CopyTree(const std::string& source, const std::string& target)
     do {
         // A link is never followed: it could lead back up the tree (a loop)
         // or out of it.
-        if (IsDotName(data.cFileName) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        if (WinIsDotName(data.cFileName) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         const std::string from = source + "\\" + data.cFileName;
         const std::string to = target + "\\" + data.cFileName;

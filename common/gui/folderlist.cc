@@ -5,6 +5,7 @@
 #include "classlib/services/srvcache.h"
 #include "common/gui/folderlistdata.h"
 #include "platform/com/combase.h"
+#include "platform/com/unknwn.h"
 #include "platform/framework/olelock.h"
 #include "storage/tavinterfaces.h"
 
@@ -28,15 +29,6 @@ namespace {
 
 constexpr int kCacheSlots = 512;
 
-template <class T>
-void ReleaseInterface(T*& pointer)
-{
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
-
 // Replaces held by a new reference on given (nothing for null).
 template <class T>
 void HoldInterface(T*& held, T* given)
@@ -44,7 +36,7 @@ void HoldInterface(T*& held, T* given)
     if (!given)
         return;
     given->AddRef();
-    ReleaseInterface(held);
+    ComRelease(held);
     held = given;
 }
 
@@ -71,13 +63,13 @@ void ClOrvFolderList::ReleaseData()
     SrvImageList_Release(&m_hLabelImages);
     SrvImageList_Release(&m_hFolderImages);
     SrvImageList_Release(&m_hMarkImages);
-    ReleaseInterface(m_pCurObj);
-    ReleaseInterface(m_pList);
-    ReleaseInterface(m_pFolderView);
-    ReleaseInterface(m_pTypeAttr);
-    ReleaseInterface(m_pLabelAttr);
-    ReleaseInterface(m_pMarks);
-    ReleaseInterface(m_pCommentAttr);
+    ComRelease(m_pCurObj);
+    ComRelease(m_pList);
+    ComRelease(m_pFolderView);
+    ComRelease(m_pTypeAttr);
+    ComRelease(m_pLabelAttr);
+    ComRelease(m_pMarks);
+    ComRelease(m_pCommentAttr);
     m_states.clear();
     m_bStates = false;
 }
@@ -98,13 +90,13 @@ HRESULT ClOrvFolderList::Init(LPBYTE data, int)
     m_hCurrentSort = m_sorts.GetObjectA(ini, "_Default_Sort");
 
     TavAttrImg* typeAttr = GetImageInterface(ini, "_ListTypeImage");
-    ReleaseInterface(m_pTypeAttr);
+    ComRelease(m_pTypeAttr);
     m_pTypeAttr = typeAttr;
     TavAttrImg* labelAttr = GetImageInterface(ini, "_ListLabelImage");
-    ReleaseInterface(m_pLabelAttr);
+    ComRelease(m_pLabelAttr);
     m_pLabelAttr = labelAttr;
 
-    ReleaseInterface(m_pCommentAttr);
+    ComRelease(m_pCommentAttr);
     if (FAILED(ini->CreateInstance("CLSID", nullptr, CLSCTX_INPROC_SERVER, IID_TavAttr,
                                    reinterpret_cast<void**>(&m_pCommentAttr), "Comment", nullptr, 0)))
         m_pCommentAttr = nullptr;
@@ -155,7 +147,7 @@ HRESULT ClOrvFolderList::SetData(TavDList* list, TavFolderView* view, DWORD fold
     HoldInterface(m_pFolderView, view);
     m_dwFolder = folder;
 
-    ReleaseInterface(m_pCurObj);
+    ComRelease(m_pCurObj);
     if (!m_pList || FAILED(m_pList->QueryInterface(IID_TavCurObj, reinterpret_cast<void**>(&m_pCurObj))) ||
         !m_pCurObj) {
         m_pCurObj = nullptr;

@@ -7,18 +7,10 @@
 #include "common/gui/orvcomlistiface.h"
 #include "platform/com/combase.h"
 #include "platform/com/ocidl.h"
+#include "platform/com/unknwn.h"
 #include "storage/tavinterfaces.h"
 
 namespace {
-
-template <class T>
-void ReleaseInterface(T*& pointer)
-{
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
 
 // The state bits the control asks the provider for.
 constexpr UINT kCallbackStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT;
@@ -29,14 +21,14 @@ ClOrvComListCore::~ClOrvComListCore()
 {
     Unadvise();
     ReleaseInterfaces();
-    ReleaseInterface(m_pProvider);
+    ComRelease(m_pProvider);
 }
 
 void ClOrvComListCore::ReleaseInterfaces()
 {
-    ReleaseInterface(m_pColumns);
-    ReleaseInterface(m_pSorts);
-    ReleaseInterface(m_pCopyPaste);
+    ComRelease(m_pColumns);
+    ComRelease(m_pSorts);
+    ComRelease(m_pCopyPaste);
 }
 
 long ClOrvComListCore::Init(BYTE* const data, int)
@@ -58,18 +50,18 @@ long ClOrvComListCore::InitialUpdate(BYTE* const data, int)
         host->GetInterface(IID_OrvIListData, reinterpret_cast<void**>(&provider),
                            reinterpret_cast<LPBYTE>(m_pView->GetListHwnd()), 0, nullptr);
     if (provider) {
-        ReleaseInterface(m_pProvider);
+        ComRelease(m_pProvider);
         m_pProvider = provider;
     } else if (!m_pProvider) {
         return E_FAIL;
     }
-    ReleaseInterface(m_pColumns);
-    ReleaseInterface(m_pSorts);
+    ComRelease(m_pColumns);
+    ComRelease(m_pSorts);
     m_pProvider->QueryInterface(IID_OrvIListColumns, reinterpret_cast<void**>(&m_pColumns));
     m_pProvider->QueryInterface(IID_OrvIListSorts, reinterpret_cast<void**>(&m_pSorts));
     if (!m_pColumns || !m_pSorts) {
         ReleaseInterfaces();
-        ReleaseInterface(m_pProvider);
+        ComRelease(m_pProvider);
         return E_FAIL;
     }
     m_nSortCol = -1;
@@ -91,7 +83,7 @@ long ClOrvComListCore::Update(LPARAM hint, bool hasHint)
     m_pView->SetEditLabels(m_pProvider->HasWriteAccess() ? TRUE : FALSE);
 
     Unadvise();
-    ReleaseInterface(m_pCopyPaste);
+    ComRelease(m_pCopyPaste);
     if (source) {
         Advise(source);
         source->GetInterface(IID_OrvCopyPaste, reinterpret_cast<void**>(&m_pCopyPaste), nullptr, 0, nullptr);

@@ -7,6 +7,7 @@
 #include "classlib/services/sfcwin.h"
 #include "platform/com/combase.h"
 #include "platform/com/ocidl.h"
+#include "platform/com/unknwn.h"
 #include "platform/ui/uictrlnotify.h"
 
 IMPLEMENT_DYNCREATE(ClOrvComTree, ClSfcComTree)
@@ -52,15 +53,6 @@ namespace {
 
 const char kNoName[] = "######";
 
-template <class T>
-void ReleaseInterface(T*& pointer)
-{
-    if (pointer) {
-        pointer->Release();
-        pointer = nullptr;
-    }
-}
-
 }  // namespace
 
 ClOrvComTree::ClOrvComTree() = default;
@@ -74,14 +66,14 @@ void ClOrvComTree::ReleaseAll()
 {
     if (m_pEventPoint) {
         m_pEventPoint->Unadvise(m_dwEventCookie);
-        ReleaseInterface(m_pEventPoint);
+        ComRelease(m_pEventPoint);
         m_dwEventCookie = 0;
     }
     SetImageList(nullptr, TVSIL_NORMAL);
     SrvImageList_Release(&m_hImages);
-    ReleaseInterface(m_pAttrName);
-    ReleaseInterface(m_pCopyPaste);
-    ReleaseInterface(m_pFolderView);
+    ComRelease(m_pAttrName);
+    ComRelease(m_pCopyPaste);
+    ComRelease(m_pFolderView);
 }
 
 // --- Start-up ---------------------------------------------------------------
@@ -94,7 +86,7 @@ long ClOrvComTree::Init(BYTE* const data, int)
     LPCSTR mode = nullptr;
     if (SUCCEEDED(ini->GetKeyValue("Mode", &mode, "")) && mode && *mode)
         SetTreeStyle(SfcReadNumber(mode));
-    ReleaseInterface(m_pAttrName);
+    ComRelease(m_pAttrName);
     if (FAILED(ini->CreateInstance("CLSID", nullptr, CLSCTX_INPROC_SERVER, IID_TavAttr,
                                    reinterpret_cast<void**>(&m_pAttrName), "_Attrib", nullptr, 0)))
         m_pAttrName = nullptr;
@@ -122,7 +114,7 @@ long ClOrvComTree::InitialUpdate(BYTE* const data, int len)
         if (SUCCEEDED(host->GetInterface(IID_TavFolderView, reinterpret_cast<void**>(&view),
                                          reinterpret_cast<LPBYTE>(window), sizeof window, nullptr)) &&
             view) {
-            ReleaseInterface(m_pFolderView);
+            ComRelease(m_pFolderView);
             m_pFolderView = view;
         }
     }
@@ -131,7 +123,7 @@ long ClOrvComTree::InitialUpdate(BYTE* const data, int len)
 
     if (m_pEventPoint) {
         m_pEventPoint->Unadvise(m_dwEventCookie);
-        ReleaseInterface(m_pEventPoint);
+        ComRelease(m_pEventPoint);
     }
     IConnectionPointContainer* container = nullptr;
     if (SUCCEEDED(m_pFolderView->QueryInterface(IID_IConnectionPointContainer,
@@ -139,7 +131,7 @@ long ClOrvComTree::InitialUpdate(BYTE* const data, int len)
         container) {
         if (SUCCEEDED(container->FindConnectionPoint(IID_TavListEvents, &m_pEventPoint)) && m_pEventPoint &&
             FAILED(m_pEventPoint->Advise(&m_xListEvents, &m_dwEventCookie)))
-            ReleaseInterface(m_pEventPoint);
+            ComRelease(m_pEventPoint);
         container->Release();
     }
 
@@ -171,7 +163,7 @@ long ClOrvComTree::InitialUpdate(BYTE* const data, int len)
     const HTREEITEM node = InsertItemToTree(TVI_ROOT, rootName, root, TVIS_EXPANDED, TVIS_EXPANDED);
     CTreeCtrl::SelectItem(node);
 
-    ReleaseInterface(m_pCopyPaste);
+    ComRelease(m_pCopyPaste);
     if (FAILED(m_pFolderView->QueryInterface(IID_OrvCopyPaste, reinterpret_cast<void**>(&m_pCopyPaste))))
         m_pCopyPaste = nullptr;
     return S_OK;
@@ -196,7 +188,7 @@ BOOL ClOrvComTree::DestroyGui()
 {
     if (m_pEventPoint) {
         m_pEventPoint->Unadvise(m_dwEventCookie);
-        ReleaseInterface(m_pEventPoint);
+        ComRelease(m_pEventPoint);
         m_dwEventCookie = 0;
     }
     DestroyWindow();
@@ -215,7 +207,7 @@ void ClOrvComTree::SetIFolderView(TavFolderView* view)
     if (!view)
         return;
     view->AddRef();
-    ReleaseInterface(m_pFolderView);
+    ComRelease(m_pFolderView);
     m_pFolderView = view;
 }
 
@@ -224,7 +216,7 @@ void ClOrvComTree::SetIAttrName(TavAttr* attribute)
     if (!attribute)
         return;
     attribute->AddRef();
-    ReleaseInterface(m_pAttrName);
+    ComRelease(m_pAttrName);
     m_pAttrName = attribute;
 }
 

@@ -13,6 +13,7 @@
 #include "common/gui/orvcomtree.h"
 #include "common/gui/orvcopypaste.h"
 #include "common/gui/orvicomtree.h"
+#include "platform/com/unknwn.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidlgctrl.h"
 #include "platform/ui/uiimages.h"
@@ -21,15 +22,6 @@ namespace {
 
 // The new binder button's picture.
 constexpr const char* kNewBinderIcon = "#270";
-
-template <class T>
-void ReleaseInterface(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
 
 void PutLittleEndian32(uint8_t* at, uint32_t value)
 {
@@ -63,9 +55,9 @@ ClOrvGuiBookMarkDlg::ClOrvGuiBookMarkDlg(HWND parent, ClOrvComTree* tree)
 
 ClOrvGuiBookMarkDlg::~ClOrvGuiBookMarkDlg()
 {
-    ReleaseInterface(m_pAttrPos);
-    ReleaseInterface(m_pAttrName);
-    ReleaseInterface(m_pFolderView);
+    ComRelease(m_pAttrPos);
+    ComRelease(m_pAttrName);
+    ComRelease(m_pFolderView);
     UiIconDestroy(m_hNewBinderIcon);
     m_pTree->DestroyGui();
     m_pTree->InternalRelease();
@@ -80,9 +72,9 @@ int ClOrvGuiBookMarkDlg::Init(ISrvIniData* ini, ClSrvIniSection* section, LPCSTR
 {
     if (!ClOrvGuiBookMark::Init(ini, section, name))
         return 0;
-    ReleaseInterface(m_pAttrPos);
-    ReleaseInterface(m_pAttrName);
-    ReleaseInterface(m_pFolderView);
+    ComRelease(m_pAttrPos);
+    ComRelease(m_pAttrName);
+    ComRelease(m_pFolderView);
     IniSectionGuard keep(ini);
     if (FAILED(ini->SetSection(&GetSection())) ||
         FAILED(m_pTree->m_xInitInstance.Init(reinterpret_cast<LPBYTE>(ini), 0)) ||
@@ -254,7 +246,7 @@ INT_PTR ClOrvGuiBookMarkDlg::SendToBookMarkDialog(IUnknown* object, LPCSTR addre
             storage->DeleteDocument(item);  // made for the address only
         item->Release();
     }
-    ReleaseInterface(storage);
+    ComRelease(storage);
     return result;
 }
 

@@ -18,7 +18,7 @@ IMPLEMENT_DYNAMIC(CFileDialog, CCmdTarget)
 
 namespace {
 
-UI_FILEDIALOG_RUNNER g_runner;
+UI_FILEDIALOG_RUNNER g_fileDialogRunner;
 wxDialog* g_showing = nullptr;
 
 // Carries the panel's check boxes into the toolkit's dialog and back.
@@ -56,7 +56,7 @@ wxDialog* UiTestShowingFileDialog()
 
 void UiSetFileDialogRunner(UI_FILEDIALOG_RUNNER runner)
 {
-    g_runner = std::move(runner);
+    g_fileDialogRunner = std::move(runner);
 }
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
@@ -222,7 +222,7 @@ INT_PTR CFileDialog::DoModal()
         return -1;
     if (!OnInitDialog())
         return IDCANCEL;
-    const INT_PTR result = g_runner ? g_runner(*this) : RunToolkitDialog();
+    const INT_PTR result = g_fileDialogRunner ? g_fileDialogRunner(*this) : RunToolkitDialog();
     if (result != IDOK || m_strPath.IsEmpty())
         return IDCANCEL;
     AddDefaultExtension();

@@ -10,13 +10,13 @@
 
 namespace {
 
-UI_FONT_DIALOG_RUNNER g_runner;
+UI_FONT_DIALOG_RUNNER g_fontDialogRunner;
 
 }  // namespace
 
 void UiSetFontDialogRunner(UI_FONT_DIALOG_RUNNER runner)
 {
-    g_runner = std::move(runner);
+    g_fontDialogRunner = std::move(runner);
 }
 
 CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CWnd* parent) : m_dwFlags(flags), m_pParent(parent)
@@ -29,8 +29,8 @@ CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CWnd* parent) : m_
 
 INT_PTR CFontDialog::DoModal()
 {
-    if (g_runner)
-        return g_runner(*this);
+    if (g_fontDialogRunner)
+        return g_fontDialogRunner(*this);
     wxFontData data;
     if (m_dwFlags & CF_INITTOLOGFONTSTRUCT)
         data.SetInitialFont(UiFontFromLogFont(m_lf, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)));

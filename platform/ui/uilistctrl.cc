@@ -21,7 +21,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kTextSize = 512;
+constexpr int kListItemTextSize = 512;
 
 // The toolkit's virtual list asks its owner through these.
 class ClUiListWindow : public wxListCtrl, public ClUiControlId {
@@ -403,9 +403,9 @@ wxString CListCtrl::ItemText(int row, int column)
 {
     if (column < 0)
         return wxString();
-    char text[kTextSize];
+    char text[kListItemTextSize];
     LVITEM item{};
-    AskRow(row, column, LVIF_TEXT, &item, text, kTextSize);
+    AskRow(row, column, LVIF_TEXT, &item, text, kListItemTextSize);
     return UiText(text);
 }
 

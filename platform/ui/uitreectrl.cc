@@ -17,8 +17,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kTextSize = 512;
-
 class ClUiTreeWindow : public wxGenericTreeCtrl, public ClUiControlId {};
 
 // Each toolkit item knows the handle it shows.

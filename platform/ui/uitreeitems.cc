@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kTextSize = 512;
+constexpr int kTreeItemTextSize = 512;
 
 bool IsRoot(HTREEITEM item)
 {
@@ -297,12 +297,12 @@ BOOL ClUiTreeItems::SetItem(const TVITEM& in)
 
 std::string ClUiTreeItems::GetText(HTREEITEM handle)
 {
-    char text[kTextSize];
+    char text[kTreeItemTextSize];
     TVITEM item{};
     item.mask = TVIF_TEXT;
     item.hItem = handle;
     item.pszText = text;
-    item.cchTextMax = kTextSize;
+    item.cchTextMax = kTreeItemTextSize;
     return GetItem(&item) ? std::string(text) : std::string();
 }
 

@@ -123,6 +123,11 @@ bool WinSplitRoot(const std::string& path, std::string* root, std::string* rest)
     return true;
 }
 
+bool WinIsDotName(const char* name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
 DWORD WinFullPath(const char* path, std::string* full)
 {
     if (!path)

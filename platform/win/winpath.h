@@ -30,6 +30,10 @@
 // path starts with neither.
 bool WinSplitRoot(const std::string& path, std::string* root, std::string* rest);
 
+// Whether a listed name is "." or "..", the entries a folder listing gives
+// for the folder itself and its parent.
+bool WinIsDotName(const char* name);
+
 // The full Windows form of path; a Win32 error code, 0 on success.
 DWORD WinFullPath(const char* path, std::string* full);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<ClGuiKitAttr*> g_alive;
+std::vector<ClGuiKitAttr*> g_aliveAttrs;
 int g_created = 0;
 
 // A memory stream that owns the bytes it reads.
@@ -26,7 +26,7 @@ private:
     std::string m_text;
 };
 
-ClGuiKitFactory<ClGuiKitAttr> g_factory;
+ClGuiKitFactory<ClGuiKitAttr> g_attrFactory;
 
 }  // namespace
 
@@ -37,12 +37,12 @@ std::string GuiKitAttrClsid()
 
 IClassFactory* GuiKitAttrFactory()
 {
-    return &g_factory;
+    return &g_attrFactory;
 }
 
 ClGuiKitAttr::ClGuiKitAttr()
 {
-    g_alive.push_back(this);
+    g_aliveAttrs.push_back(this);
     ++g_created;
 }
 
@@ -50,12 +50,12 @@ ClGuiKitAttr::~ClGuiKitAttr()
 {
     if (m_pBound)
         m_pBound->Release();
-    g_alive.erase(std::find(g_alive.begin(), g_alive.end(), this));
+    g_aliveAttrs.erase(std::find(g_aliveAttrs.begin(), g_aliveAttrs.end(), this));
 }
 
 const std::vector<ClGuiKitAttr*>& ClGuiKitAttr::Alive()
 {
-    return g_alive;
+    return g_aliveAttrs;
 }
 
 int ClGuiKitAttr::Created()

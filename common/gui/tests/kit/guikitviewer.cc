@@ -8,10 +8,10 @@
 
 namespace {
 
-std::vector<ClGuiKitViewer*> g_alive;
+std::vector<ClGuiKitViewer*> g_aliveViewers;
 std::function<HWND(CREATESTRUCT*)> g_maker;
 
-ClGuiKitFactory<ClGuiKitViewer> g_factory;
+ClGuiKitFactory<ClGuiKitViewer> g_viewerFactory;
 
 }  // namespace
 
@@ -22,24 +22,24 @@ std::string GuiKitViewerClsid()
 
 IClassFactory* GuiKitViewerFactory()
 {
-    return &g_factory;
+    return &g_viewerFactory;
 }
 
 ClGuiKitViewer::ClGuiKitViewer()
 {
-    g_alive.push_back(this);
+    g_aliveViewers.push_back(this);
 }
 
 ClGuiKitViewer::~ClGuiKitViewer()
 {
     if (m_pSink)
         m_pSink->Release();
-    g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
+    g_aliveViewers.erase(std::remove(g_aliveViewers.begin(), g_aliveViewers.end(), this), g_aliveViewers.end());
 }
 
 const std::vector<ClGuiKitViewer*>& ClGuiKitViewer::Alive()
 {
-    return g_alive;
+    return g_aliveViewers;
 }
 
 void ClGuiKitViewer::SetWindowMaker(std::function<HWND(CREATESTRUCT*)> maker)
