@@ -13,8 +13,8 @@
 #
 # orv_add_library and orv_add_gtest enrol their targets; orv_precompile_headers,
 # called once every folder is read, gives each its kind's header (a target's
-# links are complete only then) and compiles the test programs' sources in
-# batches (cmake/OrvUnity.cmake).
+# links are complete only then) and has every such target's sources compiled
+# in batches (cmake/OrvUnity.cmake).
 
 set(ORV_PCH_STD <algorithm> <cstdint> <cstring> <map> <memory> <string> <vector>)
 set(ORV_PCH_TESTS <gtest/gtest.h>)
@@ -95,6 +95,6 @@ function(orv_precompile_headers)
       _orv_pch_host(${kind})
     endif()
     target_precompile_headers(${target} REUSE_FROM orv_pch_${kind})
-    orv_unity(${target})
+    orv_batch(${target})
   endforeach()
 endfunction()

@@ -1,8 +1,9 @@
 # Batched compilation: a target's sources are compiled a few at a time, each
 # batch one translation unit that includes them in turn. Every translation
 # unit loads its kind's precompiled header whole, which costs a test file
-# about as much as compiling it; a batch loads it once. GoogleTest's headers
-# and the standard library's templates are also instantiated once a batch.
+# about as much as compiling it and a library file a good part of it; a
+# batch loads it once. GoogleTest's headers and the standard library's
+# templates are also instantiated once a batch.
 #
 # The batch files live in the build folder and include the sources by their
 # path below the source root (every target has the root on its include
@@ -13,11 +14,15 @@
 # Batches are the target's sources in sorted order, ORV_UNITY_BATCH at a
 # time. A source stays out, compiled alone, when it has compile settings of
 # its own (definitions, options, include folders, no precompiled header) or
-# SKIP_UNITY_BUILD_INCLUSION set, which its folder gives it with the reason.
+# SKIP_UNITY_BUILD_INCLUSION set, which its folder gives it with the reason,
+# or when it lies outside the source tree or in the build folder (made by
+# the build, it has no path a clone elsewhere shares).
 # Sources sharing a batch share one scope: their file-local names must
-# differ.
+# differ. A clash is mostly a compile error; the silent kind, a file-local
+# name that a later file's call now binds to instead of the one it meant,
+# is what scripts/unity-check finds.
 
-option(ORV_UNITY "Compile test programs' sources in batches" ON)
+option(ORV_UNITY "Compile libraries' and test programs' sources in batches" ON)
 set(ORV_UNITY_BATCH 8 CACHE STRING "How many sources one batch includes")
 
 # _orv_unity_alone(<target> <source> <out>): whether the source must be
@@ -35,14 +40,30 @@ function(_orv_unity_alone target source out)
     endif()
   endforeach()
   file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-  if(relative MATCHES "^\\.\\./")
+  cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${source} in_build)
+  if(relative MATCHES "^\\.\\./" OR in_build)
     return()
   endif()
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# orv_unity(<target>): replaces the target's batchable sources with batches.
-function(orv_unity target)
+# orv_batch(<target>...): the targets' sources are compiled in batches. The
+# batches are made by orv_batch_sources, once every folder is read, so that
+# every source the targets gain and every setting their sources get count.
+function(orv_batch)
+  set_property(GLOBAL APPEND PROPERTY ORV_UNITY_TARGETS ${ARGN})
+endfunction()
+
+# orv_batch_sources(): makes the batches of every target orv_batch named.
+function(orv_batch_sources)
+  get_property(targets GLOBAL PROPERTY ORV_UNITY_TARGETS)
+  foreach(target ${targets})
+    _orv_unity(${target})
+  endforeach()
+endfunction()
+
+# _orv_unity(<target>): replaces the target's batchable sources with batches.
+function(_orv_unity target)
   if(NOT ORV_UNITY)
     return()
   endif()

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr UINT kMarksBitmap = 139;
-constexpr int kMarkSide = 8;
 // The one tool of the tooltip, covering the whole window.
 constexpr UINT_PTR kTipTool = 1;
 

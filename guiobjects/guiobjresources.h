@@ -6,3 +6,9 @@
 #include "platform/win/types.h"
 
 HINSTANCE GuiObjResourceModule();
+
+// The shift trees' marks strip: square images side by side in one bitmap;
+// image 2 is the cut mark.
+constexpr UINT kMarksBitmap = 139;
+constexpr int kMarkSide = 8;
+constexpr int kCutMark = 2;

@@ -28,8 +28,6 @@ namespace {
 // The marks strip's images: viewed, viewed and selected, cut.
 constexpr int kViewedMark = 1;
 constexpr int kViewedSelectedMark = 7;
-constexpr int kCutMark = 2;
-constexpr int kMarkSide = 8;
 // The marks object's kind for objects already viewed.
 constexpr int kViewedKind = 1;
 

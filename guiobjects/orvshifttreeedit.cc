@@ -26,11 +26,6 @@ constexpr LPARAM kKeyboardPoint = -1;
 // How far inside the window's top-left corner a keyboard menu opens.
 constexpr int kKeyboardMenuInset = 4;
 
-bool Held(int key)
-{
-    return GetKeyState(key) < 0;
-}
-
 std::string Trimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -281,8 +276,8 @@ INT_PTR ClOrvShiftTree::RunSortDialog(LONG_PTR* sort, int* direction)
 
 LRESULT ClOrvShiftTree::OnShiftKeyDown(WPARAM wParam, LPARAM lParam)
 {
-    const bool ctrl = Held(VK_CONTROL);
-    const bool shift = Held(VK_SHIFT);
+    const bool ctrl = UiKeyHeld(VK_CONTROL);
+    const bool shift = UiKeyHeld(VK_SHIFT);
     switch (wParam) {
     case VK_INSERT:
         if (ctrl) {

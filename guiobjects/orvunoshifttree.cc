@@ -51,10 +51,8 @@ I* Ask(IUnknown* object, REFIID iid)
 constexpr UINT kMarksSinkId = 1;
 constexpr const char* kNoName = "<Без названия>";
 constexpr const char* kUnreadableFolder = "######";
-// The marks strip's image of a path row, and its cut mark below it.
+// The marks strip's image of a path row (its cut mark goes below it).
 constexpr int kPathMark = 4;
-constexpr int kCutMark = 2;
-constexpr int kMarkSide = 8;
 
 }  // namespace
 

@@ -13,15 +13,6 @@
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uiwait.h"
 
-namespace {
-
-bool Held(int key)
-{
-    return GetKeyState(key) < 0;
-}
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(ClOrvUnoShiftTree, ClOrvShiftTree)
 ON_MESSAGE(ClOrvShiftTree::kRenameEnded, OnUnoRenameEnded)
 ON_MESSAGE(WM_KEYDOWN, OnUnoKeyDown)
@@ -67,7 +58,7 @@ LRESULT ClOrvUnoShiftTree::OnUnoKeyDown(WPARAM wParam, LPARAM lParam)
         }
         if (wParam == VK_BACK)
             return 0;
-    } else if ((wParam == VK_RETURN || wParam == VK_SPACE) && Held(VK_CONTROL)) {
+    } else if ((wParam == VK_RETURN || wParam == VK_SPACE) && UiKeyHeld(VK_CONTROL)) {
         RECT rect{};
         POINT centre{};
         if (GetCurrentRow() && IsFullyVisible(GetCurrentIndex()) && GetRowRect(GetCurrentIndex(), &rect)) {

@@ -17,16 +17,16 @@ constexpr const char* kHtmlHead =
     "<html>\r\n<head>\r\n<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\">\r\n"
     "<title>список</title>\r\n</head>\r\n<body>\r\n";
 
-bool IsBlank(char c)
+bool IsSpaceOrTab(char c)
 {
     return c == ' ' || c == '\t';
 }
 
 std::string Trimmed(const std::string& text, size_t from, size_t to)
 {
-    while (from < to && IsBlank(text[from]))
+    while (from < to && IsSpaceOrTab(text[from]))
         ++from;
-    while (to > from && IsBlank(text[to - 1]))
+    while (to > from && IsSpaceOrTab(text[to - 1]))
         --to;
     return text.substr(from, to - from);
 }
@@ -53,7 +53,7 @@ void AppendTextRow(std::string* out, const std::string& indent, const std::strin
             const size_t cut = start + width;
             size_t blank = cut;
             for (size_t i = cut; i > start && cut - (i - 1) <= kBlankReach; --i) {
-                if (IsBlank(text[i - 1])) {
+                if (IsSpaceOrTab(text[i - 1])) {
                     blank = i - 1;
                     break;
                 }

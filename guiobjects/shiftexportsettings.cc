@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Options";
+constexpr const char* kExportSection = "Options";
 constexpr const char* kDirKey = "SaveDir";
 constexpr const char* kFilterKey = "SaveFilterInd";
 constexpr int kNameSize = 260;
@@ -24,8 +24,8 @@ CNBExportSettings CNBExportSettings::Read(ISrvIniData* ini)
     if (length == 0 || length >= sizeof(current))
         current[0] = '\0';
     CNBExportSettings settings;
-    settings.m_dir = ShiftReadRootKey(ini, kSection, kDirKey, current);
-    const CString index = ShiftReadRootKey(ini, kSection, kFilterKey, "0");
+    settings.m_dir = ShiftReadRootKey(ini, kExportSection, kDirKey, current);
+    const CString index = ShiftReadRootKey(ini, kExportSection, kFilterKey, "0");
     settings.m_filterIndex = static_cast<DWORD>(std::strtoul(index, nullptr, 0));
     return settings;
 }
@@ -34,8 +34,8 @@ void CNBExportSettings::Write(ISrvIniData* ini, LPCSTR path, DWORD filterIndex)
 {
     std::string folder(std::string(path).size() + 1, '\0');
     GetFilePath(path, folder.data());
-    ShiftWriteRootKey(ini, kSection, kDirKey, folder.c_str());
-    ShiftWriteRootKey(ini, kSection, kFilterKey, std::to_string(filterIndex).c_str());
+    ShiftWriteRootKey(ini, kExportSection, kDirKey, folder.c_str());
+    ShiftWriteRootKey(ini, kExportSection, kFilterKey, std::to_string(filterIndex).c_str());
 }
 
 std::string CNBExportSettings::InitialName() const

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kSection = "OVShift";
+constexpr const char* kFontSection = "OVShift";
 constexpr const char* kKey = "ShTreeFont";
 
 }  // namespace
@@ -20,7 +20,7 @@ bool CNBShiftFontState::Load(ISrvIniData* ini)
 {
     if (m_loaded || ini == nullptr)
         return false;
-    ShiftParseFontValue(ShiftReadRootKey(ini, kSection, kKey, kShiftFontDefault), &m_font);
+    ShiftParseFontValue(ShiftReadRootKey(ini, kFontSection, kKey, kShiftFontDefault), &m_font);
     m_loaded = true;
     return true;
 }
@@ -29,7 +29,7 @@ bool CNBShiftFontState::Save(ISrvIniData* ini) const
 {
     if (!m_loaded)
         return false;
-    return ShiftWriteRootKey(ini, kSection, kKey, ShiftFormatFontValue(m_font).c_str());
+    return ShiftWriteRootKey(ini, kFontSection, kKey, ShiftFormatFontValue(m_font).c_str());
 }
 
 void CNBShiftFontState::TestReset()

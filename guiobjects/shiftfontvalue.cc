@@ -12,7 +12,7 @@ void SetFace(LOGFONT* font, const char* face)
     std::strncpy(font->lfFaceName, face, LF_FACESIZE - 1);
 }
 
-bool IsBlank(char c)
+bool IsWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -27,7 +27,7 @@ bool ParseFields(const char* value, LOGFONT* font)
     long long fields[8] = {};
     const char* at = value;
     for (long long& field : fields) {
-        while (IsBlank(*at))
+        while (IsWhiteSpace(*at))
             ++at;
         char* end = nullptr;
         field = std::strtoll(at, &end, 0);

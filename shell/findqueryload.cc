@@ -17,7 +17,7 @@
 namespace {
 
 constexpr char kRootKey[] = "DbRootPath";
-constexpr char kCaption[] = "Результаты поиска";
+constexpr char kLoadedCaption[] = "Результаты поиска";
 constexpr char kOpenFailed[] = "Ошибка открытия файла: \"%s\"";
 constexpr char kNotQueryFile[] = "Ошибка xml формата в файле: \"%s\"";
 
@@ -25,7 +25,7 @@ void ShowFileMessage(LPCSTR format, LPCSTR path)
 {
     CString text;
     text.Format(format, SfcDisplayPath(path).GetString());
-    SfcMessageBox(nullptr, text, kCaption, MB_ICONEXCLAMATION);
+    SfcMessageBox(nullptr, text, kLoadedCaption, MB_ICONEXCLAMATION);
 }
 
 // The base's root folder, or empty.

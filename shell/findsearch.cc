@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kCaption[] = "Результаты поиска";
+constexpr char kFoundCaption[] = "Результаты поиска";
 constexpr char kNotFound[] = "Документы не найдены";
 // Reopens the search window without an automatic search.
 constexpr char kNoSearchQuery[] = "?search=\"no\"";
@@ -221,7 +221,7 @@ void ClFindSearch::ReportNotFound(ClFindSearchSink* sink)
         return;
     }
     if (m_options.m_bReportNotFound)
-        SfcMessageBox(nullptr, kNotFound, kCaption, MB_ICONEXCLAMATION);
+        SfcMessageBox(nullptr, kNotFound, kFoundCaption, MB_ICONEXCLAMATION);
     if (m_options.m_bAutomatic)
         sink->OpenAddress(sink->OwnAddress() + kNoSearchQuery);
 }

@@ -18,7 +18,6 @@ constexpr char kMainIni[] = "\\Orv.ini";
 constexpr char kCommonIni[] = "Database\\Common\\Common.ini";
 constexpr char kDbInfo[] = "\\DbInfo";
 constexpr char kDatabase[] = "\\Database";
-constexpr char kVersionsSection[] = "LatestVersions";
 constexpr char kListSection[] = "Db";
 constexpr char kHelpMacro[] = "<DBID_Help>";
 constexpr char kCommonMacro[] = "<DBID_CommonDb>";

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::string_view kInclude = "#include";
 constexpr std::string_view kSectionOpen = "[St,";
-constexpr std::string_view kVersionsSection = "LatestVersions";
 
 bool StartsNoCase(std::string_view text, std::string_view word)
 {

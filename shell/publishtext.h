@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// The version list's section.
+constexpr char kVersionsSection[] = "LatestVersions";
+
 // The lines of text without their ends (CR, LF or CR LF).
 std::vector<std::string_view> OrvPublishLines(std::string_view text);
 

@@ -13,7 +13,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr char kCaption[] = "Публикация в интернете";
-constexpr char kBrowseTitle[] = "Выберите папку";
+constexpr char kServerFolderTitle[] = "Выберите папку";
 
 CString BaseKey(ClNfDataBase* base, LPCSTR key)
 {
@@ -40,7 +40,7 @@ void ClOrvWebPublishDlg::OnBrowse()
 {
     UpdateData(TRUE);
     CString chosen;
-    if (!UiBrowseForFolder(m_hWnd, kBrowseTitle, m_strServer, &chosen))
+    if (!UiBrowseForFolder(m_hWnd, kServerFolderTitle, m_strServer, &chosen))
         return;
     m_strServer = chosen;
     UpdateData(FALSE);

@@ -24,3 +24,8 @@ WPARAM UiMouseFlags(bool left, bool right, bool middle, bool shift, bool control
 void UiSetModifiers(bool control, bool shift, bool alt);
 // For VK_CONTROL, VK_SHIFT and VK_MENU: negative (high bit set) while held.
 SHORT GetKeyState(int virtualKey);
+// Whether the key is down now (its state's high bit).
+inline bool UiKeyHeld(int virtualKey)
+{
+    return GetKeyState(virtualKey) < 0;
+}
