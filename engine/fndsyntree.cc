@@ -92,35 +92,43 @@ void ClFndSynTree::RemoveAll(int deleteOperands)
     ClFndLogicNode::RemoveAll(deleteOperands);
 }
 
-bool ClFndSynTree::AddToPack(const ClFndLogicNode& node, std::vector<BYTE>* out)
+// The walk keeps its own stack: a tree made by joining words one at a time
+// is as deep as it is long, far deeper than the thread's stack allows calls.
+bool ClFndSynTree::AddToPack(const ClFndLogicNode& root, std::vector<BYTE>* out)
 {
-    if (out->size() > kMaxPacked)
-        return false;
-    if (node.IsLeaf()) {
-        const auto* obj = dynamic_cast<const ClFndSynObj*>(node.GetObj());
-        if (!obj)
+    std::vector<const ClFndLogicNode*> pending{&root};
+    while (!pending.empty()) {
+        const ClFndLogicNode& node = *pending.back();
+        pending.pop_back();
+        if (out->size() > kMaxPacked)
             return false;
-        out->push_back(obj->m_high ? TAG_ITEM : TAG_WORD);
-        obj->AddToPack(out);
-        return true;
-    }
-    const BYTE op = node.GetOp();
-    if (op == OP_NONE) {
-        if (node.GetState() == 0)
+        if (node.IsLeaf()) {
+            const auto* obj = dynamic_cast<const ClFndSynObj*>(node.GetObj());
+            if (!obj)
+                return false;
+            out->push_back(obj->m_high ? TAG_ITEM : TAG_WORD);
+            obj->AddToPack(out);
+            continue;
+        }
+        const BYTE op = node.GetOp();
+        if (op == OP_NONE) {
+            if (node.GetState() == 0)
+                return false;
+            out->push_back(node.GetState() > 0 ? TAG_TRUE : TAG_FALSE);
+            continue;
+        }
+        const bool binary = !(op & OP_UNARY) && (op & OP_BINARY);
+        if (!(op & OP_UNARY) && !binary)
             return false;
-        out->push_back(node.GetState() > 0 ? TAG_TRUE : TAG_FALSE);
-        return true;
-    }
-    if (op & OP_UNARY) {
         out->push_back(op);
-        return node.GetOp1() && AddToPack(*node.GetOp1(), out);
+        if (!node.GetOp1() || (binary && !node.GetOp2()))
+            return false;
+        // Pre-order: the first operand is written before the second.
+        if (binary)
+            pending.push_back(node.GetOp2());
+        pending.push_back(node.GetOp1());
     }
-    if (op & OP_BINARY) {
-        out->push_back(op);
-        return node.GetOp1() && node.GetOp2() && AddToPack(*node.GetOp1(), out) &&
-               AddToPack(*node.GetOp2(), out);
-    }
-    return false;
+    return true;
 }
 
 bool ClFndSynTree::Pack(std::vector<BYTE>* out) const

@@ -49,5 +49,5 @@ public:
     static ClFndSynTree* UnPack(const BYTE* data, size_t size);
 
 private:
-    static bool AddToPack(const ClFndLogicNode& node, std::vector<BYTE>* out);
+    static bool AddToPack(const ClFndLogicNode& root, std::vector<BYTE>* out);
 };
