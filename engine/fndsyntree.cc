@@ -117,8 +117,9 @@ bool ClFndSynTree::AddToPack(const ClFndLogicNode& root, std::vector<BYTE>* out)
             out->push_back(node.GetState() > 0 ? TAG_TRUE : TAG_FALSE);
             continue;
         }
-        const bool binary = !(op & OP_UNARY) && (op & OP_BINARY);
-        if (!(op & OP_UNARY) && !binary)
+        const bool unary = (op & OP_UNARY) != 0;
+        const bool binary = !unary && (op & OP_BINARY) != 0;
+        if (!unary && !binary)
             return false;
         out->push_back(op);
         if (!node.GetOp1() || (binary && !node.GetOp2()))

@@ -1,6 +1,5 @@
 #include "classlib/services/sfcfiles.h"
 
-#include <cstring>
 #include <string>
 
 #include "base/filehelp.h"

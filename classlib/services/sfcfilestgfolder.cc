@@ -1,5 +1,4 @@
 // SrvCopyFolder: a folder tree copied entry by entry, links left out.
-#include <cstring>
 #include <string>
 
 #include "classlib/services/sfcfilestg.h"
