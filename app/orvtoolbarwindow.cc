@@ -8,6 +8,7 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uiprompts.h"
+#include "platform/ui/uiungrableave.h"
 
 ClOrvToolBarWindow::ClOrvToolBarWindow(ClOrvMainToolBar* bar, wxWindow* parent, int id, const wxPoint& at,
                                        const wxSize& size)
@@ -20,8 +21,15 @@ ClOrvToolBarWindow::ClOrvToolBarWindow(ClOrvMainToolBar* bar, wxWindow* parent, 
     Bind(wxEVT_MOTION, &ClOrvToolBarWindow::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &ClOrvToolBarWindow::OnLeave, this);
     Bind(wxEVT_LEFT_DOWN, &ClOrvToolBarWindow::OnLeftDown, this);
+    // The toolkit makes the second of two quick presses a double click
+    // only: on a button it is a press like the first.
+    Bind(wxEVT_LEFT_DCLICK, &ClOrvToolBarWindow::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &ClOrvToolBarWindow::OnLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &ClOrvToolBarWindow::OnCaptureLost, this);
+    // A click holds the pointer from press to release; when the pointer
+    // has gone on by the time the bar lets go, its leaving is told only as
+    // the hand-back, and without it the clicked button would stay hot.
+    UiPassUngrabLeaves(this);
 }
 
 void ClOrvToolBarWindow::BarChanged()

@@ -6,7 +6,9 @@
 // place with no face and no edges: the hot picture under the pointer, the
 // disabled one for a disabled button, one pixel down and right while the
 // button is held. A click (press and release on one enabled button) sends
-// the button's command to the frame. With CBRS_TOOLTIPS the button under
+// the button's command to the frame; two quick clicks send it twice. No
+// button stays hot once the pointer has left the bar, also when it left
+// while the bar held it for a click. With CBRS_TOOLTIPS the button under
 // the pointer has its prompt's tip as tooltip; with CBRS_FLYBY the frame's
 // message pane shows the prompt, and the idle message once the pointer
 // leaves the buttons.
