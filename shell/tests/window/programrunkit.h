@@ -113,13 +113,16 @@ protected:
         return done();
     }
     // Ends the program as the session does (SIGTERM is its Exit); its
-    // exit status, or -1 when it had to be killed or ended before.
+    // exit status, or -1 when it had to be killed or ended before. The
+    // sanitizer build takes about 5 s to end (each allocation and free
+    // records its whole stack) and several times that on a loaded machine:
+    // it has a minute before it is killed.
     int Stop()
     {
         if (m_pid <= 0)
             return -1;
         ::kill(m_pid, SIGTERM);
-        for (int tenth = 0; tenth < 300; ++tenth) {
+        for (int tenth = 0; tenth < 600; ++tenth) {
             if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
                 m_pid = 0;
                 return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
