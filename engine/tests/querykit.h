@@ -43,7 +43,7 @@ public:
         for (const char* word : {"a", "b", "c", "d", "e", "стол", "книга", "или", "all"})
             Add(&source, word, low++);
         for (int i = 0; i < 100; ++i) {
-            char word[8];
+            char word[16];
             std::snprintf(word, sizeof word, "tpl%03d", i);
             Add(&source, word, 100 + i);
         }

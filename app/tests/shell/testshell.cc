@@ -381,7 +381,7 @@ void RunStep(const std::string& step, const std::string& shots)
         if (frame != nullptr)
             frame->Maximize(true);
     } else if (what == "state") {
-        Log(std::string("state maximized=") + (frame != nullptr && frame->IsMaximized() ? "1" : "0"));
+        Log("state maximized=" + std::string(frame != nullptr && frame->IsMaximized() ? "1" : "0"));
     } else if (what == "addbar") {
         auto add = reinterpret_cast<PFN_Orv7AddToolBarResource>(dlsym(RTLD_DEFAULT, ORV_NAME_ADDTOOLBARRESOURCE));
         Log("addbar " + arg + " " + (add != nullptr ? std::to_string(add(std::stoul(arg), 0)) : "unbound"));
@@ -547,7 +547,7 @@ ORV_TEST_EXPORT void _OrvMsgBox(UINT index, LPARAM argument)
 #ifndef ORV_TEST_SHELL_OMIT_CONNECT
 ORV_TEST_EXPORT CCmdTarget* _OrvConnect(HINSTANCE host, LPCSTR initString)
 {
-    Log(std::string("_OrvConnect ") + (host != nullptr ? "host" : "null") + "," + Text(initString));
+    Log("_OrvConnect " + std::string(host != nullptr ? "host" : "null") + "," + Text(initString));
     g_initString = Text(initString);
 #ifdef ORV_TEST_SHELL_CONNECT_NULL
     return nullptr;
