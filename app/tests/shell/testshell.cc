@@ -15,10 +15,10 @@
 //
 // With $ORV_TEST_SHELL_STEPS set instead (steps parted by ';'), those steps
 // run one every 300 ms once the main window is shown (each once the calls
-// queued before it have run), each logging what it
-// saw (see RunStep); $ORV_TEST_SHELL_SHOTS names the folder of their
-// screenshots. $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message
-// box of the class library, logging its text, caption and type.
+// queued before it have run), each logging what it saw (see RunStep);
+// $ORV_TEST_SHELL_SHOTS names the folder of their screenshots.
+// $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message box of the
+// class library, logging its text, caption and type.
 //
 // $ORV_TEST_SHELL_PAGES (words parted by ',') registers options pages at
 // _OrvPostConnect: "page" the test page, whose class object the shell puts
