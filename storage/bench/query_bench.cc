@@ -1,18 +1,26 @@
-// Query latency beside Xapian on one set of pages: the sample base (our
-// side) and a Xapian database that omindex made of the same pages with the
-// Russian stemmer. For each query of the query file (queries.txt beside
-// this file) both sides collect every matching document; each side's time
-// is the best of several runs after a warm-up, taken in this one process.
-// Printed per query: both latencies, their ratio (ours / Xapian), both
-// result counts, a hash of our found ids (two builds that find the same
-// print the same hash), and where the counts differ the words of the pages
-// that only one side's word forms take in (our lemmas against Xapian's
-// stems), so that a reader can judge the difference.
+// Query latency beside Xapian on one set of pages at one or more sizes:
+// the sample base (our side) and a Xapian database that omindex made of the
+// same pages with the Russian stemmer, and the same for bases made of the
+// pages copied N times under other names. For each query of the query file
+// (queries.txt beside this file) both sides collect every matching
+// document, our side once with synonyms (the search form's default) and
+// once with every word marked exact ('!', no synonyms); each side's time is
+// the best of several runs after a warm-up, the two sides' runs taken in
+// turn in this one process so that the machine's load falls on both.
+// Printed per size and query: both latencies, their ratio (ours / Xapian)
+// against its goal, both result counts, a hash of our found ids (two builds
+// that find the same print the same hash), and at the first size, where
+// the counts differ, the words of the pages that only one side's word
+// forms take in (our lemmas against Xapian's stems), so that a reader can
+// judge the difference. Then each query's growth from the smallest size to
+// the largest, against the growth of the base.
 //
-//   orvquerybench BASE_INI SECTION TEXT_SECTION XAPIAN_DB QUERY_FILE [RUNS]
+//   orvquerybench [--runs N] QUERY_FILE SIZE BASE_INI SECTION TEXT_SECTION XAPIAN_DB
+//                 [SIZE BASE_INI SECTION TEXT_SECTION XAPIAN_DB]...
 //
-// TEXT_SECTION: the text search control's section below the base's (it
-// names the word index's attribute by its "TypeId").
+// SIZE: how many times the pages were copied into the base (1 for the
+// sample base). TEXT_SECTION: the text search control's section below the
+// base's (it names the word index's attribute by its "TypeId").
 // A measurement, not a test: tools/bench/query_vs_xapian runs it.
 #include <xapian.h>
 
@@ -27,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fndquerylex.h"
 #include "platform/win/codepage.h"
 #include "storage/bench/query_bench_ours.h"
 
@@ -61,18 +70,59 @@ std::vector<ClBenchQuery> ReadQueries(const std::string& path)
     return queries;
 }
 
-// The best time of runs calls of work, in milliseconds, after one warm-up.
-double BestOf(int runs, const std::function<void()>& work)
+// The best times of each side's work, in milliseconds, after one warm-up
+// of each; the two sides' runs alternate. At least runs runs, and more
+// (up to a limit) until each side has run for a tenth of a second, so that
+// a fast query's best time is taken from enough runs on a busy machine.
+struct ClBestTimes {
+    double m_ours = 1e300;
+    double m_xapian = 1e300;
+};
+
+ClBestTimes BestOfInTurn(int runs, const std::function<void()>& ours, const std::function<void()>& xapian)
 {
-    work();
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    constexpr double kSpentMs = 100;
+    constexpr int kMostRuns = 400;
+    auto timed = [](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        return took.count();
+    };
+    ours();
+    xapian();
+    ClBestTimes best;
+    double spentOurs = 0;
+    double spentXapian = 0;
+    for (int i = 0; i < kMostRuns && (i < runs || spentOurs < kSpentMs || spentXapian < kSpentMs); ++i) {
+        const double took = timed(ours);
+        const double tookXapian = timed(xapian);
+        best.m_ours = std::min(best.m_ours, took);
+        best.m_xapian = std::min(best.m_xapian, tookXapian);
+        spentOurs += took;
+        spentXapian += tookXapian;
     }
     return best;
+}
+
+// The query text with every word marked exact ('!'): the same words and
+// word forms without their synonyms.
+std::string WithoutSynonyms(const std::string& text)
+{
+    std::string out;
+    size_t copied = 0;
+    for (size_t pos = 0;;) {
+        const ClFndQueryToken token = FndReadToken(text, pos, text.size());
+        if (token.m_kind == ClFndQueryToken::END)
+            break;
+        if (token.m_kind == ClFndQueryToken::WORD && !token.m_exact) {
+            out.append(text, copied, token.m_begin - copied);
+            out += '!';
+            copied = token.m_begin;
+        }
+        pos = token.m_next;
+    }
+    return out + text.substr(copied);
 }
 
 // Xapian's side: every match of a query, boolean weighting, no ranking.
@@ -202,51 +252,149 @@ void PrintOnly(const char* side, const std::set<std::string>& mine, const std::s
     std::printf("\n");
 }
 
+// A query's text as the tables show it.
+std::string Shown(const ClBenchQuery& query)
+{
+    return query.m_without.empty() ? query.m_ours : query.m_ours + " SUB " + query.m_without;
+}
+
+// One base and its Xapian twin, at one size.
+struct ClBenchSize {
+    int m_scale = 1;
+    std::string m_ini;
+    std::string m_section;
+    std::string m_textSection;
+    std::string m_xapian;
+};
+
+// One query's figures at one size, with or without synonyms.
+struct ClMeasure {
+    ClBestTimes m_times;
+    size_t m_ours = 0;
+    size_t m_xapian = 0;
+};
+
+// The goal of a query's ratio: AND and near queries, which Xapian answers
+// by skipping, at most 0.5 at 8 times the pages and more; every query at
+// most 1.0.
+double RatioGoal(const ClBenchQuery& query, int scale)
+{
+    const bool skips = query.m_label.find('&') != std::string::npos || query.m_label.rfind("near", 0) == 0;
+    return skips && scale >= 8 ? 0.5 : 1.0;
+}
+
+const char* const kModes[] = {"synonyms on", "synonyms off (every word '!')"};
+
+// The queries at one size, both modes; their figures appended to
+// measures[mode]. The words only one side takes in are shown at the first
+// size. False when the base does not open.
+bool RunSize(const ClBenchSize& size, bool first, const std::vector<ClBenchQuery>& queries, int runs,
+             std::vector<ClMeasure> (&measures)[2], int* overGoal)
+{
+    ClOurSide ours;
+    if (!ours.Open(size.m_ini, size.m_section, size.m_textSection)) {
+        std::fprintf(stderr, "orvquerybench: the base or its text search control does not open: %s [%s] [%s]\n",
+                     size.m_ini.c_str(), size.m_section.c_str(), size.m_textSection.c_str());
+        return false;
+    }
+    ClXapianSide xapian(size.m_xapian);
+    std::printf("\n== %dx: documents: ours %zu, Xapian %u; each time the best of at least %d runs and 0.1 s, the "
+                "sides in turn\n",
+                size.m_scale, ours.Documents(), xapian.Documents(), runs);
+    for (int mode = 0; mode < 2; ++mode) {
+        std::printf("-- %dx, %s\n", size.m_scale, kModes[mode]);
+        std::printf("%-14s %s %10s %10s %7s %5s %8s %8s %16s\n", "query", Padded("ours", 36).c_str(), "ours ms",
+                    "xapian ms", "ratio", "goal", "ours n", "xapian n", "ours ids hash");
+        for (const ClBenchQuery& query : queries) {
+            std::string text = Utf8ToAnsi(query.m_ours);
+            std::string without = Utf8ToAnsi(query.m_without);
+            if (mode == 1) {
+                text = WithoutSynonyms(text);
+                without = WithoutSynonyms(without);
+            }
+            ClMeasure measure;
+            bool parsed = true;
+            // Both sides parse their text in every run.
+            measure.m_times = BestOfInTurn(
+                runs, [&] { parsed = ours.Count(text, without, &measure.m_ours); },
+                [&] { measure.m_xapian = xapian.Find(xapian.Parse(query.m_xapian)).size(); });
+            uint64_t idHash = 0;
+            (void)ours.Count(text, without, &measure.m_ours, &idHash);
+            const double ratio = measure.m_times.m_xapian > 0 ? measure.m_times.m_ours / measure.m_times.m_xapian : 0.0;
+            const double goal = RatioGoal(query, size.m_scale);
+            *overGoal += ratio > goal ? 1 : 0;
+            std::printf("%-14s %s %10.3f %10.3f %7.2f %4.1f%s %8zu %8zu %016llx%s\n", query.m_label.c_str(),
+                        Padded(AnsiToUtf8(Shown({query.m_label, text, without})), 36).c_str(), measure.m_times.m_ours, measure.m_times.m_xapian, ratio, goal,
+                        ratio > goal ? "!" : " ", measure.m_ours, measure.m_xapian,
+                        static_cast<unsigned long long>(idHash), parsed ? "" : "  (our text did not parse)");
+            if (mode == 0 && first && measure.m_ours != measure.m_xapian) {
+                const Xapian::Query xquery = xapian.Parse(query.m_xapian);
+                const std::set<std::string> ourForms = OurFormsOf(ours, xapian, query);
+                const std::set<std::string> xapianForms = xapian.FormsOf(xquery, query.m_xapian);
+                PrintOnly("ours", ourForms, xapianForms);
+                PrintOnly("Xapian", xapianForms, ourForms);
+            }
+            measures[mode].push_back(measure);
+        }
+    }
+    return true;
+}
+
+// Each query's time at the smallest and the largest size, and how it grew
+// against the growth of the base.
+int PrintGrowth(const std::vector<ClBenchSize>& sizes, const std::vector<ClBenchQuery>& queries,
+                const std::vector<ClMeasure> (&measures)[2])
+{
+    const size_t count = queries.size();
+    const size_t last = sizes.size() - 1;
+    const double base = static_cast<double>(sizes[last].m_scale) / sizes[0].m_scale;
+    int over = 0;
+    std::printf("\n== growth from %dx to %dx (the base grew %.0fx; goal: no query's time grows more)\n",
+                sizes[0].m_scale, sizes[last].m_scale, base);
+    for (int mode = 0; mode < 2; ++mode) {
+        std::printf("-- %s\n", kModes[mode]);
+        std::printf("%-14s %-36s %10s %10s %8s %10s %10s %8s\n", "query", "", "ours ms", "", "growth", "xapian ms",
+                    "", "growth");
+        for (size_t q = 0; q < count; ++q) {
+            const ClMeasure& first = measures[mode][q];
+            const ClMeasure& end = measures[mode][last * count + q];
+            const double ours = end.m_times.m_ours / first.m_times.m_ours;
+            const double xapian = end.m_times.m_xapian / first.m_times.m_xapian;
+            over += ours > base ? 1 : 0;
+            std::printf("%-14s %s %10.3f %10.3f %7.2f%s %10.3f %10.3f %8.2f\n", queries[q].m_label.c_str(),
+                        Padded(Shown(queries[q]), 36).c_str(), first.m_times.m_ours, end.m_times.m_ours, ours,
+                        ours > base ? "!" : " ", first.m_times.m_xapian, end.m_times.m_xapian, xapian);
+        }
+    }
+    return over;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: orvquerybench BASE_INI SECTION TEXT_SECTION XAPIAN_DB QUERY_FILE [RUNS]\n");
+    int runs = 7;
+    int arg = 1;
+    if (argc > 2 && std::string(argv[1]) == "--runs") {
+        runs = std::max(1, std::atoi(argv[2]));
+        arg = 3;
+    }
+    if (argc - arg < 6 || (argc - arg - 1) % 5 != 0) {
+        std::fprintf(stderr, "usage: orvquerybench [--runs N] QUERY_FILE SIZE BASE_INI SECTION TEXT_SECTION XAPIAN_DB "
+                             "[SIZE BASE_INI SECTION TEXT_SECTION XAPIAN_DB]...\n");
         return 2;
     }
-    const int runs = argc > 6 ? std::max(1, std::atoi(argv[6])) : 7;
-    const std::vector<ClBenchQuery> queries = ReadQueries(argv[5]);
-    ClOurSide ours;
-    if (!ours.Open(argv[1], argv[2], argv[3])) {
-        std::fprintf(stderr, "orvquerybench: the base or its text search control does not open: %s [%s] [%s]\n",
-                     argv[1], argv[2], argv[3]);
-        return 1;
-    }
-    ClXapianSide xapian(argv[4]);
+    const std::vector<ClBenchQuery> queries = ReadQueries(argv[arg]);
+    std::vector<ClBenchSize> sizes;
+    for (int i = arg + 1; i + 4 < argc; i += 5)
+        sizes.push_back({std::max(1, std::atoi(argv[i])), argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]});
 
-    std::printf("documents: ours %zu, Xapian %u; each time the best of %d runs\n", ours.Documents(),
-                xapian.Documents(), runs);
-    std::printf("%-14s %s %10s %10s %7s %8s %8s %16s\n", "query", Padded("ours", 36).c_str(), "ours ms", "xapian ms",
-                "ratio", "ours n", "xapian n", "ours ids hash");
-    for (const ClBenchQuery& query : queries) {
-        const std::string text = Utf8ToAnsi(query.m_ours);
-        const std::string without = Utf8ToAnsi(query.m_without);
-        size_t ourCount = 0;
-        bool parsed = true;
-        const double ourMs = BestOf(runs, [&] { parsed = ours.Count(text, without, &ourCount); });
-        // Both sides parse their text in every run.
-        size_t xapianCount = 0;
-        const double xapianMs = BestOf(runs, [&] { xapianCount = xapian.Find(xapian.Parse(query.m_xapian)).size(); });
-        uint64_t idHash = 0;
-        (void)ours.Count(text, without, &ourCount, &idHash);
-        const Xapian::Query xquery = xapian.Parse(query.m_xapian);
-        const std::string shown = query.m_without.empty() ? query.m_ours : query.m_ours + " SUB " + query.m_without;
-        std::printf("%-14s %s %10.3f %10.3f %7.2f %8zu %8zu %016llx%s\n", query.m_label.c_str(),
-                    Padded(shown, 36).c_str(), ourMs, xapianMs, xapianMs > 0 ? ourMs / xapianMs : 0.0, ourCount,
-                    xapianCount, static_cast<unsigned long long>(idHash),
-                    parsed ? "" : "  (our text did not parse)");
-        if (ourCount != xapianCount) {
-            const std::set<std::string> ourForms = OurFormsOf(ours, xapian, query);
-            const std::set<std::string> xapianForms = xapian.FormsOf(xquery, query.m_xapian);
-            PrintOnly("ours", ourForms, xapianForms);
-            PrintOnly("Xapian", xapianForms, ourForms);
-        }
-    }
+    std::vector<ClMeasure> measures[2];
+    int overRatio = 0;
+    for (const ClBenchSize& size : sizes)
+        if (!RunSize(size, &size == &sizes.front(), queries, runs, measures, &overRatio))
+            return 1;
+    const int overGrowth = sizes.size() > 1 ? PrintGrowth(sizes, queries, measures) : 0;
+    std::printf("\ngoals: %d ratios above their goal ('!'), %d growths above the base's\n", overRatio, overGrowth);
     return 0;
 }
