@@ -1,7 +1,9 @@
 #include "engine/morphfilecon.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <utility>
+
+#include "engine/guardedread.h"
 
 namespace {
 
@@ -20,19 +22,139 @@ bool IsWholeDocument(uint32_t field) { return (field >> 16) == 0; }
 
 }  // namespace
 
-MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, std::vector<MORPH_CON_ENTRY> entries)
-    : m_entries(std::move(entries)), m_cursor(0), m_index(index)
+MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t count)
+    : m_index(index), m_list(list), m_count(static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)))
 {
 }
 
 MORPH_FILE_CON::~MORPH_FILE_CON() { std::free(m_coords); }
 
+bool MORPH_FILE_CON::EntryAt(int32_t j, MORPH_CON_ENTRY* entry)
+{
+    if (j < 0 || j >= m_count)
+        return false;
+    if (j >= m_held && j < m_held + m_heldCount) {
+        *entry = m_block[j - m_held];
+        return true;
+    }
+    if (m_index->ResolveEntry(m_list, static_cast<uint32_t>(j), entry))
+        return true;
+    m_count = j;
+    return false;
+}
+
+bool MORPH_FILE_CON::Hold(int32_t j)
+{
+    if (j >= m_held && j < m_held + m_heldCount)
+        return true;
+    if (j < 0 || j >= m_count)
+        return false;
+    // Nothing is held while the block fills: a read given up half-way
+    // leaves no stale block behind.
+    m_held = -1;
+    m_heldCount = 0;
+    const int32_t first = j / kBlock * kBlock;
+    const int32_t last = std::min(first + kBlock, m_count);
+    int32_t filled = 0;
+    for (int32_t i = first; i < last; ++i, ++filled) {
+        if (!m_index->ResolveEntry(m_list, static_cast<uint32_t>(i), &m_block[filled])) {
+            m_count = i;
+            break;
+        }
+    }
+    m_held = first;
+    m_heldCount = filled;
+    return j < first + filled;
+}
+
+int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
+{
+    auto precedes = [&](const MORPH_CON_ENTRY& e) {
+        const int c = CompareEntry(e, document, field);
+        return strict ? c <= 0 : c < 0;
+    };
+    // Most steps land in the held block: answered there without reading
+    // the views.
+    if (m_heldCount > 0) {
+        const int32_t first = std::max(from, m_held);
+        const int32_t end = m_held + m_heldCount;
+        if (first < end && (from >= m_held || precedes(m_block[0])) && !precedes(m_block[m_heldCount - 1])) {
+            const MORPH_CON_ENTRY* found = std::partition_point(m_block + (first - m_held), m_block + m_heldCount,
+                                                                precedes);
+            m_hint = static_cast<int32_t>(found - m_block) + m_held;
+            return m_hint;
+        }
+    }
+    // An element that does not resolve ends the list: it precedes nothing.
+    auto before = [&](int64_t j) {
+        MORPH_CON_ENTRY e;
+        return EntryAt(static_cast<int32_t>(j), &e) && precedes(e);
+    };
+    int32_t answer = m_count;
+    auto search = [&] {
+        answer = m_count;
+        if (from >= m_count)
+            return;
+        // The elements before the answer form a prefix of [from, m_count):
+        // gallop from the hint to bracket its end, then halve the bracket.
+        const int64_t hint = std::clamp(m_hint, from, m_count - 1);
+        int64_t lo = from;
+        int64_t hi = m_count;
+        if (before(hint)) {
+            lo = hint + 1;
+            for (int64_t step = 1;; step *= 2) {
+                const int64_t probe = hint + step;
+                if (probe >= m_count) {
+                    hi = m_count;
+                    break;
+                }
+                if (!before(probe)) {
+                    hi = probe;
+                    break;
+                }
+                lo = probe + 1;
+            }
+        } else {
+            hi = hint;
+            for (int64_t step = 1;; step *= 2) {
+                const int64_t probe = hint - step;
+                if (probe < from) {
+                    lo = from;
+                    break;
+                }
+                if (before(probe)) {
+                    lo = probe + 1;
+                    break;
+                }
+                hi = probe;
+            }
+        }
+        hi = std::min<int64_t>(hi, m_count);
+        if (lo < hi && lo / kBlock == (hi - 1) / kBlock)
+            (void)Hold(static_cast<int32_t>(lo));
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (before(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        answer = static_cast<int32_t>(std::min<int64_t>(lo, m_count));
+        if (answer < m_count && !Hold(answer))
+            answer = m_count;
+    };
+    if (!GuardedRead(search))
+        return m_count;
+    if (answer < m_count)
+        m_hint = answer;
+    return answer;
+}
+
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
-    const int32_t count = GetCount();
     switch (mode) {
     case 1:
-        if (m_cursor + 1 >= count)
+        if (m_cursor + 1 >= m_count)
             return 1;
         ++m_cursor;
         return 0;
@@ -45,35 +167,25 @@ int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
         m_cursor = 0;
         return 0;
     case 4:
-        m_cursor = count - 1;
+        m_cursor = m_count - 1;
         return 0;
     case 7: {
-        int32_t lo = 0;
-        int32_t hi = count;
-        while (lo < hi) {
-            const int32_t mid = lo + (hi - lo) / 2;
-            const int c = CompareEntry(m_entries[static_cast<size_t>(mid)], document, field);
-            if (c == 0) {
-                m_cursor = mid;
-                return 0;
-            }
-            if (c < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return 1;
+        const int32_t at = Seek(0, document, field, false);
+        const MORPH_CON_ENTRY* e = at < m_count ? &m_block[at - m_held] : nullptr;
+        if (!e || CompareEntry(*e, document, field) != 0)
+            return 1;
+        m_cursor = at;
+        return 0;
     }
     case 8:
         return FindNextOrEqual(document, field);
-    case 9:
-        for (int32_t i = m_cursor < 0 ? 0 : m_cursor; i < count; ++i) {
-            if (CompareEntry(m_entries[static_cast<size_t>(i)], document, field) > 0) {
-                m_cursor = i;
-                return 0;
-            }
-        }
-        return 1;
+    case 9: {
+        const int32_t at = Seek(m_cursor < 0 ? 0 : m_cursor, document, field, true);
+        if (at >= m_count)
+            return 1;
+        m_cursor = at;
+        return 0;
+    }
     default:
         return -1;
     }
@@ -85,44 +197,64 @@ int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 // entry; else the next document's first entry.
 int MORPH_FILE_CON::FindNextOrEqual(uint32_t document, uint32_t field)
 {
-    const int32_t count = GetCount();
     const int32_t from = m_cursor < 0 ? 0 : m_cursor;
-    int32_t whole = -1;
-    int32_t i = from;
-    for (; i < count; ++i) {
-        const MORPH_CON_ENTRY& e = m_entries[static_cast<size_t>(i)];
-        if (e.m_document < document)
-            continue;
-        if (e.m_document > document)
-            break;
-        if (e.m_field >= field) {
-            m_cursor = i;
-            return 0;
-        }
-        if (i > from && whole < 0 && IsWholeDocument(e.m_field))
-            whole = i;
+    const int32_t at = Seek(from, document, field, false);
+    MORPH_CON_ENTRY e{};
+    if (at < m_count && m_block[at - m_held].m_document == document) {
+        m_cursor = at;
+        return 0;
     }
-    if (whole >= 0)
-        m_cursor = whole;
-    else if (i < count)
-        m_cursor = i;
-    else
+    // Every entry of the document from the cursor on lies before at, and
+    // whole-document entries sort before its parts: the first of them
+    // after the cursor is the only one that can stand for it.
+    bool whole = false;
+    int32_t candidate = at;
+    auto look = [&] {
+        whole = false;
+        if (at <= from || !EntryAt(at - 1, &e) || e.m_document != document)
+            return;
+        int32_t first = at - 1;
+        while (first > from && EntryAt(first - 1, &e) && e.m_document == document)
+            --first;
+        candidate = std::max(first, from + 1);
+        whole = candidate < at && EntryAt(candidate, &e) && IsWholeDocument(e.m_field) && Hold(candidate);
+    };
+    if (GuardedRead(look) && whole) {
+        m_cursor = candidate;
+        return 0;
+    }
+    if (at >= m_count)
         return 1;
+    m_cursor = at;
     return 0;
+}
+
+const MORPH_CON_ENTRY* MORPH_FILE_CON::Current()
+{
+    if (!Inside())
+        return nullptr;
+    if (m_cursor >= m_held && m_cursor < m_held + m_heldCount)
+        return &m_block[m_cursor - m_held];
+    bool held = false;
+    auto hold = [&] { held = Hold(m_cursor); };
+    if (!GuardedRead(hold) || !held || !Inside())
+        return nullptr;
+    return &m_block[m_cursor - m_held];
 }
 
 bool MORPH_FILE_CON::GetDocId(ClDocId& id)
 {
-    if (!Inside())
+    const MORPH_CON_ENTRY* e = Current();
+    if (!e)
         return false;
-    const MORPH_CON_ENTRY& e = m_entries[static_cast<size_t>(m_cursor)];
-    id.SetValue(e.m_document, e.m_field);
+    id.SetValue(e->m_document, e->m_field);
     return true;
 }
 
 uint32_t MORPH_FILE_CON::GetCoordHandle()
 {
-    return Inside() ? m_entries[static_cast<size_t>(m_cursor)].m_offset : 0xFFFFFFFF;
+    const MORPH_CON_ENTRY* e = Current();
+    return e ? e->m_offset : 0xFFFFFFFF;
 }
 
 uint32_t MORPH_FILE_CON::GetNextCoord(uint32_t x)
@@ -134,10 +266,12 @@ uint32_t MORPH_FILE_CON::GetNextCoord(uint32_t x)
 
 void MORPH_FILE_CON::LoadCoords()
 {
-    if (m_loaded || !Inside())
+    if (m_loaded)
         return;
-    const MORPH_CON_ENTRY& e = m_entries[static_cast<size_t>(m_cursor)];
-    m_coordCount = m_index->MapLists() ? m_index->DecodeBlock(e.m_offset, e.m_end, &m_coords, &m_capacity) : 0;
+    const MORPH_CON_ENTRY* e = Current();
+    if (!e)
+        return;
+    m_coordCount = m_index->MapLists() ? m_index->DecodeBlock(e->m_offset, e->m_end, &m_coords, &m_capacity) : 0;
     m_coordCursor = 0;
     m_loaded = true;
 }

@@ -1,21 +1,33 @@
 // MORPH_FILE_CON: the document stream of one word of the compiled word
-// index (engine/morphfileindex.h): one entry per document that holds the
-// word, in (document, field) order, and the word's positions in the
-// current document, decoded on demand into a buffer kept between entries.
+// index (engine/morphfileindex.h): one entry per element of the word's
+// list in "Morph.dls", in (document, field) order, and the word's
+// positions in the current entry's document, decoded on demand into a
+// buffer kept between entries.
+//
+// The list is read where it lies: a step resolves the documents of the
+// block of elements it lands in (kBlock at a time, held until a step lands
+// in another block), and a seek gallops from where the stream last stood,
+// forward or back, probing single elements, before it resolves the block
+// of its answer. So a stream costs nothing for the elements a search
+// skips, and a document asked before the current one is found by the same
+// search as one after it. Elements are in the documents' order because
+// the blocks of "Morph.crd" are; an element whose document cannot be
+// resolved ends the stream there.
 //
 // Lifetime: made by MORPH_FILE_INDEX::CreateWordCon, deleted by its holder
 // before the index goes. GUI thread only.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/morphfileindex.h"
 #include "engine/searchcon.h"
 
 class MORPH_FILE_CON : public SEARCH_CON {
 public:
-    MORPH_FILE_CON(MORPH_FILE_INDEX* index, std::vector<MORPH_CON_ENTRY> entries);
+    // The count elements of the word's list at byte offset list of
+    // "Morph.dls" (the index checked that they lie inside it).
+    MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t count);
     MORPH_FILE_CON(const MORPH_FILE_CON&) = delete;
     MORPH_FILE_CON& operator=(const MORPH_FILE_CON&) = delete;
     ~MORPH_FILE_CON() override;
@@ -35,19 +47,43 @@ public:
     int WithCoords() override { return 1; }
     int Reset() override;
 
-    int32_t GetCount() const { return static_cast<int32_t>(m_entries.size()); }
+    // The elements; fewer once one was met whose document does not resolve.
+    int32_t GetCount() const { return m_count; }
     int32_t GetCursor() const { return m_cursor; }
 
-private:
-    bool Inside() const { return m_cursor >= 0 && static_cast<size_t>(m_cursor) < m_entries.size(); }
-    int FindNextOrEqual(uint32_t document, uint32_t field);
+    // The elements resolved together.
+    static constexpr int32_t kBlock = 32;
 
-    std::vector<MORPH_CON_ENTRY> m_entries;
-    int32_t m_cursor = -1;
+private:
+    bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
+    int FindNextOrEqual(uint32_t document, uint32_t field);
+    // The first element in [from, m_count) not below (document, field), or
+    // with strict above it; m_count when there is none. The block of the
+    // answer is held afterwards.
+    int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
+    // The current entry, its block held; null outside the entries or when
+    // it does not resolve.
+    const MORPH_CON_ENTRY* Current();
+
+    // The two below read the mapped views: callers run them inside a
+    // guarded read. A failing element cuts m_count to its index.
+    // Element j's entry: from the held block, else resolved alone.
+    bool EntryAt(int32_t j, MORPH_CON_ENTRY* entry);
+    // Holds the block of element j; false when j does not resolve.
+    bool Hold(int32_t j);
+
+    MORPH_FILE_INDEX* m_index;
+    uint32_t m_list;           // byte offset of the list in "Morph.dls"
+    int32_t m_count;
+    int32_t m_cursor = 0;      // -1 only after mode 4 on an empty stream
+    int32_t m_hint = 0;        // where the last seek ended, kept by Reset
+    int32_t m_held = -1;       // first element of the held block; -1 none
+    int32_t m_heldCount = 0;
+    MORPH_CON_ENTRY m_block[kBlock];
+
     bool m_loaded = false;
     DWORD* m_coords = nullptr;  // malloc()ed, as the unpackers hand it out
     DWORD m_coordCount = 0;
     DWORD m_capacity = 0;
     DWORD m_coordCursor = 0;
-    MORPH_FILE_INDEX* m_index;
 };

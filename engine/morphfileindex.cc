@@ -187,36 +187,31 @@ bool MORPH_FILE_INDEX::DocumentBlocks(size_t i, uint32_t* start, uint32_t* end)
     return *start <= *end && *end <= m_crdSize;
 }
 
-void MORPH_FILE_INDEX::BuildStream(const ClWordList& list, std::vector<MORPH_CON_ENTRY>* entries)
+// Runs inside a guarded read.
+bool MORPH_FILE_INDEX::ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const
 {
-    entries->assign(list.m_count, MORPH_CON_ENTRY{});
-    size_t built = 0;
-    auto fill = [&] {
-        built = 0;
-        for (uint32_t j = 0; j < list.m_count; ++j) {
-            // The document of a block: the coarse index narrows the search
-            // to the documents whose blocks can hold the offset.
-            const uint32_t x = DlsOffset(m_dls, list.m_offset, j);
-            const size_t k = x >> m_shift;
-            if (x >= m_crdSize || k + 1 >= m_di2Count)
-                return;
-            uint32_t i = Di2Index(m_di2, k);
-            const uint32_t last = Di2Index(m_di2, k + 1);
-            // The first document whose blocks end past the offset; its end
-            // is read once, by the search.
-            uint32_t end = 0;
-            while (i <= last && i < m_di1Count && x >= (end = Di1End(m_di1, i)))
-                ++i;
-            if (i > last || i >= m_di1Count)
-                return;
-            const uint32_t start = i == 0 ? 0 : Di1End(m_di1, i - 1);
-            if (start > end || end > m_crdSize || x < start)
-                return;
-            (*entries)[built++] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end};
-        }
-    };
-    (void)GuardedRead(fill);
-    entries->resize(built);
+    if (!m_dls || !m_crd || uint64_t{list} + 4 * (uint64_t{j} + 1) > m_dlsSize)
+        return false;
+    // The document of a block: the coarse index narrows the search to the
+    // documents whose blocks can hold the offset.
+    const uint32_t x = DlsOffset(m_dls, list, j);
+    const size_t k = x >> m_shift;
+    if (x >= m_crdSize || k + 1 >= m_di2Count)
+        return false;
+    uint32_t i = Di2Index(m_di2, k);
+    const uint32_t last = Di2Index(m_di2, k + 1);
+    // The first document whose blocks end past the offset; its end is read
+    // once, by the search.
+    uint32_t end = 0;
+    while (i <= last && i < m_di1Count && x >= (end = Di1End(m_di1, i)))
+        ++i;
+    if (i > last || i >= m_di1Count)
+        return false;
+    const uint32_t start = i == 0 ? 0 : Di1End(m_di1, i - 1);
+    if (start > end || end > m_crdSize || x < start)
+        return false;
+    *entry = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end};
+    return true;
 }
 
 MORPH_FILE_CON* MORPH_FILE_INDEX::CreateWordCon(const REF_BOOK_ID& id)
@@ -224,9 +219,7 @@ MORPH_FILE_CON* MORPH_FILE_INDEX::CreateWordCon(const REF_BOOK_ID& id)
     ClWordList list;
     if (!MapLists() || !FindWordList(id, &list, true))
         return nullptr;
-    std::vector<MORPH_CON_ENTRY> entries;
-    BuildStream(list, &entries);
-    return new MORPH_FILE_CON(this, std::move(entries));
+    return new MORPH_FILE_CON(this, list.m_offset, list.m_count);
 }
 
 DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity)

@@ -9,8 +9,9 @@
 // OpenFiles checks the sizes the headers imply, and every offset, index
 // and count is checked before it is read. A check that fails later counts
 // as a read given up: the word is not found, the document has no
-// positions, a stream ends with the entries built so far. Reads of the
-// views are guarded against in-page errors ("common/model/inpage.h").
+// positions, a stream ends at the element whose document does not resolve.
+// Reads of the views are guarded against in-page errors
+// ("common/model/inpage.h").
 //
 // Lifetime: owned by the word dictionary store, whose folder it reads at
 // OpenFiles. The streams made here point back to the index, which must
@@ -77,6 +78,12 @@ public:
     // end, into buffer (capacity as the unpackers keep it); the count, 0
     // for a block outside "Morph.crd" or one that cannot be read.
     DWORD DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity);
+    // The entry of element j of the list at byte offset list of "Morph.dls"
+    // (which the stream's creation checked): its block and the document
+    // whose blocks hold it. False when the element's offset or the
+    // documents do not say where it lies. Reads the views unguarded:
+    // callers run it inside a guarded read.
+    bool ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const;
 
 private:
     struct ClWordList {
@@ -98,10 +105,6 @@ private:
     // The positions of the forms of one word in the document's blocks.
     void WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end, std::vector<DWORD>* positions);
 
-    friend class MORPH_FILE_CON;
-    // Fills entries for the word's list (see CreateWordCon); the entries
-    // built until a check failed or a read was given up.
-    void BuildStream(const ClWordList& list, std::vector<MORPH_CON_ENTRY>* entries);
 
     ACCESS_DOC_BASE* m_store = nullptr;
     const uint8_t* m_di2 = nullptr;

@@ -73,9 +73,13 @@ Answer Read(const std::string& folder)
     answer.indexed = index.IsWordIndexed(REF_BOOK_ID(sBOOK_ID{0, 1}));
     std::unique_ptr<MORPH_FILE_CON> con(index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
     if (con) {
-        answer.entries = con->GetCount();
-        // Loading every entry's positions reads every block the stream names.
+        // The entries a walk meets: a stream resolves its elements as it
+        // goes, and ends at one whose document does not resolve. Loading
+        // every entry's positions reads every block the stream names.
+        answer.entries = 0;
         for (int moved = con->GetCount() > 0 ? 0 : 1; moved == 0; moved = con->Find(0, 0, 1)) {
+            ClDocId id;
+            answer.entries += con->GetDocId(id) ? 1 : 0;
             con->LoadCoords();
             for (uint32_t p = con->GetNextCoord(0); p != 0xFFFFFFFF; p = con->GetNextCoord(p + 1)) {
             }

@@ -230,6 +230,119 @@ TEST_F(MorphFileConTest, AStreamOfAWordWithoutDocumentsHasNoEntries)
     EXPECT_EQ(empty->GetNextCoord(0), 0xFFFFFFFFu);
 }
 
+// The stream's modes as a walk over the entries from the cursor reads them:
+// the model the galloping stream must agree with.
+struct ClStreamModel {
+    struct Entry {
+        uint32_t document;
+        uint32_t field;
+    };
+    static int Order(const Entry& e, uint32_t document, uint32_t field)
+    {
+        if (e.document != document)
+            return e.document < document ? -1 : 1;
+        return e.field == field ? 0 : e.field < field ? -1 : 1;
+    }
+    int Find(uint32_t document, uint32_t field, int16_t mode)
+    {
+        const auto count = static_cast<int32_t>(entries.size());
+        const int32_t from = cursor < 0 ? 0 : cursor;
+        if (mode == 7) {
+            for (int32_t i = 0; i < count; ++i)
+                if (Order(entries[i], document, field) == 0)
+                    return cursor = i, 0;
+            return 1;
+        }
+        if (mode == 9) {
+            for (int32_t i = from; i < count; ++i)
+                if (Order(entries[i], document, field) > 0)
+                    return cursor = i, 0;
+            return 1;
+        }
+        // Mode 8: the document's first entry at or above the field, else its
+        // first whole-document entry after the cursor, else what follows.
+        int32_t whole = -1;
+        int32_t i = from;
+        for (; i < count; ++i) {
+            if (entries[i].document < document)
+                continue;
+            if (entries[i].document > document)
+                break;
+            if (entries[i].field >= field)
+                return cursor = i, 0;
+            if (i > from && whole < 0 && (entries[i].field >> 16) == 0)
+                whole = i;
+        }
+        if (whole >= 0)
+            return cursor = whole, 0;
+        if (i < count)
+            return cursor = i, 0;
+        return 1;
+    }
+    std::vector<Entry> entries;
+    int32_t cursor = 0;
+};
+
+// Seeks forward and back, over lists of several blocks, from cursors
+// anywhere: the stream answers as a walk from the cursor would, and GetDocId
+// gives the entry the walk stands on.
+TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}};
+    ClStreamModel model;
+    const uint32_t documents = 50 + random() % (8 * MORPH_FILE_CON::kBlock);
+    for (uint32_t document = 1; document <= documents; ++document) {
+        // Whole-document entries (field numbers 0) and parts, some of them
+        // without the word.
+        for (uint32_t field : {0u, 1u, 0x10000u, 0x20001u}) {
+            if (random() % 3 == 0)
+                continue;
+            const bool word = random() % 4 != 0;
+            source.m_documents.push_back({document, field, {{{0, word ? 1u : 2u}, {document}}}});
+            if (word)
+                model.entries.push_back({document, field});
+        }
+    }
+    Write(Build(source));
+    ASSERT_EQ(Open(), 0u);
+    std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+    ASSERT_NE(con, nullptr);
+    ASSERT_EQ(con->GetCount(), static_cast<int32_t>(model.entries.size()));
+    const int16_t modes[] = {7, 8, 8, 8, 9, 9, 1, 2, 3};
+    for (int step = 0; step < 3000; ++step) {
+        const int16_t mode = modes[random() % std::size(modes)];
+        const uint32_t document = random() % (documents + 2);
+        const uint32_t field = std::initializer_list<uint32_t>{0, 1, 2, 0x10000, 0x10001, 0x20000, 0x20001,
+                                                               0x30000}.begin()[random() % 8];
+        int expected = 0;
+        if (mode == 1 || mode == 2 || mode == 3) {
+            const auto count = static_cast<int32_t>(model.entries.size());
+            if (mode == 3)
+                model.cursor = 0;
+            else if (mode == 1 ? model.cursor + 1 >= count : model.cursor <= 0)
+                expected = 1;
+            else
+                model.cursor += mode == 1 ? 1 : -1;
+        } else {
+            expected = model.Find(document, field, mode);
+        }
+        ASSERT_EQ(con->Find(document, field, mode), expected) << "step " << step << " mode " << mode;
+        ASSERT_EQ(con->GetCursor(), model.cursor) << "step " << step << " mode " << mode;
+        ClDocId id;
+        ASSERT_TRUE(con->GetDocId(id));
+        EXPECT_EQ(id.GetArtId(), model.entries[model.cursor].document);
+        EXPECT_EQ(id.GetFieldId(), model.entries[model.cursor].field);
+        if (random() % 16 == 0) {
+            EXPECT_EQ(con->Reset(), 1);
+            model.cursor = 0;
+        }
+    }
+}
+
 class MorphCoordTest : public MorphFileIndexTest {
 protected:
     void SetUp() override
