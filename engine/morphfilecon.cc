@@ -207,11 +207,19 @@ int MORPH_FILE_CON::FindNextOrEqual(uint32_t document, uint32_t field)
     // Every entry of the document from the cursor on lies before at, and
     // whole-document entries sort before its parts: the first of them
     // after the cursor is the only one that can stand for it.
+    // Most often the entry before is held and of another document.
+    if (at <= from ||
+        (at - 1 >= m_held && at - 1 < m_held + m_heldCount && m_block[at - 1 - m_held].m_document != document)) {
+        if (at >= m_count)
+            return 1;
+        m_cursor = at;
+        return 0;
+    }
     bool whole = false;
     int32_t candidate = at;
     auto look = [&] {
         whole = false;
-        if (at <= from || !EntryAt(at - 1, &e) || e.m_document != document)
+        if (!EntryAt(at - 1, &e) || e.m_document != document)
             return;
         int32_t first = at - 1;
         while (first > from && EntryAt(first - 1, &e) && e.m_document == document)

@@ -82,6 +82,11 @@ private:
     SEARCH_CON* m_stream = nullptr;  // owned
     int m_empty = 0;
     ClDocId m_current;
+    // The stream holds no entry from here to m_current (exclusive): what
+    // the last search learned, so that a position asked below m_current
+    // but not below here finds m_current again without a rewind. The
+    // greatest position when nothing is known.
+    ClDocId m_clear{0xFFFFFFFF, 0xFFFFFFFF};
     uint32_t m_filterField = 0;
     uint32_t m_coordHandle = kNoCoord;
 };

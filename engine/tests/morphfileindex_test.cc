@@ -16,6 +16,7 @@
 #include "engine/morphfileindex.h"
 #include "engine/morphfiles.h"
 #include "engine/morphnear.h"
+#include "engine/searchconnect.h"
 #include "platform/win/hresult.h"
 #include "engine/tests/morphkit.h"
 #include "recdb/tests/containerkit.h"
@@ -339,6 +340,74 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
         if (random() % 16 == 0) {
             EXPECT_EQ(con->Reset(), 1);
             model.cursor = 0;
+        }
+    }
+}
+
+// A store whose word streams come from an opened index.
+class ClIndexStore : public ClFolderStore {
+public:
+    ClIndexStore(const std::string& folder, MORPH_FILE_INDEX* index) : ClFolderStore(folder), m_index(index) {}
+    SEARCH_CON* CreateSearchCon(const REF_BOOK_ID& id, void*) override { return m_index->CreateWordCon(id); }
+
+private:
+    MORPH_FILE_INDEX* m_index;
+};
+
+// Connections over the stream, asked positions forward and back with and
+// without a filter field, agree with the connection that rewinds its
+// stream for every position before its current one and searches from the
+// first entry: what they skip is only the rewind.
+TEST_F(MorphFileIndexTest, ConnectionsAgreeWithRewindingEveryTime)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    ClStreamModel model;
+    const uint32_t documents = 20 + random() % (6 * MORPH_FILE_CON::kBlock);
+    for (uint32_t document = 1; document <= documents; ++document) {
+        for (uint32_t field : {0u, 1u, 0x10000u, 0x10001u}) {
+            if (random() % 2 == 0)
+                continue;
+            source.m_documents.push_back({document, field, {{{0, 1}, {document}}}});
+            model.entries.push_back({document, field});
+        }
+    }
+    Write(Build(source));
+    ASSERT_EQ(Open(), 0u);
+    ClIndexStore store(Folder(), m_index.get());
+    for (uint32_t filter : {0u, 1u}) {
+        SEARCH_CONECTION con;
+        ASSERT_EQ(con.CreateCon(&store, REF_BOOK_ID(sBOOK_ID{0, 1}), filter, nullptr), 1);
+        ClDocId current;
+        model.cursor = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const uint16_t mode = random() % 2 ? SEARCH_CONECTION::kNextOrEqual : SEARCH_CONECTION::kNext;
+            // Mostly near the current position, as the near check asks.
+            const uint32_t near = current.GetArtId() + random() % 5;
+            const uint32_t document = random() % 3 ? (near > 2 ? near - 2 : 0) : random() % (documents + 2);
+            const ClDocId pos(document, std::initializer_list<uint32_t>{0, 1, 0x10000, 0x10001, 0x20000}.begin()[random() % 5]);
+            // The rewinding connection, over the model.
+            int expected = 0;
+            if (pos < current) {
+                current = ClDocId(0, 0);
+                model.cursor = 0;
+            }
+            if (pos == current && pos != ClDocId(0, 0) && mode == SEARCH_CONECTION::kNextOrEqual) {
+                expected = 0;
+            } else {
+                int r = model.Find(pos.GetArtId(), pos.GetFieldId(), static_cast<int16_t>(mode));
+                for (; r == 0; r = model.Find(current.GetArtId(), current.GetFieldId(), 9)) {
+                    current = ClDocId(model.entries[model.cursor].document, model.entries[model.cursor].field);
+                    if (filter == 0 || filter == (current.GetFieldId() & 0xFFFF))
+                        break;
+                }
+                expected = r;
+            }
+            ASSERT_EQ(con.FindArticle(&pos, mode), expected) << "step " << step << " filter " << filter;
+            ASSERT_EQ(con.GetCurrentId(), current) << "step " << step << " filter " << filter;
         }
     }
 }

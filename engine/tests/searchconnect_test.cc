@@ -88,6 +88,52 @@ TEST_F(SearchConnectTest, WithoutAFilterEveryPositionCounts)
     EXPECT_EQ(walked, (std::vector<ClDocId>{{1, 0x10003}, {2, 0x10001}, {2, 0x20003}}));
 }
 
+// A connection that searched from before a gap in its stream knows the gap
+// holds no entry: asked a position inside it, before the current one, it
+// answers the current one without a rewind and without asking the stream
+// (what a rewind and a search would come back to). A position before the
+// gap, or what a filter field skipped, rewinds as before.
+TEST_F(SearchConnectTest, APositionInsideTheGapSearchedAnswersWithoutARewind)
+{
+    std::shared_ptr<ClSpyLog> log =
+        m_store->AddWord(1, {Entry(1, 0), Entry(4, 0), Entry(4, 0x10001), Entry(9, 0), Entry(12, 0)});
+    ASSERT_EQ(m_con->CreateCon(m_store, Word(1), 0, nullptr), 1);
+    using Call = ClSpyLog::FindCall;
+    const struct {
+        ClDocId pos;
+        uint16_t mode;
+        ClDocId current;
+        std::vector<Call> finds;
+        int resets;
+    } rows[] = {
+        {{2, 0}, 8, {4, 0}, {{2, 0, 8}}, 0},
+        // Inside the gap searched (2, 0) up to (4, 0): nothing to ask.
+        {{3, 7}, 8, {4, 0}, {}, 0},
+        {{2, 0}, 9, {4, 0}, {}, 0},
+        // Before the gap: rewound.
+        {{1, 5}, 8, {4, 0}, {{1, 5, 8}}, 1},
+        {{4, 0x10001}, 9, {9, 0}, {{4, 0x10001, 9}}, 0},
+        // After (4, 0x10001): the gap of a mode 9 search starts past it.
+        {{5, 0}, 8, {9, 0}, {}, 0},
+        {{4, 0x10001}, 8, {4, 0x10001}, {{4, 0x10001, 8}}, 1},
+        // A rewind forgets the gap.
+        {{10, 0}, 8, {12, 0}, {{10, 0, 8}}, 0},
+    };
+    for (const auto& row : rows) {
+        log->m_finds.clear();
+        log->m_resets = 0;
+        EXPECT_EQ(m_con->FindArticle(&row.pos, row.mode), 0) << row.pos.GetArtId() << " mode " << row.mode;
+        EXPECT_EQ(m_con->GetCurrentId(), row.current) << row.pos.GetArtId() << " mode " << row.mode;
+        EXPECT_EQ(log->m_finds, row.finds) << row.pos.GetArtId() << " mode " << row.mode;
+        EXPECT_EQ(log->m_resets, row.resets) << row.pos.GetArtId() << " mode " << row.mode;
+    }
+    ASSERT_EQ(m_con->SearchReset(), 1);
+    const ClDocId inside(11, 0);
+    log->m_finds.clear();
+    EXPECT_EQ(m_con->FindArticle(&inside, 8), 0);
+    EXPECT_EQ(log->m_finds, (std::vector<Call>{{11, 0, 8}})) << "nothing is known after a reset";
+}
+
 TEST_F(SearchConnectTest, AFailingStreamAnswersMinusOne)
 {
     std::shared_ptr<ClSpyLog> log = m_store->AddWord(1, {Entry(1, 0x10003), Entry(2, 0x10001)});
