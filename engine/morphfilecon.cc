@@ -49,12 +49,17 @@ bool MORPH_FILE_CON::Hold(int32_t j)
         return true;
     if (j < 0 || j >= m_count)
         return false;
+    // A walk that goes on past the held elements takes a whole block; a
+    // seek that lands elsewhere takes a few around where it landed, the
+    // one before included (a seek for a document the word is not in asks
+    // whether that one is of the same document).
+    const bool walking = m_heldCount > 0 && j == m_held + m_heldCount;
+    const int32_t first = walking || j == 0 ? j : j - 1;
+    const int32_t last = std::min(first + (walking ? kBlock : kLanding), m_count);
     // Nothing is held while the block fills: a read given up half-way
     // leaves no stale block behind.
     m_held = -1;
     m_heldCount = 0;
-    const int32_t first = j / kBlock * kBlock;
-    const int32_t last = std::min(first + kBlock, m_count);
     int32_t filled = 0;
     for (int32_t i = first; i < last; ++i, ++filled) {
         if (!m_index->ResolveEntry(m_list, static_cast<uint32_t>(i), &m_block[filled])) {
@@ -130,8 +135,6 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
             }
         }
         hi = std::min<int64_t>(hi, m_count);
-        if (lo < hi && lo / kBlock == (hi - 1) / kBlock)
-            (void)Hold(static_cast<int32_t>(lo));
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo) / 2;
             if (before(mid))

@@ -4,11 +4,11 @@
 // positions in the current entry's document, decoded on demand into a
 // buffer kept between entries.
 //
-// The list is read where it lies: a step resolves the documents of the
-// block of elements it lands in (kBlock at a time, held until a step lands
-// in another block), and a seek gallops from where the stream last stood,
-// forward or back, probing single elements, before it resolves the block
-// of its answer. So a stream costs nothing for the elements a search
+// The list is read where it lies: a seek gallops from where the stream
+// last stood, forward or back, probing single elements, and resolves the
+// documents of a few elements around its answer; a walk from there
+// resolves kBlock elements at a time. The resolved elements are held until
+// a step leaves them. So a stream costs nothing for the elements a search
 // skips, and a document asked before the current one is found by the same
 // search as one after it. Elements are in the documents' order because
 // the blocks of "Morph.crd" are; an element whose document cannot be
@@ -51,25 +51,27 @@ public:
     int32_t GetCount() const { return m_count; }
     int32_t GetCursor() const { return m_cursor; }
 
-    // The elements resolved together.
+    // The elements a walk resolves together, and a seek where it lands.
     static constexpr int32_t kBlock = 32;
+    static constexpr int32_t kLanding = 4;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
     int FindNextOrEqual(uint32_t document, uint32_t field);
     // The first element in [from, m_count) not below (document, field), or
-    // with strict above it; m_count when there is none. The block of the
-    // answer is held afterwards.
+    // with strict above it; m_count when there is none. The answer is held
+    // afterwards.
     int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
-    // The current entry, its block held; null outside the entries or when
-    // it does not resolve.
+    // The current entry, held; null outside the entries or when it does
+    // not resolve.
     const MORPH_CON_ENTRY* Current();
 
     // The two below read the mapped views: callers run them inside a
     // guarded read. A failing element cuts m_count to its index.
-    // Element j's entry: from the held block, else resolved alone.
+    // Element j's entry: held, else resolved alone.
     bool EntryAt(int32_t j, MORPH_CON_ENTRY* entry);
-    // Holds the block of element j; false when j does not resolve.
+    // Holds elements from j or the one before; false when j does not
+    // resolve.
     bool Hold(int32_t j);
 
     MORPH_FILE_INDEX* m_index;
@@ -77,7 +79,7 @@ private:
     int32_t m_count;
     int32_t m_cursor = 0;      // -1 only after mode 4 on an empty stream
     int32_t m_hint = 0;        // where the last seek ended, kept by Reset
-    int32_t m_held = -1;       // first element of the held block; -1 none
+    int32_t m_held = -1;       // first element held; -1 none
     int32_t m_heldCount = 0;
     MORPH_CON_ENTRY m_block[kBlock];
 
