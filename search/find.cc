@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "classlib/services/progressnotify.h"
+#include "search/schbuilder.h"
 #include "search/schcontext.h"
 #include "search/schnode.h"
 #include "search/schterminator.h"
@@ -22,10 +23,9 @@ ClFind::~ClFind()
 
 void ClFind::RemoveAll()
 {
-    delete m_pRoot;
+    m_pRoot.reset();
     delete m_pTerminator;
     delete m_pContext;
-    m_pRoot = nullptr;
     m_pTerminator = nullptr;
     m_pContext = nullptr;
     ReleaseProgress();
@@ -44,7 +44,6 @@ bool ClFind::Create(IUnknown* base, const ClQuery& query)
     m_last.SetUndef();
     m_pContext = new ClSchContext(base);
     m_pTerminator = new ClSchTerminator(m_pContext);
-    m_pRoot = new ClSchNode;
     return Build(query);
 }
 
@@ -53,8 +52,8 @@ bool ClFind::Build(const ClQuery& query)
     // Over no base the AND would be with TRUE, which changes nothing but
     // puts one more node on every step of the walk.
     if (!m_pContext->GetBase())
-        return m_pRoot->Build(query, m_pContext, 0);
-    return m_pRoot->Build(query & ClQuery(m_pContext->GetBase()), m_pContext, 0);
+        return ClSchBuilder(m_pContext).Build(query, 0, &m_pRoot);
+    return ClSchBuilder(m_pContext).Build(query & ClQuery(m_pContext->GetBase()), 0, &m_pRoot);
 }
 
 HRESULT ClFind::Reset(const ClQuery& query)
@@ -110,13 +109,13 @@ int ClFind::GetDocCount()
 
 bool ClFind::GetSubdocPrecision() const
 {
-    return m_pContext && m_pContext->m_bPrecision;
+    return m_pContext && m_pContext->GetPrecision();
 }
 
 void ClFind::SetSubdocPrecision(bool precise)
 {
     if (m_pContext)
-        m_pContext->m_bPrecision = precise;
+        m_pContext->SetPrecision(precise);
 }
 
 ClDocId ClFind::GetNext()

@@ -20,6 +20,8 @@
 // search interface.
 #pragma once
 
+#include <memory>
+
 #include "common/model/docid.h"
 #include "common/model/query.h"
 #include "search/schfinderror.h"
@@ -82,7 +84,7 @@ public:
     void SetSubdocPrecision(bool precise);
 
     // The evaluation tree (null after RemoveAll).
-    const ClSchNode* GetRoot() const { return m_pRoot; }
+    const ClSchNode* GetRoot() const { return m_pRoot.get(); }
 
 private:
     bool Build(const ClQuery& query);
@@ -90,7 +92,7 @@ private:
     void ReleaseProgress();
 
     ClSchContext* m_pContext = nullptr;
-    ClSchNode* m_pRoot = nullptr;
+    std::unique_ptr<ClSchNode> m_pRoot;
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
     ISrvProgressNotify* m_pProgress = nullptr;

@@ -1,64 +1,50 @@
-#include "search/schanswer.h"
-#include "search/schcontext.h"
-#include "search/schoperation.h"
+#include "search/schand.h"
 
-const ClSchAnd& ClSchAnd::Instance()
-{
-    static const ClSchAnd instance;
-    return instance;
-}
+#include "search/schfinderror.h"
 
-int ClSchAnd::Answer(int left, int right) const
+void ClSchAnd::Step(ClDocId from, bool orEqual)
 {
-    return SchAndAnswer(left, right);
-}
-
-void ClSchAnd::Step(ClSchNode& node, ClDocId from, bool orEqual) const
-{
-    ClSchContext& context = Context(node);
-    ClDocId& current = Current(node);
-    ClSchNode& left = Left(node);
-    ClSchNode& right = Right(node);
-    current = from;
+    ClSchNode& left = *m_pLeft;
+    ClSchNode& right = *m_pRight;
+    m_current = from;
     if (!left.CanEnumerate()) {
         if (!right.CanEnumerate()) {
-            SetError(node, 3);
+            SetError(ClFindError::ERR_OUT_OF_ORDER);
             return;
         }
-        current = right.GetNext(current, orEqual);
-        CombineAnd(node);
+        m_current = right.GetNext(m_current, orEqual);
+        Combine();
         return;
     }
     // Leapfrog: each operand in turn steps to at least where the other
     // stands, until both stand on one document (or one runs out).
     auto settled = [&] {
-        CombineAnd(node);
-        return node.ShouldStop() || State(node) > 0 || !node.CanEnumerate() || current.IsUndef();
+        Combine();
+        return ShouldStop() || m_nState > 0 || !m_bCanEnumerate || m_current.IsUndef();
     };
     ClDocId pass;
     for (bool first = true;; first = false) {
-        current = left.GetNext(current, first ? orEqual : true);
-        if (settled() || (!first && context.Compare(current, pass) == 0))
+        m_current = left.GetNext(m_current, first ? orEqual : true);
+        if (settled() || (!first && m_pContext->Compare(m_current, pass) == 0))
             return;
-        pass = current;
+        pass = m_current;
         if (!right.CanEnumerate())
             return;
-        current = right.GetNext(current, true);
-        if (settled() || context.Compare(current, pass) == 0)
+        m_current = right.GetNext(m_current, true);
+        if (settled() || m_pContext->Compare(m_current, pass) == 0)
             return;
-        pass = current;
+        pass = m_current;
     }
 }
 
-int ClSchAnd::Check(ClSchNode& node, ClDocId& pos) const
+int ClSchAnd::CheckHere(ClDocId& pos)
 {
     int first = 0;
-    if (LeftDecides(node, pos, first))
+    if (LeftDecides(pos, first))
         return first;
-    ClDocId& current = Current(node);
-    int second = CheckOperand(node, Right(node), current);
+    const int second = CheckOperand(*m_pRight, m_current);
     if (second == 0)
         return 0;
-    pos = current;
+    pos = m_current;
     return SchAndAnswer(first, second);
 }

@@ -1,9 +1,8 @@
 #include "search/scharrayleaf.h"
 
-#include "search/schcontext.h"
 
-ClSchArrayLeaf::ClSchArrayLeaf(ISchDateFind* dateFind, ClSchContext* context)
-    : ClSchStreamLeaf(context), m_pDateFind(dateFind)
+ClSchArrayLeaf::ClSchArrayLeaf(ISchDateFind* dateFind, const ClSchOrder* order)
+    : ClSchStreamLeaf(order), m_pDateFind(dateFind)
 {
     m_pDateFind->AddRef();
     (void)Reset();
@@ -63,7 +62,7 @@ HRESULT ClSchArrayLeaf::Walk(ClDocId* pos, bool orEqual)
         *pos = m_pArray->GetAt(0);
         return S_OK;
     }
-    auto order = [&](LONG i) { return m_pContext->Compare(m_pArray->GetAt(i), *pos); };
+    auto order = [&](LONG i) { return m_pOrder->Compare(m_pArray->GetAt(i), *pos); };
     LONG found;
     const int here = order(m_nIndex);
     if (here == 0 && orEqual) {

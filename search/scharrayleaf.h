@@ -11,7 +11,7 @@
 class ClSchArrayLeaf : public ClSchStreamLeaf {
 public:
     // Takes its own reference on dateFind and resets it.
-    ClSchArrayLeaf(ISchDateFind* dateFind, ClSchContext* context);
+    ClSchArrayLeaf(ISchDateFind* dateFind, const ClSchOrder* order);
     ~ClSchArrayLeaf() override;
 
     IUnknown* GetObject() const override { return m_pDateFind; }

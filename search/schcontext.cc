@@ -22,12 +22,12 @@ Interface* Ask(IUnknown* object, REFIID iid)
 // A leaf of kind Leaf over the interface when the object answers it; the
 // leaf takes its own reference and the one QueryInterface gave goes back.
 template <class Leaf, class Interface>
-ClSchLeaf* TryLeaf(IUnknown* object, REFIID iid, ClSchContext* context)
+ClSchLeaf* TryLeaf(IUnknown* object, REFIID iid, const ClSchOrder* order)
 {
     Interface* answered = Ask<Interface>(object, iid);
     if (!answered)
         return nullptr;
-    ClSchLeaf* leaf = new Leaf(answered, context);
+    ClSchLeaf* leaf = new Leaf(answered, order);
     answered->Release();
     return leaf;
 }
@@ -69,13 +69,13 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
     auto found = m_leaves.find(object);
     if (found != m_leaves.end())
         return found->second;
-    ClSchLeaf* leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, this);
+    ClSchLeaf* leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, &m_order);
     if (!leaf)
-        leaf = TryLeaf<ClSchIteratorLeaf, ISchIterator>(object, IID_ISchIterator, this);
+        leaf = TryLeaf<ClSchIteratorLeaf, ISchIterator>(object, IID_ISchIterator, &m_order);
     if (!leaf)
-        leaf = TryLeaf<ClSchForwardLeaf, ISchForwardIterator>(object, IID_ISchForwardIterator, this);
+        leaf = TryLeaf<ClSchForwardLeaf, ISchForwardIterator>(object, IID_ISchForwardIterator, &m_order);
     if (!leaf)
-        leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, this);
+        leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, &m_order);
     if (leaf)
         m_leaves[object] = leaf;
     return leaf;

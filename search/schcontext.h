@@ -1,18 +1,19 @@
-// ClSchContext: the state that every node and leaf of one find object's
-// evaluation shares: the error, the precision, the stop flags, the count of
-// found documents, the object that stands for all documents of the base and
-// the leaves, one per distinct search object.
+// ClSchContext: the state that every node of one find object's evaluation
+// shares: the error, the order of positions (the precision), the stop
+// flags, the count of found documents, the object that stands for all
+// documents of the base and the leaves, one per distinct search object.
 //
 // Owned by its ClFind. It holds one reference on the base object and owns
-// the leaves; the leaves hold their objects.
+// the leaves; the leaves hold their objects and know only the order of
+// positions, not the context.
 #pragma once
 
 #include <map>
 
 #include "common/model/docid.h"
 #include "platform/com/unknwn.h"
-
-class ClSchLeaf;
+#include "search/schleaf.h"
+#include "search/schorder.h"
 
 class ClSchContext {
 public:
@@ -36,37 +37,24 @@ public:
     // error is recorded.
     bool ShouldStop() const { return m_bTerminate || m_nError != 0; }
 
-    // Position order under the evaluation's precision.
-    int Compare(const ClDocId& a, const ClDocId& b) const { return ClDocId::Compare(a, b, m_bPrecision); }
-    ClDocId GetMin(const ClDocId& a, const ClDocId& b) const { return ClDocId::GetMin(a, b, m_bPrecision); }
-    // The lesser of two positions, one with document number 0 not counting.
-    // Inline: an OR asks it for every operand it steps.
-    ClDocId GetMinSet(const ClDocId& a, const ClDocId& b) const
-    {
-        if (a.IsUndef())
-            return b;
-        if (b.IsUndef())
-            return a;
-        return GetMin(a, b);
-    }
-    // Unless precise, positions are handed to objects without sub-position.
-    // Inline: every step of a stream asks it.
-    void ClearSubPosition(ClDocId& pos) const
-    {
-        if (!m_bPrecision)
-            pos.RefineFieldId();
-    }
+    // Position order under the evaluation's precision (search/schorder.h).
+    int Compare(const ClDocId& a, const ClDocId& b) const { return m_order.Compare(a, b); }
+    ClDocId GetMin(const ClDocId& a, const ClDocId& b) const { return m_order.GetMin(a, b); }
+    ClDocId GetMinSet(const ClDocId& a, const ClDocId& b) const { return m_order.GetMinSet(a, b); }
+    const ClSchOrder& GetOrder() const { return m_order; }
+    bool GetPrecision() const { return m_order.m_bPrecision; }
+    void SetPrecision(bool precise) { m_order.m_bPrecision = precise; }
 
     IUnknown* GetBase() const { return m_pBase; }
 
     int m_nError = 0;            // a ClFindError code
-    bool m_bPrecision = false;   // sub-document precision
     bool m_bTerminate = false;   // a terminate is requested
     bool m_bStopped = false;     // a step ended on a pending terminate
     bool m_bFinished = false;    // a full enumeration ended
     int m_nFound = 0;            // documents delivered since the last reset
 
 private:
+    ClSchOrder m_order;          // sub-document precision off
     IUnknown* m_pBase;
     std::map<IUnknown*, ClSchLeaf*> m_leaves;
 };

@@ -65,5 +65,5 @@ void SchDumpTree(const ClSchNode* node, int level, const SchDumpLine& line)
 
 void ClFind::Dump(int level)
 {
-    SchDumpTree(m_pRoot, level, &ClSchMonitor::AddNode);
+    SchDumpTree(m_pRoot.get(), level, &ClSchMonitor::AddNode);
 }

@@ -1,9 +1,8 @@
 #include "search/schfilterleaf.h"
 
 #include "search/schanswer.h"
-#include "search/schcontext.h"
 
-ClSchFilterLeaf::ClSchFilterLeaf(ISchFilter* filter, ClSchContext* context) : ClSchLeaf(context), m_pFilter(filter)
+ClSchFilterLeaf::ClSchFilterLeaf(ISchFilter* filter, const ClSchOrder* order) : ClSchLeaf(order), m_pFilter(filter)
 {
     m_pFilter->AddRef();
     (void)Reset();
@@ -19,7 +18,7 @@ int ClSchFilterLeaf::Check(ClDocId& pos)
     if (pos.IsUndef())
         return 0;
     if (!m_current.IsUndef()) {
-        int order = m_pContext->Compare(pos, m_current);
+        int order = m_pOrder->Compare(pos, m_current);
         if (order < 0) {
             // Positions only ascend between resets: going back starts over.
             if (!Reset())

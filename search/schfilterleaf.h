@@ -8,7 +8,7 @@
 class ClSchFilterLeaf : public ClSchLeaf {
 public:
     // Takes its own reference on filter and resets it.
-    ClSchFilterLeaf(ISchFilter* filter, ClSchContext* context);
+    ClSchFilterLeaf(ISchFilter* filter, const ClSchOrder* order);
     ~ClSchFilterLeaf() override;
 
     int Check(ClDocId& pos) override;

@@ -1,9 +1,8 @@
 #include "search/schforwardleaf.h"
 
-#include "search/schcontext.h"
 
-ClSchForwardLeaf::ClSchForwardLeaf(ISchForwardIterator* iterator, ClSchContext* context)
-    : ClSchStreamLeaf(context), m_pIterator(iterator)
+ClSchForwardLeaf::ClSchForwardLeaf(ISchForwardIterator* iterator, const ClSchOrder* order)
+    : ClSchStreamLeaf(order), m_pIterator(iterator)
 {
     m_pIterator->AddRef();
     (void)Reset();
@@ -25,7 +24,7 @@ ClDocId ClSchForwardLeaf::Advance(ClDocId from, int& state, bool orEqual)
     if (!orEqual)
         return ClSchStreamLeaf::Advance(from, state, false);
     if (!from.IsUndef() && !m_current.IsUndef()) {
-        int order = m_pContext->Compare(from, m_current);
+        int order = m_pOrder->Compare(from, m_current);
         if (order == 0) {
             state = m_nState;
             return m_current;
@@ -39,7 +38,7 @@ ClDocId ClSchForwardLeaf::Advance(ClDocId from, int& state, bool orEqual)
     // moves on, or the stream counts as broken and ends).
     for (;;) {
         ClDocId next = Next(m_current, state);
-        if (next.IsUndef() || m_pContext->Compare(next, from) >= 0)
+        if (next.IsUndef() || m_pOrder->Compare(next, from) >= 0)
             return next;
     }
 }

@@ -9,7 +9,7 @@
 class ClSchForwardLeaf : public ClSchStreamLeaf {
 public:
     // Takes its own reference on iterator and resets it.
-    ClSchForwardLeaf(ISchForwardIterator* iterator, ClSchContext* context);
+    ClSchForwardLeaf(ISchForwardIterator* iterator, const ClSchOrder* order);
     ~ClSchForwardLeaf() override;
 
     // GetNextOrEqual by repeated GetNext.

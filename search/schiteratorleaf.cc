@@ -1,7 +1,7 @@
 #include "search/schiteratorleaf.h"
 
-ClSchIteratorLeaf::ClSchIteratorLeaf(ISchIterator* iterator, ClSchContext* context)
-    : ClSchStreamLeaf(context), m_pIterator(iterator)
+ClSchIteratorLeaf::ClSchIteratorLeaf(ISchIterator* iterator, const ClSchOrder* order)
+    : ClSchStreamLeaf(order), m_pIterator(iterator)
 {
     m_pIterator->AddRef();
     m_pDirect = m_pIterator;

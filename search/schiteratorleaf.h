@@ -7,7 +7,7 @@
 class ClSchIteratorLeaf : public ClSchStreamLeaf {
 public:
     // Takes its own reference on iterator and resets it.
-    ClSchIteratorLeaf(ISchIterator* iterator, ClSchContext* context);
+    ClSchIteratorLeaf(ISchIterator* iterator, const ClSchOrder* order);
     ~ClSchIteratorLeaf() override;
 
     IUnknown* GetObject() const override { return m_pIterator; }

@@ -1,7 +1,6 @@
 #include "search/schleaf.h"
 
 #include "search/schanswer.h"
-#include "search/schcontext.h"
 
 ClDocId ClSchLeaf::Advance(ClDocId from, int& state, bool orEqual)
 {
@@ -41,7 +40,7 @@ int ClSchLeaf::CheckCurrent(ClDocId& pos)
         pos = m_current;
         return answer;
     }
-    int order = m_pContext->Compare(pos, m_current);
+    int order = m_pOrder->Compare(pos, m_current);
     if (order > 0)
         return 0;  // the object went backwards
     // The answer is about the position asked; a position the object moved

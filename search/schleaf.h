@@ -5,17 +5,17 @@
 //
 // One leaf per distinct object, owned by the context and shared by every
 // tree node that names the object, so all of them see one current position.
-// The leaf holds one reference on the interface it was built over.
+// The leaf holds one reference on the interface it was built over, and
+// compares positions in the evaluation's order (search/schorder.h).
 #pragma once
 
 #include "common/model/docid.h"
 #include "platform/com/unknwn.h"
-
-class ClSchContext;
+#include "search/schorder.h"
 
 class ClSchLeaf {
 public:
-    explicit ClSchLeaf(ClSchContext* context) : m_pContext(context) {}
+    explicit ClSchLeaf(const ClSchOrder* order) : m_pOrder(order) {}
     virtual ~ClSchLeaf() = default;
     ClSchLeaf(const ClSchLeaf&) = delete;
     ClSchLeaf& operator=(const ClSchLeaf&) = delete;
@@ -49,7 +49,7 @@ protected:
     // Checks pos through the object, which may move it forward.
     int CheckCurrent(ClDocId& pos);
 
-    ClSchContext* m_pContext;     // not owned
+    const ClSchOrder* m_pOrder;   // the evaluation's, not owned
     ClDocId m_current;            // document number 0: none
     int m_nState = 0;             // the answer that belongs to m_current
     bool m_bNoCheck = false;      // the object's check answered E_NOTIMPL once

@@ -1,117 +1,95 @@
 // ClSchNode: one node of the evaluation tree that a find object builds from
-// its query. Inner nodes combine two operands with AND, OR or SUB (and-not);
-// leaf nodes stand on a leaf (search/schleaf.h); constant nodes are TRUE and
-// FALSE. Every node keeps a current position, the answer that belongs to it
-// (its state) and whether it can enumerate documents at all: candidates come
-// from the operands that can, the others are only checked.
+// its query (search/schbuilder.h). Each kind of node is a class of its own
+// that holds its operands and knows its own step and check: the node of a
+// leaf (search/schleafnode.h); AND, OR and SUB over two operands
+// (search/schand.h, search/schor.h, search/schsub.h) and the constants
+// (search/schpairnode.h); an OR over many word streams at once
+// (search/schormany.h). What every node has is here: a current position,
+// the answer that belongs to it (its state), whether it can enumerate
+// documents at all, and the checks every step and every check of a node
+// makes before the kind's own. Candidates come from the operands that can
+// enumerate; the others are only checked.
 //
-// Each operation's stepping and checking lives in its own small class
-// (search/schoperation.h); the node holds what they share. An OR over three
-// or more word streams holds them as one list of operands in place of two
-// children (search/schormany.h). A node owns its children and operands,
-// never its leaf (the context does). Nodes are not copied.
+// A node owns its operands, never its leaf (the context does). Nodes are
+// not copied.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "common/model/docid.h"
 #include "common/model/query.h"
+#include "search/schanswer.h"
 #include "search/schcontext.h"
 
 class ClSchLeaf;
 
 class ClSchNode {
 public:
-    // A new node is TRUE: operation 17, no leaf, no children.
-    ClSchNode() = default;
-    virtual ~ClSchNode();
+    ClSchNode(ClSchContext* context, int operation, int depth)
+        : m_pContext(context), m_nOperation(operation), m_nDepth(depth)
+    {
+    }
+    virtual ~ClSchNode() = default;
     ClSchNode(const ClSchNode&) = delete;
     ClSchNode& operator=(const ClSchNode&) = delete;
 
     // Forgets the position and takes the state of a fresh evaluation; deep
-    // resets the children first. False on failure (the error is recorded).
-    virtual bool Reset(bool deep);
+    // resets the operands first. False on failure (the error is recorded).
+    virtual bool Reset(bool deep) = 0;
     // The next candidate after from (at it with orEqual); 0 at the end.
-    virtual ClDocId GetNext(ClDocId from, bool orEqual);
-    // GetNext for an operand of a list OR, a stream leaf's node that can
-    // enumerate and stands on a document at or before from (not 0): the
-    // same answer without the checks that cannot fail for it.
-    ClDocId StepStream(ClDocId from, bool orEqual);
+    ClDocId GetNext(ClDocId from, bool orEqual);
+    // GetNext, answered at once when the node stands past from on a
+    // candidate it has not given yet: of a word's many forms most do.
+    ClDocId GetNextFrom(ClDocId from, bool orEqual)
+    {
+        if (!from.IsUndef() && !m_current.IsUndef() && !SchIsFinal(m_nState) && !ShouldStop() &&
+            m_pContext->Compare(from, m_current) < 0)
+            return m_current;
+        return GetNext(from, orEqual);
+    }
     // The answer for pos; may move pos forward to the next position worth
     // a check.
-    virtual int Check(ClDocId& pos);
-    // The node's state and enumerability from its children's.
-    virtual bool Combine();
-    virtual void CombineAnd();
-    virtual void CombineOr();
-    virtual void CombineSub();
-    // Inline: every step asks it twice.
-    bool ShouldStop() const { return m_pContext->ShouldStop(); }
-    void StepLeaf(ClDocId from, bool orEqual);
-    ClDocId Settled(ClDocId from, bool orEqual);
-    virtual void StepOr(ClDocId from, bool orEqual);
-    virtual void StepAnd(ClDocId from, bool orEqual);
-    virtual void StepSub(ClDocId from, bool orEqual);
-    virtual int CheckLeaf(ClDocId& pos);
-    virtual int CheckOr(ClDocId& pos);
-    virtual int CheckAnd(ClDocId& pos);
-    virtual int CheckSub(ClDocId& pos);
+    int Check(ClDocId& pos);
 
-    // Mirrors query below this node. NOT x becomes SUB(all documents of the
-    // base, x). False when the tree cannot be built: error 1 for a NOT
-    // without operand; no error when a leaf object answers no search
-    // interface (the node then stays an empty leaf).
-    bool Build(const ClQuery& query, ClSchContext* context, int depth);
+    // Every step asks it twice.
+    bool ShouldStop() const { return m_pContext->ShouldStop(); }
 
     int GetOperation() const { return m_nOperation; }
-    ClSchLeaf* GetLeaf() const { return m_pLeaf; }
-    ClSchNode* GetLeft() const { return m_pLeft; }
-    ClSchNode* GetRight() const { return m_pRight; }
-    // An OR's streams when it holds them as one list (no children then).
-    const std::vector<ClSchNode*>& GetOperands() const { return m_operands; }
-    // Builds every OR of three or more streams as a tree of two-operand ORs
-    // from now on (false, the default, gathers them): the tests' oracle.
-    static void TestKeepTwoOperandOrs(bool keep);
+    virtual ClSchLeaf* GetLeaf() const { return nullptr; }
+    virtual ClSchNode* GetLeft() const { return nullptr; }
+    virtual ClSchNode* GetRight() const { return nullptr; }
+    // An OR's streams when it holds them as one list (no left and right).
+    virtual const std::vector<ClSchNode*>& GetOperands() const;
     const ClDocId& GetCurrent() const { return m_current; }
     int GetState() const { return m_nState; }
     bool CanEnumerate() const { return m_bCanEnumerate; }
     int GetDepth() const { return m_nDepth; }
+    void SetDepth(int depth) { m_nDepth = depth; }
     // What the monitor knows the node by: its leaf for a leaf node.
-    const void* GetMonitorKey() const { return m_pLeaf ? static_cast<const void*>(m_pLeaf) : this; }
+    const void* GetMonitorKey() const { return m_pMonitorKey ? m_pMonitorKey : this; }
 
-private:
-    friend class ClSchOperation;
-    friend class ClSchAnd;
-    friend class ClSchOr;
-    friend class ClSchSub;
-    friend class ClSchOrMany;
+protected:
+    // The kind's own step from from: the new position, state and
+    // enumerability. Called only on a node that can enumerate and has all
+    // its operands.
+    virtual void Step(ClDocId from, bool orEqual) = 0;
+    // The kind's own check of pos, after the answers every node gives at
+    // once (a final state, no position, a position passed or decided).
+    virtual int CheckHere(ClDocId& pos) = 0;
+    // Whether the build gave the node every operand it needs.
+    virtual bool IsComplete() const { return true; }
 
-    void SetError(int error);
-    void DeleteChildren();
-    // An OR whose operands, through ORs below it, are three or more stream
-    // leaves takes those leaves as its operands and drops the ORs between.
-    void GatherStreams();
-    bool HasOperands() const { return (m_pLeft && m_pRight) || !m_operands.empty(); }
+    // Where a step ends: nowhere when the search was stopped meanwhile, and
+    // on an equal position the lesser of the two, as GetMin orders them.
+    ClDocId Settled(ClDocId from, bool orEqual);
+    void SetError(int error) { m_pContext->m_nError = error; }
+    const ClSchOrder& Order() const { return m_pContext->GetOrder(); }
 
-    ClSchLeaf* m_pLeaf = nullptr;
-    ClSchNode* m_pLeft = nullptr;
-    ClSchNode* m_pRight = nullptr;
-    std::vector<ClSchNode*> m_operands;
-    // A list OR's operands that can enumerate; valid while m_bQueued,
-    // which a reset clears. Each entry keeps its operand's position as one
-    // number, so a step compares numbers instead of calling back into the
-    // operands; the least position last.
-    struct Queued {
-        uint64_t m_key;
-        ClSchNode* m_pNode;
-    };
-    std::vector<Queued> m_queue;
-    bool m_bQueued = false;
-    int m_nOperation = FND_OP_TRUE;
-    ClSchContext* m_pContext = nullptr;
-    ClDocId m_current;
-    int m_nState = 0;
+    ClSchContext* m_pContext;  // not owned
+    ClDocId m_current;         // document number 0: none
+    int m_nState = 0;          // the answer that belongs to m_current
     bool m_bCanEnumerate = false;
-    int m_nDepth = 0;
+    int m_nOperation;          // a FND_OP value
+    int m_nDepth;              // nesting level, for the dump only
+    const void* m_pMonitorKey = nullptr;  // null: the node itself
 };

@@ -1,61 +1,38 @@
-#include "search/schanswer.h"
-#include "search/schcontext.h"
-#include "search/schoperation.h"
+#include "search/schor.h"
 
-const ClSchOr& ClSchOr::Instance()
-{
-    static const ClSchOr instance;
-    return instance;
-}
+#include "search/schfinderror.h"
 
-ClDocId ClSchOr::Next(ClSchNode& operand, ClDocId from, bool orEqual)
+void ClSchOr::Step(ClDocId from, bool orEqual)
 {
-    // Of a word's many forms most stand past the position asked: the answer
-    // the operand's GetNext would give at once, without the call.
-    const ClDocId& current = operand.GetCurrent();
-    if (!from.IsUndef() && !current.IsUndef() && !SchIsFinal(operand.GetState()) && !operand.ShouldStop() &&
-        Context(operand).Compare(from, current) < 0)
-        return current;
-    return operand.GetNext(from, orEqual);
-}
-
-int ClSchOr::Answer(int left, int right) const
-{
-    return SchOrAnswer(left, right);
-}
-
-void ClSchOr::Step(ClSchNode& node, ClDocId from, bool orEqual) const
-{
-    ClSchNode& left = Left(node);
-    ClSchNode& right = Right(node);
+    ClSchNode& left = *m_pLeft;
+    ClSchNode& right = *m_pRight;
     if (!left.CanEnumerate() && !right.CanEnumerate()) {
-        SetError(node, 3);
+        SetError(ClFindError::ERR_OUT_OF_ORDER);
         return;
     }
     ClDocId fromLeft, fromRight;
     if (left.CanEnumerate())
-        fromLeft = Next(left, from, orEqual);
+        fromLeft = left.GetNextFrom(from, orEqual);
     if (right.CanEnumerate())
-        fromRight = Next(right, from, orEqual);
-    Current(node) = Context(node).GetMinSet(fromLeft, fromRight);
-    CombineOr(node);
+        fromRight = right.GetNextFrom(from, orEqual);
+    m_current = m_pContext->GetMinSet(fromLeft, fromRight);
+    Combine();
 }
 
-int ClSchOr::Check(ClSchNode& node, ClDocId& pos) const
+int ClSchOr::CheckHere(ClDocId& pos)
 {
-    ClDocId& current = Current(node);
-    current = pos;
-    int first = CheckOperand(node, Left(node), current);
+    m_current = pos;
+    const int first = CheckOperand(*m_pLeft, m_current);
     if (first == 0)
         return 0;
-    if (State(node) == 1 || first > 0) {
-        pos = current;
-        return State(node) == 1 ? 1 : first;
+    if (m_nState == 1 || first > 0) {
+        pos = m_current;
+        return m_nState == 1 ? 1 : first;
     }
     // The right operand is asked about the position the caller asked.
-    int second = CheckOperand(node, Right(node), pos);
+    const int second = CheckOperand(*m_pRight, pos);
     if (second == 0)
         return 0;
-    current = pos = Context(node).GetMinSet(pos, current);
+    m_current = pos = m_pContext->GetMinSet(pos, m_current);
     return SchOrAnswer(first, second);
 }

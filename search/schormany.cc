@@ -6,66 +6,100 @@
 #include "search/schanswer.h"
 #include "search/schcontext.h"
 #include "search/schfinderror.h"
-#include "search/schoperation.h"
 
-const ClSchOrMany& ClSchOrMany::Instance()
+ClSchOrMany::ClSchOrMany(ClSchContext* context, int depth, std::vector<std::unique_ptr<ClSchLeafNode>> operands)
+    : ClSchNode(context, FND_OP_OR, depth)
 {
-    static const ClSchOrMany instance;
-    return instance;
+    for (auto& operand : operands)
+        m_operands.push_back(operand.release());
 }
 
-void ClSchOrMany::Combine(ClSchNode& node) const
+ClSchOrMany::~ClSchOrMany()
 {
-    const ClSchContext& context = *node.m_pContext;
+    for (ClSchNode* operand : m_operands)
+        delete operand;
+}
+
+std::vector<std::unique_ptr<ClSchLeafNode>> ClSchOrMany::TakeOperands()
+{
+    std::vector<std::unique_ptr<ClSchLeafNode>> out;
+    for (ClSchNode* operand : m_operands)
+        out.emplace_back(static_cast<ClSchLeafNode*>(operand));
+    m_operands.clear();
+    m_queue.clear();
+    m_bQueued = false;
+    return out;
+}
+
+bool ClSchOrMany::Reset(bool deep)
+{
+    m_current.SetUndef();
+    m_bQueued = false;
+    m_nState = 0;
+    if (deep)
+        for (ClSchNode* operand : m_operands)
+            if (!operand->Reset(true))
+                return false;
+    Combine();
+    return true;
+}
+
+void ClSchOrMany::Combine()
+{
     int state = -1;  // the OR of no operand: nothing matches
     bool enumerates = false;
-    for (const ClSchNode* operand : node.m_operands) {
-        state = SchOrAnswer(state, ClSchOperation::StateAt(*operand, node.m_current, context));
+    for (const ClSchNode* operand : m_operands) {
+        int seen = operand->GetState();
+        if (!SchIsFinal(seen)) {
+            const int at = m_pContext->Compare(m_current, operand->GetCurrent());
+            seen = at < 0 ? -2 : at > 0 ? 0 : seen;
+        }
+        state = SchOrAnswer(state, seen);
         enumerates = enumerates || operand->CanEnumerate();
     }
-    node.m_nState = state;
-    node.m_bCanEnumerate = !SchIsFinal(state) && enumerates;
+    m_nState = state;
+    m_bCanEnumerate = !SchIsFinal(state) && enumerates;
 }
 
-void ClSchOrMany::Step(ClSchNode& node, ClDocId from, bool orEqual) const
+void ClSchOrMany::Step(ClDocId from, bool orEqual)
 {
-    const ClSchContext& context = *node.m_pContext;
+    const ClSchContext& context = *m_pContext;
     // The queue needs positions in a strict order, which only sub-document
     // precision gives (without it a whole document equals each of its
     // fields); from nothing every operand starts over.
-    if (context.m_bPrecision && node.m_bQueued && !from.IsUndef()) {
-        StepQueued(node, from, orEqual);
+    if (context.GetPrecision() && m_bQueued && !from.IsUndef()) {
+        StepQueued(from, orEqual);
         return;
     }
     ClDocId least;
     bool enumerates = false;
-    for (ClSchNode* operand : node.m_operands) {
+    for (ClSchNode* operand : m_operands) {
         if (!operand->CanEnumerate())
             continue;
         enumerates = true;
-        least = context.GetMinSet(least, ClSchOr::Next(*operand, from, orEqual));
+        least = context.GetMinSet(least, operand->GetNextFrom(from, orEqual));
     }
     if (!enumerates) {
-        node.SetError(ClFindError::ERR_OUT_OF_ORDER);
+        SetError(ClFindError::ERR_OUT_OF_ORDER);
         return;
     }
-    node.m_current = least;
-    Combine(node);
-    node.m_bQueued = false;
-    if (!context.m_bPrecision || node.ShouldStop())
+    m_current = least;
+    Combine();
+    m_bQueued = false;
+    if (!context.GetPrecision() || ShouldStop())
         return;
-    node.m_queue.clear();
-    for (ClSchNode* operand : node.m_operands)
+    m_queue.clear();
+    for (ClSchNode* operand : m_operands)
         if (operand->CanEnumerate() && !operand->GetCurrent().IsUndef())
-            node.m_queue.push_back({KeyOf(operand->GetCurrent()), operand});
-    std::sort(node.m_queue.begin(), node.m_queue.end(), Later);
-    node.m_bQueued = true;
+            m_queue.push_back({KeyOf(operand->GetCurrent()), static_cast<ClSchLeafNode*>(operand)});
+    std::sort(m_queue.begin(), m_queue.end(), Later);
+    m_bQueued = true;
 }
 
-void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
+void ClSchOrMany::StepQueued(ClDocId from, bool orEqual)
 {
-    const ClSchContext& context = *node.m_pContext;
-    std::vector<Queued>& queue = node.m_queue;
+    const ClSchContext& context = *m_pContext;
+    std::vector<Queued>& queue = m_queue;
     // The queue is ordered by position, the least last, so the operands at
     // or before from (those to step) are its tail and the least position
     // after the step is read off the tail again: an operand that stands
@@ -80,7 +114,7 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
     size_t kept = first;
     for (size_t i = first; i < queue.size(); ++i) {
         Queued entry = queue[i];
-        ClSchNode* operand = entry.m_pNode;
+        ClSchLeafNode* operand = entry.m_pNode;
         const ClDocId next = operand->StepStream(from, orEqual);
         least = context.GetMinSet(least, next);
         if (next.IsUndef() || !operand->CanEnumerate())
@@ -100,10 +134,10 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
             queue[place] = queue[place - 1];
         queue[place] = entry;
     }
-    if (queue.empty() || node.ShouldStop()) {
-        node.m_bQueued = false;
-        node.m_current = least;
-        Combine(node);
+    if (queue.empty() || ShouldStop()) {
+        m_bQueued = false;
+        m_current = least;
+        Combine();
         return;
     }
     // The node's position is the least of its operands' (of two in one
@@ -117,23 +151,23 @@ void ClSchOrMany::StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const
         at = context.GetMinSet(at, operand->GetCurrent());
         state = SchOrAnswer(state, operand->GetState());
     }
-    node.m_current = context.GetMinSet(least, at);
-    node.m_nState = state;
-    node.m_bCanEnumerate = !SchIsFinal(state);
+    m_current = context.GetMinSet(least, at);
+    m_nState = state;
+    m_bCanEnumerate = !SchIsFinal(state);
 }
 
-int ClSchOrMany::Check(ClSchNode& node, ClDocId& pos) const
+int ClSchOrMany::CheckHere(ClDocId& pos)
 {
-    const ClSchContext& context = *node.m_pContext;
+    const ClSchContext& context = *m_pContext;
     // Every operand is asked about the position the caller asked; the node
     // moves to the least of the positions they move to.
     const ClDocId asked = pos;
     ClDocId least;
     int answer = -1;
-    for (ClSchNode* operand : node.m_operands) {
+    for (ClSchNode* operand : m_operands) {
         ClDocId at = asked;
         const int given = operand->Check(at);
-        if (given == 0 || node.ShouldStop())
+        if (given == 0 || ShouldStop())
             return 0;
         least = context.GetMinSet(at, least);
         answer = SchOrAnswer(answer, given);
@@ -144,10 +178,10 @@ int ClSchOrMany::Check(ClSchNode& node, ClDocId& pos) const
         if (given > 0)
             break;
     }
-    node.m_current = pos = least;
-    Combine(node);
+    m_current = pos = least;
+    Combine();
     // The checks moved operands the queue knows by their old positions:
     // the next step builds it again.
-    node.m_bQueued = false;
+    m_bQueued = false;
     return answer;
 }

@@ -2,9 +2,9 @@
 // templates and synonyms come from the query text as a balanced tree of
 // two-operand ORs; every document found through them climbed that tree,
 // one node call per level on the way down and again on the way up. The
-// node built over such a tree takes its streams as one list of operands
-// instead (ClSchNode::GetOperands) and this class steps and checks them
-// directly.
+// builder makes this node of such a tree instead: it holds the streams'
+// leaf nodes as one list of operands (GetOperands) and steps and checks
+// them directly.
 //
 // What each stream sees is what the tree gave it: it is stepped only when
 // it stands at or before the position asked, and checked in the tree's
@@ -21,21 +21,38 @@
 // the checking enumeration (the tests compare the two).
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "search/schcontext.h"
+#include "search/schleafnode.h"
 #include "search/schnode.h"
 
-class ClSchOrMany {
+class ClSchOrMany : public ClSchNode {
 public:
-    static const ClSchOrMany& Instance();
+    // operands: three or more nodes of stream leaves, taken over.
+    ClSchOrMany(ClSchContext* context, int depth, std::vector<std::unique_ptr<ClSchLeafNode>> operands);
+    ~ClSchOrMany() override;
 
-    void Combine(ClSchNode& node) const;
-    void Step(ClSchNode& node, ClDocId from, bool orEqual) const;
-    int Check(ClSchNode& node, ClDocId& pos) const;
+    bool Reset(bool deep) override;
+    const std::vector<ClSchNode*>& GetOperands() const override { return m_operands; }
+    // The operands given up, for an OR over this one and more streams.
+    std::vector<std::unique_ptr<ClSchLeafNode>> TakeOperands();
+    // The OR of the operands' states seen from the node's position.
+    void Combine();
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+    int CheckHere(ClDocId& pos) override;
+    bool IsComplete() const override { return !m_operands.empty(); }
 
 private:
-    using Queued = ClSchNode::Queued;
+    // An operand that can enumerate with its position as one number, so a
+    // step compares numbers instead of calling back into the operands.
+    struct Queued {
+        uint64_t m_key;
+        ClSchLeafNode* m_pNode;
+    };
     // A position as one number in the order of positions under precision
     // (the document, then the field; the sub-position does not count).
     static uint64_t KeyOf(const ClDocId& pos)
@@ -45,5 +62,11 @@ private:
     // The queue's order: the later position first.
     static bool Later(const Queued& a, const Queued& b) { return a.m_key > b.m_key; }
     // Steps only the operands at or before from, the queue's tail.
-    void StepQueued(ClSchNode& node, ClDocId from, bool orEqual) const;
+    void StepQueued(ClDocId from, bool orEqual);
+
+    std::vector<ClSchNode*> m_operands;  // owned; each a ClSchLeafNode
+    // The operands that can enumerate, valid while m_bQueued, which a
+    // reset or a check clears; the least position last.
+    std::vector<Queued> m_queue;
+    bool m_bQueued = false;
 };

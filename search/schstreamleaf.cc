@@ -1,7 +1,6 @@
 #include "search/schstreamleaf.h"
 
 #include "search/schanswer.h"
-#include "search/schcontext.h"
 
 bool ClSchStreamLeaf::Rewind()
 {
@@ -16,7 +15,7 @@ int ClSchStreamLeaf::Check(ClDocId& pos)
     if (pos.IsUndef())
         return 0;
     if (!m_current.IsUndef()) {
-        int order = m_pContext->Compare(pos, m_current);
+        int order = m_pOrder->Compare(pos, m_current);
         if (order < 0) {
             if (!Rewind())
                 return 0;
@@ -29,7 +28,7 @@ int ClSchStreamLeaf::Check(ClDocId& pos)
     ClDocId next = NextOrEqual(pos, m_nState);
     if (next.IsUndef())
         return m_bExhausted ? 0 : m_nState;
-    int order = m_pContext->Compare(pos, next);
+    int order = m_pOrder->Compare(pos, next);
     if (order < 0) {
         // The stream does not hold pos; its next document is the next
         // position worth a check.
@@ -46,7 +45,7 @@ ClDocId ClSchStreamLeaf::Advance(ClDocId from, int& state, bool orEqual)
 {
     bool rewind = from.IsUndef();
     if (!rewind && !m_current.IsUndef()) {
-        int order = m_pContext->Compare(from, m_current);
+        int order = m_pOrder->Compare(from, m_current);
         if (order < 0) {
             rewind = true;
         } else if (orEqual && order == 0) {
@@ -62,12 +61,12 @@ ClDocId ClSchStreamLeaf::Advance(ClDocId from, int& state, bool orEqual)
         // keeps the furthest position asked: a leaf shared by several
         // operands is asked again from an earlier one, and must rewind.
         state = m_nState;
-        if (m_pContext->Compare(from, m_current) > 0)
+        if (m_pOrder->Compare(from, m_current) > 0)
             m_current = from;
         return ClDocId();
     }
     m_current = from;
-    m_pContext->ClearSubPosition(m_current);
+    m_pOrder->ClearSubPosition(m_current);
     ClDocId asked = m_current;
     m_bFresh = false;
     HRESULT hr;
@@ -97,7 +96,7 @@ ClDocId ClSchStreamLeaf::Advance(ClDocId from, int& state, bool orEqual)
     // A stream never goes back; without precision NextOrEqual may answer
     // another field of the same document. A GetNext that answers the very
     // position it was given would be asked again for ever.
-    if (ClDocId::Compare(m_current, from, orEqual ? FALSE : m_pContext->m_bPrecision) < 0 ||
+    if (ClDocId::Compare(m_current, from, orEqual ? FALSE : m_pOrder->m_bPrecision) < 0 ||
         (!orEqual && !(asked < m_current))) {
         m_bExhausted = true;
         state = 0;

@@ -1,52 +1,35 @@
-#include "search/schanswer.h"
-#include "search/schcontext.h"
-#include "search/schoperation.h"
+#include "search/schsub.h"
 
-const ClSchSub& ClSchSub::Instance()
-{
-    static const ClSchSub instance;
-    return instance;
-}
+#include "search/schfinderror.h"
 
-int ClSchSub::Answer(int left, int right) const
+void ClSchSub::Step(ClDocId from, bool orEqual)
 {
-    return SchSubAnswer(left, right);
-}
-
-bool ClSchSub::Enumerates(const ClSchNode& node) const
-{
-    return Left(node).CanEnumerate();
-}
-
-void ClSchSub::Step(ClSchNode& node, ClDocId from, bool orEqual) const
-{
-    if (Left(node).CanEnumerate())
-        Current(node) = Left(node).GetNext(from, orEqual);
+    if (m_pLeft->CanEnumerate())
+        m_current = m_pLeft->GetNext(from, orEqual);
     else
-        SetError(node, 3);
-    CombineSub(node);
+        SetError(ClFindError::ERR_OUT_OF_ORDER);
+    Combine();
 }
 
-int ClSchSub::Check(ClSchNode& node, ClDocId& pos) const
+int ClSchSub::CheckHere(ClDocId& pos)
 {
     int first = 0;
-    if (LeftDecides(node, pos, first))
+    if (LeftDecides(pos, first))
         return first;
-    ClDocId& current = Current(node);
-    ClSchNode& right = Right(node);
+    ClSchNode& right = *m_pRight;
     // A right operand that can enumerate is stepped to the document: when
     // it does not stand on it, it does not hold it.
     if (right.CanEnumerate()) {
-        ClDocId next = right.GetNext(pos, true);
-        CombineSub(node);
-        if (node.ShouldStop())
+        const ClDocId next = right.GetNext(pos, true);
+        Combine();
+        if (ShouldStop())
             return 0;
-        if (Context(node).Compare(next, current) != 0)
+        if (m_pContext->Compare(next, m_current) != 0)
             return 2;
     }
-    int second = CheckOperand(node, right, pos);
+    const int second = CheckOperand(right, pos);
     if (second == 0)
         return 0;
-    pos = current;
+    pos = m_current;
     return SchSubAnswer(first, second);
 }

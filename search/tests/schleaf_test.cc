@@ -179,7 +179,7 @@ TEST_F(LeafTest, SubPositionIsClearedUnlessPrecise)
     for (bool precise : {false, true}) {
         ClFakeSearch* object = Make(kFakeIterator, {ClDocId(2, 0x00010005), ClDocId(2, 0x00010009)});
         ClSchContext context(nullptr);
-        context.m_bPrecision = precise;
+        context.SetPrecision(precise);
         ClSchLeaf* leaf = context.GetLeaf(object->Unknown());
         int state = 0;
         // Without precision the object is asked from (2, 0x10000) and answers

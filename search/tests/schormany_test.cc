@@ -12,6 +12,7 @@
 
 #include "search/find.h"
 #include "search/schdump.h"
+#include "search/schbuilder.h"
 #include "search/schnode.h"
 #include "search/tests/fakesearch.h"
 
@@ -176,9 +177,9 @@ TEST_F(OrManyRandomTest, WalksAsTheTreeOfTwoOperandOrs)
                               : RightChain(operands);
         };
         ClFind find(nullptr, build(wide));
-        ClSchNode::TestKeepTwoOperandOrs(true);
+        ClSchBuilder::TestKeepTwoOperandOrs(true);
         ClFind tree(nullptr, build(oracle));
-        ClSchNode::TestKeepTwoOperandOrs(false);
+        ClSchBuilder::TestKeepTwoOperandOrs(false);
         find.SetSubdocPrecision(precise);
         tree.SetSubdocPrecision(precise);
         ASSERT_EQ(QueryNode(find, false)->GetOperands().size(), static_cast<size_t>(count));
