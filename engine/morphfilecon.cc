@@ -49,13 +49,15 @@ bool MORPH_FILE_CON::Hold(int32_t j)
         return true;
     if (j < 0 || j >= m_count)
         return false;
-    // A walk that goes on past the held elements takes a whole block; a
-    // seek that lands elsewhere takes a few around where it landed, the
-    // one before included (a seek for a document the word is not in asks
-    // whether that one is of the same document).
+    // A seek that lands elsewhere takes the element and the one before (a
+    // seek for a document the word is not in asks whether that one is of
+    // the same document); a walk that goes on past the held elements takes
+    // twice as many as before, up to a block: a walk that goes on resolves
+    // a block at a time, one that soon skips again little it did not need.
     const bool walking = m_heldCount > 0 && j == m_held + m_heldCount;
     const int32_t first = walking || j == 0 ? j : j - 1;
-    const int32_t last = std::min(first + (walking ? kBlock : kLanding), m_count);
+    const int32_t size = walking ? std::min(2 * m_heldCount, kBlock) : kLanding;
+    const int32_t last = std::min(first + size, m_count);
     // Nothing is held while the block fills: a read given up half-way
     // leaves no stale block behind.
     m_held = -1;
@@ -90,18 +92,30 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
             return m_hint;
         }
     }
-    // An element that does not resolve ends the list: it precedes nothing.
-    auto before = [&](int64_t j) {
-        MORPH_CON_ENTRY e;
-        return EntryAt(static_cast<int32_t>(j), &e) && precedes(e);
-    };
     int32_t answer = m_count;
+    // A walk to the entry after the last one held: no search.
+    if (strict && m_heldCount > 0 && from <= m_held + m_heldCount - 1 &&
+        CompareEntry(m_block[m_heldCount - 1], document, field) == 0) {
+        const int32_t next = m_held + m_heldCount;
+        bool held = false;
+        auto walk = [&] { held = Hold(next); };
+        if (next >= m_count || !GuardedRead(walk) || !held)
+            return m_count;
+        m_hint = next;
+        return next;
+    }
     auto search = [&] {
         answer = m_count;
         if (from >= m_count)
             return;
-        // The elements before the answer form a prefix of [from, m_count):
-        // gallop from the hint to bracket its end, then halve the bracket.
+        // The elements before the answer are those whose blocks lie before
+        // the first document the answer may be of: a prefix of [from,
+        // m_count) told by the offsets alone. Gallop from the hint to
+        // bracket its end, then halve the bracket; only the answer's
+        // document is resolved.
+        uint32_t item = m_heldCount > 0 ? m_block[m_heldCount - 1].m_item : 0;
+        const uint32_t bound = m_index->BlocksFrom(document, field, strict, &item);
+        auto before = [&](int64_t j) { return m_index->ListOffset(m_list, static_cast<uint32_t>(j)) < bound; };
         const int64_t hint = std::clamp(m_hint, from, m_count - 1);
         int64_t lo = from;
         int64_t hi = m_count;
@@ -134,7 +148,6 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
                 hi = probe;
             }
         }
-        hi = std::min<int64_t>(hi, m_count);
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo) / 2;
             if (before(mid))
@@ -142,7 +155,7 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
             else
                 hi = mid;
         }
-        answer = static_cast<int32_t>(std::min<int64_t>(lo, m_count));
+        answer = static_cast<int32_t>(lo);
         if (answer < m_count && !Hold(answer))
             answer = m_count;
     };

@@ -5,10 +5,10 @@
 // buffer kept between entries.
 //
 // The list is read where it lies: a seek gallops from where the stream
-// last stood, forward or back, probing single elements, and resolves the
-// documents of a few elements around its answer; a walk from there
-// resolves kBlock elements at a time. The resolved elements are held until
-// a step leaves them. So a stream costs nothing for the elements a search
+// last stood, forward or back, over the elements' offsets alone, and
+// resolves the documents of its answer and the element before; a walk on
+// from there resolves twice as many elements each time it leaves those
+// held, up to kBlock at a time. So a stream costs nothing for the elements a search
 // skips, and a document asked before the current one is found by the same
 // search as one after it. Elements are in the documents' order because
 // the blocks of "Morph.crd" are; an element whose document cannot be
@@ -51,9 +51,10 @@ public:
     int32_t GetCount() const { return m_count; }
     int32_t GetCursor() const { return m_cursor; }
 
-    // The elements a walk resolves together, and a seek where it lands.
+    // The most elements a walk resolves together, and those a seek
+    // resolves where it lands.
     static constexpr int32_t kBlock = 32;
-    static constexpr int32_t kLanding = 4;
+    static constexpr int32_t kLanding = 2;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }

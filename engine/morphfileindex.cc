@@ -192,11 +192,13 @@ bool MORPH_FILE_INDEX::ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* 
 {
     if (!m_dls || !m_crd || uint64_t{list} + 4 * (uint64_t{j} + 1) > m_dlsSize)
         return false;
+    const uint32_t x = DlsOffset(m_dls, list, j);
+    if (x >= m_crdSize)
+        return false;
     // The document of a block: the coarse index narrows the search to the
     // documents whose blocks can hold the offset.
-    const uint32_t x = DlsOffset(m_dls, list, j);
     const size_t k = x >> m_shift;
-    if (x >= m_crdSize || k + 1 >= m_di2Count)
+    if (k + 1 >= m_di2Count)
         return false;
     uint32_t i = Di2Index(m_di2, k);
     const uint32_t last = Di2Index(m_di2, k + 1);
@@ -210,8 +212,54 @@ bool MORPH_FILE_INDEX::ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* 
     const uint32_t start = i == 0 ? 0 : Di1End(m_di1, i - 1);
     if (start > end || end > m_crdSize || x < start)
         return false;
-    *entry = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end};
+    *entry = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end, i};
     return true;
+}
+
+// Runs inside a guarded read.
+uint32_t MORPH_FILE_INDEX::BlocksFrom(uint32_t document, uint32_t field, bool after, uint32_t* found) const
+{
+    const size_t near = *found;
+    auto before = [&](size_t i) {
+        const uint32_t d = Di1Document(m_di1, i);
+        return d < document || (d == document && (after ? Di1Field(m_di1, i) <= field : Di1Field(m_di1, i) < field));
+    };
+    // The entries before the answer are a prefix: gallop from near to
+    // bracket its end, then halve the bracket.
+    size_t lo = 0;
+    size_t hi = m_di1Count;
+    if (near < m_di1Count) {
+        if (before(near)) {
+            lo = near + 1;
+            for (size_t step = 1; near + step < m_di1Count; step *= 2) {
+                if (!before(near + step)) {
+                    hi = near + step;
+                    break;
+                }
+                lo = near + step + 1;
+            }
+        } else {
+            hi = near;
+            for (size_t step = 1; step <= near; step *= 2) {
+                if (before(near - step)) {
+                    lo = near - step + 1;
+                    break;
+                }
+                hi = near - step;
+            }
+        }
+    }
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    *found = static_cast<uint32_t>(lo);
+    if (lo == m_di1Count)
+        return 0xFFFFFFFF;
+    return lo == 0 ? 0 : Di1End(m_di1, lo - 1);
 }
 
 MORPH_FILE_CON* MORPH_FILE_INDEX::CreateWordCon(const REF_BOOK_ID& id)

@@ -24,6 +24,7 @@
 
 #include "common/model/coord.h"
 #include "engine/refbookid.h"
+#include "engine/morphfiles.h"
 #include "engine/refbookidgroups.h"
 
 class ACCESS_DOC_BASE;
@@ -36,6 +37,7 @@ struct MORPH_CON_ENTRY {
     uint32_t m_document;
     uint32_t m_offset;
     uint32_t m_end;
+    uint32_t m_item;  // the document's entry in "Morph.di1"
 };
 
 // The packed form of the coordinate blocks: 1 the first form, 2 the second.
@@ -84,6 +86,17 @@ public:
     // documents do not say where it lies. Reads the views unguarded:
     // callers run it inside a guarded read.
     bool ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const;
+    // Where the blocks of the first document not below (document, field),
+    // with after the first above it, begin in "Morph.crd": every element of
+    // a list from there on is of that document or a later one, every one
+    // before of an earlier one. 0xFFFFFFFF when no document follows. The
+    // search gallops from the "Morph.di1" entry *near, and leaves there the
+    // entry of that document. Unguarded, as ResolveEntry.
+    uint32_t BlocksFrom(uint32_t document, uint32_t field, bool after, uint32_t* near) const;
+    // Element j's offset in "Morph.crd" of the list at byte offset list
+    // (inside "Morph.dls", as the stream's creation checked). Unguarded,
+    // as ResolveEntry.
+    uint32_t ListOffset(uint32_t list, uint32_t j) const { return DlsOffset(m_dls, list, j); }
 
 private:
     struct ClWordList {
