@@ -2,17 +2,27 @@
 
 namespace {
 
-// The first leaf in pre-order whose state is not decided; a decided node
-// is passed over with its sub-tree.
-ClFndLogicNode* FirstUndetermined(ClFndLogicNode* node)
+// Runs the distance tests of node's undecided leaves in pre-order until
+// node is decided or none is left, passing over decided sub-trees; after
+// each test the nodes above the leaf are evaluated again as far as the
+// test changed them. That is the order, and the tests, of taking the first
+// undecided leaf of the whole tree and evaluating the whole tree after
+// each test: a node's state changes only when an operand's does, so one
+// that stays undecided leaves every node above it as it was.
+void RunTests(ClFndLogicNode* node, const ClDocId* id, uint32_t distance)
 {
-    for (; node && node->GetState() == 0; node = node->GetOp2()) {
-        if (node->IsLeaf())
-            return node;
-        if (ClFndLogicNode* found = FirstUndetermined(node->GetOp1()))
-            return found;
+    if (node->IsLeaf()) {
+        auto* filter = dynamic_cast<ClFndDistFilter*>(node->GetObj());
+        node->SetState(filter && filter->Check(id, distance) ? 1 : -1);
+        return;
     }
-    return nullptr;
+    for (ClFndLogicNode* operand : {node->GetOp1(), node->GetOp2()}) {
+        if (!operand || operand->GetState() != 0)
+            continue;
+        RunTests(operand, id, distance);
+        if (node->CalculateHere() != 0)
+            return;
+    }
 }
 
 }  // namespace
@@ -48,12 +58,6 @@ int ClFndNearFilter::Check(const ClDocId* id, uint32_t distance)
     m_tree.SetUndef();
     if (m_tree.IsEmpty())
         return 1;
-    while (ClFndLogicNode* leaf = FirstUndetermined(&m_tree)) {
-        auto* filter = dynamic_cast<ClFndDistFilter*>(leaf->GetObj());
-        leaf->SetState(filter && filter->Check(id, distance) ? 1 : -1);
-        const LONG root = m_tree.Calculate();
-        if (root != 0)
-            return root == 1 ? 1 : 0;
-    }
+    RunTests(&m_tree, id, distance);
     return m_tree.Calculate() == 1 ? 1 : 0;
 }

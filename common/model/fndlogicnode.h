@@ -88,6 +88,9 @@ public:
 
     // Evaluates the tree after the leaves' states were set.
     virtual LONG Calculate();
+    // Calculate of this node alone, from its operands' states as they
+    // stand: what Calculate gives once the operands are evaluated.
+    LONG CalculateHere();
     // Normalises the tree; with mergeObjects equal leaf objects become one
     // (the list's first, or a list made for this call).
     virtual void Update(int mergeObjects, ClFndLogicObjList* list);

@@ -14,8 +14,19 @@ LONG ClFndLogicNode::Calculate()
 {
     if (m_state != 0 || IsLeaf())
         return m_state;
-    const LONG left = m_pOp1 ? m_pOp1->Calculate() : 0;
-    const LONG right = m_pOp2 ? m_pOp2->Calculate() : 0;
+    if (m_pOp1)
+        m_pOp1->Calculate();
+    if (m_pOp2)
+        m_pOp2->Calculate();
+    return CalculateHere();
+}
+
+LONG ClFndLogicNode::CalculateHere()
+{
+    if (m_state != 0 || IsLeaf())
+        return m_state;
+    const LONG left = StateOf(m_pOp1);
+    const LONG right = StateOf(m_pOp2);
     switch (m_op) {
     case OP_AND:
         m_state = left == -1 || right == -1 ? -1 : (left == 1 && right == 1 ? 1 : 0);

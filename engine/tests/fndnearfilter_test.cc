@@ -1,13 +1,19 @@
 // The near filter over word leaves of a scripted store whose streams log
 // every call: the distance tests run only as far as the logic above them
-// needs ((a near b) | c, (a near b) & (c near d)), single words and and
+// needs ((a near b) | c, (a near b) & (c near d)), and on random and/or
+// trees exactly the tests that taking the first undecided leaf and
+// evaluating the whole tree after each would run; single words and and
 // without near, an exclude tree, an empty tree passing, near members that
 // are ors of ors, and builds that fail (not, the node cap, a word failing
 // with an error) keeping no filter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "classlib/services/errchain.h"
@@ -86,6 +92,86 @@ TEST_F(FndNearFilterTest, AnAndStopsAtTheFirstGroupThatFails)
     EXPECT_FALSE(Asked('d'));
     EXPECT_EQ(Check(3, 0), 1);
     EXPECT_EQ(Check(4, 40), 0) << "the distance stops at 12: a window of 17 does not reach from 10 to 40";
+}
+
+// The first undecided leaf in pre-order, a decided node passed over with
+// its sub-tree: the order in which the filter's tests are to run.
+ClFndLogicNode* FirstUndecided(ClFndLogicNode* node)
+{
+    for (; node && node->GetState() == 0; node = node->GetOp2()) {
+        if (node->IsLeaf())
+            return node;
+        if (ClFndLogicNode* found = FirstUndecided(node->GetOp1()))
+            return found;
+    }
+    return nullptr;
+}
+
+// Random and/or trees of single words over random documents: the filter
+// answers, and tests the words, as taking the first undecided leaf and
+// evaluating the whole tree after each test would.
+TEST_F(FndNearFilterTest, TestsRunAsEvaluatingTheWholeTreeAfterEachWould)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string words = "efghijkl";
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::vector<searchtest::ClSpyEntry> entries;
+        for (uint32_t document = 1; document <= 8; ++document)
+            if (random() % 2)
+                entries.push_back(Entry(document, 0, {document}));
+        const uint32_t low = 20 + static_cast<uint32_t>(i);
+        m_logs[words[i]] = m_store->AddWord(low, entries);
+        m_words[words[i]] = std::make_unique<ClFndWordObj>(REF_BOOK_ID(sBOOK_ID{0, low}), m_store, 0, false);
+    }
+    std::function<ClFndLogicNode(int)> tree = [&](int depth) {
+        if (depth == 0 || random() % 3 == 0)
+            return W(words[random() % words.size()]);
+        const ClFndLogicNode left = tree(depth - 1);
+        const ClFndLogicNode right = tree(depth - 1);
+        return random() % 2 ? left & right : left | right;
+    };
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(m_filter->Build(tree(4), ClFndLogicNode()), 1);
+        // Each test's word: the one whose stream it asks.
+        std::map<const ClFndLogicObj*, char> wordOf;
+        const ClDocId probe(1, 0);
+        for (ClFndDistFilter* filter : m_filter->GetTree().GetFilters()) {
+            for (char w : words)
+                m_words[w]->GetCon().SearchReset();
+            ClearLogs();
+            (void)filter->Check(&probe, 0);
+            for (char w : words)
+                if (Asked(w))
+                    wordOf[filter] = w;
+        }
+        for (uint32_t document = 1; document <= 8; ++document) {
+            const ClDocId id(document, 0);
+            ClFndFilterTree copy(m_filter->GetTree());  // shares the tests
+            copy.SetUndef();
+            std::set<char> expectedAsked;
+            int expected = 0;
+            for (ClFndLogicNode* leaf = FirstUndecided(&copy); leaf; leaf = FirstUndecided(&copy)) {
+                auto* filter = static_cast<ClFndDistFilter*>(leaf->GetObj());
+                expectedAsked.insert(wordOf[filter]);
+                leaf->SetState(filter->Check(&id, 0) ? 1 : -1);
+                if (copy.Calculate() != 0)
+                    break;
+            }
+            expected = copy.Calculate() == 1 ? 1 : 0;
+            // Rewound, a stream is asked again for what it was asked above.
+            for (char w : words)
+                m_words[w]->GetCon().SearchReset();
+            ClearLogs();
+            EXPECT_EQ(m_filter->Check(&id, 0), expected) << "document " << document;
+            std::set<char> asked;
+            for (char w : words)
+                if (Asked(w))
+                    asked.insert(w);
+            EXPECT_EQ(asked, expectedAsked) << "document " << document;
+        }
+    }
 }
 
 // Without near every leaf is its own group: only whether the word is there.
