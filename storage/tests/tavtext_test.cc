@@ -39,6 +39,7 @@
 #include "storage/tavstorage.h"
 #include "storage/tests/tavattribkit.h"
 #include "storage/tests/tavobjectkit.h"
+#include "storage/tests/textbasekit.h"
 #include "tools/htmlbase/baseconfig.h"
 #include "tools/tests/htmlbasekit.h"
 
@@ -221,77 +222,8 @@ std::vector<std::string> Marked(const std::string& text)
     return out;
 }
 
-class TavTextBaseTest : public ::testing::Test {
+class TavTextBaseTest : public texttest::ClTextBaseTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(m_compile.Run(), ClCompileResult::kDone);
-        // The control's section below the base's.
-        std::ofstream(m_compile.IniPath(), std::ios::binary | std::ios::app)
-            << "\r\n[" << htmlbasetest::ClTestCompile::Section() << "\\Text]\r\nTypeId = 20\r\n";
-        auto* data = new ClIniData;
-        const std::string init = htmlbasetest::ClTestCompile::Section() + "," + m_compile.IniPath() +
-                                 ",,CommonComponentPath=C:\\";
-        ASSERT_EQ(data->Init(init.c_str()), S_OK);
-        m_ini = data->GetIniData();
-        m_storage = new ClTavStorage;
-        ASSERT_TRUE(m_storage->OnCreateAggregates());
-        auto* storageInit = static_cast<ISrvInitInstance*>(m_storage->GetInterface(&IID_ISrvInitInstance));
-        ASSERT_EQ(storageInit->Init(reinterpret_cast<LPBYTE>(m_ini), 0), S_OK);
-        // Bit 0: the base alone, without its file storages and watcher.
-        ASSERT_EQ(m_storage->Open(m_ini, 1), S_OK);
-        m_pStorage = static_cast<TavStorage*>(m_storage->GetInterface(&IID_TavStorage));
-        ASSERT_EQ(m_pStorage->QueryInterface(IID_ISrvIniData, reinterpret_cast<void**>(&m_clone)), S_OK);
-        m_control = new ClTavText;
-        m_text = static_cast<TavAttr*>(m_control->GetInterface(&IID_TavAttr));
-        {
-            IniSectionGuard guard(m_clone);
-            ASSERT_EQ(m_clone->SetSubSection("Text"), S_OK);
-            ASSERT_EQ(tavtest::InitWith(m_text, m_clone, 0), S_OK);
-        }
-        m_find = new ClTavFind;
-        auto* findInit = static_cast<ISrvInitInstance*>(m_find->GetInterface(&IID_ISrvInitInstance));
-        ASSERT_EQ(findInit->Init(reinterpret_cast<LPBYTE>(m_pStorage), 0), S_OK);
-    }
-    void TearDown() override
-    {
-        if (m_find)
-            m_find->InternalRelease();
-        if (m_control)
-            m_control->InternalRelease();
-        if (m_clone)
-            m_clone->Release();
-        if (m_storage) {
-            m_storage->Close(m_ini);
-            m_storage->InternalRelease();
-        }
-        if (m_ini)
-            m_ini->Release();
-    }
-    // The search object of text (in out), its Init's result.
-    HRESULT Search(const char* text, IUnknown** out)
-    {
-        TavSchSource* source = nullptr;
-        EXPECT_EQ(m_text->QueryInterface(IID_TavSchSource, reinterpret_cast<void**>(&source)), S_OK);
-        const TAV_TEXT_CONDITION condition{text, 0, 6};
-        const HRESULT hr = source->CreateSearchObject(&condition, sizeof condition, out);
-        source->Release();
-        return hr;
-    }
-    // The documents the find object finds for the search object.
-    std::vector<ClDocId> Found(IUnknown* object)
-    {
-        auto* find = static_cast<TavFind*>(m_find->GetInterface(&IID_TavFind));
-        const ClQuery query(object);
-        ClDocIdArr* found = nullptr;
-        EXPECT_EQ(find->FindAll(&query, &found), S_OK);
-        std::vector<ClDocId> ids;
-        for (INT_PTR i = 0; found && i < found->GetSize(); ++i)
-            ids.push_back((*found)[i]);
-        delete found;
-        return ids;
-    }
-
     // The base's copy of the page of a document.
     fs::path FileOf(const ClDocId& id)
     {
@@ -336,14 +268,6 @@ protected:
         return text;
     }
 
-    htmlbasetest::ClTestCompile m_compile;
-    ISrvIniData* m_ini = nullptr;
-    ClTavStorage* m_storage = nullptr;
-    TavStorage* m_pStorage = nullptr;
-    ISrvIniData* m_clone = nullptr;
-    ClTavText* m_control = nullptr;
-    TavAttr* m_text = nullptr;
-    ClTavFind* m_find = nullptr;
 };
 
 TEST_F(TavTextBaseTest, FindsAndHighlightsTheQuerysWords)
