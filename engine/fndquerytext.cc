@@ -81,9 +81,6 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
 
     m_bNear = false;
     m_Query = ConvertQuery(*m_pTree);
-    for (auto& [word, iterator] : m_iterators)
-        iterator->Release();
-    m_iterators.clear();
     // Only a query with nearness is checked against its near filter; for
     // any other the filter would be built for nothing, and it stays empty.
     if (m_bNear && !m_NearFilter.Build(*m_pTree, ClFndLogicNode()))
@@ -115,21 +112,12 @@ void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogi
 
 IUnknown* ClFndQueryText::NewWordIterator(const ClFndLogicNode& leaf)
 {
-    const auto made = m_iterators.find(leaf.GetObj());
-    if (made != m_iterators.end()) {
-        made->second->AddRef();
-        return made->second;
-    }
     IUnknown* iterator = nullptr;
     // Every leaf of a parsed tree is one of this text's word leaves.
     auto* word = static_cast<ClFndWordObj*>(leaf.GetObj());
     const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown,
                                       reinterpret_cast<void**>(&iterator), reinterpret_cast<LPBYTE>(word), 0);
-    if (FAILED(hr))
-        return nullptr;
-    iterator->AddRef();
-    m_iterators[word] = iterator;
-    return iterator;
+    return SUCCEEDED(hr) ? iterator : nullptr;
 }
 
 ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)

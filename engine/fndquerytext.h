@@ -20,7 +20,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -121,11 +120,8 @@ protected:
     ClQuery ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first, size_t last);
     // A run of ORs over words only, as a chain of ORs.
     ClQuery ConvertWords(const std::vector<const ClFndLogicNode*>& words);
-    // The word iterator over a leaf's word, with a reference for the
-    // caller; null when none can be made. A word met again in the tree
-    // being converted gets the iterator made for it before: one stream,
-    // which the evaluation steps once for every place of the word.
-    IUnknown* NewWordIterator(const ClFndLogicNode& leaf);
+    // A new word iterator over a leaf's word; null when none can be made.
+    static IUnknown* NewWordIterator(const ClFndLogicNode& leaf);
     static FULL_REF_BOOK_ID_ARR_PTR* FndCreateArrPtr(ClFndLogicNode* node);
     static FULL_REF_BOOK_ID_ARR* FndCreateArr(ClFndLogicNode* node);
 
@@ -140,8 +136,6 @@ private:
     bool m_bSynonyms = true;
     bool m_bStrict = false;
     bool m_bNear = false;
-    // The iterators made while a tree is converted, one reference each.
-    std::map<const ClFndLogicObj*, IUnknown*> m_iterators;
 
     static bool m_bShowTree;
 };
