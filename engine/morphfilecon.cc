@@ -168,21 +168,31 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
 
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
+    // A step to an element whose document does not resolve finds nothing
+    // there: the stream ends before it.
+    auto resolves = [this](int32_t j) {
+        bool held = false;
+        auto hold = [&] { held = Hold(j); };
+        return GuardedRead(hold) && held;
+    };
     switch (mode) {
     case 1:
-        if (m_cursor + 1 >= m_count)
+        if (m_cursor + 1 >= m_count || !resolves(m_cursor + 1))
             return 1;
         ++m_cursor;
         return 0;
     case 2:
-        if (m_cursor <= 0)
+        if (m_cursor <= 0 || !resolves(m_cursor - 1))
             return 1;
         --m_cursor;
         return 0;
     case 3:
+        (void)resolves(0);
         m_cursor = 0;
         return 0;
     case 4:
+        while (m_count > 0 && !resolves(m_count - 1)) {
+        }
         m_cursor = m_count - 1;
         return 0;
     case 7: {

@@ -33,7 +33,8 @@ protected:
 
 void Walk(MORPH_FILE_CON& con)
 {
-    for (int moved = con.GetCount() > 0 ? 0 : 1; moved == 0; moved = con.Find(0, 0, 1)) {
+    // From the first entry that resolves to where the stream ends.
+    for (int moved = con.Find(0, 0, 8); moved == 0; moved = con.Find(0, 0, 1)) {
         ClDocId id;
         if (!con.GetDocId(id))
             std::abort();
