@@ -11,7 +11,9 @@ sample_gimp=/usr/share/gimp/2.0/help/ru
 # are not pages.
 sample_libreoffice=/usr/share/libreoffice/help
 sample_libreoffice_pages=ru
-sample_thesaurus=/usr/share/mythes/th_ru_RU_v2.dat
+# The synonyms the base is compiled with: a list made for the pages'
+# subject, kept beside this file.
+sample_thesaurus=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sample-synonyms.txt
 
 # orvbasemake's roots, and the folders that hold the pages.
 sample_roots=("GIMP=$sample_gimp" "LibreOffice=$sample_libreoffice,$sample_libreoffice_pages")

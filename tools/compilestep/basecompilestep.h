@@ -6,7 +6,7 @@
 //   Target  the base's folder, compiled anew and exchanged into place
 //   Root…   every key beginning with "Root": TITLE=FOLDER[,PAGES]
 //   Verify  how many sampled pages to look up after the compile (0: none)
-//   Thesaurus  a thesaurus in mythes format for the synonyms (optional)
+//   Thesaurus  the synonyms: a synonym list or a thesaurus (orvbasemake --help; optional)
 // Macros in Target, Thesaurus and each root's FOLDER are expanded by the
 // configuration; both are Windows-style paths. A section the step cannot
 // use is not refused at Init (the dialog would silently leave the step
