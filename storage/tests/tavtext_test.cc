@@ -9,7 +9,8 @@
 // stream with the marks exactly around the words the HTML parser numbers
 // at the positions of the query's words; a page with the word in a heading
 // and in its text, marked in both with the forms' highlight data and only
-// in the heading when the data asks for the headings.
+// in the heading when the data asks for the headings; words joined by "/"
+// found by either word and marked whole.
 #include "storage/tavtext.h"
 
 #include <gtest/gtest.h>
@@ -482,6 +483,24 @@ TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)
     for (const auto& w : words)
         EXPECT_EQ(check->CheckWord(w.word), w.flags) << w.word;
     check->Release();
+}
+
+// The manual's text holds "Объекты/Изображения", which the HTML parser
+// numbers as one word: either word finds the page, and so does the whole
+// (two words side by side at one position), each marking that one word.
+TEST_F(TavTextBaseTest, WordsJoinedBySlashAreFoundByEitherAndMarkedWhole)
+{
+    for (const char* text : {"изображения", "объект", "Объекты/Изображения"}) {
+        SCOPED_TRACE(text);
+        IUnknown* object = nullptr;
+        ASSERT_EQ(Search(text, &object), S_OK);
+        const std::vector<ClDocId> found = Found(object);
+        object->Release();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(FileOf(found[0]).filename(), "manual.html");
+        EXPECT_EQ(Marked(Highlighted(found[0], Hilight(20, 0, text))),
+                  std::vector<std::string>{"Объекты/Изображения"});
+    }
 }
 
 }  // namespace
