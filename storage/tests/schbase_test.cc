@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,37 @@ TEST_F(SchIAllBaseTest, StepsOfEveryLengthLandOnTheNextDocumentHeld)
                 at = pos.GetArtId();
             }
         }
+    }
+}
+
+// Several searches may walk one object in turn (the include and exclude
+// texts of one search control), each asking for places ahead of its own
+// last one but behind another's: without a reset between them, every step
+// from any place lands where a walk over the list says.
+TEST_F(SchIAllBaseTest, SearchesTakingTurnsEachLandOnTheNextDocumentHeld)
+{
+    std::vector<ClDocId> ids;
+    for (DWORD doc = 3; doc <= 900; doc += 3) {
+        ids.emplace_back(doc, 0);
+        if (doc % 2 == 0)
+            ids.emplace_back(doc, 0x10000);
+    }
+    ISchIterator* all = Make(ids);
+    auto held = [&](DWORD from, bool orEqual) {
+        for (const ClDocId& id : ids)
+            if (id.GetArtId() > from || (orEqual && id.GetArtId() == from))
+                return id.GetArtId();
+        return DWORD{0};
+    };
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int step = 0; step < 2000; ++step) {
+        const bool orEqual = random() % 2 == 0;
+        const DWORD from = 1 + random() % 905;
+        ClDocId pos(from, 0);
+        ASSERT_EQ(orEqual ? all->GetNextOrEqual(&pos) : all->GetNext(&pos), S_OK);
+        ASSERT_EQ(pos.GetArtId(), held(from, orEqual)) << from << (orEqual ? " or equal" : "");
     }
 }
 
