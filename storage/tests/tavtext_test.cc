@@ -444,6 +444,7 @@ TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)
     } cases[] = {
         {"zzqqxx", TAV_S_SCH_MEANINGLESS, "Поиск не имеет смысла", {"zzqqxx"}},
         {"книга | zzqqxx", TAV_S_SCH_MISSING, "В текстах отсутствует слово", {"zzqqxx"}},
+        {"zzqqxx-1", TAV_S_SCH_MEANINGLESS, "Поиск не имеет смысла", {"zzqqxx-1"}},
         {"(книга", TAV_E_SCH_BRACKET, nullptr, {}},
     };
     TavTextQuery* query = nullptr;
