@@ -3,10 +3,11 @@
 // frame, over the real provider bound to the kit's document list with real
 // pictures: the three configured columns with the sort mark in the sorted
 // header, type images with a mark's overlay and label images, and a cut
-// row greyed (screenshot orvcomlist.png); the label images and overlays in
-// the list's state and the rows' pictures; a click on a header re-sorts;
-// the tooltip over a cell with two values holds them on two lines
-// (screenshot orvcomlist_tooltip.png); Enter on a row reaches the host's
+// row greyed (screenshot orvcomlist.png); the label images and overlays
+// in the list's state and the rows' pictures; a click on a header
+// re-sorts, the selection mark staying on its document; the tooltip over a
+// cell with two values holds them on two lines (screenshot
+// orvcomlist_tooltip.png); Enter on a row reaches the host's
 // document as notification 2; DestroyGui gives the event connection back.
 #include <gtest/gtest.h>
 
@@ -232,6 +233,10 @@ TEST_F(ComListWindowTest, AClickOnAHeaderReSorts)
     UiTestRunFor(100);
     EXPECT_EQ(Window()->GetItemText(0, 0), UiText("Гамма")) << "by name, descending";
     EXPECT_GE(HeaderImage(0), 0);
+    // The first row's document, selected by the update, keeps the
+    // selection mark (a Shift+click's anchor) on its new row.
+    EXPECT_EQ(m_object->GetSelectionMark(), IndexOf("Альфа"));
+    EXPECT_EQ(m_object->GetItemState(IndexOf("Альфа"), LVIS_SELECTED), LVIS_SELECTED);
 
     const int dateColumn = Window()->GetColumnWidth(0) + 20;
     UiTestMouse(header, wxEVT_LEFT_DOWN, wxPoint(dateColumn, 5));
