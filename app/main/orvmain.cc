@@ -14,6 +14,7 @@
 
 #include "app/orvapp.h"
 #include "app/orvframehost.h"
+#include "classlib/ui/orvuihooks.h"
 #include "platform/framework/afxids.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"

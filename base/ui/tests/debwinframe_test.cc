@@ -21,9 +21,9 @@
 #include "base/debwinmodel.h"
 #include "base/tracehook.h"
 #include "base/ui/debwinframe.h"
-#include "classlib/services/sfcwin.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiwindows.h"
 
 namespace {
 
@@ -68,12 +68,16 @@ protected:
         ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
         std::ofstream(g_folder + "/pelvrin.ini") << "[Debug]\nDebugWindow=1\nDebWndPos=20 20 420 260\n";
-        g_debWinReady = OrvUiInstallHooks();
+        g_debWinReady = UiStartWindowLayer();
+        if (g_debWinReady)
+            InitDebugWindow(nullptr);
     }
     static void TearDownTestSuite()
     {
-        if (g_debWinReady)
-            OrvUiRemoveHooks();
+        if (g_debWinReady) {
+            DestroyDebWnd();
+            UiStopWindowLayer();
+        }
         std::filesystem::remove_all(g_folder);
     }
     void SetUp() override
@@ -123,6 +127,6 @@ TEST_F(DebWndFrameTest, IsNeverTheMainWindow)
 {
     ASSERT_NE(ShownDebWindow(), nullptr);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
-    EXPECT_EQ(SfcGetTopWindow(nullptr), UiHandle(frame));
+    EXPECT_EQ(UiMainWindow(), UiHandle(frame));
     frame->Destroy();
 }
