@@ -6,7 +6,7 @@
 #include "engine/accessdocattrib.h"
 #include "engine/accmultydb.h"
 #include "platform/framework/olelock.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

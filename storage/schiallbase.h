@@ -22,7 +22,7 @@
 #include "classlib/services/progressnotify.h"
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 
 class ACCESS_DOC_ATTRIBUTES;
 class ClDocIdArr;

@@ -1,7 +1,7 @@
 // ClOrvFolderList: the sorts and the column answers.
 #include "classlib/services/srvcache.h"
 #include "common/gui/folderlist.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 ClOrvFolderListObjSort* ClOrvFolderList::CurrentSort() const
 {

@@ -24,7 +24,7 @@
 #include "platform/win/hresult.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "common/model/tests/storagemastertestkit.h"
 #include "platform/win/drives.h"
 #include "platform/win/hresult.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 using mastertest::MasterTest;
 using mastertest::ServerLog;

@@ -10,7 +10,7 @@
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/srvenum.h"
 #include "classlib/services/srvinidata.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 
