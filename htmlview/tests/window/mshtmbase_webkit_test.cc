@@ -1,14 +1,15 @@
 // Pages in their own base, on real windows with the viewer server file:
 // the name spaces are named as the program's file storages name them
 // ("@FILE:" and a folder written with '|', which no URL parser keeps as a
-// host). A page loads its picture, style sheet and script from its base; a
-// page of one base reads nothing of another base's page or files, which the
-// scheme refuses before the storage is asked; a page's frames (a frame set,
-// an inline frame) load from its base, while a frame of an outside address
-// is never fetched and shows a link instead, which reaches the host only
-// when the user clicks it; a page opens no window and changes no address
-// by itself. A local socket stands for the outside address and counts what
-// reaches it. Screenshots of the pages are kept.
+// host). A page (its name holding a blank) loads its picture, style sheet
+// and script from its base; a page of one base reads nothing of another
+// base's page or files, which the scheme refuses before the storage is
+// asked; a page's frames (a frame set, an inline frame) load from its
+// base, while a frame of an outside address is never fetched and shows a
+// link instead, which reaches the host only when the user clicks it; a
+// page opens no window and changes no address by itself. A local socket
+// stands for the outside address and counts what reaches it. Screenshots
+// of the pages are kept.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -126,7 +127,9 @@ TEST_F(MsHtmBaseWebKit, APageLoadsItsPictureStyleSheetAndScriptFromItsBase)
                    {"Раздел/код/код.js", "window.ran = 'да';"}};
     ClHostedViewer hosted;
     ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
-    ASSERT_TRUE(hosted.Show("Раздел\\стр.htm", kBaseA,
+    // A blank in the page's name: the engine writes it escaped, and the
+    // page is found all the same.
+    ASSERT_TRUE(hosted.Show("Раздел\\эта стр.htm", kBaseA,
                             "<html><head><title>нет</title><link rel=\"stylesheet\" href=\"вид/стиль.css\">"
                             "<script src=\"код/код.js\"></script></head>"
                             "<body onload=\"document.title = getComputedStyle(document.body).marginLeft + ' ' +"

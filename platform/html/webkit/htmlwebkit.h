@@ -2,8 +2,10 @@
 //
 // Every engine shares the process's web context, where the "orvp" scheme is
 // registered once and answered from the served documents (htmlserved.h):
-// Load serves the bytes under their address and loads that address, so
-// relative addresses of the page resolve against it. The settings of every
+// Load serves the bytes under their address (in the engine's form,
+// htmladdress.h) and loads that address, so relative addresses of the page
+// resolve against it; addresses the sink is given are the system's text
+// again. The settings of every
 // view: scripts on, plug-ins off, no access to "file:" addresses, the
 // scheme neither secure nor open to cross-origin reads (each name space is
 // its own origin), Windows-1251 for pages that name no character set
@@ -14,8 +16,9 @@
 // to the program's own addresses only, and the main frame shows nothing
 // but what Load and Reload asked for (another page's answer there is
 // dropped, and the shown page stays). A frame whose address is outside
-// shows that address as a link to click instead (htmlwebkitframes.h), and
-// WebKit's error page never replaces the shown page.
+// shows that address as a link to click instead (htmlwebkitframes.h). A
+// failed load the page started shows no error page of WebKit's: the shown
+// page stays.
 //
 // Keys and right button presses in the page are offered to the sink
 // before the page gets them; the engine's context menu shows only when the
