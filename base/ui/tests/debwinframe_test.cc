@@ -1,5 +1,5 @@
 // The debug window on a display (run under xvfb-run; skipped without a
-// display): linking KitCom's window half installs its factory, so the
+// display): with KitCom's window half installed as its factory, the
 // window layer's start-up opens the window that pelvrin.ini asks for; it
 // shows the lines traced to it (also from another thread), is the one
 // debug window on the desktop, obeys its menu, hides and comes back on the
@@ -68,6 +68,7 @@ protected:
         ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
         std::ofstream(g_folder + "/pelvrin.ini") << "[Debug]\nDebugWindow=1\nDebWndPos=20 20 420 260\n";
+        SrvSetDebWndFactory(&DebWndMakeFrame);
         g_debWinReady = UiStartWindowLayer();
         if (g_debWinReady)
             InitDebugWindow(nullptr);
@@ -104,7 +105,7 @@ TEST_F(DebWndFrameTest, ShowsTracedLinesAndObeysItsMenu)
     EXPECT_EQ(window->ShownLine(0), UiText("Строка номер 1"));
     EXPECT_EQ(window->ShownLine(13), UiText("из другого потока"));
 
-    ClDebWindow second(g_folder, g_folder);
+    ClDebWindow second(g_folder, std::string());  // the lock where every process of the desktop looks
     EXPECT_EQ(second.Init(nullptr), 0) << "one debug window per desktop";
 
     window->RunCommand(kDebCmdClear);
