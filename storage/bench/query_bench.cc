@@ -13,7 +13,10 @@
 // the counts differ, the words of the pages that only one side's word
 // forms take in (our lemmas against Xapian's stems), so that a reader can
 // judge the difference. Then each query's growth from the smallest size to
-// the largest, against the growth of the base.
+// the largest, against the growth of the base; and, at the first size, per
+// query, where the pages come from: found by both, by ours only (through
+// word forms, or only through synonyms) and by Xapian only, with the words
+// that brought each in (query_bench_quality.h).
 //
 //   orvquerybench [--runs N] QUERY_FILE SIZE BASE_INI SECTION TEXT_SECTION XAPIAN_DB
 //                 [SIZE BASE_INI SECTION TEXT_SECTION XAPIAN_DB]...
@@ -35,9 +38,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fndquerylex.h"
 #include "platform/win/codepage.h"
 #include "storage/bench/query_bench_ours.h"
+#include "storage/bench/query_bench_quality.h"
 
 namespace {
 
@@ -105,26 +108,6 @@ ClBestTimes BestOfInTurn(int runs, const std::function<void()>& ours, const std:
     return best;
 }
 
-// The query text with every word marked exact ('!'): the same words and
-// word forms without their synonyms.
-std::string WithoutSynonyms(const std::string& text)
-{
-    std::string out;
-    size_t copied = 0;
-    for (size_t pos = 0;;) {
-        const ClFndQueryToken token = FndReadToken(text, pos, text.size());
-        if (token.m_kind == ClFndQueryToken::END)
-            break;
-        if (token.m_kind == ClFndQueryToken::WORD && !token.m_exact) {
-            out.append(text, copied, token.m_begin - copied);
-            out += '!';
-            copied = token.m_begin;
-        }
-        pos = token.m_next;
-    }
-    return out + text.substr(copied);
-}
-
 // Xapian's side: every match of a query, boolean weighting, no ranking.
 class ClXapianSide {
 public:
@@ -157,6 +140,7 @@ public:
     }
 
     Xapian::doccount Documents() const { return m_db.get_doccount(); }
+    const Xapian::Database& Db() const { return m_db; }
 
     // The words of the pages (terms without a prefix), once.
     const std::vector<std::string>& Words()
@@ -309,8 +293,8 @@ bool RunSize(const ClBenchSize& size, bool first, const std::vector<ClBenchQuery
             std::string text = Utf8ToAnsi(query.m_ours);
             std::string without = Utf8ToAnsi(query.m_without);
             if (mode == 1) {
-                text = WithoutSynonyms(text);
-                without = WithoutSynonyms(without);
+                text = ClExactQueryText(text);
+                without = ClExactQueryText(without);
             }
             ClMeasure measure;
             bool parsed = true;
@@ -369,6 +353,48 @@ int PrintGrowth(const std::vector<ClBenchSize>& sizes, const std::vector<ClBench
     return over;
 }
 
+// The quality lines of a query: where each side's pages come from.
+void PrintSources(ClOurSide& ours, ClXapianSide& xapian, const ClPageWordsOfXapian& pageWords,
+                  const ClBenchQuery& query)
+{
+    ClBenchQuery exact = query;
+    exact.m_ours = AnsiToUtf8(ClExactQueryText(Utf8ToAnsi(query.m_ours)));
+    exact.m_without = AnsiToUtf8(ClExactQueryText(Utf8ToAnsi(query.m_without)));
+    const auto found = [&ours](const ClBenchQuery& one) {
+        std::set<std::string> paths;
+        std::set<std::string> keys;
+        (void)ours.FoundPages(Utf8ToAnsi(one.m_ours), Utf8ToAnsi(one.m_without), &paths);
+        for (const std::string& path : paths)
+            keys.insert(ClStoredPageKey(path));
+        return keys;
+    };
+    const std::set<std::string> ourPages = found(query);
+    const std::set<std::string> exactPages = found(exact);
+    std::set<std::string> xapianPages;
+    const Xapian::Query xquery = xapian.Parse(query.m_xapian);
+    for (Xapian::docid id : xapian.Find(xquery))
+        xapianPages.insert(pageWords.KeyOf(id));
+    ClPrintQuerySources(Padded(Shown(query), 36), ClSortPages(ourPages, exactPages, xapianPages), pageWords,
+                        OurFormsOf(ours, xapian, query), OurFormsOf(ours, xapian, exact),
+                        xapian.FormsOf(xquery, query.m_xapian));
+}
+
+// Where the pages of each query come from, on the base and Xapian database
+// of one size.
+bool PrintSources(const ClBenchSize& size, const std::vector<ClBenchQuery>& queries)
+{
+    ClOurSide ours;
+    if (!ours.Open(size.m_ini, size.m_section, size.m_textSection))
+        return false;
+    ClXapianSide xapian(size.m_xapian);
+    std::printf("\n== where the pages come from, at %dx\n", size.m_scale);
+    ClPrintQuerySourcesHeader();
+    const ClPageWordsOfXapian pageWords(xapian.Db());
+    for (const ClBenchQuery& query : queries)
+        PrintSources(ours, xapian, pageWords, query);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -396,5 +422,7 @@ int main(int argc, char** argv)
             return 1;
     const int overGrowth = sizes.size() > 1 ? PrintGrowth(sizes, queries, measures) : 0;
     std::printf("\ngoals: %d ratios above their goal ('!'), %d growths above the base's\n", overRatio, overGrowth);
+    if (!PrintSources(sizes.front(), queries))
+        return 1;
     return 0;
 }
