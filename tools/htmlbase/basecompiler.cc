@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
 #include "common/model/htmlpagesave.h"
+#include "engine/morphfiles.h"
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "platform/win/winpath.h"
@@ -24,6 +26,7 @@
 #include "tools/htmlbase/pagewords.h"
 #include "tools/htmlbase/thesaurus.h"
 #include "tools/htmlbase/wordresolver.h"
+#include "tools/wordindexstream.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +42,8 @@ const struct {
 
 // The sub-document of a page's heading words.
 constexpr uint32_t kHeadingField = 1;
+// Pages between two reports of the running figures.
+constexpr int kFiguresEvery = 64;
 
 std::string WinPathOf(const std::string& host)
 {
@@ -127,7 +132,7 @@ private:
     std::string m_name;    // Windows-1251
     std::string m_fresh;   // host path, removed unless swapped in
     std::string m_freshWin;
-    ClWordIndexSource m_index;
+    std::unique_ptr<ClWordIndexWriter> m_index;
     uint32_t m_nextPage = 1;
 };
 
@@ -269,25 +274,23 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
         document.m_field = field == &body ? 0 : kHeadingField;
         for (const auto& [id, positions] : *field)
             document.m_words.push_back({id, positions});
-        m_index.m_documents.push_back(std::move(document));
+        if (m_index->AddDocument(document, &why) != 0)
+            return Fail("словарь слов не построен: " + why);
     }
     return true;
 }
 
 bool ClBaseBuild::WriteIndex(ClWordResolver* words)
 {
-    m_index.m_words = words->Words();
     m_figures->m_distinctWords = words->DistinctWords();
-    ClWordIndexFiles files;
     std::string why;
-    int err = WordIndexBuild(m_index, &files, &why);
-    if (err != 0)
-        return Fail("словарь слов не построен: " + why);
-    err = WordIndexWriteFiles(files, m_fresh + "/Morph", &why);
-    if (err != 0)
+    if (m_index->Finish(words->Words(), &why) != 0)
         return Fail("словарь слов не записан: " + why);
-    for (const auto* bytes : {&files.m_voc, &files.m_di1, &files.m_di2, &files.m_wrd, &files.m_dls, &files.m_crd})
-        m_figures->m_indexBytes += bytes->size();
+    for (const char* name : {kMorphVocName, kMorphDi1Name, kMorphDi2Name, kMorphWrdName, kMorphDlsName, kMorphCrdName}) {
+        ClOsFileInfo info;
+        if (ClOsEnv::Current().Stat(m_fresh + "/Morph/" + name, &info) == 0)
+            m_figures->m_indexBytes += info.m_size;
+    }
     return true;
 }
 
@@ -324,6 +327,7 @@ ClCompileResult ClBaseBuild::Run()
     m_sink->SetRange(0, pages);
     m_sink->SetPos(0);
 
+    m_index = std::make_unique<ClWordIndexWriter>(m_fresh + "/Morph", m_request.m_indexBudget);
     ClWordResolver words;
     if (const int kit = words.Init(m_freshWin + "\\Dict\\ru"); kit != 0)
         m_sink->Log(kCompileWarning, "словоформы недоступны (код " + std::to_string(kit) +
@@ -342,8 +346,11 @@ ClCompileResult ClBaseBuild::Run()
                 return ClCompileResult::kStopped;
             if (!AddFile(file, &filler, &words))
                 return ClCompileResult::kFailed;
-            if (file.m_page)
-                m_sink->SetPos(++done);
+            if (!file.m_page)
+                continue;
+            m_sink->SetPos(++done);
+            if (done % kFiguresEvery == 0 || done == pages)
+                m_sink->SetFigures(done, m_figures->m_words);
         }
         m_sink->SetText("Запись базы");
         if (!filler.Finish())

@@ -54,17 +54,20 @@ const std::vector<ClWordIndexId>& ClWordResolver::Resolve(const std::string& wor
 
 std::vector<ClWordIndexId> ClWordResolver::KitIds(const std::string& word)
 {
+    std::string lower = ClLowerWord(word);
+    const auto asked = m_kitIds.find(lower);
+    if (asked != m_kitIds.end())
+        return asked->second;
     std::vector<ClWordIndexId> ids;
-    const std::string lower = ClLowerWord(word);
     const _LexForms* forms = m_zezo ? m_zezo->LexForm(lower.c_str()) : nullptr;
-    if (!forms || forms->status != 0)
-        return ids;
-    for (int i = 0; i < forms->count && i < WF_MAX_ENTRIES; ++i) {
-        const ClWordIndexId id{static_cast<uint16_t>(forms->entries[i].idHigh), forms->entries[i].id};
-        if (id.m_low != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    if (forms && forms->status == 0) {
+        for (int i = 0; i < forms->count && i < WF_MAX_ENTRIES; ++i) {
+            const ClWordIndexId id{static_cast<uint16_t>(forms->entries[i].idHigh), forms->entries[i].id};
+            if (id.m_low != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
     }
-    return ids;
+    return m_kitIds.emplace(std::move(lower), std::move(ids)).first->second;
 }
 
 std::vector<ClWordIndexId> ClWordResolver::IndexedIds(const std::string& word)
