@@ -4,10 +4,10 @@
 // with SIGKILL after a random delay: inside a flush, inside the page
 // write-backs between flushes (the small cache evicts changed pages all
 // the time) or inside a journal write. After each kill the base opens for
-// writing (rolling an interrupted change back), every record of every
-// noted batch reads back, the batch after the noted one is there whole or
-// not at all, and the checker finds nothing. The seed is printed;
-// RECDB_SEED repeats a run. A longer soak lives in recdb/bench.
+// reading (the reader's open rolls an interrupted change back), every
+// record of every noted batch reads back, the batch after the noted one is
+// there whole or not at all, and the checker finds nothing. The seed is
+// printed; RECDB_SEED repeats a run. A longer soak lives in recdb/bench.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +48,7 @@ TEST_P(JournalCrashTest, EveryFlushedBatchSurvivesAKill)
         ASSERT_TRUE(outcome.m_killed) << "the writer ended on its own: " << outcome.m_status;
         EXPECT_EQ(crashtest::CheckBatches(folder.Path(), root, outcome.m_noted), "")
             << "after " << outcome.m_noted << " flushed batches and " << delay << " us";
-        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "DB.JNL")) << "a clean close ends the journal";
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "DB.JNL")) << "the reader's open ended the journal";
         ASSERT_TRUE(checktest::BaseIsSound(folder.Path() + "DB.DBS"));
     }
 }
