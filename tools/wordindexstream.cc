@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <queue>
 
@@ -308,13 +309,32 @@ int ClWordIndexWriter::AddDocument(const ClWordIndexDocument& document, std::str
                               std::to_string(document.m_field) + " comes after a later one",
                           why);
     }
-    std::map<ClWordIndexId, std::vector<uint32_t>> words;
-    for (const ClWordIndexOccurrence& o : document.m_words)
-        words[o.m_id].insert(words[o.m_id].end(), o.m_positions.begin(), o.m_positions.end());
+    // Each word once, in id order, with its positions ascending and
+    // distinct. The compiler gives them so: then they are taken as they are.
+    const auto& given = document.m_words;
+    const bool ordered = std::adjacent_find(given.begin(), given.end(), [](const auto& a, const auto& b) {
+                             return !(a.m_id < b.m_id);
+                         }) == given.end();
+    std::vector<ClWordIndexOccurrence> merged;
+    if (!ordered) {
+        std::map<ClWordIndexId, std::vector<uint32_t>> byId;
+        for (const ClWordIndexOccurrence& o : given)
+            byId[o.m_id].insert(byId[o.m_id].end(), o.m_positions.begin(), o.m_positions.end());
+        for (auto& [id, positions] : byId)
+            merged.push_back({id, std::move(positions)});
+    }
     ClWordIndexSink& crd = *m_out[5];
-    for (auto& [id, positions] : words) {
-        std::sort(positions.begin(), positions.end());
-        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    std::vector<uint32_t> sorted;
+    for (const ClWordIndexOccurrence& o : ordered ? given : merged) {
+        const ClWordIndexId& id = o.m_id;
+        const std::vector<uint32_t>* take = &o.m_positions;
+        if (std::adjacent_find(take->begin(), take->end(), std::greater_equal<uint32_t>()) != take->end()) {
+            sorted = *take;
+            std::sort(sorted.begin(), sorted.end());
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            take = &sorted;
+        }
+        const std::vector<uint32_t>& positions = *take;
         if (positions.empty())
             continue;
         BYTE* packed = nullptr;
@@ -459,6 +479,7 @@ int ClWordIndexWriter::Merge(const std::vector<ClWordIndexId>& ids, std::string*
     }
     while (word < ids.size())
         closeWord();
+    std::vector<Posting>().swap(m_held);
     WrdSetHeader(wrd.data(), lexemes, static_cast<uint32_t>(ids.size() - lexemes));
     return m_out[3]->Append(wrd.data(), wrd.size());
 }

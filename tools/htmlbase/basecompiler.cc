@@ -2,13 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "common/model/htmlpagesave.h"
@@ -16,6 +14,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "platform/win/winpath.h"
+#include "recdb/dbdatabasemm.h"
 #include "tools/basemaker.h"
 #include "tools/htmlbase/baseconfig.h"
 #include "tools/htmlbase/basefill.h"
@@ -44,6 +43,7 @@ const struct {
 constexpr uint32_t kHeadingField = 1;
 // Pages between two reports of the running figures.
 constexpr int kFiguresEvery = 64;
+constexpr uint16_t kCompileCachePages = 1024;
 
 std::string WinPathOf(const std::string& host)
 {
@@ -59,15 +59,20 @@ bool WriteHostFile(const std::string& path, const std::string& bytes)
     return !out.fail();
 }
 
+// Reads the whole file into *bytes, reusing its room: one buffer serves
+// every page, so pages of all sizes leave no scattered free memory behind.
 bool ReadHostFile(const std::string& path, std::string* bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    *bytes = text.str();
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes->resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(bytes->data(), size);
+    return in.gcount() == size;
 }
 
 // The compile step's keys that compile the base again as this request
@@ -123,7 +128,7 @@ private:
     // A file copied (a page converted) and a page's words and values added.
     bool AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words);
     bool WriteIndex(ClWordResolver* words);
-    bool WriteSourceList(const std::vector<ClSourceFile>& files);
+    bool WriteSourceList(const ClSourceFiles& files);
 
     const ClHtmlBaseRequest& m_request;
     ClCompileSink* m_sink;
@@ -134,6 +139,8 @@ private:
     std::string m_freshWin;
     std::unique_ptr<ClWordIndexWriter> m_index;
     uint32_t m_nextPage = 1;
+    std::string m_fileBytes;  // the file AddFile works on
+    std::string m_pageBytes;  // and its page in Windows-1251
 };
 
 bool ClBaseBuild::MakeFolder()
@@ -219,7 +226,7 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
     fs::create_directories(fs::path(copy).parent_path(), error);
     if (error)
         return Fail("папка не создана: " + Utf8ToAnsi(copy));
-    std::string bytes;
+    std::string& bytes = m_fileBytes;
     if (!ReadHostFile(file.m_source, &bytes)) {
         m_sink->Log(kCompileWarning, "файл не читается: " + Utf8ToAnsi(file.m_source));
         return true;
@@ -227,7 +234,7 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
     ++m_figures->m_files;
     if (!file.m_page)
         return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
-    std::string page;
+    std::string& page = m_pageBytes;
     std::string why;
     if (!ClPageTo1251(bytes, &page, &why)) {
         m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
@@ -266,14 +273,15 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
                 heading[id].push_back(word.m_number);
         }
     }
-    for (const auto* field : {&body, &heading}) {
+    for (auto* field : {&body, &heading}) {
         if (field->empty())
             continue;
         ClWordIndexDocument document;
         document.m_document = number;
         document.m_field = field == &body ? 0 : kHeadingField;
-        for (const auto& [id, positions] : *field)
-            document.m_words.push_back({id, positions});
+        document.m_words.reserve(field->size());
+        for (auto& [id, positions] : *field)
+            document.m_words.push_back({id, std::move(positions)});
         if (m_index->AddDocument(document, &why) != 0)
             return Fail("словарь слов не построен: " + why);
     }
@@ -284,7 +292,7 @@ bool ClBaseBuild::WriteIndex(ClWordResolver* words)
 {
     m_figures->m_distinctWords = words->DistinctWords();
     std::string why;
-    if (m_index->Finish(words->Words(), &why) != 0)
+    if (m_index->Finish(words->TakeWords(), &why) != 0)
         return Fail("словарь слов не записан: " + why);
     for (const char* name : {kMorphVocName, kMorphDi1Name, kMorphDi2Name, kMorphWrdName, kMorphDlsName, kMorphCrdName}) {
         ClOsFileInfo info;
@@ -294,19 +302,24 @@ bool ClBaseBuild::WriteIndex(ClWordResolver* words)
     return true;
 }
 
-bool ClBaseBuild::WriteSourceList(const std::vector<ClSourceFile>& files)
+bool ClBaseBuild::WriteSourceList(const ClSourceFiles& files)
 {
-    std::string list;
-    for (const ClSourceFile& file : files) {
-        const std::string win = WinPathOf(file.m_source);
+    // Line by line: the list of a large base is many megabytes.
+    std::ofstream out(m_fresh + "/Sources.lsp", std::ios::binary | std::ios::trunc);
+    for (size_t i = 0; out && i < files.Size(); ++i) {
+        const std::string win = WinPathOf(files.Source(i));
         if (!win.empty())
-            list += win + "\r\n";
+            out << win << "\r\n";
     }
-    return WriteHostFile(m_fresh + "/Sources.lsp", list) || Fail("не записан список файлов");
+    out.close();
+    return !out.fail() || Fail("не записан список файлов");
 }
 
 ClCompileResult ClBaseBuild::Run()
 {
+    // The stores are written once, front to back: a small page cache does
+    // (refused, and harmless, when a cache exists already).
+    (void)MM::SetSizeCache(kCompileCachePages);
     if (!MakeFolder() || !MakeStores())
         return ClCompileResult::kFailed;
     const std::string iniName = fs::path(m_target).filename().string() + ".ini";
@@ -322,8 +335,8 @@ ClCompileResult ClBaseBuild::Run()
     }
 
     m_sink->SetText("Просмотр папок");
-    const std::vector<ClSourceFile> files = ClScanRoots(m_request.m_roots, m_sink);
-    const int pages = static_cast<int>(std::count_if(files.begin(), files.end(), [](const auto& f) { return f.m_page; }));
+    ClSourceFiles files = ClScanRoots(m_request.m_roots, m_sink);
+    const int pages = files.Pages();
     m_sink->SetRange(0, pages);
     m_sink->SetPos(0);
 
@@ -341,7 +354,8 @@ ClCompileResult ClBaseBuild::Run()
             return ClCompileResult::kFailed;
         m_sink->SetText("Страницы");
         int done = 0;
-        for (const ClSourceFile& file : files) {
+        for (size_t i = 0; i < files.Size(); ++i) {
+            const ClSourceFile file = files.At(i);
             if (m_sink->IsStopped())
                 return ClCompileResult::kStopped;
             if (!AddFile(file, &filler, &words))
@@ -358,13 +372,16 @@ ClCompileResult ClBaseBuild::Run()
     }
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;
-    if (!WriteIndex(&words))
+    if (!WriteIndex(&words) || !WriteSourceList(files))
         return ClCompileResult::kFailed;
+    // The thesaurus is read whole: what the pages needed goes first.
+    m_index.reset();
+    files = ClSourceFiles();
     ClThesaurusFigures synonyms;
     if (!ClWriteSynonyms(m_request.m_thesaurus, m_fresh + "/Syn", &words, m_sink, &synonyms))
         return ClCompileResult::kFailed;
     m_figures->m_synonyms = synonyms.m_added;
-    if (!WriteSourceList(files) || !WriteConfiguration(WinPathOf(m_target), iniName, false))
+    if (!WriteConfiguration(WinPathOf(m_target), iniName, false))
         return ClCompileResult::kFailed;
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;

@@ -32,7 +32,7 @@
 
 // The word index's postings held in memory before a sorted run of them is
 // written out (tools/wordindexstream.h), unless a request says otherwise.
-constexpr size_t kDefaultIndexBudget = size_t{64} << 20;
+constexpr size_t kDefaultIndexBudget = size_t{4} << 20;
 
 struct ClHtmlBaseRequest {
     std::string m_target;                // host path of the base's root folder

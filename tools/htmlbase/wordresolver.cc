@@ -80,11 +80,13 @@ std::vector<ClWordIndexId> ClWordResolver::IndexedIds(const std::string& word)
     return ids;
 }
 
-std::vector<ClWordIndexWord> ClWordResolver::Words() const
+std::vector<ClWordIndexWord> ClWordResolver::TakeWords()
 {
     std::vector<ClWordIndexWord> words;
     words.reserve(m_list.size());
-    for (const auto& [text, id] : m_list)
-        words.push_back({text, id});
+    while (!m_list.empty()) {
+        auto node = m_list.extract(m_list.begin());
+        words.push_back({std::move(node.value().first), node.value().second});
+    }
     return words;
 }

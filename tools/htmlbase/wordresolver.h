@@ -6,7 +6,6 @@
 // index.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,13 +35,14 @@ public:
     // The ids of a word that some page gave the index (a word no page
     // had: those of its lexemes that another form brought in).
     std::vector<ClWordIndexId> IndexedIds(const std::string& word);
-    // Every id given with its text, for the word list.
-    std::vector<ClWordIndexWord> Words() const;
+    // Every id given with its text, for the word list, handed over once:
+    // the resolver keeps no list afterwards.
+    std::vector<ClWordIndexWord> TakeWords();
     size_t DistinctWords() const { return m_known.size(); }
 
 private:
     std::unique_ptr<ClZezo> m_zezo;
-    std::map<std::string, std::vector<ClWordIndexId>> m_known;
+    std::unordered_map<std::string, std::vector<ClWordIndexId>> m_known;
     std::unordered_map<std::string, std::vector<ClWordIndexId>> m_kitIds;
     std::set<std::pair<std::string, ClWordIndexId>> m_list;
     std::set<ClWordIndexId> m_indexed;

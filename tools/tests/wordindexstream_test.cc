@@ -1,13 +1,15 @@
 // The word index writer that takes documents one at a time: whatever its
 // memory budget (a run written out after every document, after a few, or
-// never), the six files are the bytes the in-memory build makes of the
-// same source; what it refuses; and a failing write of its runs. Files go
+// never), and whether a document's words come in order or not, the six
+// files are the bytes the in-memory build makes of the same source; what it refuses; and a failing write of its runs. Files go
 // to the test file system; the sources are random (the seed is printed).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <random>
+#include <set>
 
 #include "engine/morphfiles.h"
 #include "platform/win/testenv.h"
@@ -57,6 +59,21 @@ TEST(WordIndexStream, TheFilesAreTheBytesOfTheInMemoryBuildWhateverTheBudget)
     ASSERT_EQ(WordIndexBuild(source, &expected, &why), 0) << why;
     const std::vector<uint8_t>* bytes[] = {&expected.m_voc, &expected.m_di1, &expected.m_di2,
                                            &expected.m_wrd, &expected.m_dls, &expected.m_crd};
+    // Documents given as the compiler gives them (each word once, in id
+    // order, positions ascending) are taken as they are, to the same bytes.
+    ClWordIndexSource ordered = source;
+    for (ClWordIndexDocument& d : ordered.m_documents) {
+        std::map<ClWordIndexId, std::set<uint32_t>> words;
+        for (const ClWordIndexOccurrence& o : d.m_words)
+            words[o.m_id].insert(o.m_positions.begin(), o.m_positions.end());
+        d.m_words.clear();
+        for (const auto& [id, positions] : words)
+            d.m_words.push_back({id, {positions.begin(), positions.end()}});
+    }
+    ClWordIndexFiles fromOrdered;
+    ASSERT_EQ(WordIndexBuild(ordered, &fromOrdered, &why), 0) << why;
+    EXPECT_TRUE(fromOrdered.m_crd == expected.m_crd && fromOrdered.m_dls == expected.m_dls &&
+                fromOrdered.m_di1 == expected.m_di1 && fromOrdered.m_wrd == expected.m_wrd);
     struct Case {
         size_t budget;
         bool spills;
