@@ -360,8 +360,9 @@ TEST_F(LeftJournalTest, AReaderThatCannotPutTheBaseBackRefusesChangingNothing)
         for (const char* name : {"/db/DB.dat", "/db/DB1.dat"})
             ASSERT_EQ(m_env.SetReadOnly(name, c.readOnlyFiles), 0);
         ClAdminLock other;
-        if (c.lockHeld)
+        if (c.lockHeld) {
             ASSERT_EQ(other.Acquire("/db/~DbLock.flg"), 0);
+        }
         DbSetRecoveryLock("/db/~DbLock.flg");
         DB_DATA_BASE* reader = new DB_DATA_BASE("/db/DB", DB_OPEN_READ, 0);
         DbSetRecoveryLock("");
