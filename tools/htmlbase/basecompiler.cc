@@ -248,7 +248,7 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
         return true;
     }
     CString title;
-    OvcFindHtmlTitle(WinPathOf(copy).c_str(), title);
+    OvcFindHtmlTitleText(page.data(), page.size(), title);
     const uint32_t number = m_nextPage++;
     ClBasePage values;
     values.m_number = number;

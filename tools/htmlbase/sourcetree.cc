@@ -73,46 +73,55 @@ private:
         if (error)
             return Warn("не читается папка", host);
         std::sort(names.begin(), names.end());
+        // Whether the folder's pages are pages, and their classifier
+        // folders: the same for every name in it.
+        const fs::path logical = fs::weakly_canonical(host, error);
+        Folder folder;
+        folder.m_pages = Inside(logical, m_pages);
+        if (folder.m_pages) {
+            for (auto it = std::next(logical.begin(), std::distance(m_pages.begin(), m_pages.end()));
+                 it != logical.end(); ++it)
+                folder.m_names.push_back(Utf8ToAnsi(it->string()));
+        }
         for (const fs::path& name : names)
-            Visit(host / name, copy.empty() ? name.string() : copy + "/" + name.string(), name);
+            Visit(host / name, copy.empty() ? name.string() : copy + "/" + name.string(), name, folder);
     }
 
-    void Visit(const fs::path& path, const std::string& copy, const fs::path& name)
+    struct Folder {
+        bool m_pages = false;                // it lies in the pages' folder
+        std::vector<std::string> m_names;    // its folders below it (Windows-1251)
+    };
+
+    void Visit(const fs::path& path, const std::string& copy, const fs::path& name, const Folder& folder)
     {
         bool lossless = true;
         (void)Utf8ToAnsi(name.string(), &lossless);
         if (!lossless)
             return Warn("имя без формы в Windows-1251", path);
-        std::error_code error;
-        const fs::file_status own = fs::symlink_status(path, error);
-        if (error)
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
             return Warn("не читается", path);
         fs::path real = path;
-        if (fs::is_symlink(own)) {
+        if (S_ISLNK(info.st_mode)) {
+            std::error_code error;
             real = fs::canonical(path, error);
             if (error || !Inside(real, m_root))
                 return Warn("ссылка ведёт за пределы корня", path);
+            if (::stat(real.c_str(), &info) != 0)
+                return Warn("не читается", path);
         }
-        const fs::file_status status = fs::status(real, error);
-        if (error)
-            return Warn("не читается", path);
-        if (fs::is_directory(status))
+        if (S_ISDIR(info.st_mode))
             return Walk(real, copy);
-        if (!fs::is_regular_file(status))
+        if (!S_ISREG(info.st_mode))
             return;
         ClSourceFile file;
         file.m_source = real.string();
         file.m_copy = m_copyFolder + "/" + copy;
         file.m_root = m_index;
-        struct stat info {};
-        if (::stat(real.c_str(), &info) == 0)
-            file.m_modified = info.st_mtime;
-        const fs::path logical = fs::weakly_canonical(path.parent_path(), error);
-        if (IsPageName(name.string()) && Inside(logical, m_pages)) {
+        file.m_modified = info.st_mtime;
+        if (IsPageName(name.string()) && folder.m_pages) {
             file.m_page = true;
-            for (auto it = std::next(logical.begin(), std::distance(m_pages.begin(), m_pages.end()));
-                 it != logical.end(); ++it)
-                file.m_folders.push_back(Utf8ToAnsi(it->string()));
+            file.m_folders = folder.m_names;
         }
         m_out->Add(file);
     }
