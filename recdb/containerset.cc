@@ -5,8 +5,8 @@
 #include "platform/win/adminlock.h"
 #include "recdb/containercab.h"
 #include "recdb/containerdir.h"
-#include "recdb/containerstg.h"
 #include "recdb/containerosfile.h"
+#include "recdb/containerstg.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbopenpath.h"
 #include "recdb/pagecache.h"
@@ -94,13 +94,15 @@ std::string g_recoveryLock;
 bool RecoverForReader(const std::string& stem, const std::string& folder, uint32_t param,
                       const std::vector<std::string>& names, std::string* refusal)
 {
-    std::string dbs = stem + ".DBS";
-    (void)DbHostPath(stem + ".DBS", &dbs);
+    std::string dbs;
+    if (!DbHostPath(stem + ".DBS", &dbs))
+        dbs = stem + ".DBS";
+    const std::string journal = stem.substr(stem.find_last_of("\\/") + 1) + ".JNL";
     const std::string cannot = "The base was left in the middle of a change, and its files cannot be written from "
                                "here to put back their last flushed state";
-    const std::string whatToRun = ": run orvdbcheck " + dbs + " as a user who may write them (it puts the base "
-                                  "back), or copy the base with its journal " + stem.substr(stem.find_last_of("\\/") + 1) +
-                                  ".JNL to a writable disc and open the copy.";
+    const std::string whatToRun = ": run orvdbcheck " + dbs +
+                                  " as a user who may write them (it puts the base back), or copy the base with its "
+                                  "journal " + journal + " to a writable disc and open the copy.";
     // A writer's open must not write outside the database folder.
     for (const std::string& name : names) {
         if (!DbIsPlainFileName(name)) {

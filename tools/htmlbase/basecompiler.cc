@@ -294,7 +294,8 @@ bool ClBaseBuild::WriteIndex(ClWordResolver* words)
     std::string why;
     if (m_index->Finish(words->TakeWords(), &why) != 0)
         return Fail("словарь слов не записан: " + why);
-    for (const char* name : {kMorphVocName, kMorphDi1Name, kMorphDi2Name, kMorphWrdName, kMorphDlsName, kMorphCrdName}) {
+    for (const char* name :
+         {kMorphVocName, kMorphDi1Name, kMorphDi2Name, kMorphWrdName, kMorphDlsName, kMorphCrdName}) {
         ClOsFileInfo info;
         if (ClOsEnv::Current().Stat(m_fresh + "/Morph/" + name, &info) == 0)
             m_figures->m_indexBytes += info.m_size;

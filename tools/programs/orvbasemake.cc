@@ -80,8 +80,8 @@ private:
     bool m_progress;
 };
 
-constexpr char kUsage[] =
-    "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] OUT TITLE=FOLDER[,PAGES] ...\n";
+constexpr char kUsage[] = "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] OUT "
+                          "TITLE=FOLDER[,PAGES] ...\n";
 
 int Usage()
 {

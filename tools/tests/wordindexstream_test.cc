@@ -1,8 +1,9 @@
 // The word index writer that takes documents one at a time: whatever its
 // memory budget (a run written out after every document, after a few, or
 // never), and whether a document's words come in order or not, the six
-// files are the bytes the in-memory build makes of the same source; what it refuses; and a failing write of its runs. Files go
-// to the test file system; the sources are random (the seed is printed).
+// files are the bytes the in-memory build makes of the same source; what
+// it refuses; and a failing write of its runs. Files go to the test file
+// system; the sources are random (the seed is printed).
 #include <gtest/gtest.h>
 
 #include <algorithm>
