@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "classlib/services/srvinidata.h"
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 // {A7B2FCDA-15E1-409B-8931-24BCDBC98EDD}
 inline constexpr CLSID kClsidBaseCompileStep = {
