@@ -8,6 +8,7 @@
 #include "classlib/services/errchain.h"
 #include "engine/docerror.h"
 #include "recdb/dbdatabasemm.h"
+#include "recdb/dbopen.h"
 
 DB_OPEN_FLAG AccToDbOpenFlag(ACC_OPEN_FLAG mode)
 {
@@ -153,6 +154,11 @@ uint16_t ACCESS_DOC_BASE::GetTypeDB()
 int ACCESS_DOC_BASE::SetSizeCache(uint16_t pages)
 {
     return MM::SetSizeCache(pages);
+}
+
+void ACCESS_DOC_BASE::SetRecoveryLock(const char* lockPath)
+{
+    DbSetRecoveryLock(lockPath ? lockPath : "");
 }
 
 void ACCESS_DOC_BASE::MmSetErrorHook(int (*hook)(uint32_t handle))

@@ -152,6 +152,10 @@ public:
 
     // The record database's page cache and I/O error hook.
     static int SetSizeCache(uint16_t pages);
+    // The administrator's lock file (a Windows path) that opening a store
+    // for reading takes while it puts back a store left in the middle of a
+    // change; empty: none (recdb/containerset.h).
+    static void SetRecoveryLock(const char* lockPath);
     static void MmSetErrorHook(int (*hook)(uint32_t handle));
     static const char* MmErrorHookGetFileName(uint32_t handle);
     static int32_t MmErrorHookGetParam(uint32_t handle);

@@ -144,6 +144,9 @@ public:
         refusal->clear();
         return true;
     }
+    // Whether the last Recover refused only because the container was
+    // opened for reading: a writer's open would have put the files back.
+    virtual bool LeftMidChange() const { return false; }
     // The stored path, or null.
     const char* GetPath() const { return m_hasPath ? m_path.c_str() : nullptr; }
     DWORD GetMode() const { return m_mode; }

@@ -35,6 +35,7 @@ public:
     bool CanRevert() const override { return false; }
     bool CommitsOnClose() const override { return true; }
     bool Recover(std::string* refusal) override;
+    bool LeftMidChange() const override { return m_journal && m_journal->LeftMidChange(); }
     DWORD GetFileMode() const override { return m_mode; }
     std::unique_ptr<DB_DATA_FILE> NewFile(uint32_t param) override;
     bool CreateDataFile(const char* name) override;

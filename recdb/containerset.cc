@@ -1,9 +1,14 @@
 #include "recdb/containerset.h"
 
+#include <cerrno>
+
+#include "platform/win/adminlock.h"
 #include "recdb/containercab.h"
 #include "recdb/containerdir.h"
+#include "recdb/containerosfile.h"
 #include "recdb/containerstg.h"
 #include "recdb/dbopen.h"
+#include "recdb/dbopenpath.h"
 #include "recdb/pagecache.h"
 
 namespace {
@@ -43,21 +48,21 @@ void AnnounceWriteBack(const DbFileSet& set)
 
 }  // namespace
 
-bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mode, uint32_t param,
-                   const std::vector<std::string>& names, DbFileSet* set, std::string* refusal)
+namespace {
+
+enum class OpenOutcome { kOpened, kFailed, kLeftMidChange };
+
+// Rule 1 once: the container and its files, as they are or recovered.
+OpenOutcome OpenSet(const std::string& stem, const std::string& folder, DWORD mode, uint32_t param,
+                    const std::vector<std::string>& names, DbFileSet* set, std::string* refusal)
 {
-    if (refusal)
-        refusal->clear();
-    set->m_files.clear();
-    set->m_container.reset();
-    // Rule 1: NAME.STG, then NAME.CBS, then the folder, which always opens.
     std::unique_ptr<DB_CONTAINER> container = std::make_unique<DB_STG_CONTAINER>();
     if (!container->Open((stem + ".STG").c_str(), mode)) {
         container = std::make_unique<DB_CAB_CONTAINER>();
         if (!container->Open((stem + ".CBS").c_str(), mode)) {
             container = std::make_unique<DB_DIR_CONTAINER>(stem);
             if (!container->Open(folder.c_str(), mode))
-                return false;
+                return OpenOutcome::kFailed;
         }
     }
     std::vector<std::unique_ptr<DB_DATA_FILE>> files;
@@ -66,21 +71,94 @@ bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mod
         if (!file || !file->Open(name.c_str())) {
             files.clear();  // closes the files opened so far, before their container
             container->Close();
-            return false;
+            return OpenOutcome::kFailed;
         }
         files.push_back(std::move(file));
     }
-    std::string reason;
-    if (!container->Recover(&reason)) {
+    if (!container->Recover(refusal)) {
+        const bool midChange = container->LeftMidChange();
         files.clear();
         container->Close();
-        if (refusal)
-            *refusal = reason;
-        return false;
+        return midChange ? OpenOutcome::kLeftMidChange : OpenOutcome::kFailed;
     }
     set->m_container = std::move(container);
     set->m_files = std::move(files);
-    return true;
+    return OpenOutcome::kOpened;
+}
+
+std::string g_recoveryLock;
+
+// Rule 6: a writer's open puts the files back, under the administrator's
+// lock when one is set, and closes again; nothing of the base stays open.
+// False with the reason for the reader.
+bool RecoverForReader(const std::string& stem, const std::string& folder, uint32_t param,
+                      const std::vector<std::string>& names, std::string* refusal)
+{
+    std::string dbs;
+    if (!DbHostPath(stem + ".DBS", &dbs))
+        dbs = stem + ".DBS";
+    const std::string journal = stem.substr(stem.find_last_of("\\/") + 1) + ".JNL";
+    const std::string cannot = "The base was left in the middle of a change, and its files cannot be written from "
+                               "here to put back their last flushed state";
+    const std::string whatToRun = ": run orvdbcheck " + dbs +
+                                  " as a user who may write them (it puts the base back), or copy the base with its "
+                                  "journal " + journal + " to a writable disc and open the copy.";
+    // A writer's open must not write outside the database folder.
+    for (const std::string& name : names) {
+        if (!DbIsPlainFileName(name)) {
+            *refusal = cannot + whatToRun;
+            return false;
+        }
+    }
+    ClAdminLock lock;
+    if (!g_recoveryLock.empty()) {
+        std::string host;
+        const int err = DbHostPath(g_recoveryLock, &host) ? lock.Acquire(host) : ENOENT;
+        if (err == EBUSY) {
+            *refusal = "The base was left in the middle of a change, and its administrator's lock " + g_recoveryLock +
+                       " is held: open it again when the administrator's work is done.";
+            return false;
+        }
+        if (err != 0) {
+            *refusal = cannot + " (its administrator's lock " + g_recoveryLock + " cannot be taken)" + whatToRun;
+            return false;
+        }
+    }
+    DbFileSet writer;
+    std::string reason;
+    const OpenOutcome outcome = OpenSet(stem, folder, kDbModeWrite, param, names, &writer, &reason);
+    // Nothing was changed since the files were put back: they close unwritten.
+    writer.m_files.clear();
+    if (writer.m_container)
+        writer.m_container->Close();
+    // A lock file left behind unlocked is stale to every watcher.
+    (void)lock.Release();
+    if (outcome == OpenOutcome::kOpened)
+        return true;
+    *refusal = reason.empty() ? cannot + whatToRun : reason;
+    return false;
+}
+
+}  // namespace
+
+void DbSetRecoveryLock(const std::string& path)
+{
+    g_recoveryLock = path;
+}
+
+bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mode, uint32_t param,
+                   const std::vector<std::string>& names, DbFileSet* set, std::string* refusal)
+{
+    std::string reason;
+    set->m_files.clear();
+    set->m_container.reset();
+    OpenOutcome outcome = OpenSet(stem, folder, mode, param, names, set, &reason);
+    if (outcome == OpenOutcome::kLeftMidChange && !(mode & kDbWriteBits) &&
+        RecoverForReader(stem, folder, param, names, &reason))
+        outcome = OpenSet(stem, folder, mode, param, names, set, &reason);
+    if (refusal)
+        *refusal = outcome == OpenOutcome::kOpened ? std::string() : reason;
+    return outcome == OpenOutcome::kOpened;
 }
 
 bool DbFlushFileSet(DbFileSet& set, const DbTrimFile& trim)

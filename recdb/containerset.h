@@ -28,6 +28,14 @@
 //     each file's pages leave the cache (MM_RESET | MM_DROP, MmDetachFile)
 //     before the file is closed and destroyed; the container goes last
 //     (DbCloseFileSet).
+//  6. A reader whose open is refused because a change was cut short (its
+//     container would have to write to recover) puts the base back first
+//     when this process can write its files: under the administrator's
+//     lock when one is set (DbSetRecoveryLock), the base is opened for
+//     writing, which recovers it, and closed unwritten; then the reader's
+//     open is tried again. Where the files cannot be written (read-only
+//     medium or no permission) the open is refused, saying so and what to
+//     run (DbOpenFileSet).
 #pragma once
 
 #include <functional>
@@ -49,9 +57,10 @@ using DbTrimFile = std::function<bool(DB_DATA_FILE& file)>;
 // drive + folder ending in a separator. mode: kDbModeWrite or kDbModeRead.
 // False (set left empty) when no data file set can be opened; *refusal
 // (when given) then says why in words when the container refused to
-// recover, else is empty.
+// recover, else is empty. A reader's open may write the files (rule 6).
 bool DbOpenFileSet(const std::string& stem, const std::string& folder, DWORD mode, uint32_t param,
                    const std::vector<std::string>& names, DbFileSet* set, std::string* refusal = nullptr);
+
 // Rules 2 and 3. True when every page was written, every file synced and
 // the container committed; false with `_db_error` set otherwise.
 bool DbFlushFileSet(DbFileSet& set, const DbTrimFile& trim);

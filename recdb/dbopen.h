@@ -59,10 +59,15 @@ constexpr uint16_t kDbOpenWrite = 2;
 // a writable open names a data file outside the folder).
 DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param);
 // Why the last DbOpenDatabase failed with 309 when the base's journal stood
-// in its way (a change to roll back in a read-only open, a journal that
-// cannot be replayed or is not this base's), in words for the user; empty
-// otherwise.
+// in its way (a change to roll back that a read-only open cannot write, a
+// journal that cannot be replayed or is not this base's), in words for the
+// user; empty otherwise.
 const std::string& DbOpenRefusal();
+// The administrator's lock file (a Windows path) that a reader's open
+// takes while it puts back a base left in the middle of a change; empty
+// (the default): only the files' own exclusive locks, which the writer's
+// open that puts it back takes (recdb/containerset.h, rule 6).
+void DbSetRecoveryLock(const std::string& path);
 // Closes the current database (it is closed whatever happens). False when
 // none was current, or when writing it back failed (`_db_error` keeps the
 // first error).

@@ -175,6 +175,7 @@ bool DbJournal::Commit()
 bool DbJournal::Recover(std::string* refusal)
 {
     refusal->clear();
+    m_leftMidChange = false;
     ClOsEnv& env = ClOsEnv::Current();
     ClOsFileInfo info;
     const int found = env.Stat(m_path, &info);
@@ -215,6 +216,7 @@ bool DbJournal::Recover(std::string* refusal)
         return false;
     }
     if (!m_writable) {
+        m_leftMidChange = true;
         *refusal = "The base was left in the middle of a change; open it for writing once so that its last "
                    "flushed state is restored from " + name + ".";
         return false;

@@ -30,7 +30,9 @@
 //     (a crash before rule 1 finished: no data byte changed) is ignored,
 //     and removed by a writer. A file of another format, or a journal that
 //     names other data files, refuses the open and stays untouched. A
-//     reader never writes: a journal that needs replaying refuses its open.
+//     reader never writes: a journal that needs replaying refuses its open
+//     (LeftMidChange), and the opener may put the base back with a writer's
+//     open before it opens for reading again (recdb/containerset.h).
 //
 // Lifetime: owned by the folder container of one open base; the data
 // files register their OS files (AddFile) and unregister before they close
@@ -73,6 +75,9 @@ public:
     [[nodiscard]] bool Recover(std::string* refusal);
 
     bool Failed() const { return m_failed; }
+    // Whether the last Recover of a reader refused a sound journal that a
+    // writer would have replayed.
+    bool LeftMidChange() const { return m_leftMidChange; }
 
 private:
     struct File {
@@ -99,5 +104,6 @@ private:
     uint32_t m_salt = 0;
     bool m_unsynced = false;
     bool m_failed = false;
+    bool m_leftMidChange = false;
     std::vector<uint8_t> m_record;        // one record, reused
 };

@@ -57,7 +57,11 @@ HRESULT ClTavStorage::Open(ISrvIniData* ini, unsigned long flags)
         return E_FAIL;
     }
     ClOrvDateCheckDialog::Start(nullptr, ini);
+    // A store left in the middle of a change is put back under the
+    // administrator's lock, so no copy or exchange of the base runs meanwhile.
+    ACCESS_DOC_BASE::SetRecoveryLock(m_strLockPath);
     const HRESULT opened = m_pAccMultyDB->Open(ini, static_cast<uint32_t>(flags));
+    ACCESS_DOC_BASE::SetRecoveryLock(nullptr);
     if (FAILED(opened))
         return opened;
     if (flags & 1)

@@ -59,3 +59,5 @@ CString OvcRelativePath(LPCSTR base, LPCSTR target);
 // space shrunk to one blank. out is emptied first and stays empty when the
 // file is not HTML, cannot be mapped or has no title. Returns out.
 CString& OvcFindHtmlTitle(LPCSTR fileName, CString& out);
+// The same for an HTML text held in memory (size bytes, not zero-terminated).
+CString& OvcFindHtmlTitleText(const char* text, size_t size, CString& out);

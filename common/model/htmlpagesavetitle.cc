@@ -1,4 +1,5 @@
-// OvcFindHtmlTitle: the title of an HTML file read through a mapped view.
+// OvcFindHtmlTitle: the title of an HTML file read through a mapped view,
+// or of an HTML text in memory.
 #include <cstring>
 
 #include "base/texthelp.h"
@@ -10,13 +11,17 @@
 
 namespace {
 
-// The first place in [at, end) where pattern follows, without regard to
-// case; end when there is none.
+// The first place in [at, end) where pattern (a tag, so starting with
+// '<', which has no other case) follows, without regard to case; end when
+// there is none. Only the places that hold a '<' are compared.
 const char* FindNoCase(const char* at, const char* end, const char* pattern)
 {
     const size_t length = std::strlen(pattern);
     for (; static_cast<size_t>(end - at) >= length; ++at) {
-        size_t i = 0;
+        at = static_cast<const char*>(std::memchr(at, '<', static_cast<size_t>(end - at)));
+        if (at == nullptr || static_cast<size_t>(end - at) < length)
+            return end;
+        size_t i = 1;
         while (i < length && AnsiCharUpper(static_cast<BYTE>(at[i])) == AnsiCharUpper(static_cast<BYTE>(pattern[i])))
             ++i;
         if (i == length)
@@ -26,6 +31,28 @@ const char* FindNoCase(const char* at, const char* end, const char* pattern)
 }
 
 }  // namespace
+
+CString& OvcFindHtmlTitleText(const char* text, size_t size, CString& out)
+{
+    out.Empty();
+    const char* end = text + size;
+    const char* start = FindNoCase(text, end, "<title>");
+    if (start == end)
+        return out;
+    start += std::strlen("<title>");
+    const char* stop = FindNoCase(start, end, "</title>");
+    CString title(start, static_cast<int>(stop - start));
+    title.TrimRight(" \r\n");
+    title.TrimLeft(" \r\n");
+    // The decoder and the shrinker work in place on a zero-terminated text.
+    const int length = title.GetLength();
+    char* buffer = title.GetBuffer(length);
+    ClSfcHTMLParser::HtmlDecode(buffer, buffer);
+    ClSfcHTMLParser::RemoveDoubleSpaces(buffer, 1);
+    title.ReleaseBuffer();
+    out = title;
+    return out;
+}
 
 CString& OvcFindHtmlTitle(LPCSTR fileName, CString& out)
 {
@@ -37,22 +64,7 @@ CString& OvcFindHtmlTitle(LPCSTR fileName, CString& out)
     const char* view = static_cast<const char*>(OvcMapFile(fileName, GENERIC_READ, &size, nullptr));
     if (!view)
         return out;
-    const char* end = view + size;
-    const char* start = FindNoCase(view, end, "<title>");
-    if (start != end) {
-        start += std::strlen("<title>");
-        const char* stop = FindNoCase(start, end, "</title>");
-        CString title(start, static_cast<int>(stop - start));
-        title.TrimRight(" \r\n");
-        title.TrimLeft(" \r\n");
-        // The decoder and the shrinker work in place on a zero-terminated text.
-        const int length = title.GetLength();
-        char* text = title.GetBuffer(length);
-        ClSfcHTMLParser::HtmlDecode(text, text);
-        ClSfcHTMLParser::RemoveDoubleSpaces(text, 1);
-        title.ReleaseBuffer();
-        out = title;
-    }
+    OvcFindHtmlTitleText(view, size, out);
     OvcUnmapFile(view);
     return out;
 }

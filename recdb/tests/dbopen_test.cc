@@ -367,13 +367,11 @@ TEST(DbOpen, CloseReportsTheFirstErrorOfAFailedWriteBack)
     EXPECT_EQ(_db_current, nullptr);
     env.ClearFault();
     // The base is still there to open: the failed write-back lost nothing
-    // that was flushed before. Its journal is rolled back by the first
-    // writer; until then a reader is refused.
-    EXPECT_EQ(DbOpenDatabase("/db/DB.DBS", kDbOpenRead, 0), nullptr);
-    EXPECT_NE(DbOpenRefusal(), "");
-    ASSERT_NE(DbOpenDatabase("/db/DB.DBS", kDbOpenWrite, 0), nullptr) << _db_error;
-    ASSERT_TRUE(DbCloseDatabase());
-    ASSERT_NE(DbOpenDatabase("/db/DB.DBS", kDbOpenRead, 0), nullptr) << _db_error;
+    // that was flushed before. Its journal is rolled back by the next open,
+    // a reader's too.
+    ASSERT_NE(DbOpenDatabase("/db/DB.DBS", kDbOpenRead, 0), nullptr) << _db_error << " " << DbOpenRefusal();
+    std::string journal;
+    EXPECT_FALSE(env.GetFile("/db/DB.JNL", &journal));
     DbCloser closer({_db_current});
     ExpectSystemRecord();
 }

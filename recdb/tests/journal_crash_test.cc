@@ -4,15 +4,18 @@
 // with SIGKILL after a random delay: inside a flush, inside the page
 // write-backs between flushes (the small cache evicts changed pages all
 // the time) or inside a journal write. After each kill the base opens for
-// writing (rolling an interrupted change back), every record of every
-// noted batch reads back, the batch after the noted one is there whole or
-// not at all, and the checker finds nothing. The seed is printed;
-// RECDB_SEED repeats a run. A longer soak lives in recdb/bench.
+// reading (the reader's open rolls an interrupted change back), every
+// record of every noted batch reads back, the batch after the noted one is
+// there whole or not at all, and the checker finds nothing. The seed is
+// printed; RECDB_SEED repeats a run. A longer soak lives in recdb/bench.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
+#include "recdb/journallayout.h"
 #include "recdb/tests/checkkit.h"
 #include "recdb/tests/containerkit.h"
 #include "recdb/tests/journalcrashkit.h"
@@ -29,6 +32,23 @@ struct CrashCase {
 };
 
 class JournalCrashTest : public ::testing::TestWithParam<CrashCase> {};
+
+// After the reader's open no journal is left that a later open would
+// replay: it is gone, or it is one cut short before any data byte changed
+// (which readers ignore and the next writer removes).
+::testing::AssertionResult NothingLeftToReplay(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ::testing::AssertionSuccess();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
+    JnlHeader header;
+    size_t size = 0;
+    if (JnlDecodeHeader(begin, begin + bytes.size(), &header, &size) == JnlHeaderState::kTorn)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "a journal to replay is left after the reader's open";
+}
 
 TEST_P(JournalCrashTest, EveryFlushedBatchSurvivesAKill)
 {
@@ -48,7 +68,7 @@ TEST_P(JournalCrashTest, EveryFlushedBatchSurvivesAKill)
         ASSERT_TRUE(outcome.m_killed) << "the writer ended on its own: " << outcome.m_status;
         EXPECT_EQ(crashtest::CheckBatches(folder.Path(), root, outcome.m_noted), "")
             << "after " << outcome.m_noted << " flushed batches and " << delay << " us";
-        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "DB.JNL")) << "a clean close ends the journal";
+        EXPECT_TRUE(NothingLeftToReplay(folder.Path() + "DB.JNL"));
         ASSERT_TRUE(checktest::BaseIsSound(folder.Path() + "DB.DBS"));
     }
 }

@@ -10,13 +10,20 @@
 //    reports it, and the base reopens in state A (B only when the failure
 //    came after the journal's removal) (rule 4).
 //  - A torn journal is ignored, a foreign one refuses the open and is left
-//    as it is, a read-only open refuses a journal it would have to replay,
-//    and a journal is never applied in part (rule 5).
+//    as it is, and a journal is never applied in part (rule 5).
+//  - A read-only open finds the base left mid-change and puts it back
+//    under the administrator's lock; where it cannot write the files or
+//    the lock is held elsewhere it refuses, saying so, with nothing
+//    changed (recdb/containerset.h, rule 6); the checker, which opens for
+//    reading, does the same.
+// The state is read through a read-only open, as every reader opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/win/adminlock.h"
 #include "platform/win/testenv.h"
 #include "recdb/dbopen.h"
 #include "recdb/journallayout.h"
@@ -25,6 +32,7 @@
 #include "recdb/tests/dbclasskit.h"
 #include "classlib/services/errchain.h"
 #include "recdb/tests/keyedkit.h"
+#include "tools/checker.h"
 
 namespace {
 
@@ -98,11 +106,12 @@ protected:
         return ok && closed;
     }
 
-    // 'A' or 'B' as the base opened for writing reads, '?' for a mix or a
-    // failure (with the reason in *why).
-    char State(std::string* why)
+    // 'A' or 'B' as the base opened reads (for reading unless asked, as
+    // every reader opens it), '?' for a mix or a failure (with the reason in
+    // *why).
+    char State(std::string* why, DB_OPEN_FLAG mode = DB_OPEN_READ)
     {
-        DB_DATA_BASE* database = new DB_DATA_BASE("/db/DB", DB_OPEN_WRITE, 0);
+        DB_DATA_BASE* database = new DB_DATA_BASE("/db/DB", mode, 0);
         char state = '?';
         if (!database->IsOpen()) {
             *why = "does not open: " + DbOpenRefusal();
@@ -285,7 +294,8 @@ TEST_F(LeftJournalTest, ATornOrForeignJournalIsIgnoredOrRefusedNeverAppliedInPar
             ASSERT_TRUE(m_env.PutFile(i == 0 ? "/db/DB.dat" : "/db/DB1.dat", filesB[i]));
         ASSERT_TRUE(m_env.PutFile("/db/DB.JNL", c.journal));
         std::string why;
-        const char state = State(&why);
+        // A writer's open: only a writer removes a torn journal.
+        const char state = State(&why, DB_OPEN_WRITE);
         std::string left;
         const bool kept = m_env.GetFile("/db/DB.JNL", &left);
         EXPECT_EQ(kept, !c.removed);
@@ -301,27 +311,96 @@ TEST_F(LeftJournalTest, ATornOrForeignJournalIsIgnoredOrRefusedNeverAppliedInPar
     }
 }
 
-TEST_F(LeftJournalTest, AReaderRefusesAJournalItWouldHaveToReplayAndSaysWhy)
+TEST_F(LeftJournalTest, AReaderPutsTheBaseBackUnderTheAdministratorsLock)
+{
+    ClTestEnvScope scope(&m_env);
+    DbSetRecoveryLock("/db/~DbLock.flg");
+    m_env.ClearLog();
+    std::string why;
+    const char state = State(&why, DB_OPEN_READ);
+    DbSetRecoveryLock("");
+    EXPECT_EQ(state, 'A') << why;
+    std::string journal;
+    EXPECT_FALSE(m_env.GetFile("/db/DB.JNL", &journal)) << "the journal was replayed and removed";
+    EXPECT_FALSE(m_env.GetFile("/db/~DbLock.flg", &journal)) << "the lock was let go";
+    // The lock is made before the first page goes back and removed after the journal.
+    const std::vector<ClTestLogEntry> log = m_env.Log();
+    const auto at = [&](ClTestLogEntry::Kind kind, const std::string& path) {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].m_kind == kind && log[i].m_path == path)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const auto firstWrite = std::find_if(log.begin(), log.end(), [](const ClTestLogEntry& e) {
+        return e.m_kind == ClTestLogEntry::kWrite && (e.m_path == "/db/DB.dat" || e.m_path == "/db/DB1.dat");
+    });
+    ASSERT_NE(firstWrite, log.end());
+    const int locked = at(ClTestLogEntry::kCreate, "/db/~DbLock.flg");
+    ASSERT_GE(locked, 0);
+    EXPECT_LT(locked, firstWrite - log.begin());
+    EXPECT_LT(at(ClTestLogEntry::kRemoveFile, "/db/DB.JNL"), at(ClTestLogEntry::kRemoveFile, "/db/~DbLock.flg"));
+}
+
+TEST_F(LeftJournalTest, AReaderThatCannotPutTheBaseBackRefusesChangingNothing)
 {
     ClTestEnvScope scope(&m_env);
     const std::vector<std::string> filesB = DataFiles();
-    DB_DATA_BASE* reader = new DB_DATA_BASE("/db/DB", DB_OPEN_READ, 0);
-    EXPECT_FALSE(reader->IsOpen());
-    const std::vector<classtest::ChainEntry> chain = classtest::Chain();
-    ASSERT_FALSE(chain.empty());
-    EXPECT_EQ(chain.back().code, kDbcOpenFailed);
-    EXPECT_NE(chain.back().text.find("open it for writing once"), std::string::npos) << chain.back().text;
-    reader->Release();
-    CleareError();
+    struct Case {
+        const char* name;
+        bool readOnlyFiles;  // as on a read-only medium, or without the right to write
+        bool lockHeld;       // the administrator's lock held by another
+        const char* says;
+    };
+    const Case cases[] = {
+        {"files that cannot be written", true, false, "orvdbcheck /db/DB.DBS"},
+        {"the administrator's lock held", false, true, "is held"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"/db/DB.dat", "/db/DB1.dat"})
+            ASSERT_EQ(m_env.SetReadOnly(name, c.readOnlyFiles), 0);
+        ClAdminLock other;
+        if (c.lockHeld) {
+            ASSERT_EQ(other.Acquire("/db/~DbLock.flg"), 0);
+        }
+        DbSetRecoveryLock("/db/~DbLock.flg");
+        DB_DATA_BASE* reader = new DB_DATA_BASE("/db/DB", DB_OPEN_READ, 0);
+        DbSetRecoveryLock("");
+        EXPECT_FALSE(reader->IsOpen());
+        const std::vector<classtest::ChainEntry> chain = classtest::Chain();
+        ASSERT_FALSE(chain.empty());
+        EXPECT_EQ(chain.back().code, kDbcOpenFailed);
+        EXPECT_NE(chain.back().text.find("left in the middle of a change"), std::string::npos) << chain.back().text;
+        EXPECT_NE(chain.back().text.find(c.says), std::string::npos) << chain.back().text;
+        reader->Release();
+        CleareError();
+        (void)other.Release();
+        std::string journal;
+        EXPECT_TRUE(m_env.GetFile("/db/DB.JNL", &journal));
+        EXPECT_EQ(journal, m_journal);
+        EXPECT_EQ(DataFiles(), filesB) << "nothing was written";
+    }
+    for (const char* name : {"/db/DB.dat", "/db/DB1.dat"})
+        ASSERT_EQ(m_env.SetReadOnly(name, false), 0);
+    std::string why;
+    EXPECT_EQ(State(&why, DB_OPEN_READ), 'A') << why << ": once it can, a reader puts the base back";
+}
+
+TEST_F(LeftJournalTest, TheCheckerPutsTheBaseBackOrSaysWhyNot)
+{
+    ClTestEnvScope scope(&m_env);
+    for (const char* name : {"/db/DB.dat", "/db/DB1.dat"})
+        ASSERT_EQ(m_env.SetReadOnly(name, true), 0);
+    std::vector<std::string> problems;
+    EXPECT_FALSE(ClCheckDatabase("/db/DB.DBS", &problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("left in the middle of a change"), std::string::npos) << problems[0];
     std::string journal;
     EXPECT_TRUE(m_env.GetFile("/db/DB.JNL", &journal));
-    EXPECT_EQ(journal, m_journal);
-    EXPECT_EQ(DataFiles(), filesB) << "a reader writes nothing";
-    std::string why;
-    EXPECT_EQ(State(&why), 'A') << why;
-    reader = new DB_DATA_BASE("/db/DB", DB_OPEN_READ, 0);
-    EXPECT_TRUE(reader->IsOpen()) << "once rolled back, the base opens for reading";
-    reader->Release();
+    for (const char* name : {"/db/DB.dat", "/db/DB1.dat"})
+        ASSERT_EQ(m_env.SetReadOnly(name, false), 0);
+    EXPECT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
+    EXPECT_FALSE(m_env.GetFile("/db/DB.JNL", &journal));
 }
 
 TEST_F(JournalTest, ACleanCloseLeavesNoJournal)

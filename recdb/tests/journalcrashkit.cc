@@ -84,10 +84,11 @@ KillOutcome KillWriterAfter(const std::string& folder, uint32_t root, uint16_t c
 
 std::string CheckBatches(const std::string& folder, uint32_t root, uint32_t noted)
 {
-    DB_DATA_BASE* database = new DB_DATA_BASE((folder + "DB").c_str(), DB_OPEN_WRITE, 0);
+    // As every reader opens it: the open puts an interrupted change back.
+    DB_DATA_BASE* database = new DB_DATA_BASE((folder + "DB").c_str(), DB_OPEN_READ, 0);
     if (!database->IsOpen()) {
         database->Release();
-        return "the base does not open after the kill";
+        return "the base does not open for reading after the kill";
     }
     std::string problem;
     {

@@ -24,7 +24,7 @@ struct KillOutcome {
 // delayMicros and kills it with SIGKILL.
 KillOutcome KillWriterAfter(const std::string& folder, uint32_t root, uint16_t cachePages, int delayMicros);
 
-// Opens the base for writing and reads every batch up to noted back whole,
+// Opens the base for reading and reads every batch up to noted back whole,
 // finds batch noted + 1 whole or absent and batch noted + 2 absent, then
 // closes it. Empty when all holds, else what did not.
 std::string CheckBatches(const std::string& folder, uint32_t root, uint32_t noted);

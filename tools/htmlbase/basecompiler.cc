@@ -2,18 +2,19 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 #include "common/model/htmlpagesave.h"
+#include "engine/morphfiles.h"
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "platform/win/winpath.h"
+#include "recdb/dbdatabasemm.h"
 #include "tools/basemaker.h"
 #include "tools/htmlbase/baseconfig.h"
 #include "tools/htmlbase/basefill.h"
@@ -24,6 +25,7 @@
 #include "tools/htmlbase/pagewords.h"
 #include "tools/htmlbase/thesaurus.h"
 #include "tools/htmlbase/wordresolver.h"
+#include "tools/wordindexstream.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,9 @@ const struct {
 
 // The sub-document of a page's heading words.
 constexpr uint32_t kHeadingField = 1;
+// Pages between two reports of the running figures.
+constexpr int kFiguresEvery = 64;
+constexpr uint16_t kCompileCachePages = 1024;
 
 std::string WinPathOf(const std::string& host)
 {
@@ -54,15 +59,20 @@ bool WriteHostFile(const std::string& path, const std::string& bytes)
     return !out.fail();
 }
 
+// Reads the whole file into *bytes, reusing its room: one buffer serves
+// every page, so pages of all sizes leave no scattered free memory behind.
 bool ReadHostFile(const std::string& path, std::string* bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    *bytes = text.str();
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes->resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(bytes->data(), size);
+    return in.gcount() == size;
 }
 
 // The compile step's keys that compile the base again as this request
@@ -118,7 +128,7 @@ private:
     // A file copied (a page converted) and a page's words and values added.
     bool AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words);
     bool WriteIndex(ClWordResolver* words);
-    bool WriteSourceList(const std::vector<ClSourceFile>& files);
+    bool WriteSourceList(const ClSourceFiles& files);
 
     const ClHtmlBaseRequest& m_request;
     ClCompileSink* m_sink;
@@ -127,8 +137,10 @@ private:
     std::string m_name;    // Windows-1251
     std::string m_fresh;   // host path, removed unless swapped in
     std::string m_freshWin;
-    ClWordIndexSource m_index;
+    std::unique_ptr<ClWordIndexWriter> m_index;
     uint32_t m_nextPage = 1;
+    std::string m_fileBytes;  // the file AddFile works on
+    std::string m_pageBytes;  // and its page in Windows-1251
 };
 
 bool ClBaseBuild::MakeFolder()
@@ -214,7 +226,7 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
     fs::create_directories(fs::path(copy).parent_path(), error);
     if (error)
         return Fail("папка не создана: " + Utf8ToAnsi(copy));
-    std::string bytes;
+    std::string& bytes = m_fileBytes;
     if (!ReadHostFile(file.m_source, &bytes)) {
         m_sink->Log(kCompileWarning, "файл не читается: " + Utf8ToAnsi(file.m_source));
         return true;
@@ -222,7 +234,7 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
     ++m_figures->m_files;
     if (!file.m_page)
         return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
-    std::string page;
+    std::string& page = m_pageBytes;
     std::string why;
     if (!ClPageTo1251(bytes, &page, &why)) {
         m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
@@ -236,7 +248,7 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
         return true;
     }
     CString title;
-    OvcFindHtmlTitle(WinPathOf(copy).c_str(), title);
+    OvcFindHtmlTitleText(page.data(), page.size(), title);
     const uint32_t number = m_nextPage++;
     ClBasePage values;
     values.m_number = number;
@@ -261,49 +273,54 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
                 heading[id].push_back(word.m_number);
         }
     }
-    for (const auto* field : {&body, &heading}) {
+    for (auto* field : {&body, &heading}) {
         if (field->empty())
             continue;
         ClWordIndexDocument document;
         document.m_document = number;
         document.m_field = field == &body ? 0 : kHeadingField;
-        for (const auto& [id, positions] : *field)
-            document.m_words.push_back({id, positions});
-        m_index.m_documents.push_back(std::move(document));
+        document.m_words.reserve(field->size());
+        for (auto& [id, positions] : *field)
+            document.m_words.push_back({id, std::move(positions)});
+        if (m_index->AddDocument(document, &why) != 0)
+            return Fail("словарь слов не построен: " + why);
     }
     return true;
 }
 
 bool ClBaseBuild::WriteIndex(ClWordResolver* words)
 {
-    m_index.m_words = words->Words();
     m_figures->m_distinctWords = words->DistinctWords();
-    ClWordIndexFiles files;
     std::string why;
-    int err = WordIndexBuild(m_index, &files, &why);
-    if (err != 0)
-        return Fail("словарь слов не построен: " + why);
-    err = WordIndexWriteFiles(files, m_fresh + "/Morph", &why);
-    if (err != 0)
+    if (m_index->Finish(words->TakeWords(), &why) != 0)
         return Fail("словарь слов не записан: " + why);
-    for (const auto* bytes : {&files.m_voc, &files.m_di1, &files.m_di2, &files.m_wrd, &files.m_dls, &files.m_crd})
-        m_figures->m_indexBytes += bytes->size();
+    for (const char* name :
+         {kMorphVocName, kMorphDi1Name, kMorphDi2Name, kMorphWrdName, kMorphDlsName, kMorphCrdName}) {
+        ClOsFileInfo info;
+        if (ClOsEnv::Current().Stat(m_fresh + "/Morph/" + name, &info) == 0)
+            m_figures->m_indexBytes += info.m_size;
+    }
     return true;
 }
 
-bool ClBaseBuild::WriteSourceList(const std::vector<ClSourceFile>& files)
+bool ClBaseBuild::WriteSourceList(const ClSourceFiles& files)
 {
-    std::string list;
-    for (const ClSourceFile& file : files) {
-        const std::string win = WinPathOf(file.m_source);
+    // Line by line: the list of a large base is many megabytes.
+    std::ofstream out(m_fresh + "/Sources.lsp", std::ios::binary | std::ios::trunc);
+    for (size_t i = 0; out && i < files.Size(); ++i) {
+        const std::string win = WinPathOf(files.Source(i));
         if (!win.empty())
-            list += win + "\r\n";
+            out << win << "\r\n";
     }
-    return WriteHostFile(m_fresh + "/Sources.lsp", list) || Fail("не записан список файлов");
+    out.close();
+    return !out.fail() || Fail("не записан список файлов");
 }
 
 ClCompileResult ClBaseBuild::Run()
 {
+    // The stores are written once, front to back: a small page cache does
+    // (refused, and harmless, when a cache exists already).
+    (void)MM::SetSizeCache(kCompileCachePages);
     if (!MakeFolder() || !MakeStores())
         return ClCompileResult::kFailed;
     const std::string iniName = fs::path(m_target).filename().string() + ".ini";
@@ -319,11 +336,12 @@ ClCompileResult ClBaseBuild::Run()
     }
 
     m_sink->SetText("Просмотр папок");
-    const std::vector<ClSourceFile> files = ClScanRoots(m_request.m_roots, m_sink);
-    const int pages = static_cast<int>(std::count_if(files.begin(), files.end(), [](const auto& f) { return f.m_page; }));
+    ClSourceFiles files = ClScanRoots(m_request.m_roots, m_sink);
+    const int pages = files.Pages();
     m_sink->SetRange(0, pages);
     m_sink->SetPos(0);
 
+    m_index = std::make_unique<ClWordIndexWriter>(m_fresh + "/Morph", m_request.m_indexBudget);
     ClWordResolver words;
     if (const int kit = words.Init(m_freshWin + "\\Dict\\ru"); kit != 0)
         m_sink->Log(kCompileWarning, "словоформы недоступны (код " + std::to_string(kit) +
@@ -337,13 +355,17 @@ ClCompileResult ClBaseBuild::Run()
             return ClCompileResult::kFailed;
         m_sink->SetText("Страницы");
         int done = 0;
-        for (const ClSourceFile& file : files) {
+        for (size_t i = 0; i < files.Size(); ++i) {
+            const ClSourceFile file = files.At(i);
             if (m_sink->IsStopped())
                 return ClCompileResult::kStopped;
             if (!AddFile(file, &filler, &words))
                 return ClCompileResult::kFailed;
-            if (file.m_page)
-                m_sink->SetPos(++done);
+            if (!file.m_page)
+                continue;
+            m_sink->SetPos(++done);
+            if (done % kFiguresEvery == 0 || done == pages)
+                m_sink->SetFigures(done, m_figures->m_words);
         }
         m_sink->SetText("Запись базы");
         if (!filler.Finish())
@@ -351,13 +373,16 @@ ClCompileResult ClBaseBuild::Run()
     }
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;
-    if (!WriteIndex(&words))
+    if (!WriteIndex(&words) || !WriteSourceList(files))
         return ClCompileResult::kFailed;
+    // The thesaurus is read whole: what the pages needed goes first.
+    m_index.reset();
+    files = ClSourceFiles();
     ClThesaurusFigures synonyms;
     if (!ClWriteSynonyms(m_request.m_thesaurus, m_fresh + "/Syn", &words, m_sink, &synonyms))
         return ClCompileResult::kFailed;
     m_figures->m_synonyms = synonyms.m_added;
-    if (!WriteSourceList(files) || !WriteConfiguration(WinPathOf(m_target), iniName, false))
+    if (!WriteConfiguration(WinPathOf(m_target), iniName, false))
         return ClCompileResult::kFailed;
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;

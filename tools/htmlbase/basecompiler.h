@@ -8,8 +8,9 @@
 // each page attached; empty binders, bookmarks and history; "Docid.dat"
 // and every sort file written once), every file of the roots copied into
 // "Files" (pages converted to Windows-1251, pagecharset.h), the word index
-// written by the word index writer (wordindexwriter.h; sub-document
-// (n, 0) the words outside the title element, (n, 1) the heading words),
+// written page by page by the word index writer (wordindexstream.h, in
+// the memory the request allows; sub-document (n, 0) the words outside the
+// title element, (n, 1) the heading words),
 // the synonym dictionary "Syn" (from a thesaurus when given), the main
 // dictionary's stand-in "Dict\ru", "Attrib.def", the list of compiled
 // files "Sources.lsp" and the base's ini file from the base template.
@@ -22,17 +23,23 @@
 // base untouched.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tools/htmlbase/compilesink.h"
 #include "tools/htmlbase/sourcetree.h"
 
+// The word index's postings held in memory before a sorted run of them is
+// written out (tools/wordindexstream.h), unless a request says otherwise.
+constexpr size_t kDefaultIndexBudget = size_t{4} << 20;
+
 struct ClHtmlBaseRequest {
     std::string m_target;                // host path of the base's root folder
     std::vector<ClHtmlRoot> m_roots;
     std::string m_thesaurus;             // host path of a thesaurus, or empty
     int m_verify = 0;                    // pages to sample after the swap; 0: no check
+    size_t m_indexBudget = kDefaultIndexBudget;  // bytes
 };
 
 enum class ClCompileResult { kDone, kFailed, kStopped };

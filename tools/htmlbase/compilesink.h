@@ -1,8 +1,9 @@
 // Where the base compiler reports: the progress range and position, the
-// status text and log lines, and whether it is asked to stop (checked
-// between pages).
+// status text and log lines, running figures, and whether it is asked to
+// stop (checked between pages).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Log levels: information, warning, error.
@@ -17,4 +18,7 @@ public:
     virtual void SetText(const std::string& text) = 0;
     virtual void Log(int level, const std::string& text) = 0;
     virtual bool IsStopped() = 0;
+    // Now and then while pages are read: the pages read and the words they
+    // held so far. Only a sink that shows them takes them.
+    virtual void SetFigures(int /*pages*/, uint64_t /*words*/) {}
 };

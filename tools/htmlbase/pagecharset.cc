@@ -133,10 +133,19 @@ bool NextUtf8(std::string_view text, size_t* at, uint32_t* point)
     return true;
 }
 
+// The end of the run of ASCII bytes that starts at `at`: a page is mostly
+// markup, and those bytes need no decoding.
+size_t AsciiRunEnd(std::string_view text, size_t at)
+{
+    while (at < text.size() && static_cast<uint8_t>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 bool ValidUtf8WithNonAscii(std::string_view text)
 {
     bool nonAscii = false;
-    for (size_t at = 0; at < text.size();) {
+    for (size_t at = AsciiRunEnd(text, 0); at < text.size(); at = AsciiRunEnd(text, at)) {
         uint32_t point = 0;
         if (!NextUtf8(text, &at, &point))
             return false;
@@ -201,6 +210,12 @@ bool ClPageTo1251(std::string_view page, std::string* out, std::string* why)
         return true;
     default:
         for (size_t at = 0; at < text.size();) {
+            const size_t ascii = AsciiRunEnd(text, at);
+            if (ascii > at) {
+                out->append(text, at, ascii - at);
+                at = ascii;
+                continue;
+            }
             uint32_t point = 0;
             if (!NextUtf8(text, &at, &point)) {
                 *why = "неверная последовательность UTF-8 в байте " + std::to_string(at);

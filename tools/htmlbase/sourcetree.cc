@@ -38,7 +38,7 @@ bool Inside(const fs::path& path, const fs::path& folder)
 class ClRootWalk {
 public:
     ClRootWalk(const ClHtmlRoot& root, int index, const std::string& copyFolder, ClCompileSink* sink,
-               std::vector<ClSourceFile>* out)
+               ClSourceFiles* out)
         : m_index(index), m_copyFolder(copyFolder), m_sink(sink), m_out(out)
     {
         std::error_code error;
@@ -48,7 +48,8 @@ public:
 
     void Run()
     {
-        Walk(m_root, "", "");
+        m_out->SetRoot(m_index, m_root.string(), m_copyFolder);
+        Walk(m_root, "");
     }
 
 private:
@@ -57,8 +58,8 @@ private:
         m_sink->Log(kCompileWarning, what + ": " + Utf8ToAnsi(path.string()));
     }
 
-    // host: the folder as reached; copy and stored: its relative forms.
-    void Walk(const fs::path& host, const std::string& copy, const std::string& stored)
+    // host: the folder as reached; copy: its path relative to the root.
+    void Walk(const fs::path& host, const std::string& copy)
     {
         struct stat info {};
         if (::stat(host.c_str(), &info) != 0)
@@ -72,56 +73,63 @@ private:
         if (error)
             return Warn("не читается папка", host);
         std::sort(names.begin(), names.end());
+        // Whether the folder's pages are pages, and their classifier
+        // folders: the same for every name in it.
+        const fs::path logical = fs::weakly_canonical(host, error);
+        Folder folder;
+        folder.m_pages = Inside(logical, m_pages);
+        if (folder.m_pages) {
+            for (auto it = std::next(logical.begin(), std::distance(m_pages.begin(), m_pages.end()));
+                 it != logical.end(); ++it)
+                folder.m_names.push_back(Utf8ToAnsi(it->string()));
+        }
         for (const fs::path& name : names)
-            Visit(host / name, copy.empty() ? name.string() : copy + "/" + name.string(), stored, name);
+            Visit(host / name, copy.empty() ? name.string() : copy + "/" + name.string(), name, folder);
     }
 
-    void Visit(const fs::path& path, const std::string& copy, const std::string& parentStored, const fs::path& name)
+    struct Folder {
+        bool m_pages = false;                // it lies in the pages' folder
+        std::vector<std::string> m_names;    // its folders below it (Windows-1251)
+    };
+
+    void Visit(const fs::path& path, const std::string& copy, const fs::path& name, const Folder& folder)
     {
         bool lossless = true;
-        const std::string ansi = Utf8ToAnsi(name.string(), &lossless);
+        (void)Utf8ToAnsi(name.string(), &lossless);
         if (!lossless)
             return Warn("имя без формы в Windows-1251", path);
-        const std::string stored = parentStored.empty() ? ansi : parentStored + "\\" + ansi;
-        std::error_code error;
-        const fs::file_status own = fs::symlink_status(path, error);
-        if (error)
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
             return Warn("не читается", path);
         fs::path real = path;
-        if (fs::is_symlink(own)) {
+        if (S_ISLNK(info.st_mode)) {
+            std::error_code error;
             real = fs::canonical(path, error);
             if (error || !Inside(real, m_root))
                 return Warn("ссылка ведёт за пределы корня", path);
+            if (::stat(real.c_str(), &info) != 0)
+                return Warn("не читается", path);
         }
-        const fs::file_status status = fs::status(real, error);
-        if (error)
-            return Warn("не читается", path);
-        if (fs::is_directory(status))
-            return Walk(real, copy, stored);
-        if (!fs::is_regular_file(status))
+        if (S_ISDIR(info.st_mode))
+            return Walk(real, copy);
+        if (!S_ISREG(info.st_mode))
             return;
         ClSourceFile file;
         file.m_source = real.string();
         file.m_copy = m_copyFolder + "/" + copy;
-        file.m_stored = Utf8ToAnsi(m_copyFolder) + "\\" + stored;
         file.m_root = m_index;
-        struct stat info {};
-        if (::stat(real.c_str(), &info) == 0)
-            file.m_modified = info.st_mtime;
-        const fs::path logical = fs::weakly_canonical(path.parent_path(), error);
-        if (IsPageName(name.string()) && Inside(logical, m_pages)) {
+        file.m_modified = info.st_mtime;
+        if (IsPageName(name.string()) && folder.m_pages) {
             file.m_page = true;
-            for (auto it = std::next(logical.begin(), std::distance(m_pages.begin(), m_pages.end()));
-                 it != logical.end(); ++it)
-                file.m_folders.push_back(Utf8ToAnsi(it->string()));
+            file.m_folders = folder.m_names;
         }
-        m_out->push_back(std::move(file));
+        m_out->Add(file);
     }
 
     int m_index;
     std::string m_copyFolder;
     ClCompileSink* m_sink;
-    std::vector<ClSourceFile>* m_out;
+    ClSourceFiles* m_out;
     fs::path m_root;
     fs::path m_pages;
     std::set<std::pair<dev_t, ino_t>> m_seen;
@@ -149,9 +157,72 @@ bool ClParseHtmlRoot(const std::string& text, ClHtmlRoot* root, std::string* why
     return true;
 }
 
-std::vector<ClSourceFile> ClScanRoots(const std::vector<ClHtmlRoot>& roots, ClCompileSink* sink)
+void ClSourceFiles::SetRoot(int index, std::string folder, std::string copyFolder)
 {
-    std::vector<ClSourceFile> files;
+    if (m_roots.size() <= static_cast<size_t>(index))
+        m_roots.resize(index + 1);
+    m_roots[index] = {std::move(folder), std::move(copyFolder)};
+}
+
+void ClSourceFiles::Add(const ClSourceFile& file)
+{
+    const Root& root = m_roots[file.m_root];
+    std::string_view path = file.m_copy;
+    path.remove_prefix(std::min(path.size(), root.m_copyFolder.size() + 1));
+    const bool underRoot = file.m_source.size() == root.m_folder.size() + 1 + path.size() &&
+                           file.m_source.compare(0, root.m_folder.size(), root.m_folder) == 0 &&
+                           file.m_source[root.m_folder.size()] == '/' &&
+                           file.m_source.compare(root.m_folder.size() + 1, path.size(), path) == 0;
+    Entry entry{m_text.size(), static_cast<uint32_t>(path.size()),
+                underRoot ? 0 : static_cast<uint32_t>(file.m_source.size()), 0, file.m_root, file.m_modified,
+                file.m_page};
+    m_text += path;
+    if (!underRoot)
+        m_text += file.m_source;
+    for (const std::string& folder : file.m_folders) {
+        m_text += folder;
+        m_text += '\0';
+        entry.m_foldersLength += static_cast<uint32_t>(folder.size() + 1);
+    }
+    m_entries.push_back(entry);
+    m_pages += file.m_page;
+}
+
+std::string ClSourceFiles::Source(size_t i) const
+{
+    const Entry& entry = m_entries[i];
+    const std::string_view text(m_text);
+    if (entry.m_sourceLength != 0)
+        return std::string(text.substr(entry.m_at + entry.m_pathLength, entry.m_sourceLength));
+    return m_roots[entry.m_root].m_folder + "/" + std::string(text.substr(entry.m_at, entry.m_pathLength));
+}
+
+ClSourceFile ClSourceFiles::At(size_t i) const
+{
+    const Entry& entry = m_entries[i];
+    const std::string_view text(m_text);
+    ClSourceFile file;
+    file.m_source = Source(i);
+    file.m_copy = m_roots[entry.m_root].m_copyFolder + "/" + std::string(text.substr(entry.m_at, entry.m_pathLength));
+    // Each part of the copy's path was found to have a Windows-1251 form.
+    file.m_stored = Utf8ToAnsi(file.m_copy);
+    std::replace(file.m_stored.begin(), file.m_stored.end(), '/', '\\');
+    std::string_view folders =
+        text.substr(entry.m_at + entry.m_pathLength + entry.m_sourceLength, entry.m_foldersLength);
+    while (!folders.empty()) {
+        const size_t end = folders.find('\0');
+        file.m_folders.emplace_back(folders.substr(0, end));
+        folders.remove_prefix(end + 1);
+    }
+    file.m_page = entry.m_page;
+    file.m_root = entry.m_root;
+    file.m_modified = entry.m_modified;
+    return file;
+}
+
+ClSourceFiles ClScanRoots(const std::vector<ClHtmlRoot>& roots, ClCompileSink* sink)
+{
+    ClSourceFiles files;
     std::set<std::string> folders;
     for (size_t i = 0; i < roots.size(); ++i) {
         std::error_code error;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/htmlbase/compilesink.h"
@@ -36,7 +37,46 @@ struct ClSourceFile {
     int64_t m_modified = 0;               // seconds since 1970
 };
 
+// The files of the roots in walk order, kept compactly: a base may hold
+// hundreds of thousands of them. Their texts share one buffer; a file
+// keeps only its path below its root, unless a link took its source
+// elsewhere, and the rest is made from its root's paths when it is taken
+// (the stored path is the copy's in Windows-1251 with "\\").
+class ClSourceFiles {
+public:
+    // Root index's folder (host path, as walked) and its folder in the file folder.
+    void SetRoot(int index, std::string folder, std::string copyFolder);
+    // A file of a root set before.
+    void Add(const ClSourceFile& file);
+    size_t Size() const { return m_entries.size(); }
+    int Pages() const { return m_pages; }
+    ClSourceFile At(size_t i) const;
+    // The host path of file i's source.
+    std::string Source(size_t i) const;
+
+private:
+    struct Entry {
+        size_t m_at;  // its texts in m_text: the path below the root, the source
+                      // when it is not the root's folder and that path, then
+                      // each folder ended by a zero byte
+        uint32_t m_pathLength;
+        uint32_t m_sourceLength;  // 0: the root's folder and the path
+        uint32_t m_foldersLength;
+        int m_root;
+        int64_t m_modified;
+        bool m_page;
+    };
+    struct Root {
+        std::string m_folder;
+        std::string m_copyFolder;
+    };
+    std::vector<Root> m_roots;
+    std::string m_text;
+    std::vector<Entry> m_entries;
+    int m_pages = 0;
+};
+
 // Every file of the roots, in walk order, with each root's copies under a
 // folder of the file folder of its own (its FOLDER's name, numbered when
 // two roots share one).
-std::vector<ClSourceFile> ClScanRoots(const std::vector<ClHtmlRoot>& roots, ClCompileSink* sink);
+ClSourceFiles ClScanRoots(const std::vector<ClHtmlRoot>& roots, ClCompileSink* sink);

@@ -54,17 +54,20 @@ const std::vector<ClWordIndexId>& ClWordResolver::Resolve(const std::string& wor
 
 std::vector<ClWordIndexId> ClWordResolver::KitIds(const std::string& word)
 {
+    std::string lower = ClLowerWord(word);
+    const auto asked = m_kitIds.find(lower);
+    if (asked != m_kitIds.end())
+        return asked->second;
     std::vector<ClWordIndexId> ids;
-    const std::string lower = ClLowerWord(word);
     const _LexForms* forms = m_zezo ? m_zezo->LexForm(lower.c_str()) : nullptr;
-    if (!forms || forms->status != 0)
-        return ids;
-    for (int i = 0; i < forms->count && i < WF_MAX_ENTRIES; ++i) {
-        const ClWordIndexId id{static_cast<uint16_t>(forms->entries[i].idHigh), forms->entries[i].id};
-        if (id.m_low != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    if (forms && forms->status == 0) {
+        for (int i = 0; i < forms->count && i < WF_MAX_ENTRIES; ++i) {
+            const ClWordIndexId id{static_cast<uint16_t>(forms->entries[i].idHigh), forms->entries[i].id};
+            if (id.m_low != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
     }
-    return ids;
+    return m_kitIds.emplace(std::move(lower), std::move(ids)).first->second;
 }
 
 std::vector<ClWordIndexId> ClWordResolver::IndexedIds(const std::string& word)
@@ -77,11 +80,13 @@ std::vector<ClWordIndexId> ClWordResolver::IndexedIds(const std::string& word)
     return ids;
 }
 
-std::vector<ClWordIndexWord> ClWordResolver::Words() const
+std::vector<ClWordIndexWord> ClWordResolver::TakeWords()
 {
     std::vector<ClWordIndexWord> words;
     words.reserve(m_list.size());
-    for (const auto& [text, id] : m_list)
-        words.push_back({text, id});
+    while (!m_list.empty()) {
+        auto node = m_list.extract(m_list.begin());
+        words.push_back({std::move(node.value().first), node.value().second});
+    }
     return words;
 }

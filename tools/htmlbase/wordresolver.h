@@ -6,10 +6,10 @@
 // index.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/wordindexwriter.h"
@@ -28,18 +28,22 @@ public:
     int Init(const std::string& mainDictionary);
     // The ids of a word (any case); empty when refused. Valid until the next call.
     const std::vector<ClWordIndexId>& Resolve(const std::string& word);
-    // The kit's lexeme ids of a word; nothing is recorded.
+    // The kit's lexeme ids of a word; nothing is recorded for the index.
+    // Each distinct word asks the kit once: a thesaurus names most of its
+    // words many times.
     std::vector<ClWordIndexId> KitIds(const std::string& word);
     // The ids of a word that some page gave the index (a word no page
     // had: those of its lexemes that another form brought in).
     std::vector<ClWordIndexId> IndexedIds(const std::string& word);
-    // Every id given with its text, for the word list.
-    std::vector<ClWordIndexWord> Words() const;
+    // Every id given with its text, for the word list, handed over once:
+    // the resolver keeps no list afterwards.
+    std::vector<ClWordIndexWord> TakeWords();
     size_t DistinctWords() const { return m_known.size(); }
 
 private:
     std::unique_ptr<ClZezo> m_zezo;
-    std::map<std::string, std::vector<ClWordIndexId>> m_known;
+    std::unordered_map<std::string, std::vector<ClWordIndexId>> m_known;
+    std::unordered_map<std::string, std::vector<ClWordIndexId>> m_kitIds;
     std::set<std::pair<std::string, ClWordIndexId>> m_list;
     std::set<ClWordIndexId> m_indexed;
     uint32_t m_nextLiteral = 1;

@@ -1,11 +1,14 @@
 // orvbasemake: compiles folders of HTML pages into a document base.
-//   orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...
+//   orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] OUT TITLE=FOLDER[,PAGES] ...
 //   orvbasemake --help
 // See tools/README.md. Exit status: 0 compiled (and verified when asked),
 // 1 failed (the old base whole), 2 bad arguments, 3 stopped by SIGTERM.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/win/codepage.h"
@@ -18,6 +21,16 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnStop(int)
 {
     g_stop = 1;
+}
+
+// The process's resident memory in kilobytes (0 when unknown).
+uint64_t ResidentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t size = 0, resident = 0;
+    if (!(statm >> size >> resident))
+        return 0;
+    return resident * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)) / 1024;
 }
 
 // A text on one line.
@@ -49,6 +62,10 @@ public:
                      AnsiToUtf8(OneLine(text)).c_str());
     }
     bool IsStopped() override { return g_stop != 0; }
+    void SetFigures(int pages, uint64_t words) override
+    {
+        Event("F " + std::to_string(pages) + " " + std::to_string(words) + " " + std::to_string(ResidentKilobytes()));
+    }
 
 private:
     void Event(const std::string& line)
@@ -63,7 +80,8 @@ private:
     bool m_progress;
 };
 
-constexpr char kUsage[] = "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...\n";
+constexpr char kUsage[] = "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] OUT "
+                          "TITLE=FOLDER[,PAGES] ...\n";
 
 int Usage()
 {
@@ -80,6 +98,8 @@ int Help()
         "                        sub-folder PAGES (default: FOLDER) are its pages; TITLE names its\n"
         "                        top folder in the classifier\n"
         "  --progress            progress events on stdout, one a line, in Windows-1251\n"
+        "  --index-memory MB     the word index's postings held in memory before a sorted run of\n"
+        "                        them goes to a temporary file (default 4); the index is the same\n"
         "  --verify N            check the base when it is made, searching for up to N pages\n"
         "  --thesaurus FILE      the base's synonyms: a query word also finds its synonyms, always,\n"
         "                        so they should be true synonyms in the pages' subject. FILE is UTF-8\n"
@@ -118,6 +138,12 @@ int main(int argc, char** argv)
             if (*end || n < 0 || n > 1000000)
                 return Usage();
             request.m_verify = static_cast<int>(n);
+        } else if (option == "--index-memory" && at + 1 < argc) {
+            char* end = nullptr;
+            const long megabytes = std::strtol(argv[++at], &end, 10);
+            if (*end || megabytes < 1 || megabytes > 65536)
+                return Usage();
+            request.m_indexBudget = static_cast<size_t>(megabytes) << 20;
         } else if (option == "--thesaurus" && at + 1 < argc) {
             request.m_thesaurus = argv[++at];
         } else {

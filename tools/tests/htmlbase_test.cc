@@ -3,7 +3,8 @@
 // written; pages converted to Windows-1251; queries finding their pages
 // (both parts of a page, the heading refinement, word forms, literal
 // words, a synonym of the thesaurus) with the positions the parser gives
-// the words; bad input logged and skipped; a root without pages; the
+// the words; the same word index in the smallest memory; bad input logged
+// and skipped; a root without pages; the
 // configuration's required keys; a stop and a held lock leaving the old
 // base whole.
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "engine/accmultydb.h"
 #include "engine/attribbase.h"
 #include "engine/engitemlist.h"
+#include "engine/morphfiles.h"
 #include "platform/win/adminlock.h"
 #include "platform/win/codepage.h"
 #include "tools/htmlbase/baseconfig.h"
@@ -231,6 +233,21 @@ TEST_F(CompiledFixture, PositionsAreTheParsersWordNumbers)
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(s_base->Positions(c.m_text, Page(c.m_page)), expected);
     }
+}
+
+TEST_F(CompiledFixture, TheWordIndexIsTheSameInTheSmallestMemory)
+{
+    // A budget of one posting writes a run after every page's part.
+    ClTestCompile tiny;
+    tiny.m_indexBudget = 1;
+    ASSERT_EQ(tiny.Run(), ClCompileResult::kDone);
+    for (const char* name : {kMorphVocName, kMorphDi1Name, kMorphDi2Name, kMorphWrdName, kMorphDlsName, kMorphCrdName}) {
+        const std::string expected = htmlbasetest::ReadHostFile(s_compile->Target() + "/Morph/" + name);
+        ASSERT_FALSE(expected.empty()) << name;
+        EXPECT_TRUE(htmlbasetest::ReadHostFile(tiny.Target() + "/Morph/" + name) == expected) << name;
+    }
+    const auto entries = std::distance(fs::directory_iterator(tiny.Target() + "/Morph"), fs::directory_iterator());
+    EXPECT_EQ(entries, 6) << "no run is left beside the index";
 }
 
 TEST_F(CompiledFixture, TheCheckAfterTheSwapPasses)

@@ -47,6 +47,7 @@ ClCompileResult ClTestCompile::Run(std::vector<ClHtmlRoot> roots, int verify, co
     request.m_roots = std::move(roots);
     request.m_thesaurus = thesaurus;
     request.m_verify = verify;
+    request.m_indexBudget = m_indexBudget;
     m_figures = {};
     return ClCompileHtmlBase(request, &m_sink, &m_figures);
 }

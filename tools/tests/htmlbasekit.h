@@ -53,6 +53,7 @@ public:
 
     ClRecordingSink m_sink;
     ClCompileFigures m_figures;
+    size_t m_indexBudget = kDefaultIndexBudget;
 
 private:
     containertest::TempFolder m_folder;

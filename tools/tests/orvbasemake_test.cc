@@ -90,10 +90,18 @@ TEST(OrvBaseMake, ProgressLinesAndACheckedBase)
     EXPECT_TRUE(has("R 0 5"));
     EXPECT_TRUE(has("P 5"));
     EXPECT_TRUE(has("T Страницы"));
+    // The running figures after the last page: pages, words, resident memory.
+    const auto figures = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] == 'F'; });
+    ASSERT_NE(figures, lines.end());
+    unsigned pages = 0, words = 0, kilobytes = 0;
+    ASSERT_EQ(std::sscanf(figures->c_str(), "F %u %u %u", &pages, &words, &kilobytes), 3) << *figures;
+    EXPECT_EQ(pages, 5u);
+    EXPECT_GT(words, 0u);
+    EXPECT_GT(kilobytes, 0u);
     int warnings = 0;
     for (const std::string& line : lines) {
         ASSERT_GE(line.size(), 2u) << line;
-        EXPECT_NE(std::string("RPTL").find(line[0]), std::string::npos) << line;
+        EXPECT_NE(std::string("RPTLF").find(line[0]), std::string::npos) << line;
         EXPECT_EQ(line[1], ' ') << line;
         EXPECT_EQ(line.find('\r'), std::string::npos);
         warnings += line.rfind("L 1 ", 0) == 0;

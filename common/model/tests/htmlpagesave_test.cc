@@ -6,6 +6,7 @@
 // page-only flag, the copy loop's ends, relative paths and page titles.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -177,7 +178,7 @@ TEST(OvcRelativePath, Cases)
         EXPECT_STREQ(OvcRelativePath(c.base, c.target), c.expected) << c.base << " -> " << c.target;
 }
 
-TEST(OvcFindHtmlTitle, Cases)
+TEST(OvcFindHtmlTitle, CasesInAFileAndInMemory)
 {
     struct Case {
         const char* name;
@@ -191,12 +192,19 @@ TEST(OvcFindHtmlTitle, Cases)
         {"d.htm", "<html><body>no title</body></html>", ""},
         {"e.txt", "<title>not html</title>", ""},
         {"f.htm", "", ""},
+        {"g.htm", "<p>a < b <<tITle>T <</title>", "T <"},
+        {"h.htm", "<html><titl", ""},
     };
     ClMapTempFolder folder;
     for (const Case& c : cases) {
         const std::string win = ClMapTempFolder::WinName(folder.Write(c.name, c.bytes));
         CString title = "old";
         EXPECT_STREQ(OvcFindHtmlTitle(win.c_str(), title), c.expected) << c.name;
+        // The text's own title, whatever its file would be called.
+        if (std::string(c.name).find(".txt") == std::string::npos) {
+            title = "old";
+            EXPECT_STREQ(OvcFindHtmlTitleText(c.bytes, std::strlen(c.bytes), title), c.expected) << c.name;
+        }
     }
     CString title = "old";
     EXPECT_STREQ(OvcFindHtmlTitle("C:\\no\\such\\page.htm", title), "");
