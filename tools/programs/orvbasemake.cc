@@ -1,5 +1,5 @@
 // orvbasemake: compiles folders of HTML pages into a document base.
-//   orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...
+//   orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--installed] OUT TITLE=FOLDER[,PAGES] ...
 // See tools/README.md. Exit status: 0 compiled (and verified when asked),
 // 1 failed (the old base whole), 2 bad arguments, 3 stopped by SIGTERM.
 #include <csignal>
@@ -65,7 +65,8 @@ private:
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...\n");
+                 "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--installed] OUT "
+                 "TITLE=FOLDER[,PAGES] ...\n");
     return 2;
 }
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
             request.m_verify = static_cast<int>(n);
         } else if (option == "--thesaurus" && at + 1 < argc) {
             request.m_thesaurus = argv[++at];
+        } else if (option == "--installed") {
+            request.m_installed = true;
         } else {
             return Usage();
         }

@@ -42,6 +42,7 @@ ClCompileResult ClTestCompile::Run(std::vector<ClHtmlRoot> roots, int verify, co
     request.m_roots = std::move(roots);
     request.m_thesaurus = thesaurus;
     request.m_verify = verify;
+    request.m_installed = m_installed;
     m_figures = {};
     return ClCompileHtmlBase(request, &m_sink, &m_figures);
 }
