@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +118,20 @@ inline void WriteSampleConfiguration(const fs::path& dir)
                                quoted(SourceDir() / "scripts" / "sample-config.sh") + " " + quoted(dir) + " " +
                                quoted(BinDir());
     ASSERT_EQ(std::system(config.c_str()), 0) << config;
+}
+
+// The base id the compiler wrote into the base's ini ("DBID = {...}").
+inline std::string BaseIdOf(const fs::path& ini)
+{
+    std::ifstream in(ini, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("DBID = ", 0) == 0) {
+            line.erase(0, 7);
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+            return line;
+        }
+    }
+    return "";
 }
 
 // The base "Help" of the installation dir, where the run command lays out

@@ -32,20 +32,6 @@ namespace programrun {
 namespace fs = std::filesystem;
 using compiledbase::BinDir;
 
-// The base id the compiler wrote into the base's ini ("DBID = {...}").
-inline std::string BaseId(const fs::path& ini)
-{
-    std::ifstream in(ini, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("DBID = ", 0) == 0) {
-            line.erase(0, 7);
-            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-            return line;
-        }
-    }
-    return "";
-}
-
 class Fixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_ready = UiTestStart(); }
@@ -59,7 +45,7 @@ protected:
         fs::create_directories(m_dir);
         ASSERT_NO_FATAL_FAILURE(compiledbase::CompileBase(m_dir));
         ASSERT_NO_FATAL_FAILURE(compiledbase::WriteSampleConfiguration(m_dir));
-        m_baseId = BaseId(compiledbase::BaseFolder(m_dir) / "Help.ini");
+        m_baseId = compiledbase::BaseIdOf(compiledbase::BaseFolder(m_dir) / "Help.ini");
         ASSERT_FALSE(m_baseId.empty());
     }
     void TearDown() override
