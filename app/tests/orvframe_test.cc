@@ -251,6 +251,32 @@ TEST_F(OrvFrameTest, TheShellsDocumentsGetFramesOfTheirKind)
     EXPECT_EQ(m_log, expected) << Log();
 }
 
+// The document windows of the base kinds with the "&Окна" menu, tiled side
+// by side and one above the other; there is no cascade.
+TEST_F(OrvFrameTest, DocumentWindowsAreTiledFromTheWindowsMenu)
+{
+    const std::string steps = "enabled:57652;createframe:343;createframe:339;createframe:343;arrangement;"
+                              "enabled:57652;enabled:57651;enabled:57650;choose:Расположить вертикально;"
+                              "arrangement;shot:orv_tiled_vertically;choose:Расположить горизонтально;arrangement;"
+                              "shot:orv_tiled_horizontally;createframe:343;arrangement;choose:В&ыход";
+    ASSERT_EQ(Run(steps), 0) << Log();
+    const std::vector<std::string> expected = {
+        "enabled 57652 0",  // no window to arrange
+        "createframe 343 ClChaildFrame visible=1 document=1",
+        "createframe 339 ClChaildFrame visible=1 document=1",
+        "createframe 343 ClChaildFrame visible=1 document=1",
+        "arrangement 3 shown 1 one",
+        "enabled 57652 1",
+        "enabled 57651 1",
+        "enabled 57650 0",
+        "arrangement 3 shown 3 side by side",
+        "arrangement 3 shown 3 one above the other",
+        "createframe 343 ClChaildFrame visible=1 document=1",  // a new window joins the active one's row
+        "arrangement 4 shown 3 one above the other",
+    };
+    EXPECT_EQ(m_log, expected) << Log();
+}
+
 TEST_F(OrvFrameTest, OptionsDialogShowsTheRegisteredPages)
 {
     // The same page twice is two tabs; a class nobody serves is left out.
