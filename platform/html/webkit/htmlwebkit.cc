@@ -384,6 +384,8 @@ HRESULT ClHtmlWebKitEngine::Exec(HtmlPageCommand command)
         m_pageSetup = chosen;
         break;
     }
+    case HtmlPageCommand::PrintPreview:
+        return ShowPrintPreview();
     }
     return S_OK;
 }
