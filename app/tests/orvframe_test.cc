@@ -66,7 +66,8 @@ protected:
                                    {"ORV_TEST_SHELL_STEPS", steps},
                                    {"ORV_TEST_SHELL_SHOTS", m_shots},
                                    {"ORV_TEST_SHELL_BOX", box},
-                                   {"ORV_TEST_SHELL_PAGES", m_pages}},
+                                   {"ORV_TEST_SHELL_PAGES", m_pages},
+                                   {"ORV_TEST_SHELL_HELP", m_help}},
                                   m_folder.File("stderr.txt"));
         m_log.clear();
         for (const std::string& line : ReadLines(m_folder.File("calls.log"))) {
@@ -88,6 +89,7 @@ protected:
 
     ClAppTestFolder m_folder;
     std::string m_pages;  // the options pages the shell registers
+    std::string m_help;   // "off": the shell has no help to open
     std::string m_shots;
     std::vector<std::string> m_log;
 };
@@ -223,6 +225,16 @@ TEST_F(OrvFrameTest, EveryHelpCommandReachesTheShell)
 {
     ASSERT_EQ(Run("command:57667;command:57669;command:57671;command:57670;choose:В&ыход"), 0) << Log();
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "gui command 57670"), 4) << Log();
+}
+
+// The help command is there as the shell says.
+TEST_F(OrvFrameTest, TheHelpCommandIsThereWhenTheShellHasHelp)
+{
+    ASSERT_EQ(Run("enabled:57670;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("enabled 57670 1")) << Log();
+    m_help = "off";
+    ASSERT_EQ(Run("enabled:57670;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("enabled 57670 0")) << Log();
 }
 
 TEST_F(OrvFrameTest, DocumentWindows)

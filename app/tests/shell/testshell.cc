@@ -18,7 +18,8 @@
 // queued before it have run), each logging what it saw (see RunStep);
 // $ORV_TEST_SHELL_SHOTS names the folder of their screenshots.
 // $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message box of the
-// class library, logging its text, caption and type.
+// class library, logging its text, caption and type. $ORV_TEST_SHELL_HELP
+// "off" disables the help command (57670).
 //
 // $ORV_TEST_SHELL_PAGES (words parted by ',') registers options pages at
 // _OrvPostConnect: "page" the test page, whose class object the shell puts
@@ -571,6 +572,12 @@ int ScriptedBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL ClTestGuiApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // Help is there unless $ORV_TEST_SHELL_HELP is "off".
+    if (nID == 57670 && nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr) {
+        const char* help = std::getenv("ORV_TEST_SHELL_HELP");
+        static_cast<CCmdUI*>(pExtra)->Enable(help == nullptr || std::string(help) != "off");
+        return TRUE;
+    }
     if ((nID != 53250 && nID != 57670) || nCode != CN_COMMAND)
         return FALSE;
     if (pHandlerInfo == nullptr)
