@@ -25,7 +25,7 @@ if(TARGET OrvHtmlWebKit)
                 SOURCES ${doc_tests}/window/docbrowse_window_test.cc ${doc_tests}/window/docattr_window_test.cc
                         ${doc_tests}/window/docprint_window_test.cc
                         ${doc_tests}/dockit.cc ${doc_tests}/dockitcontents.cc
-                        ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                        ${ORV_WINDOW_TEST_KIT}
                 LIBS OrvGComCore OrvGuiTestKit)
   add_dependencies(guiobjects_tests_doc_window OrvMsHtm OrvTestGuiAttr OrvTestGuiViewer)
 endif()
