@@ -33,6 +33,7 @@ ON_COMMAND(ID_HELP, OnHelp)
 ON_COMMAND(ID_HELP_FINDER, OnHelp)
 ON_COMMAND(ID_CONTEXT_HELP, OnHelp)
 ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
+ON_UPDATE_COMMAND_UI(ID_HELP, OnUpdateHelp)
 ON_COMMAND(ID_WINDOW_BAR_SHOW, OnWindowBar)
 ON_COMMAND(ID_WINDOW_BAR_AUTOHIDE, OnWindowBar)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_BAR_SHOW, OnUpdateWindowBar)
@@ -238,6 +239,15 @@ void ClOrvMainFrame::OnHelp()
 {
     if (CWinApp* app = AfxGetApp())
         app->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr);
+}
+
+void ClOrvMainFrame::OnUpdateHelp(CCmdUI* ui)
+{
+    // The shell, which opens the help, says whether there is one to open;
+    // a shell that does not say leaves the command on.
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || !app->OnCmdMsg(ID_HELP, CN_UPDATE_COMMAND_UI, ui, nullptr))
+        ui->Enable(TRUE);
 }
 
 void ClOrvMainFrame::OnUpdateWindowBar(CCmdUI* ui)

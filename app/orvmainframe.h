@@ -101,6 +101,7 @@ protected:
     LRESULT OnShowError(WPARAM wParam, LPARAM lParam);
     void OnCloseWindow();
     void OnHelp();
+    void OnUpdateHelp(CCmdUI* ui);
     void OnWindowBar() {}
     void OnUpdateWindowBar(CCmdUI* ui);
 

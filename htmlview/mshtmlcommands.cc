@@ -119,7 +119,8 @@ void ClMsHtmlDoc::OnFilePageSetup()
 
 void ClMsHtmlDoc::OnFilePrintPreview()
 {
-    // The engine has no print preview, so the flag is never set.
+    if (ClHtmlEngine* engine = PageEngine(m_pItem.get()))
+        engine->Exec(HtmlPageCommand::PrintPreview);
 }
 
 void ClMsHtmlDoc::OnUpdateFilePrintPreview(CCmdUI* ui)

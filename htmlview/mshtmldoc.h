@@ -19,7 +19,7 @@
 //
 // Commands of the document window (ISrvGuiObj OnCmdMsg, routed through
 // the frame and the view into this viewer's map): copy, save, save as,
-// print, page setup, preview (there is none: always disabled), find, view
+// print, page setup, print preview (when the engine has one), find, view
 // source, select all, bigger and smaller text, the host's anchor click
 // and export to the word processor (mshtmlexport.h). They are the engine's
 // own where it has them; the rules that need no window are in
@@ -172,7 +172,7 @@ protected:
     ULONG_PTR m_dwAnchorCookie = 0;
     ClMsHtmlHighlights m_highlights;
     int32_t m_bComplete = 0;
-    int32_t m_bPreview = 0;             // the engine has no print preview
+    int32_t m_bPreview = 0;             // the engine has a print preview
     OrvIHtmlBrowserEvents* m_pEvents = nullptr;  // owned reference
     IUrlHistoryStg* m_pUrlHistory = nullptr;     // owned reference
     int32_t m_bWritable = 0;

@@ -92,7 +92,8 @@ LONG ClMsHtmlDoc::XGuiObj::InitialUpdate(BYTE*, LONG)
     // Activated in place in its view.
     if (pThis->m_pItem)
         pThis->m_pItem->ActivateUI();
-    pThis->m_bPreview = 0;
+    ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr;
+    pThis->m_bPreview = engine != nullptr && engine->Supports(HtmlPageCommand::PrintPreview) ? 1 : 0;
     return S_OK;
 }
 

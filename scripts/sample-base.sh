@@ -2,6 +2,11 @@
 # scripts/run-packages.txt); sourced by scripts/run and the benchmarks in
 # tools/bench/.
 
+# Where scripts/run lays out the sample installation (below a build
+# folder), and the sample base in it.
+sample_installation=sample-base
+sample_base=Database/Help
+
 # GIMP: every page directly in ru/, its pictures in ru/images/: root and
 # page folder are ru/.
 sample_gimp=/usr/share/gimp/2.0/help/ru

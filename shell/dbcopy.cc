@@ -14,7 +14,7 @@
 #include "platform/win/hresult.h"
 #include "platform/win/profile.h"
 #include "platform/win/winpath.h"
-#include "shell/dblstinclude.h"
+#include "common/model/dblstinclude.h"
 #include "shell/dbcopyfilelist.h"
 #include "shell/dbcopykeyvalue.h"
 #include "shell/dbcopypaths.h"

@@ -11,7 +11,7 @@
 #include "platform/win/hresult.h"
 #include "platform/win/winpath.h"
 #include "shell/dbcopyfiles.h"
-#include "shell/dblstinclude.h"
+#include "common/model/dblstinclude.h"
 #include "shell/dupbasefiles.h"
 #include "shell/dupbasepaths.h"
 #include "shell/dupbasetext.h"

@@ -5,7 +5,7 @@
 #include "base/comhelp.h"
 #include "base/filehelp.h"
 #include "platform/win/profile.h"
-#include "shell/dblstinclude.h"
+#include "common/model/dblstinclude.h"
 
 namespace {
 

@@ -101,6 +101,11 @@ public:
     PFN_Orv7DoLayout DoLayoutCallback() const { return m_pfnDoLayout; }
     PFN_Orv7CreateLayout CreateLayoutCallback() const { return m_pfnCreateLayout; }
 
+    // Whether the configuration names a help base ("DBID_HELP" of its main
+    // section, as the help commands' addresses expand it) that it lists:
+    // without one the help commands have nothing to open and are disabled.
+    BOOL HasHelpBase() const;
+
 protected:
     afx_msg void OnTextHighlight();
     afx_msg void OnUpdateTextHighlight(CCmdUI* ui);
@@ -116,6 +121,7 @@ protected:
     afx_msg void OnMultiBaseFind();
     afx_msg void OnUpdateMultiBaseFind(CCmdUI* ui);
     afx_msg void OnHelp();
+    afx_msg void OnUpdateHelp(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 

@@ -2,6 +2,7 @@
 
 #include "classlib/services/sfcwin.h"
 #include "platform/win/module.h"
+#include "shell/guiapp.h"
 #include "shell/copydbdlg.h"
 #include "shell/dupbasedlg.h"
 #include "shell/orvcompiledbdlg.h"
@@ -21,8 +22,17 @@ void GuiShowBaseDialog(UINT command, ClNfDataBase* base, ISrvIniData* config)
     // The dialogs are this library's resources.
     SFC_MANAGE_RESOURCE own(ModuleFromAddress(reinterpret_cast<const void*>(&GuiShowBaseDialog)));
     if (command == ID_COMPILE_DB) {
-        ClOrvCompileDbDlg dialog(base);
-        dialog.DoModal();
+        ClGuiKeptParams kept;
+        BOOL reopen = FALSE;
+        {
+            ClOrvCompileDbDlg dialog(base);
+            dialog.DoModal();
+            reopen = dialog.TakeClosedBase(&kept);
+        }
+        // The base's files are new: the configuration is read again and the
+        // windows the run closed open on them, with every other window.
+        if (reopen)
+            GuiApp().RebuildStorageMaster(&kept);
     } else if (command == ID_CD_IMAGE) {
         ClOrvPublishDlg dialog(config);
         dialog.DoModal();

@@ -1,5 +1,6 @@
 // ClGuiApp: the settings, the toggles, the list styles and the commands
 // that belong to no document.
+#include "base/comhelp.h"
 #include "classlib/services/srvinidata.h"
 #include "common/model/orvguiwindow.h"
 #include "common/model/orvhelpers.h"
@@ -175,4 +176,22 @@ void ClGuiApp::OnUpdateMultiBaseFind(CCmdUI* ui)
 void ClGuiApp::OnHelp()
 {
     GuiShellParts()->Navigate("OrvP://<DBID_HELP>/<PilotID>");
+}
+
+void ClGuiApp::OnUpdateHelp(CCmdUI* ui)
+{
+    ui->Enable(HasHelpBase());
+}
+
+BOOL ClGuiApp::HasHelpBase() const
+{
+    ISrvIniData* ini = m_pSMaster != nullptr ? m_pSMaster->GetIni() : nullptr;
+    if (ini == nullptr)
+        return FALSE;
+    IniSectionGuard keep(ini);
+    CString id;
+    GUID help = GUID_NULL;
+    return SUCCEEDED(ini->SetSection(m_pSMaster->GetMainIniSection())) &&
+           SUCCEEDED(ini->Substitute("<DBID_HELP>", &id)) && SUCCEEDED(SrvChartoCLSID(id, &help)) &&
+           m_pSMaster->GetDbFromGuid(help) != nullptr;
 }

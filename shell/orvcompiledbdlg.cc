@@ -11,10 +11,12 @@
 #include "classlib/ui/sfcdlgbar.h"
 #include "common/model/mapfilereserve.h"
 #include "common/model/nfdatabase.h"
+#include "common/model/orvparam.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uiscroll.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiwnd.h"
+#include "shell/guiclosewindows.h"
 
 IMPLEMENT_DYNAMIC(ClOrvCompileDbDlg, ClSfcDialog)
 
@@ -157,6 +159,15 @@ void ClOrvCompileDbDlg::OnOK()
     SetDlgItemText(IDCANCEL, kRunLabel);
     GetDlgItem(IDCANCEL)->SetFocus();
     OvcMapReserveVirtualSpace(0);
+    // The steps replace the base's files: the base closes first (its
+    // windows, their addresses kept, and its storage), so that nothing
+    // holds the old files and its watcher does not take the steps' lock
+    // for an administrator's; the caller opens it again on the new ones.
+    if (m_pBase->IsOpenDb()) {
+        GuiCloseBaseWindows(m_pBase, &m_kept);
+        m_pBase->ReleaseDb();
+        m_bClosedBase = TRUE;
+    }
     // The ticks are taken now and the boxes keep them from here on.
     std::vector<SOrvCompileStep> steps = m_steps.All();
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -231,8 +242,17 @@ void ClOrvCompileDbDlg::AppendLog(const CString& text)
     m_log.Type(text);
 }
 
+BOOL ClOrvCompileDbDlg::TakeClosedBase(ClGuiKeptParams* kept)
+{
+    for (std::unique_ptr<ClOrvParam>& param : m_kept)
+        kept->push_back(std::move(param));
+    m_kept.clear();
+    return m_bClosedBase && m_bEnded;
+}
+
 void ClOrvCompileDbDlg::RunEnded(BOOL aborted)
 {
+    m_bEnded = TRUE;
     CWnd* run = GetDlgItem(IDOK);
     run->ShowWindow(SW_HIDE);
     SendMessage(DM_SETDEFID, IDCANCEL);

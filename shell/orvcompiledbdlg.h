@@ -12,7 +12,8 @@
 //
 // "В&ыполнить" grows the dialog to show the log, disables itself, turns
 // "&Отмена" into "Стоп", releases the address space kept for mapped files
-// and starts the run; the tick boxes no longer toggle. The run's view calls
+// and starts the run; the tick boxes no longer toggle. A base that is open
+// then closes first, its windows with it (TakeClosedBase). The run's view calls
 // arrive as posted messages; its end (WM_USER + 100) hides "В&ыполнить",
 // makes the other button the default "Закрыть" and says how the run ended.
 // Cancel while running only asks whether to stop; the dialog runs once.
@@ -27,6 +28,7 @@
 #include "classlib/ui/sfcrichedit.h"
 #include "platform/ui/uigdi.h"
 #include "platform/ui/uiprogress.h"
+#include "shell/guiparts.h"
 #include "shell/orvcompilerun.h"
 #include "shell/orvcompilesteps.h"
 
@@ -61,6 +63,11 @@ public:
     wxCheckBox* GetTickBox(int step) const { return m_rows[step].m_pBox; }
     CString GetLogText() const;
     BOOL IsRunning() const { return m_run.IsRunning(); }
+
+    // After the dialog: whether the run closed the base and ended, so that
+    // the base is to be opened again on its new files; the addresses of the
+    // windows it closed are appended to kept.
+    BOOL TakeClosedBase(ClGuiKeptParams* kept);
 
 protected:
     afx_msg LRESULT OnQueuedCall(WPARAM wParam, LPARAM lParam);
@@ -104,6 +111,9 @@ private:
     int m_nFullHeight = 0;   // the client's height with the log
     int m_nShortHeight = 0;  // cut off at the top of the log
     BOOL m_bStarted = FALSE;
+    BOOL m_bClosedBase = FALSE;  // the run closed the base
+    BOOL m_bEnded = FALSE;       // the run's end arrived
+    ClGuiKeptParams m_kept;      // the closed windows' addresses
     ClQueue m_queue;
     // Last: goes first, joining a running worker while the rest is there.
     ClOrvCompileRun m_run{this, &m_queue};

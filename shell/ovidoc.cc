@@ -3,6 +3,7 @@
 #include "common/gui/orvrefdlg.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
+#include "platform/framework/cmdui.h"
 #include "platform/framework/winmsg.h"
 #include "shell/guiapp.h"
 #include "shell/guiclosewindows.h"
@@ -29,6 +30,7 @@ ON_UPDATE_COMMAND_UI(ID_DELETE_DB, OnUpdateDbCommand)
 ON_COMMAND(ID_DB_LIST, OnDbList)
 ON_UPDATE_COMMAND_UI(ID_DB_LIST, OnUpdateDbCommand)
 ON_UPDATE_COMMAND_UI(ID_DO_LAYOUT, OnUpdateDoLayout)
+ON_UPDATE_COMMAND_UI(ID_ORV_HELP, OnUpdateHelp)
 END_MESSAGE_MAP()
 
 namespace {
@@ -168,4 +170,9 @@ LRESULT ClOviDoc::Dispatch(UINT code, LPARAM data)
 BOOL ClOviDoc::IsDbOpen() const
 {
     return m_pDb != nullptr && m_pDb->IsOpenDb();
+}
+
+void ClOviDoc::OnUpdateHelp(CCmdUI* ui)
+{
+    ui->Enable(GuiApp().HasHelpBase());
 }

@@ -95,6 +95,8 @@ protected:
     afx_msg void OnDeleteDb();
     afx_msg void OnDbList();
     afx_msg void OnUpdateDoLayout(CCmdUI* ui);
+    // The help commands of the document kinds open the help base's pages.
+    afx_msg void OnUpdateHelp(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 

@@ -104,9 +104,10 @@ TEST_F(OrvAppTest, CompleteShellStartsAndEndsInOrder)
     EXPECT_EQ(m_host.m_placement.m_showCmd, SW_SHOWNORMAL);
     EXPECT_EQ(m_host.m_placement.m_normal.left, 10);
     EXPECT_EQ(m_host.m_placement.m_normal.bottom, 500);
-    ASSERT_EQ(app->Templates().size(), 2u);
+    ASSERT_EQ(app->Templates().size(), 3u);
     EXPECT_EQ(app->Templates()[0].m_nResourceId, 337);
     EXPECT_EQ(app->Templates()[1].m_nResourceId, 339);
+    EXPECT_EQ(app->Templates()[2].m_nResourceId, 343);
     // Each window kind is a template of the application with the child frame.
     std::vector<UINT> ids;
     for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != nullptr;) {
@@ -114,7 +115,7 @@ TEST_F(OrvAppTest, CompleteShellStartsAndEndsInOrder)
         ids.push_back(docTemplate->GetResourceID());
         EXPECT_EQ(docTemplate->GetFrameClass(), RUNTIME_CLASS(ClChaildFrame));
     }
-    EXPECT_EQ(ids, (std::vector<UINT>{337, 339}));
+    EXPECT_EQ(ids, (std::vector<UINT>{337, 339, 343}));
     EXPECT_FALSE(m_host.m_configMenu) << "no ConfigPgm";
     EXPECT_NE(app->GuiApp(), nullptr);
 

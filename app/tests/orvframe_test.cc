@@ -66,7 +66,8 @@ protected:
                                    {"ORV_TEST_SHELL_STEPS", steps},
                                    {"ORV_TEST_SHELL_SHOTS", m_shots},
                                    {"ORV_TEST_SHELL_BOX", box},
-                                   {"ORV_TEST_SHELL_PAGES", m_pages}},
+                                   {"ORV_TEST_SHELL_PAGES", m_pages},
+                                   {"ORV_TEST_SHELL_HELP", m_help}},
                                   m_folder.File("stderr.txt"));
         m_log.clear();
         for (const std::string& line : ReadLines(m_folder.File("calls.log"))) {
@@ -88,6 +89,7 @@ protected:
 
     ClAppTestFolder m_folder;
     std::string m_pages;  // the options pages the shell registers
+    std::string m_help;   // "off": the shell has no help to open
     std::string m_shots;
     std::vector<std::string> m_log;
 };
@@ -225,6 +227,16 @@ TEST_F(OrvFrameTest, EveryHelpCommandReachesTheShell)
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "gui command 57670"), 4) << Log();
 }
 
+// The help command is there as the shell says.
+TEST_F(OrvFrameTest, TheHelpCommandIsThereWhenTheShellHasHelp)
+{
+    ASSERT_EQ(Run("enabled:57670;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("enabled 57670 1")) << Log();
+    m_help = "off";
+    ASSERT_EQ(Run("enabled:57670;choose:В&ыход"), 0) << Log();
+    EXPECT_TRUE(Logged("enabled 57670 0")) << Log();
+}
+
 TEST_F(OrvFrameTest, DocumentWindows)
 {
     const std::string steps =
@@ -248,6 +260,32 @@ TEST_F(OrvFrameTest, TheShellsDocumentsGetFramesOfTheirKind)
     ASSERT_EQ(Run("createframe:999;children;createframe:339;children;choose:В&ыход"), 0) << Log();
     const std::vector<std::string> expected = {"createframe 999 none", "children 0",
                                                "createframe 339 ClChaildFrame visible=1 document=1", "children 1"};
+    EXPECT_EQ(m_log, expected) << Log();
+}
+
+// The document windows of the base kinds with the "&Окна" menu, tiled side
+// by side and one above the other; there is no cascade.
+TEST_F(OrvFrameTest, DocumentWindowsAreTiledFromTheWindowsMenu)
+{
+    const std::string steps = "enabled:57652;createframe:343;createframe:339;createframe:343;arrangement;"
+                              "enabled:57652;enabled:57651;enabled:57650;choose:Расположить вертикально;"
+                              "arrangement;shot:orv_tiled_vertically;choose:Расположить горизонтально;arrangement;"
+                              "shot:orv_tiled_horizontally;createframe:343;arrangement;choose:В&ыход";
+    ASSERT_EQ(Run(steps), 0) << Log();
+    const std::vector<std::string> expected = {
+        "enabled 57652 0",  // no window to arrange
+        "createframe 343 ClChaildFrame visible=1 document=1",
+        "createframe 339 ClChaildFrame visible=1 document=1",
+        "createframe 343 ClChaildFrame visible=1 document=1",
+        "arrangement 3 shown 1 one",
+        "enabled 57652 1",
+        "enabled 57651 1",
+        "enabled 57650 0",
+        "arrangement 3 shown 3 side by side",
+        "arrangement 3 shown 3 one above the other",
+        "createframe 343 ClChaildFrame visible=1 document=1",  // a new window joins the active one's row
+        "arrangement 4 shown 3 one above the other",
+    };
     EXPECT_EQ(m_log, expected) << Log();
 }
 

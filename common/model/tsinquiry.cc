@@ -9,19 +9,13 @@
 #include "common/model/nfstorageinfo.h"
 #include "contracts/tavinterfaces.h"
 
-namespace {
-
-constexpr char kDefaultName[] = "Запрос";
-
-}  // namespace
-
 TSInquiry::TSInquiry(ClNfStorageInfo* storage, LPCSTR name) : m_pRootDump(new ClInqDump)
 {
     SetType(Q4_TYPE_INQUIRY);
     m_pRootDump->m_subItems.SetOwner(false);
     Clr();
     Init(storage);
-    SetNewName(name ? name : kDefaultName);
+    SetNewName(name ? name : kInquiryDefaultName);
 }
 
 TSInquiry::~TSInquiry()

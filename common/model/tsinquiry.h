@@ -24,6 +24,9 @@
 #include "common/model/tfarray.h"
 #include "common/model/tsinquiryitem.h"
 
+// The name of an inquiry that was given none.
+inline constexpr char kInquiryDefaultName[] = "Запрос";
+
 class ClDocIdArr;
 class ClNfAttrib;
 class ClNfDataBase;

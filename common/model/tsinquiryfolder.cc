@@ -9,12 +9,6 @@
 #include "common/model/tsinquiry.h"
 #include "contracts/tavinterfaces.h"
 
-namespace {
-
-constexpr char kDefaultName[] = "Запрос";
-
-}  // namespace
-
 bool TSInquiry::ReadFolderNode(ULONG folder, ClInqDump* node)
 {
     if (FAILED(m_pView->SetCurrentFolder(folder)))
@@ -41,7 +35,7 @@ HRESULT TSInquiry::RestoreQueryFromFolder(ULONG folder)
     m_pRootDump->Reset();
     bool good = SUCCEEDED(m_pView->SetCurrentFolder(folder));
     if (good) {
-        m_pRootDump->SetName(kDefaultName);
+        m_pRootDump->SetName(kInquiryDefaultName);
         void* data = nullptr;
         unsigned size = 0;
         if (SUCCEEDED(m_pView->GetUserData(folder, &data, &size)) && data && size)
@@ -99,7 +93,7 @@ ULONG TSInquiry::AddNewInq(ClDocIdArr* documents)
 
     ULONG folder = 0;
     bool good = SUCCEEDED(m_pView->NewFolder(m_pView->GetRootFolder(), &folder));
-    if (good && std::strcmp(GetName() ? GetName() : "", kDefaultName) != 0)
+    if (good && std::strcmp(GetName() ? GetName() : "", kInquiryDefaultName) != 0)
         good = SUCCEEDED(m_pView->SetCurrentFolder(folder)) && SUCCEEDED(m_pNameAttr->SetValueText(GetName()));
 
     // A separate tree of the dump, so that the items' masters stay untouched.

@@ -251,7 +251,8 @@ TEST_F(MsHtmlCommandsTest, EngineCommandsAndTheTitleCutBeforePrintingAndSaving)
     EXPECT_EQ(Title(), std::string(80, 'Т'));
     EXPECT_EQ(g_lastEngine->Commands(),
               (std::vector<HtmlPageCommand>{HtmlPageCommand::Copy, HtmlPageCommand::Copy, HtmlPageCommand::SelectAll,
-                                            HtmlPageCommand::PageSetup, HtmlPageCommand::Print}));
+                                            HtmlPageCommand::PageSetup, HtmlPageCommand::PrintPreview,
+                                            HtmlPageCommand::Print}));
     Run(ID_HOST_ANCHOR_CLICK);
     EXPECT_EQ(m_events.m_calls.back(), "anchor (null)");
 

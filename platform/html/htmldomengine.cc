@@ -301,6 +301,12 @@ HRESULT ClHtmlDomEngine::Exec(HtmlPageCommand command)
     return S_OK;
 }
 
+bool ClHtmlDomEngine::Supports(HtmlPageCommand command) const
+{
+    return command == HtmlPageCommand::Copy || command == HtmlPageCommand::SelectAll ||
+           command == HtmlPageCommand::ClearSelection;
+}
+
 HRESULT ClHtmlDomEngine::HasTextSelection(bool& text)
 {
     text = false;

@@ -52,6 +52,8 @@ public:
     HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) override;
     void SetFocus() override { m_focused = true; }
     HRESULT Exec(HtmlPageCommand command) override;
+    // The selection's commands; nothing is printed here.
+    bool Supports(HtmlPageCommand command) const override;
     HRESULT HasTextSelection(bool& text) override;
     HRESULT GetSelectionHtml(std::string& html) override;
     HRESULT SetTitle(const std::string& title) override;

@@ -33,6 +33,7 @@ enum class HtmlPageCommand {
     ClearSelection,  // nothing selected
     Print,           // the engine's print dialog, then printing
     PageSetup,       // the toolkit's page-setup dialog; the next print uses its choice
+    PrintPreview,    // the pages as printing makes them, in a window of their own
 };
 
 // The element whose scroll values are the page's: the root element in
@@ -139,6 +140,8 @@ public:
 
     // Carries out command: E_FAIL without a document.
     virtual HRESULT Exec(HtmlPageCommand command) = 0;
+    // Whether the engine carries out command at all.
+    virtual bool Supports(HtmlPageCommand command) const = 0;
     // Whether the page holds a non-empty text selection: E_FAIL without a
     // document.
     virtual HRESULT HasTextSelection(bool& text) = 0;

@@ -1,13 +1,17 @@
 #include "platform/ui/uimdiframe.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
 
+#include "platform/framework/afxids.h"
+#include "platform/framework/cmdui.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uimessage.h"
@@ -21,6 +25,10 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
 ON_WM_DESTROY()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_COMMAND(ID_WINDOW_TILE_HORZ, OnWindowTileHorz)
+ON_COMMAND(ID_WINDOW_TILE_VERT, OnWindowTileVert)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateWindowTile)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, OnUpdateWindowTile)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
@@ -30,9 +38,29 @@ END_MESSAGE_MAP()
 
 namespace {
 
-wxNotebook* Book(HWND client)
+// The book of pages. A split puts a page in a tab row of its own beside
+// the others; its share of the book is the split size while one is set
+// (tiling), else the toolkit's.
+class ClUiMdiBook : public wxAuiNotebook {
+public:
+    explicit ClUiMdiBook(wxWindow* parent)
+        : wxAuiNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                        wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_EXTERNAL_MOVE |
+                            wxAUI_NB_SCROLL_BUTTONS)
+    {
+    }
+    wxSize m_splitSize;
+
+protected:
+    wxSize CalculateNewSplitSize() override
+    {
+        return m_splitSize.x > 0 ? m_splitSize : wxAuiNotebook::CalculateNewSplitSize();
+    }
+};
+
+ClUiMdiBook* Book(HWND client)
 {
-    return dynamic_cast<wxNotebook*>(UiFindWindow(client));
+    return dynamic_cast<ClUiMdiBook*>(UiFindWindow(client));
 }
 
 }  // namespace
@@ -41,10 +69,10 @@ wxNotebook* Book(HWND client)
 
 BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
 {
-    auto* book = new wxNotebook(GetWxWindow(), wxID_ANY);
+    auto* book = new ClUiMdiBook(GetWxWindow());
     m_hWndMDIClient = UiHandle(book);
     const HWND self = m_hWnd;
-    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [self](wxBookCtrlEvent& event) {
+    book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [self](wxAuiNotebookEvent& event) {
         event.Skip();
         if (auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, CWnd::FromHandlePermanent(self)))
             frame->SyncActive();
@@ -59,20 +87,64 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 
 void CMDIFrameWnd::MDIActivate(CWnd* child)
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     wxWindow* window = child != nullptr ? child->GetWxWindow() : nullptr;
     if (book == nullptr || window == nullptr)
         return;
-    const int page = book->FindPage(window);
+    const int page = book->GetPageIndex(window);
     if (page == wxNOT_FOUND)
         return;
     book->ChangeSelection(static_cast<size_t>(page));
     SyncActive();
 }
 
+void CMDIFrameWnd::MDITile(int how)
+{
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
+    const size_t count = book != nullptr ? book->GetPageCount() : 0;
+    if (count == 0)
+        return;
+    CMDIChildWnd* active = MDIGetActive();
+    // All pages in one row first, in their order, whatever earlier splits
+    // or the user's drags made; then every page but the first gets a row of
+    // its own beside the last, an equal share of the book each.
+    std::vector<std::pair<wxWindow*, wxString>> pages;
+    for (size_t i = count; i-- > 0;) {
+        pages.insert(pages.begin(), {book->GetPage(i), book->GetPageText(i)});
+        book->RemovePage(i);
+    }
+    for (const auto& [window, text] : pages)
+        book->AddPage(window, text, false);
+    const wxSize size = book->GetClientSize();
+    const int share = static_cast<int>(count);
+    book->m_splitSize = wxSize(std::max(1, size.x / share), std::max(1, size.y / share));
+    for (size_t i = 1; i < count; ++i)
+        book->Split(i, how == MDITILE_HORIZONTAL ? wxBOTTOM : wxRIGHT);
+    book->m_splitSize = wxSize();
+    if (active != nullptr)
+        MDIActivate(active);
+    else
+        SyncActive();
+}
+
+void CMDIFrameWnd::OnWindowTileHorz()
+{
+    MDITile(MDITILE_HORIZONTAL);
+}
+
+void CMDIFrameWnd::OnWindowTileVert()
+{
+    MDITile(MDITILE_VERTICAL);
+}
+
+void CMDIFrameWnd::OnUpdateWindowTile(CCmdUI* ui)
+{
+    ui->Enable(MDIGetActive() != nullptr);
+}
+
 void CMDIFrameWnd::MDINext()
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     if (book == nullptr || book->GetPageCount() == 0)
         return;
     const int next = (book->GetSelection() + 1) % static_cast<int>(book->GetPageCount());
@@ -82,13 +154,13 @@ void CMDIFrameWnd::MDINext()
 
 int CMDIFrameWnd::GetMDIChildCount() const
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     return book != nullptr ? static_cast<int>(book->GetPageCount()) : 0;
 }
 
 void CMDIFrameWnd::SyncActive()
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     const int page = book != nullptr ? book->GetSelection() : wxNOT_FOUND;
     const HWND shown = page != wxNOT_FOUND ? UiHandle(book->GetPage(static_cast<size_t>(page))) : nullptr;
     if (shown == m_hWndActiveChild) {
@@ -177,7 +249,7 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
 
 void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     wxWindow* window = child->GetWxWindow();
     if (book == nullptr || window == nullptr)
         return;
@@ -189,11 +261,11 @@ void CMDIFrameWnd::AddChild(CMDIChildWnd* child)
 
 void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     wxWindow* window = child->GetWxWindow();
     if (book == nullptr || window == nullptr)
         return;
-    const int page = book->FindPage(window);
+    const int page = book->GetPageIndex(window);
     if (page != wxNOT_FOUND)
         book->RemovePage(static_cast<size_t>(page));
     // The going child is not told; the page shown now becomes active.
@@ -204,11 +276,11 @@ void CMDIFrameWnd::RemoveChild(CMDIChildWnd* child)
 
 void CMDIFrameWnd::SetPageText(CMDIChildWnd* child, LPCSTR text)
 {
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     wxWindow* window = child->GetWxWindow();
     if (book == nullptr || window == nullptr)
         return;
-    if (const int page = book->FindPage(window); page != wxNOT_FOUND)
+    if (const int page = book->GetPageIndex(window); page != wxNOT_FOUND)
         book->SetPageText(static_cast<size_t>(page), UiText(text != nullptr ? text : ""));
 }
 
@@ -249,7 +321,7 @@ void CMDIFrameWnd::OnDestroy()
 LRESULT CMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
-    wxNotebook* book = Book(m_hWndMDIClient);
+    ClUiMdiBook* book = Book(m_hWndMDIClient);
     if (book == nullptr)
         return 0;
     std::vector<HWND> children;

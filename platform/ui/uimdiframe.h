@@ -8,6 +8,14 @@
 // stops being active and the one that becomes it (OnMDIActivate), which
 // deactivate and activate their active views.
 //
+// Tiling (MDITile, the commands ID_WINDOW_TILE_HORZ and ID_WINDOW_TILE_VERT,
+// enabled while a child is active) shows every page at once: each in a
+// tab row of its own, side by side (vertical) or one above the other
+// (horizontal), with an equal share of the client area; the active child
+// stays active. The user may also drag a tab beside the others. Pages
+// cannot overlap, so there is no cascade: ID_WINDOW_CASCADE has no handler
+// and stays disabled.
+//
 // Commands reach the active child first (its active view, the view's
 // document, the child, the application), then the main frame's own map.
 // WM_IDLEUPDATECMDUI goes on to the main frame's bars and to every child.
@@ -35,7 +43,12 @@
 
 class wxBitmap;
 
+class CCmdUI;
 class CMDIChildWnd;
+
+// MDITile's arrangements.
+constexpr int MDITILE_VERTICAL = 0x0000;
+constexpr int MDITILE_HORIZONTAL = 0x0001;
 
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
@@ -51,6 +64,9 @@ public:
     void MDIActivate(CWnd* child);
     // The next child's page (the first after the last).
     void MDINext();
+    // Every child's page shown at once: side by side (MDITILE_VERTICAL) or
+    // one above the other (MDITILE_HORIZONTAL).
+    void MDITile(int how);
     int GetMDIChildCount() const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -73,6 +89,9 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     afx_msg void OnDestroy();
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnWindowTileHorz();
+    afx_msg void OnWindowTileVert();
+    afx_msg void OnUpdateWindowTile(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/dbcopykeyvalue.h"
-#include "shell/dblstinclude.h"
+#include "common/model/dblstinclude.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,6 +8,7 @@
 #include "classlib/services/inidata.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cfile.h"
+#include "shell/ovidbdoc.h"
 #include "shell/tests/shelltestkit.h"
 
 using shelltest::ShellTest;
@@ -91,6 +92,34 @@ TEST_F(ShellTest, TheCommonBaseEnablesFavourites)
         EXPECT_TRUE(Command(ID_FAVORITES));
         ASSERT_FALSE(m_parts.m_navigations.empty());
         EXPECT_EQ(m_parts.m_navigations.back().m_address, "OrvP://<DBID_CommonDB>/<PilotID>");
+        _OrvGuiExit();
+    }
+}
+
+// The help commands open pages of the help base the configuration names:
+// without one that it lists, the program's and every document kind's are
+// disabled.
+TEST_F(ShellTest, TheHelpCommandsNeedAHelpBaseOfTheConfiguration)
+{
+    const struct {
+        std::string m_keys;
+        BOOL m_enabled;
+    } cases[] = {
+        {"", FALSE},
+        {"DBID_HELP = {99999999-0000-0000-0000-000000000009}\n", FALSE},
+        {"DBID_HELP = nonsense\n", FALSE},
+        {"DBID_HELP = " + shelltest::BaseId(1) + "\n", TRUE},
+    };
+    for (const auto& c : cases) {
+        WriteConfiguration(c.m_keys);
+        ASSERT_NE(Connect(), nullptr);
+        shelltest::ClTestCmdUI program(ID_ORV_HELP);
+        Update(&program);
+        EXPECT_EQ(program.m_enabled, c.m_enabled) << c.m_keys;
+        ClOviDbDoc base;
+        shelltest::ClTestCmdUI document(ID_ORV_HELP);
+        document.DoUpdate(&base, FALSE);
+        EXPECT_EQ(document.m_enabled, c.m_enabled) << c.m_keys;
         _OrvGuiExit();
     }
 }

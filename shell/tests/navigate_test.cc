@@ -20,7 +20,7 @@ using shelltest::BaseId;
 
 namespace {
 
-const std::string kDbDoc = "{E6D699A0-0A2B-11D4-9346-00605203251D}";
+using navtest::kDbDoc;
 using navtest::kTextDoc;
 const std::string kFindDoc = "{E6D699A2-0A2B-11D4-9346-00605203251D}";
 const std::string kNullId = "{00000000-0000-0000-0000-000000000000}";

@@ -21,6 +21,9 @@ namespace navtest {
 // parsed addresses hold it (lower case).
 inline const std::string kTextDoc = "{E6D699A1-0A2B-11D4-9346-00605203251D}";
 inline const std::string kTextDocLower = "{e6d699a1-0a2b-11d4-9346-00605203251d}";
+// The base document's.
+inline const std::string kDbDoc = "{E6D699A0-0A2B-11D4-9346-00605203251D}";
+inline const std::string kDbDocLower = "{e6d699a0-0a2b-11d4-9346-00605203251d}";
 
 // What the test documents saw, in order.
 struct ClDocLog {

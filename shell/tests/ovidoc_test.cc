@@ -19,8 +19,8 @@ using shelltest::BaseId;
 
 namespace {
 
+using navtest::kDbDocLower;
 using navtest::kTextDocLower;
-const std::string kDbDoc = "{e6d699a0-0a2b-11d4-9346-00605203251d}";
 
 // A document that takes navigations, as a document window's does.
 class ClAcceptingDoc : public ClOviDoc {
@@ -88,7 +88,7 @@ TEST_F(OviDocTest, TakesTheNavigationsOfItsOwnObject)
         {"//" + BaseId(1) + "/" + kTextDocLower + "::c.htm", 0, TRUE, "//" + BaseId(1) + "/" + kTextDocLower + "::c.htm", 0},
         {base + kTextDocLower + "::d.htm", 0x3, FALSE, base + kTextDocLower + "::a.htm", 0x1},
         {"http://" + BaseId(1) + "/" + kTextDocLower + "::e.htm", 0, FALSE, base + kTextDocLower + "::a.htm", 0},
-        {base + kDbDoc + "::f.htm", 0, FALSE, base + kTextDocLower + "::a.htm", 0},
+        {base + kDbDocLower + "::f.htm", 0, FALSE, base + kTextDocLower + "::a.htm", 0},
         {reference, 0, TRUE, base + kTextDocLower + "::stored.htm", 0},
     };
     for (const Case& c : cases) {
@@ -124,9 +124,9 @@ TEST_F(OviDocTest, TheCommandChannelTakesClosesOrDispatches)
     EXPECT_EQ(m_nav.m_visits, std::vector<std::string>{Lower(base + kTextDocLower + "::b.htm")});
     // Another object's address and an address text go to the dispatcher,
     // which opens their windows.
-    ClOrvParam other = Address(base + kDbDoc + "/pane");
+    ClOrvParam other = Address(base + kDbDocLower + "/pane");
     EXPECT_EQ(doc->OnUserCommand(SFC_UCMD_NAVIGATE_PARAM, reinterpret_cast<LPARAM>(&other)), 1);
-    CString text = ("OrvP://" + BaseId(1) + "/" + kDbDoc + "/other").c_str();
+    CString text = ("OrvP://" + BaseId(1) + "/" + kDbDocLower + "/other").c_str();
     EXPECT_EQ(doc->OnUserCommand(SFC_UCMD_NAVIGATE_TEXT, reinterpret_cast<LPARAM>(&text)), 1);
     EXPECT_EQ(OpenWindows().size(), 3u);
     // Code 9 closes the document's window alone.
@@ -138,15 +138,15 @@ TEST_F(OviDocTest, ClosingTheBaseWindowsClosesThisOneAndItsBaseOnly)
 {
     WriteConfiguration("", 2);
     StartNav();
-    for (const std::string& address : {"OrvP://" + BaseId(1) + "/" + kDbDoc + "/one",
-                                       "OrvP://" + BaseId(1) + "/" + kDbDoc + "/two",
-                                       "OrvP://" + BaseId(2) + "/" + kDbDoc + "/three"})
+    for (const std::string& address : {"OrvP://" + BaseId(1) + "/" + kDbDocLower + "/one",
+                                       "OrvP://" + BaseId(1) + "/" + kDbDocLower + "/two",
+                                       "OrvP://" + BaseId(2) + "/" + kDbDocLower + "/three"})
         ASSERT_TRUE(_OrvNavigate(address.c_str()));
     ClOviDoc* doc = OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kTextDocLower + "::a.htm");
     HostTemplateOf(338)->AddDocument(doc);
     const int deleted = DocLog().m_deleted;
     EXPECT_EQ(doc->CloseBaseWindows(), S_OK);
-    EXPECT_EQ(OpenWindows(), std::vector<std::string>{"337 " + Lower("orvp://" + BaseId(2) + "/" + kDbDoc + "/three")});
+    EXPECT_EQ(OpenWindows(), std::vector<std::string>{"337 " + Lower("orvp://" + BaseId(2) + "/" + kDbDocLower + "/three")});
     EXPECT_EQ(DocLog().m_deleted, deleted + 2);
 
     ClOviDoc orphan;
@@ -158,7 +158,7 @@ TEST_F(OviDocTest, AdministrationCommandsNeedAnOpenBaseAndTheirDialog)
     ClDialogParts parts;
     StartNav();
     GuiSetShellParts(&parts);
-    std::unique_ptr<ClOviDoc> doc(OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kDbDoc));
+    std::unique_ptr<ClOviDoc> doc(OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kDbDocLower));
     struct Case {
         UINT id;
         int closed;  // enabled while the base is closed
@@ -190,7 +190,7 @@ TEST_F(OviDocTest, ThePublicationManagerStandsOnTheBasesMakeCdSection)
     ClDialogParts parts;
     StartNav();
     GuiSetShellParts(&parts);
-    std::unique_ptr<ClOviDoc> doc(OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kDbDoc));
+    std::unique_ptr<ClOviDoc> doc(OpenDoc<ClOviDoc>("orvp://" + BaseId(1) + "/" + kDbDocLower));
     ISrvIniData* ini = Base(1)->GetIni();
     LPCSTR before = nullptr;
     ini->GetSectionPath(&before);

@@ -55,6 +55,14 @@ ClBaseCompileSettings BaseCompileSettingsFrom(ISrvIniData* ini)
         args.push_back(std::to_string(samples));
     }
 
+    const std::string installed = KeyText(ini, "Installed", "0");
+    if (installed != "0" && installed != "1") {
+        settings.m_error = "Неверное значение Installed: \"" + installed + "\"";
+        return settings;
+    }
+    if (installed == "1")
+        args.push_back("--installed");
+
     std::string arg;
     const std::string thesaurus = KeyText(ini, "Thesaurus", "");
     if (!thesaurus.empty()) {

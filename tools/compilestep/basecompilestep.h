@@ -7,6 +7,7 @@
 //   Root…   every key beginning with "Root": TITLE=FOLDER[,PAGES]
 //   Verify  how many sampled pages to look up after the compile (0: none)
 //   Thesaurus  the synonyms: a synonym list or a thesaurus (orvbasemake --help; optional)
+//   Installed  1: the base lies in an installation (--installed); 0 or absent: not
 // Macros in Target, Thesaurus and each root's FOLDER are expanded by the
 // configuration; both are Windows-style paths. A section the step cannot
 // use is not refused at Init (the dialog would silently leave the step

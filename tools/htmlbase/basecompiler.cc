@@ -13,11 +13,13 @@
 #include "engine/morphfiles.h"
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
+#include "platform/win/profile.h"
 #include "platform/win/winpath.h"
 #include "recdb/dbdatabasemm.h"
 #include "tools/basemaker.h"
 #include "tools/htmlbase/baseconfig.h"
 #include "tools/htmlbase/basefill.h"
+#include "tools/htmlbase/baseinstall.h"
 #include "tools/htmlbase/baseswap.h"
 #include "tools/htmlbase/basetexts.h"
 #include "tools/htmlbase/baseverify.h"
@@ -98,6 +100,8 @@ std::string CompileKeysOf(const ClHtmlBaseRequest& request)
         keys += "Thesaurus = " + thesaurus + "\r\n";
     if (request.m_verify > 0)
         keys += "Verify = " + std::to_string(request.m_verify) + "\r\n";
+    if (request.m_installed)
+        keys += "Installed = 1\r\n";
     return keys;
 }
 
@@ -123,8 +127,11 @@ private:
         return false;
     }
     bool MakeFolder();
+    // What a base compiled again keeps: its id and its editable part.
+    void KeepFromOldBase();
     bool MakeStores();
-    bool WriteConfiguration(const std::string& rootWin, const std::string& iniName, bool forFilling);
+    bool WriteConfiguration(const std::string& rootWin, bool forFilling);
+    bool WriteBaseFiles();
     // A file copied (a page converted) and a page's words and values added.
     bool AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words);
     bool WriteIndex(ClWordResolver* words);
@@ -135,6 +142,10 @@ private:
     ClCompileFigures* m_figures;
     std::string m_target;  // absolute host path
     std::string m_name;    // Windows-1251
+    std::string m_iniName;  // host name of NAME.ini
+    std::string m_installation;  // Windows path; empty outside an installation
+    std::string m_dbid;
+    std::string m_editable;  // NAMEE.ini
     std::string m_fresh;   // host path, removed unless swapped in
     std::string m_freshWin;
     std::unique_ptr<ClWordIndexWriter> m_index;
@@ -156,6 +167,16 @@ bool ClBaseBuild::MakeFolder()
         return Fail("имя папки базы без формы в Windows-1251: " + Utf8ToAnsi(m_target));
     if (WinPathOf(m_target).empty())
         return Fail("папка базы вне дисков: " + Utf8ToAnsi(m_target));
+    if (m_request.m_installed) {
+        if (!ClIsInstallationBaseFolder(m_target))
+            return Fail("база установки лежит не в папке Database: " + Utf8ToAnsi(m_target));
+        m_installation = WinPathOf(target.parent_path().parent_path().string());
+        // An installation's first base makes its "Database" folder.
+        fs::create_directories(target.parent_path(), error);
+        if (error)
+            return Fail("не создана папка баз установки: " + Utf8ToAnsi(target.parent_path().string()));
+    }
+    m_iniName = target.filename().string() + ".ini";
     // The old base is removed once replaced: a folder that holds anything
     // but a base of this name is never taken for one.
     if (fs::exists(target, error) && (!fs::is_directory(target, error) ||
@@ -174,6 +195,23 @@ bool ClBaseBuild::MakeFolder()
     (void)::chmod(m_fresh.c_str(), 0777 & ~mask);
     m_freshWin = WinPathOf(m_fresh);
     return !m_freshWin.empty() || Fail("папка сборки вне дисков");
+}
+
+void ClBaseBuild::KeepFromOldBase()
+{
+    m_dbid = ClNewBaseId();
+    std::string text;
+    std::string id;
+    if (WinReadProfileFile(m_target + "/" + m_iniName, &text) == 0 &&
+        WinProfileFind(text.data(), text.data() + text.size(), ClBaseIniSection(m_name), "DBID", &id) &&
+        id.size() == m_dbid.size() && id.front() == '{' && id.back() == '}')
+        m_dbid = id;
+    const std::string editable = m_target + "/" + fs::path(m_target).filename().string() + "E.ini";
+    if (!ReadHostFile(editable, &m_editable)) {
+        ClBaseConfigValues values;
+        values.m_installation = m_installation;
+        m_editable = ClBaseEditableIniText(values);
+    }
 }
 
 bool ClBaseBuild::MakeStores()
@@ -197,25 +235,38 @@ bool ClBaseBuild::MakeStores()
     return WriteHostFile(m_fresh + "/Dict/ru", "") || Fail("не записан файл словаря");
 }
 
-bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, const std::string& iniName, bool forFilling)
+bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, bool forFilling)
 {
     ClBaseConfigValues values;
     values.m_name = m_name;
-    values.m_dbid = ClNewBaseId();
+    values.m_dbid = m_dbid;
     values.m_root = rootWin;
-    values.m_srcPath = m_request.m_roots.empty() ? std::string() : WinPathOf(m_request.m_roots.front().m_folder);
+    values.m_installation = m_installation;
     values.m_compileKeys = CompileKeysOf(m_request);
     std::string text = ClBaseIniText(values);
-    if (forFilling) {
-        // Every store opened for writing.
+    // Every store opened for writing (unless the editable part says so
+    // already: a key twice in a section is reported).
+    if (forFilling && m_editable.find("OrvDbEditMode") == std::string::npos) {
         const std::string header = "[" + ClBaseIniSection(m_name) + "]\r\n";
         const size_t at = text.find(header);
         if (at != std::string::npos)
             text.insert(at + header.size(), "OrvDbEditMode = 1\r\n");
     }
-    const fs::path host = fs::path(m_fresh) / iniName;
-    if (!WriteHostFile(host.string(), text))
+    const fs::path host = fs::path(m_fresh) / m_iniName;
+    if (!WriteHostFile(host.string(), text) ||
+        (!forFilling && !WriteHostFile(m_fresh + "/" + fs::path(m_target).filename().string() + ".stp",
+                                       ClBaseSetupText(values))))
         return Fail("не записан файл настроек базы");
+    return true;
+}
+
+bool ClBaseBuild::WriteBaseFiles()
+{
+    const std::string stem = m_fresh + "/" + fs::path(m_target).filename().string();
+    if (!WriteHostFile(stem + ".def", ClBaseDefinitionText()) || !WriteHostFile(stem + "E.ini", m_editable) ||
+        !WriteHostFile(m_fresh + "/Attrib/SName.dat",
+                       std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile)))
+        return Fail("не записано описание базы");
     return true;
 }
 
@@ -321,19 +372,13 @@ ClCompileResult ClBaseBuild::Run()
     // The stores are written once, front to back: a small page cache does
     // (refused, and harmless, when a cache exists already).
     (void)MM::SetSizeCache(kCompileCachePages);
-    if (!MakeFolder() || !MakeStores())
+    if (!MakeFolder())
         return ClCompileResult::kFailed;
-    const std::string iniName = fs::path(m_target).filename().string() + ".ini";
+    KeepFromOldBase();
     // Filled through a configuration naming the fresh folder; the one kept
     // names the target.
-    if (!WriteConfiguration(m_freshWin, iniName, true))
+    if (!MakeStores() || !WriteBaseFiles() || !WriteConfiguration(m_freshWin, true))
         return ClCompileResult::kFailed;
-    if (!WriteHostFile(m_fresh + "/Attrib.def", ClBaseDefinitionText()) ||
-        !WriteHostFile(m_fresh + "/Attrib/SName.dat",
-                       std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile))) {
-        Fail("не записано описание базы");
-        return ClCompileResult::kFailed;
-    }
 
     m_sink->SetText("Просмотр папок");
     ClSourceFiles files = ClScanRoots(m_request.m_roots, m_sink);
@@ -351,7 +396,7 @@ ClCompileResult ClBaseBuild::Run()
         std::vector<std::string> titles;
         for (const ClHtmlRoot& root : m_request.m_roots)
             titles.push_back(root.m_title);
-        if (!filler.Open(m_fresh + "/" + iniName, ClBaseIniSection(m_name), titles))
+        if (!filler.Open(m_fresh + "/" + m_iniName, ClBaseIniSection(m_name), titles))
             return ClCompileResult::kFailed;
         m_sink->SetText("Страницы");
         int done = 0;
@@ -382,7 +427,7 @@ ClCompileResult ClBaseBuild::Run()
     if (!ClWriteSynonyms(m_request.m_thesaurus, m_fresh + "/Syn", &words, m_sink, &synonyms))
         return ClCompileResult::kFailed;
     m_figures->m_synonyms = synonyms.m_added;
-    if (!WriteConfiguration(WinPathOf(m_target), iniName, false))
+    if (!WriteConfiguration(WinPathOf(m_target), false))
         return ClCompileResult::kFailed;
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;
@@ -396,6 +441,13 @@ ClCompileResult ClBaseBuild::Run()
     if (!why.empty())
         m_sink->Log(kCompileWarning, why);
     m_fresh.clear();
+    if (!m_installation.empty()) {
+        const ClInstalledBase listed{m_installation, m_name, m_dbid};
+        if (!ClListInstalledBase(listed, &why)) {
+            Fail(why);
+            return ClCompileResult::kFailed;
+        }
+    }
     m_sink->Log(kCompileInfo, "страниц: " + std::to_string(m_figures->m_pages) + ", файлов: " +
                                   std::to_string(m_figures->m_files) + ", слов: " + std::to_string(m_figures->m_words) +
                                   ", разных слов: " + std::to_string(m_figures->m_distinctWords) +
@@ -403,7 +455,7 @@ ClCompileResult ClBaseBuild::Run()
                                   ", байт индекса: " + std::to_string(m_figures->m_indexBytes));
     if (m_request.m_verify > 0) {
         m_sink->SetText("Проверка базы");
-        if (!ClVerifyBase(m_target + "/" + iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink))
+        if (!ClVerifyBase(m_target + "/" + m_iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink))
             return ClCompileResult::kFailed;
     }
     return ClCompileResult::kDone;

@@ -12,10 +12,13 @@
 // the memory the request allows; sub-document (n, 0) the words outside the
 // title element, (n, 1) the heading words),
 // the synonym dictionary "Syn" (from a thesaurus when given), the main
-// dictionary's stand-in "Dict\ru", "Attrib.def", the list of compiled
-// files "Sources.lsp" and the base's ini file from the base template.
-// Then it is exchanged into place (baseswap.h) and, when asked, verified
-// (baseverify.h).
+// dictionary's stand-in "Dict\ru", the list of compiled files
+// "Sources.lsp" and, for the base NAME (the last element of the target),
+// its definition NAME.def, its ini file NAME.ini from the base template,
+// its editable part NAMEE.ini and its setup file NAME.stp (baseconfig.h).
+// A base compiled again keeps its id and its editable part. Then it is
+// exchanged into place (baseswap.h), listed in its installation when it
+// has one (baseinstall.h) and, when asked, verified (baseverify.h).
 //
 // Bad input (a page that cannot be read, decoded or parsed, a name without
 // a Windows-1251 form, a missing root) is logged and skipped; a write
@@ -40,6 +43,9 @@ struct ClHtmlBaseRequest {
     std::string m_thesaurus;             // host path of a thesaurus, or empty
     int m_verify = 0;                    // pages to sample after the swap; 0: no check
     size_t m_indexBudget = kDefaultIndexBudget;  // bytes
+    // The target is a base of an installation: its parent folder is the
+    // installation's "Database" (baseinstall.h).
+    bool m_installed = false;
 };
 
 enum class ClCompileResult { kDone, kFailed, kStopped };

@@ -111,10 +111,29 @@ std::string ClBaseIniText(const ClBaseConfigValues& values)
     ReplaceAll(&crlf, "Name", values.m_name);
     ReplaceAll(&crlf, "DBName", values.m_name);
     ReplaceAll(&crlf, "DBID", values.m_dbid);
+    ReplaceAll(&crlf, "SrcRootDir", ClBaseSourceRoot(values));
     ReplaceAll(&crlf, "Root", values.m_root);
-    ReplaceAll(&crlf, "SrcPath", values.m_srcPath);
     ReplaceAll(&crlf, "CompileKeys", values.m_compileKeys);
     return crlf;
+}
+
+std::string ClBaseEditableIniText(const ClBaseConfigValues& values)
+{
+    std::string text = "; The administrator's settings of the base, kept when it is compiled again.\r\n";
+    if (!values.m_installation.empty())
+        text += "OrvDbEditMode = 1\r\n";
+    return text;
+}
+
+std::string ClBaseSetupText(const ClBaseConfigValues& values)
+{
+    return "[Setup]\r\nSrcRootDir = " + ClBaseSourceRoot(values) + "\r\nDbRootPath = " + values.m_root +
+           "\r\nSrcPath = " + values.m_root + "\\Files\r\nLspFilePath = " + values.m_root + "\\Sources.lsp\r\n";
+}
+
+std::string ClBaseSourceRoot(const ClBaseConfigValues& values)
+{
+    return values.m_installation.empty() ? values.m_root + "\\Files" : values.m_installation;
 }
 
 std::string ClBaseIniSection(const std::string& name)

@@ -1,5 +1,5 @@
 // orvbasemake: compiles folders of HTML pages into a document base.
-//   orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] OUT TITLE=FOLDER[,PAGES] ...
+//   orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] [--installed] OUT TITLE=FOLDER[,PAGES] ...
 //   orvbasemake --help
 // See tools/README.md. Exit status: 0 compiled (and verified when asked),
 // 1 failed (the old base whole), 2 bad arguments, 3 stopped by SIGTERM.
@@ -80,8 +80,9 @@ private:
     bool m_progress;
 };
 
-constexpr char kUsage[] = "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] OUT "
-                          "TITLE=FOLDER[,PAGES] ...\n";
+constexpr char kUsage[] =
+    "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] [--index-memory MB] [--installed] OUT "
+    "TITLE=FOLDER[,PAGES] ...\n";
 
 int Usage()
 {
@@ -113,6 +114,9 @@ int Help()
         "      its lines whatever its part of speech, so a general thesaurus finds words of senses\n"
         "      the pages do not mean; heads of several words are skipped.\n"
         "    Only synonyms that some page holds are kept, under every lexeme of the head word.\n"
+        "  --installed           OUT is a base of an installation: it lies in the installation's\n"
+        "                        Database folder, is in edit mode, and the installation's list of\n"
+        "                        bases, version list and the base's list file name it\n"
         "Exit status: 0 compiled (and verified), 1 failed (an old base stays whole), 2 bad\n"
         "arguments, 3 stopped by SIGTERM.\n",
         stdout);
@@ -146,6 +150,8 @@ int main(int argc, char** argv)
             request.m_indexBudget = static_cast<size_t>(megabytes) << 20;
         } else if (option == "--thesaurus" && at + 1 < argc) {
             request.m_thesaurus = argv[++at];
+        } else if (option == "--installed") {
+            request.m_installed = true;
         } else {
             return Usage();
         }

@@ -38,14 +38,16 @@ struct SBaseRoot {
     std::filesystem::path m_pages;
 };
 
-// Compiles the roots, in order, into folder/name with the small thesaurus;
-// the maker's output goes to folder/name.log. The base's DBID, or empty
-// when the maker failed.
+// Compiles the roots, in order, into folder/name with the small thesaurus
+// (installed: as a base of an installation, folder then being its
+// "Database" folder); the maker's output goes to folder/name.log. The
+// base's DBID, or empty when the maker failed.
 inline std::string CompileBase(const std::filesystem::path& folder, const std::string& name,
-                               const std::vector<SBaseRoot>& roots)
+                               const std::vector<SBaseRoot>& roots, bool installed = false)
 {
+    std::filesystem::create_directories(folder);
     const std::filesystem::path log = folder / (name + ".log");
-    std::string command = (BinDir() / "orvbasemake").string() + " --thesaurus '" +
+    std::string command = (BinDir() / "orvbasemake").string() + (installed ? " --installed" : "") + " --thesaurus '" +
                           (SourceDir() / "testdata" / "thesaurus" / "th_small.dat").string() + "' '" +
                           (folder / name).string() + "'";
     for (const SBaseRoot& root : roots)

@@ -48,6 +48,7 @@ ClCompileResult ClTestCompile::Run(std::vector<ClHtmlRoot> roots, int verify, co
     request.m_thesaurus = thesaurus;
     request.m_verify = verify;
     request.m_indexBudget = m_indexBudget;
+    request.m_installed = m_installed;
     m_figures = {};
     return ClCompileHtmlBase(request, &m_sink, &m_figures);
 }

@@ -40,13 +40,15 @@ std::string SampleSynonymsPath();
 // The whole content of a host file; empty when it cannot be read.
 std::string ReadHostFile(const std::string& path);
 
-// A base compiled into a temporary folder: "<temp>/base".
+// A base compiled into a temporary folder: "<temp>/base", or with
+// m_installed the installed base "<temp>/Database/base" of the
+// installation "<temp>".
 class ClTestCompile {
 public:
     ClTestCompile() = default;
     // Compiles the roots (the fixture as "Fixture" when none are given).
     ClCompileResult Run(std::vector<ClHtmlRoot> roots = {}, int verify = 0, const std::string& thesaurus = ThesaurusPath());
-    std::string Target() const { return m_folder.Path() + "base"; }
+    std::string Target() const { return m_folder.Path() + (m_installed ? "Database/base" : "base"); }
     std::string IniPath() const { return Target() + "/base.ini"; }
     static std::string Section() { return "St\\base\\base"; }
     std::string Parent() const { return m_folder.Path(); }
@@ -54,6 +56,7 @@ public:
     ClRecordingSink m_sink;
     ClCompileFigures m_figures;
     size_t m_indexBudget = kDefaultIndexBudget;
+    bool m_installed = false;
 
 private:
     containertest::TempFolder m_folder;

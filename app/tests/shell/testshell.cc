@@ -18,7 +18,8 @@
 // queued before it have run), each logging what it saw (see RunStep);
 // $ORV_TEST_SHELL_SHOTS names the folder of their screenshots.
 // $ORV_TEST_SHELL_BOX ("ok" or "cancel") answers every message box of the
-// class library, logging its text, caption and type.
+// class library, logging its text, caption and type. $ORV_TEST_SHELL_HELP
+// "off" disables the help command (57670).
 //
 // $ORV_TEST_SHELL_PAGES (words parted by ',') registers options pages at
 // _OrvPostConnect: "page" the test page, whose class object the shell puts
@@ -29,6 +30,8 @@
 //
 // Window kind 339 has a document and a view: the document steps back
 // (ID_BACK) only after the step "back:on", and takes the find command.
+// Window kind 343 (a base window's, whose menu arranges the windows) has
+// the same document and view.
 // The configuration is saved at _OrvGuiExit, as the shell saves it.
 #include <dlfcn.h>
 #include <spawn.h>
@@ -48,6 +51,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/aui/auibook.h>
 #include <wx/notebook.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -61,6 +65,7 @@
 #include "platform/com/combase.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/cmdtarget.h"
+#include "platform/framework/cmdui.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidoctemplate.h"
 #include "platform/ui/uiinstance.h"
@@ -342,6 +347,43 @@ LRESULT SendToChild(UINT message, WPARAM wParam, LPARAM lParam)
     return child != nullptr ? child->SendMessage(message, wParam, lParam) : -1;
 }
 
+// A command's state as its update handlers leave it (disabled when none has one).
+class ClEnabledProbe : public CCmdUI {
+public:
+    explicit ClEnabledProbe(UINT id) { m_nID = id; }
+    void Enable(BOOL on) override
+    {
+        CCmdUI::Enable(on);
+        m_bEnabled = on;
+    }
+    BOOL m_bEnabled = FALSE;
+};
+
+// How the main frame's document windows lie: "arrangement <windows> shown
+// <on screen> <one|side by side|one above the other|overlapping>", the
+// shown ones in their book's order.
+void LogArrangement(CMDIFrameWnd* main)
+{
+    auto* book = main != nullptr ? dynamic_cast<wxAuiNotebook*>(UiFindWindow(main->m_hWndMDIClient)) : nullptr;
+    if (book == nullptr) {
+        Log("arrangement none");
+        return;
+    }
+    std::vector<wxRect> shown;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) {
+        if (book->GetPage(i)->IsShownOnScreen())
+            shown.push_back(book->GetPage(i)->GetScreenRect());
+    }
+    bool sideBySide = shown.size() > 1;
+    bool stacked = shown.size() > 1;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        sideBySide = sideBySide && shown[i].GetTop() == shown[0].GetTop() && shown[i].GetLeft() > shown[i - 1].GetRight();
+        stacked = stacked && shown[i].GetLeft() == shown[0].GetLeft() && shown[i].GetTop() > shown[i - 1].GetBottom();
+    }
+    const char* how = shown.size() == 1 ? "one" : sideBySide ? "side by side" : stacked ? "one above the other" : "overlapping";
+    Log("arrangement " + std::to_string(book->GetPageCount()) + " shown " + std::to_string(shown.size()) + " " + how);
+}
+
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -452,6 +494,14 @@ void RunStep(const std::string& step, const std::string& shots)
         std::raise(SIGTERM);
     } else if (what == "children") {
         Log("children " + std::to_string(main != nullptr ? main->GetMDIChildCount() : -1));
+    } else if (what == "enabled") {
+        // Whether the main frame's command arg is enabled, as its menu shows it.
+        ClEnabledProbe probe(static_cast<UINT>(std::stoul(arg)));
+        if (main != nullptr)
+            probe.DoUpdate(main, FALSE);
+        Log("enabled " + arg + " " + (probe.m_bEnabled ? "1" : "0"));
+    } else if (what == "arrangement") {
+        LogArrangement(main);
     }
 }
 
@@ -522,6 +572,12 @@ int ScriptedBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL ClTestGuiApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // Help is there unless $ORV_TEST_SHELL_HELP is "off".
+    if (nID == 57670 && nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr) {
+        const char* help = std::getenv("ORV_TEST_SHELL_HELP");
+        static_cast<CCmdUI*>(pExtra)->Enable(help == nullptr || std::string(help) != "off");
+        return TRUE;
+    }
     if ((nID != 53250 && nID != 57670) || nCode != CN_COMMAND)
         return FALSE;
     if (pHandlerInfo == nullptr)
@@ -575,10 +631,11 @@ ORV_TEST_EXPORT BOOL _OrvSetAppRootRegKey(LPCSTR rootKey)
 ORV_TEST_EXPORT int _OrvGetTemplatesInfo(OrvTemplateInfo** templates)
 {
     Log("_OrvGetTemplatesInfo");
-    *templates = static_cast<OrvTemplateInfo*>(CoTaskMemAlloc(2 * sizeof(OrvTemplateInfo)));
+    *templates = static_cast<OrvTemplateInfo*>(CoTaskMemAlloc(3 * sizeof(OrvTemplateInfo)));
     (*templates)[0] = OrvTemplateInfo{337, nullptr, nullptr};
     (*templates)[1] = OrvTemplateInfo{339, RUNTIME_CLASS(ClTestDoc), RUNTIME_CLASS(ClTestView)};
-    return 2;
+    (*templates)[2] = OrvTemplateInfo{343, RUNTIME_CLASS(ClTestDoc), RUNTIME_CLASS(ClTestView)};
+    return 3;
 }
 #endif
 

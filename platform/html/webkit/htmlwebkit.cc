@@ -421,6 +421,8 @@ HRESULT ClHtmlWebKitEngine::Exec(HtmlPageCommand command)
         m_pageSetup = chosen;
         break;
     }
+    case HtmlPageCommand::PrintPreview:
+        return ShowPrintPreview();
     }
     return S_OK;
 }

@@ -30,7 +30,9 @@
 // prompts that carry it are answered by the sink at once, from WebKit's
 // script-dialog signal, and every other prompt is the page's own.
 // Text zoom: the toolkit's five levels (0..4), scaling text only. Printing
-// uses the paper and margins last chosen in the page-setup dialog.
+// uses the paper and margins last chosen in the page-setup dialog; so do
+// a print into a file (the toolkit's file printer, PDF) and the print
+// preview, which shows the pages such a print makes (htmlpdfpreview.h).
 // Design mode starts a watch of the document's changes, which makes the
 // page dirty until it is marked saved.
 #pragma once
@@ -82,6 +84,11 @@ public:
     HRESULT SelectElementText(const std::string& tag, const std::string& id, long index) override;
     void SetFocus() override;
     HRESULT Exec(HtmlPageCommand command) override;
+    bool Supports(HtmlPageCommand) const override { return true; }
+    // The page printed into the PDF file at path (a host path) without a
+    // dialog; returns once the file is written. E_FAIL without a document,
+    // without the toolkit's file printer, or when printing failed.
+    HRESULT PrintToFile(const std::string& path);
     HRESULT HasTextSelection(bool& text) override;
     HRESULT GetSelectionHtml(std::string& html) override;
     HRESULT SetTitle(const std::string& title) override;
@@ -121,6 +128,9 @@ private:
     bool IsOwnLoad(const std::string& uri, bool take);
     void ReportLink(const std::string& uri);
     void OnKeyDown(wxKeyEvent& event);
+    // The page printed into a file of the temporary folder and shown in a
+    // print preview window, which removes the file as it closes.
+    HRESULT ShowPrintPreview();
 
     wxWeakRef<wxWebView> m_view;
     IHtmlEngineSink* m_sink = nullptr;  // not owned

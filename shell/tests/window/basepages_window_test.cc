@@ -29,7 +29,7 @@ protected:
     // disk as the system names files there, its text as it stands.
     void WriteFile(const std::string& path, const std::string& text)
     {
-        const fs::path file = m_dir / "Help" / "Files" / AnsiToUtf8(path);
+        const fs::path file = compiledbase::BaseFolder(m_dir) / "Files" / AnsiToUtf8(path);
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -108,25 +109,48 @@ inline std::string Lower(std::string text)
     return text;
 }
 
-// The program's configuration that the run command writes beside the
-// sample base (scripts/sample-config.sh), written into dir for the base in
-// dir / "Help".
+// The program's configuration that the run command writes into the
+// sample installation (scripts/sample-config.sh), written into dir.
 inline void WriteSampleConfiguration(const fs::path& dir)
 {
     const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
-    const std::string config = "bash -c 'source \"$0\" && sample_config \"$1\" \"$2\" \"$3\"' " +
+    const std::string config = "bash -c 'source \"$0\" && sample_config \"$1\" \"$2\"' " +
                                quoted(SourceDir() / "scripts" / "sample-config.sh") + " " + quoted(dir) + " " +
-                               quoted(dir / "Help") + " " + quoted(BinDir());
+                               quoted(BinDir());
     ASSERT_EQ(std::system(config.c_str()), 0) << config;
 }
 
-// The base compiled into dir / "Help" (its log dir / "Help.log").
+// The base id the compiler wrote into the base's ini ("DBID = {...}").
+inline std::string BaseIdOf(const fs::path& ini)
+{
+    std::ifstream in(ini, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("DBID = ", 0) == 0) {
+            line.erase(0, 7);
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+            return line;
+        }
+    }
+    return "";
+}
+
+// The base "Help" of the installation dir, where the run command lays out
+// the sample base.
+inline fs::path BaseFolder(const fs::path& dir)
+{
+    return dir / "Database" / "Help";
+}
+
+// The base compiled as the run command compiles the sample base, into
+// BaseFolder(dir) (its log dir / "Database" / "Help.log").
 inline void CompileBase(const fs::path& dir)
 {
     const fs::path pages = SourceDir() / "testdata" / "htmlbase";
     ASSERT_TRUE(fs::is_directory(pages)) << pages;
-    ASSERT_FALSE(basemaketest::CompileBase(dir, "Help", {{"GIMP", pages}, {"LibreOffice", pages / "guide"}}).empty())
-        << "orvbasemake failed: " << (dir / "Help.log");
+    ASSERT_FALSE(
+        basemaketest::CompileBase(dir / "Database", "Help", {{"GIMP", pages}, {"LibreOffice", pages / "guide"}}, true)
+            .empty())
+        << "orvbasemake failed: " << (dir / "Database" / "Help.log");
 }
 
 // The shell's parts as the program has them, keeping a copy of every
@@ -165,7 +189,7 @@ protected:
             << "\n\n[Orv]\nPilotID = {E6D699A0-0A2B-11D4-9346-00605203251D}\n"
                "ViewerID = {E6D699A1-0A2B-11D4-9346-00605203251D}\nFindID = {E6D699A2-0A2B-11D4-9346-00605203251D}\n"
                "ExtID = {2C0C3140-1958-11D4-866F-444553540000}\nRefID = {3A07E780-1958-11D4-866F-444553540000}\n"
-               "OID_Find = 2\nTextHighlight = 1\n\n[Orv\\Storages]\n#include = [St,Help\\Help.ini]\n";
+               "OID_Find = 2\nTextHighlight = 1\n\n[Orv\\Storages]\n#include = [St,Database\\Help\\Help.ini]\n";
         ASSERT_NO_FATAL_FAILURE(MakeMaster());
         m_previousParts = GuiSetShellParts(&m_kept);
         m_frame = NewFrame("База");

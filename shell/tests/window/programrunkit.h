@@ -32,20 +32,6 @@ namespace programrun {
 namespace fs = std::filesystem;
 using compiledbase::BinDir;
 
-// The base id the compiler wrote into the base's ini ("DBID = {...}").
-inline std::string BaseId(const fs::path& ini)
-{
-    std::ifstream in(ini, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("DBID = ", 0) == 0) {
-            line.erase(0, 7);
-            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-            return line;
-        }
-    }
-    return "";
-}
-
 class Fixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_ready = UiTestStart(); }
@@ -59,7 +45,7 @@ protected:
         fs::create_directories(m_dir);
         ASSERT_NO_FATAL_FAILURE(compiledbase::CompileBase(m_dir));
         ASSERT_NO_FATAL_FAILURE(compiledbase::WriteSampleConfiguration(m_dir));
-        m_baseId = BaseId(m_dir / "Help" / "Help.ini");
+        m_baseId = compiledbase::BaseIdOf(compiledbase::BaseFolder(m_dir) / "Help.ini");
         ASSERT_FALSE(m_baseId.empty());
     }
     void TearDown() override
@@ -81,19 +67,31 @@ protected:
     }
     // The address of the search on that query file.
     std::string QueryFileAddress() const { return "OrvP://" + m_baseId + "/<FindID>::" + (m_dir / "q.xml").string(); }
-    // orv started on the configuration with the address.
+    // orv started on the configuration with the address, in a runtime
+    // folder of its own (XDG_RUNTIME_DIR), so that no other instance of
+    // the same user takes its start over.
     void Start(const std::string& address)
     {
         const std::string program = (BinDir() / "orv").string();
         const std::string start = (m_dir / "OrvStart.ini").string();
         const std::string log = (m_dir / "orv.log").string();
+        fs::create_directories(m_dir / "run");
+        std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + (m_dir / "run").string()};
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::string(*variable).rfind("XDG_RUNTIME_DIR=", 0) != 0)
+                variables.push_back(*variable);
+        }
+        std::vector<char*> env;
+        for (std::string& variable : variables)
+            env.push_back(variable.data());
+        env.push_back(nullptr);
         std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("-RegIni"),
                                 const_cast<char*>(start.c_str()), const_cast<char*>(address.c_str()), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
     bool Running() { return m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == 0; }

@@ -185,10 +185,11 @@ protected:
         std::ofstream(m_dir / "base.ini", std::ios::binary)
             << "[Base]\nCompileDB = [CompileDB]\n"
                "[CompileDB]\nUtil1 = [Step]\nUtil2 = [Defaults]\nUtil3 = [NoTarget]\nUtil4 = [NoRoots]\n"
-               "Util5 = [BadRoot]\nUtil6 = [EmptyTitle]\nUtil7 = [BadVerify]\nUtil8 = [NegativeVerify]\n" +
+               "Util5 = [BadRoot]\nUtil6 = [EmptyTitle]\nUtil7 = [BadVerify]\nUtil8 = [NegativeVerify]\n"
+               "Util9 = [BadInstalled]\n" +
                    MoreKeys() +
                "[Step]\n" + step +
-                   "Name = Компиляция справки\nTarget = <Dir>\\base\nVerify = 5\nThesaurus = <Dir>\\th_ru.dat\n"
+                   "Name = Компиляция справки\nTarget = <Dir>\\base\nVerify = 5\nThesaurus = <Dir>\\th_ru.dat\nInstalled = 1\n"
                    "Root1 = GIMP=<Dir>\\СПРАВКА\nRoot2 = LibreOffice=<Dir>/help,ru\n"
                    "[Defaults]\n" + step + "Target = <Dir>\\base\nRoot = Pages=<Dir>\n"
                    "[NoTarget]\n" + step + "Root1 = A=<Dir>\n"
@@ -196,7 +197,8 @@ protected:
                    "[BadRoot]\n" + step + "Target = <Dir>\\base\nRoot1 = <Dir>\n"
                    "[EmptyTitle]\n" + step + "Target = <Dir>\\base\nRoot1 = =<Dir>\n"
                    "[BadVerify]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nVerify = 5x\n"
-                   "[NegativeVerify]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nVerify = -1\n" +
+                   "[NegativeVerify]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nVerify = -1\n"
+                   "[BadInstalled]\n" + step + "Target = <Dir>\\base\nRoot1 = A=<Dir>\nInstalled = yes\n" +
                    MoreSections(step);
         const std::string init = "Base," + (m_dir / "base.ini").string() + ",,Dir=" + m_dir.string();
         ASSERT_EQ(SfcNewInstance(RUNTIME_CLASS(ClIniData), nullptr, IID_ISrvIniData, reinterpret_cast<void**>(&m_ini),
@@ -247,7 +249,7 @@ TEST_F(BaseCompileStepTest, RunsTheCompilerBesideItWithItsSectionsArguments)
     // sub-folder passed as given.
     const std::string dir = m_dir.string();
     EXPECT_EQ(ReadFile(m_dir / "args"),
-              "--progress\n--verify\n5\n--thesaurus\n" + dir + "/th_ru.dat\n" + dir + "/base\n" +
+              "--progress\n--verify\n5\n--installed\n--thesaurus\n" + dir + "/th_ru.dat\n" + dir + "/base\n" +
                   reinterpret_cast<const char*>(u8"GIMP=") + dir + reinterpret_cast<const char*>(u8"/справка\n") +
                   "LibreOffice=" + dir + "/help,ru\n");
     step->Release();
@@ -274,6 +276,7 @@ TEST_F(BaseCompileStepTest, AnUnusableSectionIsLoggedAndNothingRuns)
         {"Util6", "EmptyTitle", "L 2 Неверный корень Root1"},
         {"Util7", "BadVerify", "L 2 Неверное значение Verify: \"5x\""},
         {"Util8", "NegativeVerify", "L 2 Неверное значение Verify: \"-1\""},
+        {"Util9", "BadInstalled", "L 2 Неверное значение Installed: \"yes\""},
     };
     Script("!exit 0");
     for (const Case& c : cases) {

@@ -8,16 +8,24 @@
 // leaves the other active; a renamed document renames its frame at idle
 // time. The menu bar and the keys are those of the
 // active child's kind (menu and accelerator resources 341 and 342 of this
-// program), and the main frame's own (340) once no child is left. A
+// program), and the main frame's own (340) once no child is left. A child
+// whose view draws itself at once while it is being made (as a tab view
+// showing its first tab does) leaves the toolkit nothing to warn about. A
 // screenshot of the main frame goes to $ORV_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/notebook.h>
+#include <wx/aui/auibook.h>
 
 #include "classlib/ui/cldoc.h"
 #include "classlib/ui/sfccomview.h"
@@ -66,6 +74,55 @@ IMPLEMENT_DYNCREATE(ClMdiView, ClSfcComView)
 BEGIN_MESSAGE_MAP(ClMdiView, ClSfcComView)
 ON_COMMAND(kViewCmd, OnViewCmd)
 END_MESSAGE_MAP()
+
+// A view that draws itself at once when its frame first shows it.
+class ClEagerView : public ClMdiView {
+    DECLARE_DYNCREATE(ClEagerView)
+
+public:
+    void OnInitialUpdate() override
+    {
+        ClMdiView::OnInitialUpdate();
+        UpdateWindow();
+    }
+};
+
+IMPLEMENT_DYNCREATE(ClEagerView, ClMdiView)
+
+// What the process writes to its standard error while the object lives.
+class ClErrorCapture {
+public:
+    ClErrorCapture() : m_path(std::filesystem::temp_directory_path() / ("mdierr_" + std::to_string(::getpid())))
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int file = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, 2);
+        ::close(file);
+    }
+    ~ClErrorCapture() { Take(); }
+    // Stops the capture; what was written.
+    std::string Take()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+            std::ifstream in(m_path);
+            std::ostringstream text;
+            text << in.rdbuf();
+            m_text = text.str();
+            std::filesystem::remove(m_path);
+        }
+        return m_text;
+    }
+
+private:
+    std::filesystem::path m_path;
+    int m_saved = -1;
+    std::string m_text;
+};
 
 // A bar that counts the idle updates of command states it receives.
 class ClCountingBar : public CWnd {
@@ -118,7 +175,7 @@ TEST(MdiWindowTest, TemplateOpensDocumentsInChildrenOfOneMainFrame)
     EXPECT_EQ(main->MDIGetActive(), secondChild) << "the newest child is active";
     firstChild->SetWindowText("Первый");
     secondChild->SetWindowText("Второй");
-    auto* book = dynamic_cast<wxNotebook*>(UiFindWindow(main->m_hWndMDIClient));
+    auto* book = dynamic_cast<wxAuiNotebook*>(UiFindWindow(main->m_hWndMDIClient));
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->GetPageText(0), UiText("Первый"));
 
@@ -230,6 +287,29 @@ TEST(MdiWindowTest, MenuBarAndKeysFollowTheActiveChildsKind)
     EXPECT_EQ(MenuTitles(main), UiText("Файл"));
     main->DestroyWindow();
     UiTestRunFor(50);
+}
+
+TEST(MdiWindowTest, AChildDrawnAtOnceWhileItIsMadeLeavesTheToolkitNothingToWarnAbout)
+{
+    if (!UiTestStart())
+        GTEST_SKIP() << "no display";
+    CWinApp app;
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->Create(nullptr, "Главное окно", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 620, 420}));
+    app.m_pMainWnd = main;
+    auto* docTemplate = new CMultiDocTemplate(337, RUNTIME_CLASS(ClMdiDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                              RUNTIME_CLASS(ClEagerView));
+    app.AddDocTemplate(docTemplate);
+    ASSERT_NE(docTemplate->OpenDocumentFile("first"), nullptr);
+    UiTestRunFor(300);
+
+    ClErrorCapture errors;
+    ASSERT_NE(docTemplate->OpenDocumentFile("second"), nullptr);
+    UiTestRunFor(300);
+    const std::string written = errors.Take();
+    EXPECT_EQ(written.find("negative dimensions"), std::string::npos) << written;
+    main->DestroyWindow();
+    EXPECT_TRUE(UiTestRunUntil([] { return g_docsAlive == 0; }, 5000));
 }
 
 }  // namespace

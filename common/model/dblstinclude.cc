@@ -1,4 +1,4 @@
-#include "shell/dblstinclude.h"
+#include "common/model/dblstinclude.h"
 
 #include <string>
 #include <string_view>
@@ -65,8 +65,9 @@ BOOL OrvDbListHasInclude(const char* begin, const char* end, LPCSTR name)
     return FALSE;
 }
 
-BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner)
+BOOL OrvAddDbListInclude(LPCSTR listFile, LPCSTR name, DWORD* openError)
 {
+    *openError = 0;
     HANDLE file = OpenForUpdate(listFile);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD attributes = GetFileAttributesA(listFile);
@@ -75,9 +76,7 @@ BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner)
         file = OpenForUpdate(listFile);
     }
     if (file == INVALID_HANDLE_VALUE) {
-        CString text;
-        text.Format(kOrvOpenFailed, listFile, static_cast<int>(GetLastError()));
-        SfcMessageBox(owner, text, nullptr, MB_ICONERROR);
+        *openError = GetLastError();
         return FALSE;
     }
     std::string content;
@@ -93,6 +92,19 @@ BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner)
     }
     CloseHandle(file);
     return listed;
+}
+
+BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner)
+{
+    DWORD openError = 0;
+    if (OrvAddDbListInclude(listFile, name, &openError))
+        return TRUE;
+    if (openError != 0) {
+        CString text;
+        text.Format(kOrvOpenFailed, listFile, static_cast<int>(openError));
+        SfcMessageBox(owner, text, nullptr, MB_ICONERROR);
+    }
+    return FALSE;
 }
 
 BOOL OrvRecordLatestVersion(LPCSTR versionsIni, const GUID& id, DWORD version, LPCSTR listName)

@@ -9,7 +9,7 @@
 #include "classlib/services/tests/boxdouble.h"
 #include "platform/win/drives.h"
 #include "platform/win/testenv.h"
-#include "shell/dblstinclude.h"
+#include "common/model/dblstinclude.h"
 
 namespace {
 

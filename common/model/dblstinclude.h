@@ -1,15 +1,16 @@
-// A copied base listed in the storage master's base registry of its new
-// place: the registry file (an installation's "OrvDbLst.ini") gets the line
+// A base listed in an installation's base registry (its "OrvDbLst.ini",
+// which the storage master includes): the registry file gets the line
 // "#include = [St,<name>]" unless an include of that name is already there.
+// The copy and duplicate dialogs list the bases they make, the base
+// compiler the bases it lays out in an installation.
 //
 // The file must exist: one that cannot be opened for update is made
-// writable and tried once more, and then shows "Ошибка открытия\rFile:
-// %s\rError %d" (SfcMessageBox, MB_ICONERROR, no caption). The file keeps
-// CR LF line ends: the new line ends with CR LF, and a last line that has
-// no line end gets one before it.
+// writable and tried once more. The file keeps CR LF line ends: the new
+// line ends with CR LF, and a last line that has no line end gets one
+// before it.
 //
-// A copied base's latest version goes into the installation's version list
-// (its "DbInfo\Versions.ini"), which the publication manager reads.
+// A base's latest version goes into the installation's version list (its
+// "DbInfo\Versions.ini"), which the publication manager reads.
 #pragma once
 
 #include "platform/com/guid.h"
@@ -24,8 +25,14 @@ extern const char kOrvOpenFailed[];
 BOOL OrvDbListHasInclude(const char* begin, const char* end, LPCSTR name);
 
 // Lists name in the registry file listFile (a Windows path); TRUE when it
-// is listed afterwards (already or now). FALSE after the open message, or
-// without a message when reading or writing the open file failed.
+// is listed afterwards (already or now). On failure *openError is the
+// error code of the open when the file could not be opened, else 0 (the
+// open file could not be read or written).
+BOOL OrvAddDbListInclude(LPCSTR listFile, LPCSTR name, DWORD* openError);
+
+// The same for a dialog: a file that cannot be opened shows "Ошибка
+// открытия\rFile: %s\rError %d" (SfcMessageBox, MB_ICONERROR, no caption)
+// before the FALSE.
 BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner);
 
 // In the version list versionsIni (a Windows path), section
