@@ -16,6 +16,7 @@
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwinapp.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiwndhook.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -249,22 +250,12 @@ BOOL CWnd::DestroyWindow()
     if (window == nullptr || m_bTemporary)
         return FALSE;
     if (UiInDispatch()) {
-        // Never under a handler that is still running: hide it now and
-        // destroy it once the current message has been handled.
+        // Never under a handler that is still running: hidden now, gone
+        // once no handler runs in it.
         if (!m_bDestroyPending) {
             m_bDestroyPending = TRUE;
             window->Hide();
-            const HWND handle = m_hWnd;
-            wxTheApp->CallAfter([handle] {
-                // Only an object still waiting for it: a handle is the
-                // window's address, so once this window went another one
-                // (of another object) may have the same handle by now.
-                CWnd* wnd = CWnd::FromHandlePermanent(handle);
-                if (wnd != nullptr && wnd->m_bDestroyPending) {
-                    wnd->m_bDestroyPending = FALSE;
-                    wnd->DestroyWindow();
-                }
-            });
+            UiPutOffDestruction(m_hWnd);
         }
         return TRUE;
     }
