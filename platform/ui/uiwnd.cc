@@ -470,7 +470,13 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
 
 void CWnd::SetWindowText(LPCSTR text)
 {
-    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
+    const LPARAM value = reinterpret_cast<LPARAM>(text != nullptr ? text : "");
+    // A window no object handles (a dialog's plain control) has no handler
+    // for the message: the platform's own handling sets its text.
+    if (FromHandlePermanent(m_hWnd) == nullptr)
+        DefWindowProc(WM_SETTEXT, 0, value);
+    else
+        SendMessage(WM_SETTEXT, 0, value);
 }
 
 CString CWnd::GetWindowText() const

@@ -29,6 +29,8 @@
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
 
@@ -319,6 +321,24 @@ TEST_F(UiWindowTest, ChildWindowsAreMeasuredAndMovedInTheirParentsArea)
     int local = 0;
     EXPECT_FALSE(SfcGetWindowRect(reinterpret_cast<HWND>(&local), FALSE, &rect)) << "not a window of ours";
     EXPECT_FALSE(SfcMoveWindow(reinterpret_cast<HWND>(&local), &moved, FALSE));
+    frame->Destroy();
+    UiTestRunFor(50);
+}
+
+// A dialog's plain controls have no object of their own: text set through
+// the temporary object a control id gives is shown all the same.
+TEST_F(UiWindowTest, TextSetOnAControlWithoutAnObjectIsShown)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(300, 200));
+    auto* panel = new wxPanel(frame);
+    const std::vector<wxWindow*> controls{new wxStaticText(panel, wxID_ANY, "0"),
+                                          new wxTextCtrl(panel, wxID_ANY, "0")};
+    for (wxWindow* control : controls) {
+        CWnd* wnd = CWnd::FromHandle(UiHandle(control));
+        ASSERT_NE(wnd, nullptr);
+        wnd->SetWindowText("Документов: 6");
+        EXPECT_STREQ(wnd->GetWindowText().GetString(), "Документов: 6") << control->GetClassInfo()->GetClassName();
+    }
     frame->Destroy();
     UiTestRunFor(50);
 }
