@@ -1,8 +1,10 @@
 #include "platform/ui/uiapp.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "base/comhelp.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/uishell.h"
 #include "platform/ui/uithreadmsg.h"
 #include "platform/ui/uiwinapp.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/ui/uiwndhook.h"
@@ -77,6 +80,25 @@ wxWindow* UiFindWindow(HWND window)
     return nullptr;
 }
 
+void UiEndMainLoop()
+{
+    wxEventLoopBase* main = wxTheApp != nullptr ? wxTheApp->GetMainLoop() : nullptr;
+    if (main == nullptr)
+        return;
+    if (wxEventLoopBase::GetActive() == main) {
+        wxTheApp->ExitMainLoop();
+        return;
+    }
+    // Looked at again a little later: asking from the event loop at once
+    // would spin while the loop over it waits for the user.
+    auto* later = new wxTimer();
+    later->Bind(wxEVT_TIMER, [later](wxTimerEvent&) {
+        wxTheApp->CallAfter([later] { delete later; });
+        UiEndMainLoop();
+    });
+    later->StartOnce(50);
+}
+
 bool OrvUiInstallHooks()
 {
     if (!StartToolkit())
@@ -96,6 +118,7 @@ bool OrvUiInstallHooks()
     UiRouteIdle();
     SfcSetPostThreadMessageHook(&UiPostThreadMessage);
     UiInstallKeyOffer();
+    UiWatchModalDialogs();
     InitDebugWindow(nullptr);
     return true;
 }
@@ -124,4 +147,5 @@ void OrvUiRemoveHooks()
     SfcSetIconHook(nullptr);
     SfcSetPostThreadMessageHook(nullptr);
     UiRemoveKeyOffer();
+    UiStopWatchingModalDialogs();
 }

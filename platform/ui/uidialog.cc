@@ -50,13 +50,8 @@ wxWindow* TopOf(HWND window)
 
 void UiEndModalDialogsOver(wxWindow* top)
 {
-    const auto within = [top](wxWindow* window) {
-        for (; window != nullptr; window = window->GetParent()) {
-            if (window == top)
-                return true;
-        }
-        return false;
-    };
+    const auto within = [top](wxWindow* window) { return UiWindowWithin(window, top); };
+    wxWindow* const mainWindow = UiFindWindow(UiMainWindow());
     std::vector<wxWindow*> ended;
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* window : windows) {
@@ -66,8 +61,9 @@ void UiEndModalDialogsOver(wxWindow* top)
                 dialog->EndDialog(IDCANCEL);
                 ended.push_back(window);
             }
-        } else if (auto* box = dynamic_cast<wxDialog*>(window); box != nullptr && box->IsModal() &&
-                                                                 within(box->GetParent())) {
+        } else if (auto* box = dynamic_cast<wxDialog*>(window);
+                   box != nullptr && box->IsModal() &&
+                   within(box->GetParent() != nullptr ? box->GetParent() : mainWindow)) {
             // Closed as its title bar's button closes it.
             box->Close();
             ended.push_back(window);
@@ -206,8 +202,12 @@ void CDialog::RunModalLoop()
 {
     wxGUIEventLoop loop;
     m_pLoop = &loop;
+    const HWND owner = m_hOwner;
+    if (!UiModalLoopStarts(owner))
+        EndDialog(IDCANCEL);
     if (!m_bEnded)
         loop.Run();
+    UiModalLoopReturned(owner);
     m_pLoop = nullptr;
 }
 

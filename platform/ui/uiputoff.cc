@@ -4,9 +4,12 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/window.h>
 
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/ui/uiwndhook.h"
 
@@ -37,11 +40,38 @@ namespace {
 // (a handle is the window's address), is dropped unseen.
 std::vector<HWND> g_putOff;
 bool g_scheduled = false;
+// The owners of the modal dialogs whose loops run, innermost last.
+std::vector<HWND> g_modalOwners;
 
-// Whether a handler runs in window's top-level window or one it owns.
+// The toolkit's modal dialogs (message boxes, file choosers) tell their
+// loops from their ShowModal.
+class ClUiModalWatch : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // Closed as its title bar's button closes it, once its loop runs.
+        if (!UiModalLoopStarts(UiHandle(dialog->GetParent())))
+            dialog->CallAfter([dialog] { dialog->Close(); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override { UiModalLoopReturned(UiHandle(dialog->GetParent())); }
+};
+ClUiModalWatch g_modalWatch;
+
+// Whether a modal dialog's loop over top, or over a window inside it, runs.
+bool ModalLoopOver(wxWindow* top)
+{
+    return std::any_of(g_modalOwners.begin(), g_modalOwners.end(), [top](HWND owner) {
+        return UiWindowWithin(UiFindWindow(owner != nullptr ? owner : UiMainWindow()), top);
+    });
+}
+
+// Whether a handler or a modal dialog's loop runs in window's top-level
+// window or one it owns.
 bool Kept(wxWindow* window)
 {
-    return UiHandlerRunsWithin(wxGetTopLevelParent(window));
+    wxWindow* top = wxGetTopLevelParent(window);
+    return UiHandlerRunsWithin(top) || ModalLoopOver(top);
 }
 
 void RunDue()
@@ -103,6 +133,46 @@ bool UiWindowGoing(HWND window)
         return true;
     for (; live != nullptr; live = live->GetParent()) {
         if (ClUiPutOff::Pending(UiHandle(live)))
+            return true;
+    }
+    return false;
+}
+
+bool UiModalLoopStarts(HWND owner)
+{
+    g_modalOwners.push_back(owner);
+    const HWND over = owner != nullptr ? owner : UiMainWindow();
+    return over == nullptr || !UiWindowGoing(over);
+}
+
+void UiModalLoopReturned(HWND owner)
+{
+    const auto last = std::find(g_modalOwners.rbegin(), g_modalOwners.rend(), owner);
+    if (last != g_modalOwners.rend())
+        g_modalOwners.erase(std::next(last).base());
+    if (!g_putOff.empty())
+        ScheduleDue();
+}
+
+void UiWatchModalDialogs()
+{
+    g_modalWatch.Register();
+}
+
+void UiStopWatchingModalDialogs()
+{
+    g_modalWatch.Unregister();
+}
+
+bool UiModalLoopRuns()
+{
+    return !g_modalOwners.empty();
+}
+
+bool UiWindowWithin(wxWindow* window, wxWindow* top)
+{
+    for (; window != nullptr; window = window->GetParent()) {
+        if (window == top)
             return true;
     }
     return false;

@@ -9,10 +9,12 @@
 // return is told here (UiHandlerReturned), so that the outermost one of
 // such handlers returning sets the destruction going.
 //
-// A handler that waits in a loop of its own for a modal dialog over the
-// window would keep the window forever: such dialogs end, as cancelled,
-// when their owner's destruction is put off (Windows takes owned windows
-// with their owner), so that the handler can return.
+// A modal dialog's loop over the window keeps it too, wherever the loop
+// was started from (a handler, an idle step): the dialog object, often on
+// the stack of the code that waits for it, is the window's child. Such
+// dialogs end, as cancelled, when their owner's destruction is put off
+// (Windows takes owned windows with their owner), so that what waits for
+// them can return.
 //
 // GUI thread only.
 #pragma once
@@ -26,6 +28,19 @@ class wxWindow;
 void UiPutOffDestruction(HWND window);
 // A handler returned: destructions no handler keeps any more are set going.
 void UiHandlerReturned();
+// A modal dialog's loop over owner (none: over the main window) starts,
+// and returns; while any runs, destructions are put off. False when the
+// owner is going already: the dialog is to end at once, as cancelled.
+bool UiModalLoopStarts(HWND owner);
+void UiModalLoopReturned(HWND owner);
+// Watches the toolkit's own modal dialogs as the two above do; at the
+// window layer's start, and its end.
+void UiWatchModalDialogs();
+void UiStopWatchingModalDialogs();
+// Whether a modal dialog's loop runs.
+bool UiModalLoopRuns();
+// Whether window is top or lies inside it, also through owners.
+bool UiWindowWithin(wxWindow* window, wxWindow* top);
 // Whether window, or a window around it, is gone or waits to be destroyed.
 bool UiWindowGoing(HWND window);
 

@@ -249,9 +249,9 @@ BOOL CWnd::DestroyWindow()
     wxWindow* window = GetWxWindow();
     if (window == nullptr || m_bTemporary)
         return FALSE;
-    if (UiInDispatch()) {
-        // Never under a handler that is still running: hidden now, gone
-        // once no handler runs in it.
+    if (UiInDispatch() || UiModalLoopRuns()) {
+        // Never under a handler or a dialog's loop that is still running:
+        // hidden now, gone once none runs in it.
         if (!m_bDestroyPending) {
             m_bDestroyPending = TRUE;
             window->Hide();

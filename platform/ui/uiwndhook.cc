@@ -121,10 +121,8 @@ bool UiHandlerRunsWithin(wxWindow* top)
 {
     for (const Dispatching* frame = g_current; frame != nullptr; frame = frame->m_outer) {
         // Up through owners too: a window goes with the windows it owns.
-        for (wxWindow* window = UiFindWindow(frame->m_msg.hwnd); window != nullptr; window = window->GetParent()) {
-            if (window == top)
-                return true;
-        }
+        if (UiWindowWithin(UiFindWindow(frame->m_msg.hwnd), top))
+            return true;
     }
     return false;
 }

@@ -115,24 +115,83 @@ TEST_F(UiPutOffTest, AWindowGoesOnceTheHandlersInItHaveReturnedWhateverLoopRuns)
 
 TEST_F(UiPutOffTest, AMessageBoxOverAWindowAskedToGoEndsAndTheWindowGoes)
 {
+    // A box without an owner is over the whole program: it ends when the
+    // main window goes. A box waited for outside any handler (an idle
+    // step, a timer) keeps the window as long as it runs, also when the
+    // window is asked to go outside any handler: the box lies on the stack
+    // of the code that waits for it.
+    const struct {
+        const char* name;
+        bool owned;
+        bool fromHandler;
+    } cases[] = {
+        {"owned, waited for by the window's handler", true, true},
+        {"without an owner, over the main window", false, true},
+        {"owned, waited for and closed outside any handler", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        STop a;
+        ASSERT_TRUE(a.Make(40));
+        const HWND frame = a.m_frame.m_hWnd;
+        wxWindow* const mainBefore = wxTheApp->GetTopWindow();
+        if (!c.owned)
+            wxTheApp->SetTopWindow(a.m_frame.GetWxWindow());
+        int answer = 0;
+        bool closeAsked = false;
+        const auto ask = [&] { answer = UiSfcMessageBox(c.owned ? frame : nullptr, "Вопрос", "Заголовок", MB_OKCANCEL); };
+        a.m_frame.m_action = [&] {
+            if (closeAsked)
+                a.m_frame.DestroyWindow();
+            else
+                ask();  // the handler waits for the user's answer
+        };
+        After(300, [&] {
+            closeAsked = true;
+            if (c.fromHandler)
+                a.m_frame.SendMessage(kRun);
+            else
+                a.m_frame.DestroyWindow();
+        });
+        // Should the box stay, OK ends it after a while, and the test fails.
+        wxTimer stayed;
+        stayed.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (auto* box = dynamic_cast<ClUiMessageDialog*>(top); box != nullptr && box->IsModal())
+                    box->EndModal(IDOK);
+            }
+        });
+        stayed.StartOnce(5000);
+        if (c.fromHandler) {
+            a.m_frame.SendMessage(kRun);
+        } else {
+            wxGUIEventLoop loop;
+            After(10, [&] {
+                ask();
+                loop.Exit();
+            });
+            loop.Run();
+        }
+        EXPECT_EQ(answer, IDCANCEL);
+        EXPECT_TRUE(UiTestRunUntil([&] { return UiFindWindow(frame) == nullptr; }, 3000)) << "the window stayed";
+        wxTheApp->SetTopWindow(mainBefore);
+    }
+}
+
+// Code that goes on after its window was asked to go (the program's end
+// came while it waited) and asks the user again gets Cancel at once: a
+// box over a window that goes would keep the window, and the program,
+// forever.
+TEST_F(UiPutOffTest, AMessageBoxAskedOverAWindowThatGoesEndsAtOnce)
+{
     STop a;
     ASSERT_TRUE(a.Make(40));
     const HWND frame = a.m_frame.m_hWnd;
     int answer = 0;
-    bool closeAsked = false;
     a.m_frame.m_action = [&] {
-        if (closeAsked) {
-            a.m_frame.DestroyWindow();
-            return;
-        }
-        // The handler waits for the user's answer.
+        a.m_frame.DestroyWindow();
         answer = UiSfcMessageBox(frame, "Вопрос", "Заголовок", MB_OKCANCEL);
     };
-    After(300, [&] {
-        closeAsked = true;
-        a.m_frame.SendMessage(kRun);
-    });
-    // Should the box stay, OK ends it after a while, and the test fails.
     wxTimer stayed;
     stayed.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         for (wxWindow* top : wxTopLevelWindows) {

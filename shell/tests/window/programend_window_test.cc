@@ -3,6 +3,8 @@
 // base with the program's configuration (programrunkit.h):
 // - with two bases and no address, the start asks for a base in the
 //   select-base dialog; SIGTERM then ends the program, status 0;
+// - SIGTERM ends the program also while a message box (the search the
+//   command line asked for found nothing) waits for the user, status 0;
 // - "Конфигурация БД..." (the configuration toolbar's button) closes the
 //   windows, hides the main window while the configuration program runs
 //   and shows it again with the base's window once the program has ended;
@@ -10,15 +12,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
+#include "platform/ui/uiapp.h"
 #include "shell/tests/window/programrunkit.h"
+#include "shell/tests/window/shownwindows.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {
@@ -127,6 +133,26 @@ TEST_F(ProgramEndTest, SigtermEndsTheProgramWhileTheStartAsksForABase)
     ASSERT_TRUE(WaitForScreen("ask", ScreenShowsTheBaseList, 60)) << "no base list; the program "
                                                            << (Running() ? "runs" : "ended") << ":\n"
                                                            << Log();
+    EXPECT_EQ(Stop(), 0) << "the program did not end:\n" << Log();
+}
+
+TEST_F(ProgramEndTest, SigtermEndsTheProgramWhileAMessageBoxIsShown)
+{
+    // The search the command line asks for finds nothing: the program says
+    // so in a box, which waits for the user while the program runs.
+    std::ofstream(m_dir / "q.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<OrvFind VER=\"1.1\">"
+           "<QUERY SEARCH=\"Y\"><TEXT><INCLUDE>zzzнетслова</INCLUDE></TEXT></QUERY></OrvFind>\n";
+    Start(QueryFileAddress());
+    const std::string box = UiText("Результаты поиска").utf8_string();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::vector<std::string> titles = shownwindows::Titles();
+            return std::find(titles.begin(), titles.end(), box) != titles.end();
+        },
+        60))
+        << "no message box; the program " << (Running() ? "runs" : "ended") << ":\n"
+        << Log();
     EXPECT_EQ(Stop(), 0) << "the program did not end:\n" << Log();
 }
 
