@@ -39,7 +39,7 @@ namespace {
 // whose window went otherwise, or whose handle another object took over
 // (a handle is the window's address), is dropped unseen.
 std::vector<HWND> g_putOff;
-bool g_scheduled = false;
+bool g_dueScheduled = false;
 // The owners of the modal dialogs whose loops run, innermost last.
 std::vector<HWND> g_modalOwners;
 
@@ -76,7 +76,7 @@ bool Kept(wxWindow* window)
 
 void RunDue()
 {
-    g_scheduled = false;
+    g_dueScheduled = false;
     std::vector<HWND> due;
     for (auto it = g_putOff.begin(); it != g_putOff.end();) {
         wxWindow* live = UiFindWindow(*it);
@@ -97,7 +97,7 @@ void RunDue()
 // Runs the destructions that nothing keeps from the event loop.
 void ScheduleDue()
 {
-    if (g_scheduled || wxTheApp == nullptr)
+    if (g_dueScheduled || wxTheApp == nullptr)
         return;
     const bool any = std::any_of(g_putOff.begin(), g_putOff.end(), [](HWND window) {
         wxWindow* live = UiFindWindow(window);
@@ -105,7 +105,7 @@ void ScheduleDue()
     });
     if (!any)
         return;
-    g_scheduled = true;
+    g_dueScheduled = true;
     wxTheApp->CallAfter(&RunDue);
 }
 

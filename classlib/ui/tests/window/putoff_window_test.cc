@@ -15,10 +15,10 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
+#include "base/ui/uimsgbox.h"
 #include "classlib/services/msgboxhook.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
-#include "platform/ui/uimsgbox.h"
 #include "platform/ui/uiwnd.h"
 
 namespace {
