@@ -65,6 +65,19 @@ void After(int milliseconds, std::function<void()> action)
     timer->StartOnce(milliseconds);
 }
 
+// Should a box stay, OK ends it after a while (timer runs it), and the
+// test fails on the answer instead of waiting forever.
+void AnswerOkIfStaying(wxTimer* timer)
+{
+    timer->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (auto* box = dynamic_cast<ClUiMessageDialog*>(top); box != nullptr && box->IsModal())
+                box->EndModal(IDOK);
+        }
+    });
+    timer->StartOnce(5000);
+}
+
 class UiPutOffTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_ready = UiTestStart(); }
@@ -153,15 +166,8 @@ TEST_F(UiPutOffTest, AMessageBoxOverAWindowAskedToGoEndsAndTheWindowGoes)
             else
                 a.m_frame.DestroyWindow();
         });
-        // Should the box stay, OK ends it after a while, and the test fails.
         wxTimer stayed;
-        stayed.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-            for (wxWindow* top : wxTopLevelWindows) {
-                if (auto* box = dynamic_cast<ClUiMessageDialog*>(top); box != nullptr && box->IsModal())
-                    box->EndModal(IDOK);
-            }
-        });
-        stayed.StartOnce(5000);
+        AnswerOkIfStaying(&stayed);
         if (c.fromHandler) {
             a.m_frame.SendMessage(kRun);
         } else {
@@ -193,13 +199,7 @@ TEST_F(UiPutOffTest, AMessageBoxAskedOverAWindowThatGoesEndsAtOnce)
         answer = UiSfcMessageBox(frame, "Вопрос", "Заголовок", MB_OKCANCEL);
     };
     wxTimer stayed;
-    stayed.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        for (wxWindow* top : wxTopLevelWindows) {
-            if (auto* box = dynamic_cast<ClUiMessageDialog*>(top); box != nullptr && box->IsModal())
-                box->EndModal(IDOK);
-        }
-    });
-    stayed.StartOnce(5000);
+    AnswerOkIfStaying(&stayed);
     a.m_frame.SendMessage(kRun);
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_TRUE(UiTestRunUntil([&] { return UiFindWindow(frame) == nullptr; }, 3000)) << "the window stayed";
