@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -225,8 +224,7 @@ void ClOrvMainFrame::OnClose()
         app->SaveMainSetting("FramePos", OrvFormatFramePos(GetShowCommand(), m_rcNormal));
     // Every child and its document go with the window.
     DestroyWindow();
-    if (wxTheApp != nullptr)
-        wxTheApp->ExitMainLoop();
+    UiEndMainLoop();
 }
 
 void ClOrvMainFrame::OnCloseWindow()

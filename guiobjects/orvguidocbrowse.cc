@@ -345,9 +345,9 @@ void* ClOrvGuiDocBrowse::CreateViews(CREATESTRUCT* cs)
     return window;
 }
 
-void ClOrvGuiDocBrowse::ContextMenu(HWND window, const POINT* point)
+void ClOrvGuiDocBrowse::ContextMenu(HWND, const POINT* point)
 {
-    ShowMenu(_bOrvSystemKey ? "OrvBrowseSys" : "OrvBrowse", window, point);
+    ShowMenu(_bOrvSystemKey ? "OrvBrowseSys" : "OrvBrowse", point);
 }
 
 bool ClOrvGuiDocBrowse::CanEdit()

@@ -165,15 +165,18 @@ HRESULT ClOrvGuiHDoc::OnNavigate(LPCSTR address, LPCSTR location, DWORD flags)
     return S_OK;
 }
 
-void ClOrvGuiHDoc::ShowMenu(LPCSTR popup, HWND window, const POINT* point)
+void ClOrvGuiHDoc::ShowMenu(LPCSTR popup, const POINT* point)
 {
     SFC_MANAGE_RESOURCE resources(GuiObjResourceModule());
-    SfcContextMenu(kOrvHDocMenu, popup, point, window ? window : m_hHostWnd);
+    // The chosen command goes to the main window, whose routing brings it
+    // through the active window and its current object to this document
+    // and its viewer; the window clicked in routes nothing.
+    SfcContextMenu(kOrvHDocMenu, popup, point, nullptr);
 }
 
-void ClOrvGuiHDoc::ContextMenu(HWND window, const POINT* point)
+void ClOrvGuiHDoc::ContextMenu(HWND, const POINT* point)
 {
-    ShowMenu(_bOrvSystemKey ? "OrvHDocSys" : "OrvHDoc", window, point);
+    ShowMenu(_bOrvSystemKey ? "OrvHDocSys" : "OrvHDoc", point);
 }
 
 TavCurObj* ClOrvGuiHDoc::HeldObject() const

@@ -90,8 +90,9 @@ public:
 protected:
     ClOrvDocParam m_param;
 
-    // The context menu's popup of kOrvHDocMenu at point.
-    void ShowMenu(LPCSTR popup, HWND window, const POINT* point);
+    // The context menu's popup of kOrvHDocMenu at point (the pointer's
+    // place when null); its command goes to the main window.
+    void ShowMenu(LPCSTR popup, const POINT* point);
     // Posts text (a heap copy, freed by the receiver) with code; false, and
     // nothing posted, when the post fails.
     bool PostText(WPARAM code, const CString& text);

@@ -14,6 +14,7 @@
 #include "guiobjects/orvlisteditorwnd.h"
 #include "guiobjects/shiftinput.h"
 #include "platform/framework/cmdui.h"
+#include "platform/framework/winmsg.h"
 #include "platform/ui/uidataobj.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uiwndmap.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-// The point of a context menu asked for by keyboard.
-constexpr LPARAM kKeyboardPoint = -1;
 // How far inside the window's top-left corner a keyboard menu opens.
 constexpr int kKeyboardMenuInset = 4;
 
@@ -316,7 +315,7 @@ LRESULT ClOrvShiftTree::OnShiftKeyDown(WPARAM wParam, LPARAM lParam)
 LRESULT ClOrvShiftTree::OnContextMenuMsg(WPARAM, LPARAM lParam)
 {
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == kKeyboardPoint) {
+    if (lParam == kContextMenuFromKeyboard) {
         RECT window{};
         GetWindowRect(&window);
         point = POINT{window.left + kKeyboardMenuInset, window.top + kKeyboardMenuInset};

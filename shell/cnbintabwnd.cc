@@ -8,6 +8,7 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uiwndhook.h"
+#include "shell/cnbstoragetabview.h"
 #include "shell/guiwindows.h"
 #include "shell/nbtabrelay.h"
 
@@ -88,7 +89,10 @@ void CNBInTabWnd::OnSetFocus(CWnd* oldWnd)
 void CNBInTabWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     const MSG* current = UiCurrentMessage();
-    if (CFrameWnd* frame = GetParentFrame())
+    // The window's frame, also where the tab view sits in an inner frame
+    // of a document window, which has no use for keys.
+    auto* storage = dynamic_cast<CNBStorageTabView*>(m_pTabView);
+    if (CWnd* frame = storage != nullptr ? storage->GetWindowFrame() : GetParentFrame())
         frame->SendMessage(WM_KEYDOWN, key, current != nullptr ? current->lParam : MAKELPARAM(repeat, flags));
 }
 

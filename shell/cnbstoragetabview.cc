@@ -88,10 +88,14 @@ long CNBStorageTabView::UpdateTab(int keyA, DWORD mode)
     SetCurBookMark(index, FALSE);
     if (ClComHeld<OrvINavigatorMode> navigator = OviQuery<OrvINavigatorMode>(record->m_pObject, IID_OrvINavigatorMode))
         navigator->SelectFolder(record->m_hObjWnd, mode);
-    CWnd* frame = m_hParentFrame != nullptr ? CWnd::FromHandlePermanent(m_hParentFrame) : GetParentFrame();
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(GetWindowFrame()))
         child->MDIActivate();
     return S_OK;
+}
+
+CWnd* CNBStorageTabView::GetWindowFrame() const
+{
+    return m_hParentFrame != nullptr ? CWnd::FromHandlePermanent(m_hParentFrame) : GetParentFrame();
 }
 
 void CNBStorageTabView::DelTabExtInfo(CNBVTab* tab)

@@ -72,9 +72,12 @@ public:
 
     // The record of the tab at index (-1: the current one), or null.
     SNBTabRecord* GetRecord(int index) const;
-    // The frame whose MDI activation UpdateTab asks for, when the view sits
-    // inside an inner frame of its own (the directory view's).
+    // The window's own frame, when the view sits inside an inner frame of
+    // its own (the directory view's): UpdateTab asks for its MDI
+    // activation and the tabs send their keys to it.
     void SetParentFrameWindow(HWND frame) { m_hParentFrame = frame; }
+    // That frame, else the nearest frame around the view.
+    CWnd* GetWindowFrame() const;
 
 protected:
     afx_msg void OnDestroy();

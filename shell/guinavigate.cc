@@ -97,6 +97,10 @@ BOOL GuiNavigateText(LPCSTR text)
     ClOrvParam param;
     if (!param.Parse(text, master->GetIni(), master->GetMainIniSection()))
         return FALSE;
+    // Another scheme's address is the desktop's, as it was given: read as
+    // one of ours, its "@" would go as a macro and its "//" as an empty host.
+    if (!param.m_strProtocol.IsEmpty() && param.m_strProtocol.CompareNoCase(kOrvpScheme) != 0)
+        return GuiShellParts()->OpenWithDesktop(text);
     return GuiNavigateParam(&param);
 }
 

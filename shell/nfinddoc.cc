@@ -91,7 +91,8 @@ BOOL ClNFindDoc::OpenParam(ClOrvParam* param)
 void ClNFindDoc::LoadQueryFile(ClOrvFindParam* param)
 {
     m_pQueryFiles = std::make_unique<ClOrvFindQueryFiles>();
-    m_pQueryFiles->Load(*param, GuiIsOutsideNavigation(), m_pInquiry.get());
+    m_bOutsideQueryFile = GuiIsOutsideNavigation();
+    m_pQueryFiles->Load(*param, m_bOutsideQueryFile, m_pInquiry.get());
     m_pSearch->Options() = m_pQueryFiles->GetOptions();
 }
 
@@ -325,6 +326,11 @@ void ClNFindDoc::WakeUp()
 
 void ClNFindDoc::OpenAddress(const CString& address)
 {
+    // The window reopened on its own address keeps the file the outside
+    // caller named: its path is taken as that caller gave it, not as a
+    // base's own.
+    const bool own = m_bOutsideQueryFile && address.Find(OwnAddress()) == 0;
+    ClGuiNavigationOrigin origin(own || GuiIsOutsideNavigation());
     CString text = address;
     OnUserCommand(SFC_UCMD_NAVIGATE_TEXT, reinterpret_cast<LPARAM>(&text));
 }

@@ -117,4 +117,6 @@ private:
     std::unique_ptr<ClFindSearch> m_pSearch;
     // The query file of the last open; null without one.
     std::unique_ptr<ClOrvFindQueryFiles> m_pQueryFiles;
+    // Whether an outside caller named that file.
+    bool m_bOutsideQueryFile = false;
 };

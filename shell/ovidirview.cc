@@ -77,6 +77,16 @@ int ClOviDirView::GetTabPos(int index, int kind)
     return m_pTabView != nullptr ? m_pTabView->GetTabPos(index, kind) : -1;
 }
 
+BOOL ClOviDirView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    CView* pane = m_pFrame != nullptr ? m_pFrame->GetActiveView() : nullptr;
+    if (pane == nullptr)
+        pane = m_pTabView;
+    if (pane != nullptr && pane != this && pane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return ClSfcTabViewRoot::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL ClOviDirView::OnTreeIdle()
 {
     return m_pTree != nullptr ? m_pTree->OnIdle(1) : FALSE;

@@ -12,6 +12,9 @@
 // folder's first document in the same window, without a new history
 // entry ("shell/ovifolderchoice.h").
 //
+// The window's frame sees this view as its active one; commands reach the
+// panes inside through this view.
+//
 // Ownership: the tree object, its tree interface and its folder view are
 // held with a reference each until the tree is replaced or the view goes;
 // the panes and the inner frame belong to their windows. GUI thread only.
@@ -54,6 +57,10 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC*) override {}
+    // Commands go first to the pane the inner frame has active (the tab
+    // view, whose current object and viewer take the document's commands,
+    // or the tree), then to this view and its document.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     CNBStorageTabView* GetTabView() const { return m_pTabView; }

@@ -1,6 +1,8 @@
 // The program orv: checks that the toolkit opens a display, then runs the
 // application object's start, the toolkit's main loop and its end. SIGTERM
-// ends the program as its Exit command does, without the question.
+// ends the program as its Exit command does, without the question, also
+// while a modal dialog runs (the start's choice of a base included): the
+// main window going ends the dialogs over it.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "platform/framework/afxids.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/win/codepage.h"
 
@@ -66,9 +69,14 @@ int RunApplication(const std::vector<std::string>& args)
     ClOrvApp application(OrvProgramNames(), &host);
     ClOrvTerminateWatch watch(&application);
     std::signal(SIGTERM, OnTerminate);
+    // Watching from the start: the start's dialogs run loops of their own.
+    watch.Start(200);
     if (application.InitInstance(args)) {
-        watch.Start(200);
-        wxTheApp->MainLoop();
+        // Ended during the start: its destruction is all that is left.
+        if (!UiWindowGoing(application.MainWindow()))
+            wxTheApp->MainLoop();
+        else
+            wxTheApp->ProcessPendingEvents();
     } else if (wxWindow* frame = UiFindWindow(application.MainWindow())) {
         frame->Destroy();
     }

@@ -25,6 +25,9 @@ ClOrvDateCheckDlg::~ClOrvDateCheckDlg()
 
 void ClOrvDateCheckDlg::Show(LPCSTR message, BOOL showCheckBox, ISrvIniData* ini)
 {
+    // Silent mode shows nothing, as with every message box.
+    if (g_bSfcSilentMode)
+        return;
     ClOrvDateCheckDlg dialog(message, showCheckBox, ini);
     SFC_MANAGE_RESOURCE own(OrvComGuiResourceModule());
     dialog.DoModal();

@@ -6,7 +6,7 @@
 // The caption is the application's name, the icon the information icon,
 // the text the reminder's message. Without the check-box flag the check
 // box 8968 "Не показывать больше это сообщение" and the line 8971 are
-// hidden. OK with the box ticked and ini data held sets "DateOverdue" to
+// hidden. In silent mode nothing is shown. OK with the box ticked and ini data held sets "DateOverdue" to
 // an empty value (written, never created), so the reminder stops; the
 // dialog ends with IDOK. Main thread only.
 #pragma once

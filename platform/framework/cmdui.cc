@@ -27,9 +27,11 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
     m_bEnableChanged = FALSE;
     const BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
     if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+        // Without an update handler the item is enabled exactly when some
+        // target has the command: an item disabled while another window
+        // was active comes back with the window that has its command.
         AFX_CMDHANDLERINFO info{nullptr, nullptr};
-        if (!target->OnCmdMsg(m_nID, CN_COMMAND, this, &info))
-            Enable(FALSE);
+        Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
     }
     return handled;
 }

@@ -1,8 +1,9 @@
 // CCmdUI: one command's user interface (a menu item, a toolbar button, a
 // status pane) while its state is brought up to date. DoUpdate offers it
 // to a command target as CN_UPDATE_COMMAND_UI; the handler found enables,
-// checks or titles it. Without a handler, and when asked to, a command
-// that nobody handles is disabled.
+// checks or titles it. Without an update handler, and when asked to, the
+// item is enabled when some target handles the command and disabled when
+// none does.
 //
 // The base records only whether Enable was called; the window layer's
 // kinds (menu items, bars) override Enable, SetCheck and SetText to change
@@ -31,7 +32,8 @@ public:
     void ContinueRouting() { m_bContinueRouting = TRUE; }
 
     // Routes the update to target; when nobody updated it and
-    // disableIfNoHandler is set, disables a command without a handler.
+    // disableIfNoHandler is set, enables it when the command has a
+    // handler and disables it otherwise.
     // TRUE when a handler updated it.
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 

@@ -1,14 +1,17 @@
 #include "platform/ui/uiapp.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uithreadmsg.h"
 #include "platform/ui/uiwinapp.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/ui/uiwndhook.h"
 #include "platform/win/codepage.h"
@@ -64,6 +67,25 @@ wxWindow* UiFindWindow(HWND window)
     return nullptr;
 }
 
+void UiEndMainLoop()
+{
+    wxEventLoopBase* main = wxTheApp != nullptr ? wxTheApp->GetMainLoop() : nullptr;
+    if (main == nullptr)
+        return;
+    if (wxEventLoopBase::GetActive() == main) {
+        wxTheApp->ExitMainLoop();
+        return;
+    }
+    // Looked at again a little later: asking from the event loop at once
+    // would spin while the loop over it waits for the user.
+    auto* later = new wxTimer();
+    later->Bind(wxEVT_TIMER, [later](wxTimerEvent&) {
+        wxTheApp->CallAfter([later] { delete later; });
+        UiEndMainLoop();
+    });
+    later->StartOnce(50);
+}
+
 bool UiStartWindowLayer()
 {
     if (!StartToolkit())
@@ -72,6 +94,7 @@ bool UiStartWindowLayer()
     UiRouteThreadMessages();
     UiRouteIdle();
     UiInstallKeyOffer();
+    UiWatchModalDialogs();
     return true;
 }
 
@@ -90,4 +113,5 @@ void UiStopWindowLayer()
     CWnd::DeleteTempMap();
     UiFreeRetiredHooks();
     UiRemoveKeyOffer();
+    UiStopWatchingModalDialogs();
 }

@@ -21,6 +21,11 @@ bool UiStartWindowLayer();
 // routing keys; the toolkit application stays.
 void UiStopWindowLayer();
 
+// The program's main loop ends: at once when it is the loop running, else
+// once the loops run over it (a dialog's, a wait's) have returned; the
+// toolkit's own ending touches only the main loop while it runs.
+void UiEndMainLoop();
+
 // Windows-1251 text as the toolkit's string, and back.
 wxString UiText(const char* text);
 std::string UiAnsiText(const wxString& text);

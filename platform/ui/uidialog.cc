@@ -1,16 +1,19 @@
 #include "platform/ui/uidialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/panel.h>
+#include <wx/toplevel.h>
 
 #include "platform/win/msgboxids.h"
 #include "platform/framework/resmodule.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidlgctrl.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiresource.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwndmap.h"
@@ -44,6 +47,32 @@ wxWindow* TopOf(HWND window)
 }
 
 }  // namespace
+
+void UiEndModalDialogsOver(wxWindow* top)
+{
+    const auto within = [top](wxWindow* window) { return UiWindowWithin(window, top); };
+    wxWindow* const mainWindow = UiFindWindow(UiMainWindow());
+    std::vector<wxWindow*> ended;
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : windows) {
+        if (CDialog* dialog = DialogOf(UiHandle(window))) {
+            // The owner goes, so the dialog goes, whatever its Cancel says.
+            if (dialog->IsModal() && !dialog->IsEnded() && within(UiFindWindow(dialog->GetOwnerWindow()))) {
+                dialog->EndDialog(IDCANCEL);
+                ended.push_back(window);
+            }
+        } else if (auto* box = dynamic_cast<wxDialog*>(window);
+                   box != nullptr && box->IsModal() &&
+                   within(box->GetParent() != nullptr ? box->GetParent() : mainWindow)) {
+            // Closed as its title bar's button closes it.
+            box->Close();
+            ended.push_back(window);
+        }
+    }
+    UiCancelNativeDialogsOver(top);
+    for (wxWindow* window : ended)
+        UiEndModalDialogsOver(window);
+}
 
 void UiSetModalRunner(UI_MODAL_RUNNER runner)
 {
@@ -173,8 +202,12 @@ void CDialog::RunModalLoop()
 {
     wxGUIEventLoop loop;
     m_pLoop = &loop;
+    const HWND owner = m_hOwner;
+    if (!UiModalLoopStarts(owner))
+        EndDialog(IDCANCEL);
     if (!m_bEnded)
         loop.Run();
+    UiModalLoopReturned(owner);
     m_pLoop = nullptr;
 }
 

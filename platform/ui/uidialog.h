@@ -90,6 +90,8 @@ public:
     void CenterWindow(CWnd* alternateOwner = nullptr);
 
     BOOL IsModal() const { return m_bModal; }
+    // The window that owns the dialog (its parent's, or the main window).
+    HWND GetOwnerWindow() const { return m_hOwner; }
     // Whether EndDialog was called, and with what.
     BOOL IsEnded() const { return m_bEnded; }
     int GetEndResult() const { return m_nResult; }

@@ -81,7 +81,11 @@ void UiForgetMainWindow(CWnd* wnd)
 
 BOOL ClUiIdleChain::Step(CWinApp* app)
 {
+    if (m_bStepping)
+        return FALSE;
+    m_bStepping = true;
     const BOOL more = app != nullptr && app->OnIdle(m_count);
+    m_bStepping = false;
     m_count = more ? m_count + 1 : 0;
     return more;
 }

@@ -58,6 +58,12 @@ void UiForgetMainWindow(CWnd* wnd);
 
 // The idle chain's count: Step asks app->OnIdle(count) and answers whether
 // more idle time is wanted. Needs no window.
+//
+// Idle passes do not nest: a loop run inside a step (a script the page
+// answers, a wait) gets no step of its own, as a message pump inside a
+// handler runs no idle processing; its idle events answer FALSE. Without
+// that, a command-state update that waits on the page would update again
+// from inside its own wait, without end.
 class ClUiIdleChain {
 public:
     BOOL Step(CWinApp* app);
@@ -65,6 +71,7 @@ public:
 
 private:
     LONG m_count = 0;
+    bool m_bStepping = false;
 };
 
 // Drives AfxGetApp()'s idle chain from the toolkit's idle events (once).

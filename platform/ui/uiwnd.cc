@@ -16,6 +16,7 @@
 #include "platform/ui/uitimers.h"
 #include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwinapp.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiwndhook.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -248,23 +249,13 @@ BOOL CWnd::DestroyWindow()
     wxWindow* window = GetWxWindow();
     if (window == nullptr || m_bTemporary)
         return FALSE;
-    if (UiInDispatch()) {
-        // Never under a handler that is still running: hide it now and
-        // destroy it once the current message has been handled.
+    if (UiInDispatch() || UiModalLoopRuns()) {
+        // Never under a handler or a dialog's loop that is still running:
+        // hidden now, gone once none runs in it.
         if (!m_bDestroyPending) {
             m_bDestroyPending = TRUE;
             window->Hide();
-            const HWND handle = m_hWnd;
-            wxTheApp->CallAfter([handle] {
-                // Only an object still waiting for it: a handle is the
-                // window's address, so once this window went another one
-                // (of another object) may have the same handle by now.
-                CWnd* wnd = CWnd::FromHandlePermanent(handle);
-                if (wnd != nullptr && wnd->m_bDestroyPending) {
-                    wnd->m_bDestroyPending = FALSE;
-                    wnd->DestroyWindow();
-                }
-            });
+            UiPutOffDestruction(m_hWnd);
         }
         return TRUE;
     }
@@ -479,7 +470,13 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
 
 void CWnd::SetWindowText(LPCSTR text)
 {
-    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
+    const LPARAM value = reinterpret_cast<LPARAM>(text != nullptr ? text : "");
+    // A window no object handles (a dialog's plain control) has no handler
+    // for the message: the platform's own handling sets its text.
+    if (FromHandlePermanent(m_hWnd) == nullptr)
+        DefWindowProc(WM_SETTEXT, 0, value);
+    else
+        SendMessage(WM_SETTEXT, 0, value);
 }
 
 CString CWnd::GetWindowText() const

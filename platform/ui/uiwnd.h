@@ -28,9 +28,10 @@
 // Destruction. DestroyWindow sends WM_DESTROY (children after their
 // parent), detaches the object and calls PostNcDestroy, which frames and
 // views override to delete themselves. Called while any message is being
-// handled, it hides the window and destroys it after the handler has
-// returned, so a window that closes itself from one of its own handlers is
-// never freed under that handler. An object deleted while its window lives
+// handled, it hides the window and destroys it from the event loop once no
+// handler runs in its top-level window any more ("platform/ui/uiputoff.h"),
+// so a window that closes itself from one of its own handlers is never
+// freed under that handler. An object deleted while its window lives
 // destroys the window it created, and detaches one it attached.
 //
 // All of it is for the main thread only.
@@ -218,6 +219,7 @@ protected:
 
 private:
     friend class ClUiWndHook;
+    friend class ClUiPutOff;
     // WM_DESTROY to every object attached to window, top first; then the
     // children go (when asked); then every object lets go.
     static void DestroyAttached(wxWindow* window, BOOL children);

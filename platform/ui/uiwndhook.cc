@@ -12,6 +12,7 @@
 #include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/ui/uiwnd.h"
 
 namespace {
@@ -95,6 +96,7 @@ LRESULT UiDispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* 
     g_current = &frame;
     const LRESULT result = wnd->WindowProc(message, wParam, lParam);
     g_current = frame.m_outer;
+    UiHandlerReturned();
     if (wentToDefault != nullptr)
         *wentToDefault = frame.m_default;
     return result;
@@ -113,6 +115,16 @@ bool UiCurrentMessagePosted()
 bool UiInDispatch()
 {
     return g_current != nullptr;
+}
+
+bool UiHandlerRunsWithin(wxWindow* top)
+{
+    for (const Dispatching* frame = g_current; frame != nullptr; frame = frame->m_outer) {
+        // Up through owners too: a window goes with the windows it owns.
+        if (UiWindowWithin(UiFindWindow(frame->m_msg.hwnd), top))
+            return true;
+    }
+    return false;
 }
 
 void UiRetireHook(ClUiWndHook* hook)

@@ -40,6 +40,8 @@
 
 #include "platform/framework/winmsg.h"
 
+class wxWindow;
+
 class CWnd;
 
 class ClUiWndHook : public wxEvtHandler {
@@ -81,6 +83,9 @@ const MSG* UiCurrentMessage();
 bool UiCurrentMessagePosted();
 // True while any message is being handled.
 bool UiInDispatch();
+// True while a message is being handled by a window inside top, or inside
+// a window top owns.
+bool UiHandlerRunsWithin(wxWindow* top);
 // A hook its object has let go of; freed once no hook is handling an event.
 void UiRetireHook(ClUiWndHook* hook);
 // Frees the hooks retired while events were being handled; at the end of

@@ -68,7 +68,8 @@ TEST_F(DesktopTest, NavigationHandsTheWholeAddressOverAndReportsTheAnswer)
     EXPECT_TRUE(GuiNavigateText("HTTP://Example.org/a/b.htm?q=1#top"));
     m_opener.m_answer = SE_ERR_NOASSOC;
     EXPECT_FALSE(GuiNavigateText("news:comp.lang"));
-    EXPECT_EQ(m_opener.m_targets, (std::vector<std::string>{"http://example.org/a/b.htm?q=1#top", "news:comp.lang"}));
+    EXPECT_EQ(m_opener.m_targets, (std::vector<std::string>{"HTTP://Example.org/a/b.htm?q=1#top", "news:comp.lang"}))
+        << "the address goes as it was given";
     EXPECT_TRUE(m_boxes.m_calls.empty()) << "no message either way";
 }
 

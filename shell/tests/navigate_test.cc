@@ -117,6 +117,9 @@ TEST_F(NavTest, AddressesAreDispatchedBySchemeAndObjectId)
         {"an empty scheme", "", "//" + BaseId(1) + "/" + kFindDoc, TRUE, {base + "/" + Lower(kFindDoc)}, {}, {}},
         {"a macro the configuration lacks", "", "OrvP://<NoSuchMacro>/" + kDbDoc, FALSE, {}, {}, {}},
         {"another scheme", "", "mailto:x", TRUE, {}, {"mailto:x"}, {}},
+        // Handed on as given: nothing taken as a macro, nothing re-assembled.
+        {"another scheme with an @", "", "mailto:someone@example.org", TRUE, {}, {"mailto:someone@example.org"}, {}},
+        {"a file address", "", "file:///etc/hostname", TRUE, {}, {"file:///etc/hostname"}, {}},
         {"a base's file", "", "OrvP://" + BaseId(1) + "/{2C0C3140-1958-11D4-866F-444553540000}::a.doc", TRUE, {},
          {}, {base + "/{2c0c3140-1958-11d4-866f-444553540000}::a.doc"}},
         {"an unknown object type", "", "OrvP://" + BaseId(1) + "/{12345678-0000-0000-0000-000000000000}", FALSE,

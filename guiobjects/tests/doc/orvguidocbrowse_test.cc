@@ -482,11 +482,14 @@ TEST_F(ClOrvGuiDocBrowseTest, TheContextMenuIsTheBrowsersOwn)
 {
     ASSERT_EQ(Start(DocSetup()), S_OK);
     static std::string popup;
+    static HWND owner = nullptr;
     SFC_WINDOW_HOOKS hooks{};
-    hooks.pfnContextMenu = [](HMENU, UINT, HINSTANCE, LPCSTR subMenu, const POINT*, HWND) -> UINT {
+    hooks.pfnContextMenu = [](HMENU, UINT, HINSTANCE, LPCSTR subMenu, const POINT*, HWND to) -> UINT {
         popup = subMenu ? subMenu : "";
+        owner = to;
         return 0;
     };
+    hooks.pfnMainWindow = [] { return reinterpret_cast<HWND>(0x1234); };
     SfcSetWindowHooks(&hooks);
     const int32_t systemKey = _bOrvSystemKey;
     const POINT point{1, 2};
@@ -494,6 +497,7 @@ TEST_F(ClOrvGuiDocBrowseTest, TheContextMenuIsTheBrowsersOwn)
         _bOrvSystemKey = key;
         m_doc->ContextMenu(reinterpret_cast<HWND>(1), &point);
         EXPECT_EQ(popup, key ? "OrvBrowseSys" : "OrvBrowse");
+        EXPECT_EQ(owner, reinterpret_cast<HWND>(0x1234)) << "the main window takes the command";
     }
     _bOrvSystemKey = systemKey;
     SfcSetWindowHooks(nullptr);

@@ -31,10 +31,17 @@ namespace {
 
 UINT g_menuId = 0;
 std::string g_menuPopup;
-UINT RecordMenu(HMENU, UINT menuId, HINSTANCE, LPCSTR subMenu, const POINT*, HWND)
+HWND g_menuOwner = nullptr;
+// The program's main window, as the window hooks know it.
+HWND MainWindow()
+{
+    return reinterpret_cast<HWND>(0x1234);
+}
+UINT RecordMenu(HMENU, UINT menuId, HINSTANCE, LPCSTR subMenu, const POINT*, HWND owner)
 {
     g_menuId = menuId;
     g_menuPopup = subMenu ? subMenu : "";
+    g_menuOwner = owner;
     return 0;
 }
 
@@ -322,11 +329,14 @@ TEST_F(ClOrvGuiHDocTest, TheDocumentIdInterfaceForwardsToTheViewer)
     document->Release();
 }
 
+// The menu's commands go to the main window, whose routing brings them
+// to this document, never to the window clicked in.
 TEST_F(ClOrvGuiHDocTest, TheContextMenuIsTheSystemOneWithTheSystemKey)
 {
     ASSERT_EQ(Start(""), S_OK);
     SFC_WINDOW_HOOKS hooks{};
     hooks.pfnContextMenu = &RecordMenu;
+    hooks.pfnMainWindow = &MainWindow;
     SfcSetWindowHooks(&hooks);
     const int32_t systemKey = _bOrvSystemKey;
     const POINT point{10, 20};
@@ -336,6 +346,7 @@ TEST_F(ClOrvGuiHDocTest, TheContextMenuIsTheSystemOneWithTheSystemKey)
         m_doc->ContextMenu(reinterpret_cast<HWND>(1), &point);
         EXPECT_EQ(g_menuId, kOrvHDocMenu);
         EXPECT_EQ(g_menuPopup, key ? "OrvHDocSys" : "OrvHDoc");
+        EXPECT_EQ(g_menuOwner, MainWindow());
     }
     _bOrvSystemKey = systemKey;
     SfcSetWindowHooks(nullptr);

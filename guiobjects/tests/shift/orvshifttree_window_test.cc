@@ -574,7 +574,7 @@ std::vector<std::string> ShowMenu(CWnd* tree, const char* shot)
         window->GetPopupMenuSelectionFromUser(menu, at);
         return wxID_NONE;
     });
-    tree->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree->m_hWnd), -1);
+    tree->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree->m_hWnd), kContextMenuFromKeyboard);
     UiSetPopupPresenter(nullptr);
     return shown;
 }
@@ -703,6 +703,25 @@ TEST_F(ShiftTreeMenuTest, AnEditableBaseShowsTheEditingMenu)
                                         "Сохранить список...", "-", "Найти в списке...    F3", "-",
                                         "Увеличить шрифт", "Уменьшить шрифт", "Выбрать шрифт...", "-",
                                         "Занести в БД", "Удалить из БД"}));
+}
+
+// The window layer's keyboard menu (Shift+F10, the menu key) opens the
+// menu inside the tree, not at the screen's corner.
+TEST_F(ShiftTreeMenuTest, TheKeyboardMenuOpensInsideTheTree)
+{
+    MakeTree();
+    m_tree->ShowWindow(SW_SHOW);
+    UiTestRunFor(50);
+    wxPoint screen(-1000, -1000);
+    UiSetPopupPresenter([&](wxWindow* window, wxMenu&, const wxPoint& at) {
+        screen = window->ClientToScreen(at);
+        return wxID_NONE;
+    });
+    m_tree->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_tree->m_hWnd), kContextMenuFromKeyboard);
+    UiSetPopupPresenter(nullptr);
+    const wxRect tree = m_tree->GetWxWindow()->GetScreenRect();
+    EXPECT_TRUE(tree.Contains(screen)) << screen.x << "," << screen.y << " outside " << tree.x << "," << tree.y << " "
+                                       << tree.width << "x" << tree.height;
 }
 
 }  // namespace

@@ -237,3 +237,23 @@ TEST_F(MsHtmWebKit, FindDialogAndSourceWindowScreenshots)
 }
 
 }  // namespace
+
+namespace {
+
+// The anchors of a selection are handed over once: taking them clears the
+// page's selection, so that a second call finds nothing selected.
+TEST_F(MsHtmWebKit, TakingTheSelectionsAnchorsClearsTheSelection)
+{
+    ClHostedViewer hosted;
+    ASSERT_NO_FATAL_FAILURE(hosted.Start(m_ini->Get(), 0));
+    ASSERT_TRUE(hosted.Show("стр.htm", "База", "<html><body><p>Начало <a name=\"One\">1</a> конец</p></body></html>"));
+    ASSERT_TRUE(RunCommand(hosted, ID_EDIT_SELECT_ALL));
+    CStringArray names;
+    ASSERT_EQ(hosted.m_browser->GetSelectionAnchors(&names), S_OK);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_STREQ(names[0], "one");
+    EXPECT_FALSE(Enabled(hosted, ID_EDIT_COPY)) << "nothing left to copy";
+    EXPECT_EQ(hosted.m_browser->GetSelectionAnchors(&names), E_FAIL);
+}
+
+}  // namespace

@@ -130,7 +130,7 @@ TEST_F(MessageMapTest, UpdateUiEnablesDisablesAndContinues)
     } cases[] = {
         {ID_FILE_SAVE, TRUE, TRUE, TRUE},    // the middle class enables it
         {ID_FILE_CLOSE, TRUE, TRUE, FALSE},  // the base class disables it
-        {ID_FILE_OPEN, TRUE, FALSE, -1},     // no update handler, but a command handler: left alone
+        {ID_FILE_OPEN, TRUE, FALSE, TRUE},   // no update handler, but a command handler: enabled
         {999, TRUE, FALSE, FALSE},           // nobody handles it: disabled
         {999, FALSE, FALSE, -1},             // unless asked not to
         {ID_EDIT_COPY, TRUE, FALSE, FALSE},  // the handler passes it on; nobody else handles it

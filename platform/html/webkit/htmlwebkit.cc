@@ -72,6 +72,41 @@ gboolean ContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTes
     return static_cast<ClHtmlWebKitEngine*>(engine)->OnContextMenu() ? FALSE : TRUE;
 }
 
+// One script's run, shared by the call that waits for it and WebKit's
+// answer, which may come after the caller stopped waiting (its view went):
+// the last of the two frees it.
+struct ClScriptRun {
+    int m_refs = 2;
+    bool m_done = false;
+    bool m_ok = false;
+    std::string m_text;  // UTF-8
+};
+
+void ReleaseRun(ClScriptRun* run)
+{
+    if (--run->m_refs == 0)
+        delete run;
+}
+
+void ScriptDone(GObject* view, GAsyncResult* result, gpointer data)
+{
+    auto* run = static_cast<ClScriptRun*>(data);
+    GError* error = nullptr;
+    if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+        if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+            gchar* text = jsc_value_to_string(value);
+            run->m_text = text != nullptr ? text : "";
+            g_free(text);
+        }
+        run->m_ok = true;
+        g_object_unref(value);
+    } else if (error != nullptr) {
+        g_error_free(error);
+    }
+    run->m_done = true;
+    ReleaseRun(run);
+}
+
 // WebKit takes mouse presses itself, before the toolkit's window sees them.
 gboolean ButtonPress(GtkWidget*, GdkEventButton* event, gpointer engine)
 {
@@ -224,9 +259,8 @@ HRESULT ClHtmlWebKitEngine::Reload()
 
 HRESULT ClHtmlWebKitEngine::RunScript(const std::string& script)
 {
-    if (!HasDocument())
-        return E_FAIL;
-    return m_view->RunScript(UiText(script.c_str())) ? S_OK : E_FAIL;
+    std::string ignored;
+    return Evaluate(script, ignored);
 }
 
 HRESULT ClHtmlWebKitEngine::Evaluate(const std::string& script, std::string& result)
@@ -234,11 +268,23 @@ HRESULT ClHtmlWebKitEngine::Evaluate(const std::string& script, std::string& res
     result.clear();
     if (!HasDocument())
         return E_FAIL;
-    wxString output;
-    if (!m_view->RunScript(UiText(script.c_str()), &output))
-        return E_FAIL;
-    result = UiAnsiText(output);
-    return S_OK;
+    // Each run has its own answer, so that a script run while this one is
+    // waited for (a page completing, a command state asked from the loop
+    // below) gets its own result and this one keeps its.
+    auto* run = new ClScriptRun;
+    const std::string utf8 = AnsiToUtf8(script);
+    wxWeakRef<wxWebView> view = m_view;
+    webkit_web_view_evaluate_javascript(NativeView(view.get()), utf8.c_str(), static_cast<gssize>(utf8.size()), nullptr,
+                                        nullptr, nullptr, ScriptDone, run);
+    // The page answers through the event loop, which keeps every window
+    // answering meanwhile.
+    while (!run->m_done && view)
+        g_main_context_iteration(nullptr, TRUE);
+    const bool ok = run->m_done && run->m_ok;
+    if (ok)
+        result = Utf8ToAnsi(run->m_text);
+    ReleaseRun(run);
+    return ok ? S_OK : E_FAIL;
 }
 
 HRESULT ClHtmlWebKitEngine::GetTitle(std::string& title)
@@ -404,8 +450,9 @@ HRESULT ClHtmlWebKitEngine::Exec(HtmlPageCommand command)
         m_view->SelectAll();
         break;
     case HtmlPageCommand::ClearSelection:
-        m_view->ClearSelection();
-        break;
+        // By script, as selections are read: the toolkit's own call needs
+        // its web extension, which this toolkit build does not find.
+        return RunScript("window.getSelection().removeAllRanges()");
     case HtmlPageCommand::Print: {
         WebKitPrintOperation* operation = webkit_print_operation_new(native);
         if (m_pageSetup)

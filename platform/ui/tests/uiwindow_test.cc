@@ -1,9 +1,12 @@
 // The window layer on a display (run under xvfb-run; skipped without a
 // display): frames and top windows are found (a tool window is never the
 // main window); GrayRect draws its sunken edge and nothing without a rectangle
-// or a window; a window's destruction put off by a running handler never
-// reaches another object's window on the same handle.
+// or a window; text set on a control no object handles is shown; a window's
+// destruction put off by a running handler never reaches another object's
+// window on the same handle.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -11,6 +14,8 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
@@ -76,6 +81,24 @@ TEST_F(UiWindowTest, FramesAndTopWindows)
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
     tool->Destroy();
+    UiTestRunFor(50);
+}
+
+// A dialog's plain controls have no object of their own: text set through
+// the temporary object a control id gives is shown all the same.
+TEST_F(UiWindowTest, TextSetOnAControlWithoutAnObjectIsShown)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(300, 200));
+    auto* panel = new wxPanel(frame);
+    const std::vector<wxWindow*> controls{new wxStaticText(panel, wxID_ANY, "0"),
+                                          new wxTextCtrl(panel, wxID_ANY, "0")};
+    for (wxWindow* control : controls) {
+        CWnd* wnd = CWnd::FromHandle(UiHandle(control));
+        ASSERT_NE(wnd, nullptr);
+        wnd->SetWindowText("Документов: 6");
+        EXPECT_STREQ(wnd->GetWindowText().GetString(), "Документов: 6") << control->GetClassInfo()->GetClassName();
+    }
+    frame->Destroy();
     UiTestRunFor(50);
 }
 

@@ -260,6 +260,10 @@ TEST_F(CommonBaseWindowTest, TheMultiBaseSearchKeepsItsListInTheCommonBasesQuery
         }
         EXPECT_TRUE(dialog->Search().IsFinished());
         found = dialog->Search().FoundCount();
+        // The dialog shows the count found.
+        CString shown;
+        running.GetDlgItemText(ClOrvMultiFindDlg::IDC_COUNT, shown);
+        EXPECT_STREQ(shown.GetString(), std::to_string(found).c_str());
         UiTestRunFor(100);
         UiTestScreenshot("commonbase_multifind.png");
         running.SendMessage(WM_COMMAND, MAKEWPARAM(ClOrvMultiFindDlg::IDC_SHOW_LIST, BN_CLICKED), 0);

@@ -67,9 +67,10 @@ protected:
     }
     // The address of the search on that query file.
     std::string QueryFileAddress() const { return "OrvP://" + m_baseId + "/<FindID>::" + (m_dir / "q.xml").string(); }
-    // orv started on the configuration with the address, in a runtime
-    // folder of its own (XDG_RUNTIME_DIR), so that no other instance of
-    // the same user takes its start over.
+    // orv started on the configuration with the address (none when empty:
+    // the program asks for a base), in a runtime folder of its own
+    // (XDG_RUNTIME_DIR), so that no other instance of the same user takes
+    // its start over.
     void Start(const std::string& address)
     {
         const std::string program = (BinDir() / "orv").string();
@@ -86,7 +87,10 @@ protected:
             env.push_back(variable.data());
         env.push_back(nullptr);
         std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("-RegIni"),
-                                const_cast<char*>(start.c_str()), const_cast<char*>(address.c_str()), nullptr};
+                                const_cast<char*>(start.c_str())};
+        if (!address.empty())
+            argv.push_back(const_cast<char*>(address.c_str()));
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -17,7 +17,9 @@
 #include <wx/image.h>
 
 #include "classlib/services/sfcxml.h"
+#include "platform/ui/uiapp.h"
 #include "shell/tests/window/programrunkit.h"
+#include "shell/tests/window/shownwindows.h"
 
 namespace {
 
@@ -115,6 +117,25 @@ TEST_F(QueryFileRunTest, NothingFoundWritesAnEmptyResultSet)
     UiTestRunFor(1000);
     EXPECT_TRUE(Running()) << Log();
     EXPECT_FALSE(ClientAreaShowsAWindow("queryfile_run_nothing.png")) << "a window is shown";
+    EXPECT_EQ(Stop(), 0) << Log();
+}
+
+// An automatic search that finds nothing, with no result-set file and no
+// "not found" message asked for, reopens its window on the same query file
+// for the user to change the query: the file an outside caller named,
+// wherever it lies, with no message about a file that cannot be opened.
+TEST_F(QueryFileRunTest, NothingFoundReopensTheSearchWindowOnTheCallersFile)
+{
+    std::ofstream(m_dir / "q.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<OrvFind VER=\"1.1\">"
+           "<QUERY SEARCH=\"Y\" NOTFOUND=\"N\"><TEXT><INCLUDE>zzzнетслова</INCLUDE></TEXT></QUERY></OrvFind>\n";
+    Start(QueryFileAddress());
+    EXPECT_TRUE(WaitFor([] { return ClientAreaShowsAWindow("queryfile_run_reopened.png"); }, 30)) << Log();
+    UiTestRunFor(2000);
+    UiTestShot("queryfile_run_reopened.png");
+    const std::string box = UiText("Результаты поиска").utf8_string();
+    for (const std::string& title : shownwindows::Titles())
+        EXPECT_NE(title, box) << "a message box is shown";
     EXPECT_EQ(Stop(), 0) << Log();
 }
 

@@ -130,9 +130,21 @@ TEST_F(DateCheckWindowTest, DueRemindersOpenTheDialog)
     }
 }
 
+// In silent mode the program shows no box: a due reminder waits for a
+// run that may show it.
+TEST_F(DateCheckWindowTest, SilentModeShowsNoReminder)
+{
+    const BOOL wasSilent = SfcSetSilentMode(TRUE);
+    const Shown shown = Start("Check!#14.03.2024#1", nullptr);
+    SfcSetSilentMode(wasSilent);
+    EXPECT_FALSE(shown.m_shown);
+}
+
 TEST_F(DateCheckWindowTest, TickingTheBoxAndOkStopsTheReminder)
 {
     OrvParamTestIni base("Base", "[Base]\nDateOverdue = Обновите базу\\nсегодня#01.03.2024\n");
+    // The test ini keeps configuration boxes silent; the reminder is wanted.
+    const BOOL wasSilent = SfcSetSilentMode(FALSE);
     // Untick and OK: the reminder stays.
     EXPECT_TRUE(Start(nullptr, base.Get()).m_shown);
     const Shown shown = Start(nullptr, base.Get(), [](CDialog& running) {
@@ -154,6 +166,7 @@ TEST_F(DateCheckWindowTest, TickingTheBoxAndOkStopsTheReminder)
         running.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     EXPECT_TRUE(given.m_shown);
+    SfcSetSilentMode(wasSilent);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 // xvfb-run runs the tests the engine must start: no skipping there.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <wx/timer.h>
+
+#include "platform/html/webkit/htmlwebkit.h"
 #include "platform/html/webkit/tests/webkitfixture.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
@@ -45,6 +49,54 @@ TEST_F(HtmlWebKit, FollowedLinkReachesTheSinkAndThePageStays)
     std::string text;
     ASSERT_EQ(m_engine->GetText(text), S_OK);
     EXPECT_EQ(text, "ссылка");
+}
+
+// Clearing the selection works on the page itself (a selection made by the
+// page's script or by the engine's select-all): nothing is selected
+// afterwards.
+TEST_F(HtmlWebKit, ClearingTheSelectionLeavesNothingSelected)
+{
+    ASSERT_EQ(m_engine->Load("Orvp://ns/a.htm", "<html><body><p id=\"p\">Текст страницы</p></body></html>", "text/html"),
+              S_OK);
+    ASSERT_TRUE(UiTestRunUntil([this] { return m_sink.Complete(); }, 30000));
+    const auto selectByScript = [this] {
+        return m_engine->RunScript("window.getSelection().selectAllChildren(document.getElementById('p'))");
+    };
+    const auto selectAll = [this] { return m_engine->Exec(HtmlPageCommand::SelectAll); };
+    for (const std::function<HRESULT()>& select : {std::function<HRESULT()>(selectByScript), std::function<HRESULT()>(selectAll)}) {
+        ASSERT_EQ(select(), S_OK);
+        bool selected = false;
+        ASSERT_EQ(m_engine->HasTextSelection(selected), S_OK);
+        ASSERT_TRUE(selected);
+        ASSERT_EQ(m_engine->Exec(HtmlPageCommand::ClearSelection), S_OK);
+        ASSERT_EQ(m_engine->HasTextSelection(selected), S_OK);
+        EXPECT_FALSE(selected);
+    }
+}
+
+// A script run while another is waited for (a page that completes, a
+// command state asked from the event loop) gets its own answer, and the
+// one waited for keeps its own.
+TEST_F(HtmlWebKit, AScriptRunWhileAnotherWaitsGetsItsOwnAnswer)
+{
+    ASSERT_EQ(m_engine->Load("Orvp://ns/a.htm", "<html><head><title>Внешний</title></head><body>Текст</body></html>",
+                             "text/html"),
+              S_OK);
+    ASSERT_TRUE(UiTestRunUntil([this] { return m_sink.Complete(); }, 30000));
+    constexpr HRESULT kNotRun = 1;
+    std::string inner;
+    HRESULT innerResult = kNotRun;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { innerResult = m_engine->GetText(inner); });
+    timer.StartOnce(20);
+    // The page keeps busy long after the timer is due.
+    std::string outer;
+    ASSERT_EQ(m_engine->RunScript("var until = Date.now() + 400; while (Date.now() < until) {}"), S_OK);
+    ASSERT_EQ(m_engine->GetTitle(outer), S_OK);
+    ASSERT_TRUE(UiTestRunUntil([&] { return innerResult != kNotRun; }, 10000));
+    EXPECT_EQ(innerResult, S_OK);
+    EXPECT_EQ(inner, "Текст");
+    EXPECT_EQ(outer, "Внешний");
 }
 
 }  // namespace

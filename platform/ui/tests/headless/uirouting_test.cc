@@ -186,7 +186,7 @@ TEST_F(RoutingTest, ActivationTellsBothViewsAndUpdatesFollowTheRoute)
     ClRecordingCmdUI appUi;
     appUi.m_nID = kAppCmd;
     EXPECT_FALSE(appUi.DoUpdate(&m_frame, TRUE));
-    EXPECT_EQ(appUi.m_enabled, -1) << "the application handles it, so it stays enabled";
+    EXPECT_EQ(appUi.m_enabled, TRUE) << "the application handles it, so it is enabled";
     ClRecordingCmdUI noneUi;
     noneUi.m_nID = kNobodyCmd;
     noneUi.DoUpdate(&m_frame, TRUE);
@@ -259,6 +259,34 @@ TEST(UiIdleChain, AsksAgainWhileAnyAnswerWantsMore)
         ;
     EXPECT_EQ(app.m_counts, (std::vector<LONG>{0, 1})) << "the base wants one more turn after count 0";
     EXPECT_FALSE(chain.Step(nullptr));
+}
+
+// A step whose work runs a loop of its own (a page script waited for):
+// the loop's idle events ask the same chain, which answers without asking
+// the application again, however deep the work goes.
+TEST(UiIdleChain, AStepIsNotEnteredAgainFromALoopInsideIt)
+{
+    class ClWaitingApp : public ClTestApp {
+    public:
+        BOOL OnIdle(LONG count) override
+        {
+            m_counts.push_back(count);
+            if (m_counts.size() < 50)
+                m_nested.push_back(m_chain->Step(this));
+            return FALSE;
+        }
+        ClUiIdleChain* m_chain = nullptr;
+        std::vector<BOOL> m_nested;
+    };
+    ClWaitingApp app;
+    ClUiIdleChain chain;
+    app.m_chain = &chain;
+    EXPECT_FALSE(chain.Step(&app));
+    EXPECT_EQ(app.m_counts, std::vector<LONG>{0});
+    EXPECT_EQ(app.m_nested, std::vector<BOOL>{FALSE});
+    // The chain is free again once the step is over.
+    EXPECT_FALSE(chain.Step(&app));
+    EXPECT_EQ(app.m_counts, (std::vector<LONG>{0, 0}));
 }
 
 TEST(UiKeys, ToolkitKeysBecomeVirtualKeys)
