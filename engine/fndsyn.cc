@@ -52,11 +52,12 @@ int ClFndSyn::Open(LPCSTR folder, bool readOnly)
 int ClFndSyn::Close()
 {
     m_failed = false;
+    // Every file is closed, whichever fails.
+    bool closed = true;
     for (auto& index : m_index)
-        if (index.Close() != 0)
-            return 0;
-    (void)m_data.Close();
-    return 1;
+        closed = index.Close() == 0 && closed;
+    closed = m_data.Close() == 0 && closed;
+    return closed ? 1 : 0;
 }
 
 int ClFndSyn::Add(const ClFndSynObj* objs, int count, const ClFndSynTree& tree)

@@ -28,10 +28,12 @@ int ClFndSynFile::Open(const std::string& hostPath, bool readOnly, bool create)
 
 int ClFndSynFile::Close()
 {
+    // A written file's close may be the first to hear of a failed write-back.
+    const int err = m_file && !m_readOnly ? m_file->Close() : 0;
     m_file.reset();
     m_readOnly = true;
     m_size = 0;
-    return 0;
+    return err;
 }
 
 int ClFndSynIndex::Open(const std::string& hostPath, bool readOnly, bool create)
@@ -70,8 +72,8 @@ int ClFndSynIndex::Close()
     m_entries.clear();
     m_dirty = false;
     m_sorted = true;
-    (void)ClFndSynFile::Close();
-    return err;
+    const int closed = ClFndSynFile::Close();
+    return err != 0 ? err : closed;
 }
 
 void ClFndSynIndex::Sort()
