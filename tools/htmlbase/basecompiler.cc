@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "common/model/htmlpagesave.h"
 #include "platform/win/codepage.h"
@@ -16,6 +18,7 @@
 #include "platform/win/winpath.h"
 #include "tools/basemaker.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basefiles.h"
 #include "tools/htmlbase/basefill.h"
 #include "tools/htmlbase/baseswap.h"
 #include "tools/htmlbase/basetexts.h"
@@ -44,14 +47,6 @@ std::string WinPathOf(const std::string& host)
 {
     std::string win;
     return WinPathFromHost(host, &win) ? win : std::string();
-}
-
-bool WriteHostFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
 }
 
 bool ReadHostFile(const std::string& path, std::string* bytes)
@@ -99,10 +94,8 @@ public:
     }
     ~ClBaseBuild()
     {
-        if (!m_fresh.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_fresh, ignored);
-        }
+        if (!m_fresh.empty())
+            (void)ClRemoveTree(m_fresh);
     }
     ClCompileResult Run();
 
@@ -112,9 +105,15 @@ private:
         m_sink->Log(kCompileError, what);
         return false;
     }
+    // A whole file of the fresh base written and closed; false after a logged error.
+    bool WriteFile(const std::string& path, const std::string& bytes);
+    bool MakeFolders(const std::string& path);
     bool MakeFolder();
     bool MakeStores();
+    // The base's ini file: naming root (Windows path), and for filling with every store writable.
     bool WriteConfiguration(const std::string& rootWin, const std::string& iniName, bool forFilling);
+    // Everything the fresh base holds made durable, then checked as users open it.
+    bool SyncAndVerify(const std::string& iniName);
     // A file copied (a page converted) and a page's words and values added.
     bool AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words);
     bool WriteIndex(ClWordResolver* words);
@@ -131,6 +130,36 @@ private:
     uint32_t m_nextPage = 1;
 };
 
+bool ClBaseBuild::WriteFile(const std::string& path, const std::string& bytes)
+{
+    const int err = ClWriteBaseFile(path, bytes);
+    return err == 0 || Fail(ClBaseFileError("файл не записан", path, err));
+}
+
+bool ClBaseBuild::MakeFolders(const std::string& path)
+{
+    const int err = ClMakeBaseFolders(path);
+    return err == 0 || Fail(ClBaseFileError("папка не создана", path, err));
+}
+
+// Whether a folder may be replaced by a base: missing, empty, or a base of
+// this name (holding NAME.ini).
+bool MayReplace(const std::string& target)
+{
+    ClOsEnv& env = ClOsEnv::Current();
+    ClOsFileInfo info;
+    int err = env.Stat(target, &info);
+    if (err == ENOENT)
+        return true;
+    if (err != 0 || !info.m_isDir)
+        return false;
+    std::vector<ClOsDirEntry> entries;
+    if (env.ListDir(target, &entries) != 0)
+        return false;
+    const std::string ini = fs::path(target).filename().string() + ".ini";
+    return entries.empty() || env.Stat(target + "/" + ini, &info) == 0;
+}
+
 bool ClBaseBuild::MakeFolder()
 {
     std::error_code error;
@@ -146,9 +175,7 @@ bool ClBaseBuild::MakeFolder()
         return Fail("папка базы вне дисков: " + Utf8ToAnsi(m_target));
     // The old base is removed once replaced: a folder that holds anything
     // but a base of this name is never taken for one.
-    if (fs::exists(target, error) && (!fs::is_directory(target, error) ||
-                                      (!fs::is_empty(target, error) &&
-                                       !fs::exists(target / (target.filename().string() + ".ini"), error))))
+    if (!MayReplace(m_target))
         return Fail("на месте базы лежит не база: " + Utf8ToAnsi(m_target));
     std::string made;
     const int err = ClOsEnv::Current().MakeTempDir(target.parent_path().string(),
@@ -167,22 +194,21 @@ bool ClBaseBuild::MakeFolder()
 bool ClBaseBuild::MakeStores()
 {
     for (const auto& store : kStores) {
-        std::error_code error;
-        fs::create_directories(m_fresh + "/" + store.m_folder, error);
+        if (!MakeFolders(m_fresh + "/" + store.m_folder))
+            return false;
         ClBaseRequest base;
         base.m_schemaText = ClBaseSchemaText(store.m_schema);
         base.m_folder = m_freshWin + "\\" + store.m_folder;
         base.m_name = store.m_name;
         std::string why;
-        if (error || !ClMakeBase(base, &why))
+        if (!ClMakeBase(base, &why))
             return Fail(std::string("хранилище ") + store.m_folder + " не создано: " + why);
     }
     for (const char* folder : {"Morph", "Syn", "Dict", "Files"}) {
-        std::error_code error;
-        if (!fs::create_directories(m_fresh + "/" + folder, error) || error)
-            return Fail(std::string("папка не создана: ") + folder);
+        if (!MakeFolders(m_fresh + "/" + folder))
+            return false;
     }
-    return WriteHostFile(m_fresh + "/Dict/ru", "") || Fail("не записан файл словаря");
+    return WriteFile(m_fresh + "/Dict/ru", "");
 }
 
 bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, const std::string& iniName, bool forFilling)
@@ -201,19 +227,14 @@ bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, const std::stri
         if (at != std::string::npos)
             text.insert(at + header.size(), "OrvDbEditMode = 1\r\n");
     }
-    const fs::path host = fs::path(m_fresh) / iniName;
-    if (!WriteHostFile(host.string(), text))
-        return Fail("не записан файл настроек базы");
-    return true;
+    return WriteFile(m_fresh + "/" + iniName, text);
 }
 
 bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words)
 {
     const std::string copy = m_fresh + "/Files/" + file.m_copy;
-    std::error_code error;
-    fs::create_directories(fs::path(copy).parent_path(), error);
-    if (error)
-        return Fail("папка не создана: " + Utf8ToAnsi(copy));
+    if (!MakeFolders(fs::path(copy).parent_path().string()))
+        return false;
     std::string bytes;
     if (!ReadHostFile(file.m_source, &bytes)) {
         m_sink->Log(kCompileWarning, "файл не читается: " + Utf8ToAnsi(file.m_source));
@@ -221,15 +242,15 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
     }
     ++m_figures->m_files;
     if (!file.m_page)
-        return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
+        return WriteFile(copy, bytes);
     std::string page;
     std::string why;
     if (!ClPageTo1251(bytes, &page, &why)) {
         m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
-        return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
+        return WriteFile(copy, bytes);
     }
-    if (!WriteHostFile(copy, page))
-        return Fail("файл не записан: " + Utf8ToAnsi(copy));
+    if (!WriteFile(copy, page))
+        return false;
     std::vector<ClPageWord> pageWords;
     if (!ClReadPageWords(page, &pageWords, &why)) {
         m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
@@ -299,7 +320,7 @@ bool ClBaseBuild::WriteSourceList(const std::vector<ClSourceFile>& files)
         if (!win.empty())
             list += win + "\r\n";
     }
-    return WriteHostFile(m_fresh + "/Sources.lsp", list) || Fail("не записан список файлов");
+    return WriteFile(m_fresh + "/Sources.lsp", list);
 }
 
 ClCompileResult ClBaseBuild::Run()
@@ -311,12 +332,10 @@ ClCompileResult ClBaseBuild::Run()
     // names the target.
     if (!WriteConfiguration(m_freshWin, iniName, true))
         return ClCompileResult::kFailed;
-    if (!WriteHostFile(m_fresh + "/Attrib.def", ClBaseDefinitionText()) ||
-        !WriteHostFile(m_fresh + "/Attrib/SName.dat",
-                       std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile))) {
-        Fail("не записано описание базы");
+    if (!WriteFile(m_fresh + "/Attrib.def", ClBaseDefinitionText()) ||
+        !WriteFile(m_fresh + "/Attrib/SName.dat",
+                   std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile)))
         return ClCompileResult::kFailed;
-    }
 
     m_sink->SetText("Просмотр папок");
     const std::vector<ClSourceFile> files = ClScanRoots(m_request.m_roots, m_sink);
@@ -357,8 +376,15 @@ ClCompileResult ClBaseBuild::Run()
     if (!ClWriteSynonyms(m_request.m_thesaurus, m_fresh + "/Syn", &words, m_sink, &synonyms))
         return ClCompileResult::kFailed;
     m_figures->m_synonyms = synonyms.m_added;
-    if (!WriteSourceList(files) || !WriteConfiguration(WinPathOf(m_target), iniName, false))
+    if (!WriteSourceList(files) || !SyncAndVerify(iniName) ||
+        !WriteConfiguration(WinPathOf(m_target), iniName, false))
         return ClCompileResult::kFailed;
+    // The ini file naming the target is the last write: made durable with
+    // the folders' entries before the exchange can make them visible.
+    if (const int err = ClOsEnv::Current().SyncFileSystem(m_fresh); err != 0) {
+        Fail(ClBaseFileError("база не записана на диск", m_fresh, err));
+        return ClCompileResult::kFailed;
+    }
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;
 
@@ -376,12 +402,22 @@ ClCompileResult ClBaseBuild::Run()
                                   ", разных слов: " + std::to_string(m_figures->m_distinctWords) +
                                   ", синонимов: " + std::to_string(m_figures->m_synonyms) +
                                   ", байт индекса: " + std::to_string(m_figures->m_indexBytes));
-    if (m_request.m_verify > 0) {
-        m_sink->SetText("Проверка базы");
-        if (!ClVerifyBase(m_target + "/" + iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink))
-            return ClCompileResult::kFailed;
-    }
     return ClCompileResult::kDone;
+}
+
+bool ClBaseBuild::SyncAndVerify(const std::string& iniName)
+{
+    if (m_request.m_verify <= 0)
+        return true;
+    // The check opens the fresh base as users will open it, read-only,
+    // through a configuration naming the fresh folder: the earlier base
+    // stays in place until the new one has passed.
+    if (!WriteConfiguration(m_freshWin, iniName, false))
+        return false;
+    if (const int err = ClOsEnv::Current().SyncFileSystem(m_fresh); err != 0)
+        return Fail(ClBaseFileError("база не записана на диск", m_fresh, err));
+    m_sink->SetText("Проверка базы");
+    return ClVerifyBase(m_fresh + "/" + iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink);
 }
 
 }  // namespace

@@ -45,10 +45,11 @@ bool TitleBefore(const std::pair<std::string, uint32_t>& a, const std::pair<std:
 
 ClBaseFiller::~ClBaseFiller()
 {
-    Close();
+    (void)Close();
+    CleareError();
 }
 
-void ClBaseFiller::Close()
+bool ClBaseFiller::Close()
 {
     if (m_classifier)
         m_classifier->Release();
@@ -56,15 +57,16 @@ void ClBaseFiller::Close()
     if (m_attrib)
         m_attrib->Release();
     m_attrib = nullptr;
+    bool closed = true;
     if (m_db) {
-        m_db->Close(m_ini);
+        closed = SUCCEEDED(m_db->Close(m_ini));
         m_db->Release();
     }
     m_db = nullptr;
     if (m_ini)
         m_ini->Release();
     m_ini = nullptr;
-    CleareError();
+    return closed;
 }
 
 bool ClBaseFiller::Fail(const std::string& what)
@@ -162,6 +164,8 @@ bool ClBaseFiller::Finish()
         return Fail("список документов не записан");
     if (FAILED(m_db->DbFlush()))
         return Fail("база не записана");
-    Close();
+    if (!Close())
+        return Fail("база не закрылась после записи");
+    CleareError();
     return true;
 }

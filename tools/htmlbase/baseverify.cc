@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "classlib/services/errchain.h"
@@ -22,6 +20,7 @@
 #include "tools/checker.h"
 #include "tools/checkwordindex.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basefiles.h"
 #include "tools/htmlbase/pagewords.h"
 #include "tools/htmlbase/wordresolver.h"
 
@@ -238,10 +237,13 @@ bool ClVerifyBase(const std::string& iniPath, const std::string& section, int sa
         const std::string path = base.Attributes()->GetAttribByDocId(id, ATTR_ID_PATH, 0);
         std::string host = root + "/Files/" + AnsiToUtf8(path);
         std::replace(host.begin(), host.end(), '\\', '/');
-        std::ifstream in(fs::path(host), std::ios::binary);
-        std::ostringstream page;
-        page << in.rdbuf();
-        const std::vector<std::string> words = TitleWordsInText(page.str());
+        std::string page;
+        if (const int err = ClReadBaseFile(host, &page); err != 0) {
+            sink->Log(kCompileError, ClBaseFileError("страница не читается", host, err));
+            sound = false;
+            continue;
+        }
+        const std::vector<std::string> words = TitleWordsInText(page);
         if (words.empty())
             continue;
         ++checked;
