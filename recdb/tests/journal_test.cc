@@ -11,7 +11,8 @@
 //    came after the journal's removal) (rule 4). The same for each step of
 //    a close, after a flush or with the change left for the close to write:
 //    Freez reports it, and a journal the close left is rolled back by the
-//    next open.
+//    next open. A change a failure left half made is never written by the
+//    close: the next open finds state A.
 //  - A torn journal is ignored, a foreign one refuses the open and is left
 //    as it is, a read-only open refuses a journal it would have to replay,
 //    and a journal is never applied in part (rule 5).
@@ -262,6 +263,49 @@ TEST_P(JournalStepTest, AFailingCallInACloseIsReportedAndTheNextOpenRollsBack)
             EXPECT_EQ(State(&why), committed ? 'B' : 'A') << why;
             ASSERT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
         }
+    }
+}
+
+TEST_P(JournalStepTest, AChangeAFailureLeftHalfMadeIsRolledBackNeverKept)
+{
+    // A failing step while batch 2 is inserted (pages written back as the
+    // cache fills, file sizes read as pages are added): the writer gives up
+    // and closes. A plain-file base cannot undo, so the close writes nothing
+    // and leaves the journal; the next open finds state A.
+    ASSERT_TRUE(MmSetCacheSize(GetParam()));
+    for (uint64_t k = 1;; ++k) {
+        SCOPED_TRACE("failing step " + std::to_string(k));
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        m_stateA.Put(env);
+        DB_DATA_BASE* database = new DB_DATA_BASE("/db/DB", DB_OPEN_WRITE, 0);
+        ASSERT_TRUE(database->IsOpen());
+        const uint64_t before = env.Calls(kSteps);
+        env.FailCall(kSteps, k, EIO);
+        bool inserted = true;
+        {
+            keyedtest::KeyedItems items(database, m_stateA.m_root);
+            for (uint32_t i = 0; i < kCount && inserted; ++i)
+                inserted = items.Insert(KeyOf(2, i));
+        }
+        const uint64_t used = env.Calls(kSteps) - before;
+        env.ClearFault();
+        const bool closed = database->Freez() == 0;
+        if (database->IsOpen())
+            database->Freez();
+        database->Release();
+        CleareError();
+        if (k > used)
+            break;
+        std::string why;
+        const char state = State(&why);
+        if (inserted) {
+            EXPECT_TRUE(state == 'A' || state == 'B') << why;
+        } else {
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(state, 'A') << why;
+        }
+        ASSERT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
     }
 }
 

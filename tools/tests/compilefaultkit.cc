@@ -1,6 +1,10 @@
 #include "tools/tests/compilefaultkit.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string_view>
 
@@ -15,16 +19,6 @@ namespace compilefault {
 namespace {
 
 const char kParent[] = "/b";
-
-containertest::Bytes ToBytes(std::string_view text)
-{
-    return containertest::Bytes(text.begin(), text.end());
-}
-
-containertest::Bytes ToBytes(std::u8string_view text)
-{
-    return containertest::Bytes(text.begin(), text.end());
-}
 const char kTarget[] = "/b/Help";
 
 class ClErrorLog : public ClCompileSink {
@@ -36,12 +30,16 @@ public:
     {
         if (level == kCompileError)
             m_errors += text + "\n";
-
     }
     bool IsStopped() override { return false; }
 
     std::string m_errors;
 };
+
+void WriteHostFile(const std::string& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 // Whether the fresh folder beside the target holds the word index's first file.
 bool IndexBegun(ClTestEnv& env)
@@ -63,9 +61,13 @@ bool IndexBegun(ClTestEnv& env)
 ClCompileFaults::ClCompileFaults(std::vector<ClHtmlRoot> roots, std::string thesaurus, int verify, std::string word)
     : m_roots(std::move(roots)), m_thesaurus(std::move(thesaurus)), m_verify(verify), m_word(std::move(word))
 {
-    const std::string stem = m_dictionary.Path() + "small";
-    containertest::WriteHostFile(stem + ".aff", ToBytes("SET UTF-8\n"));
-    containertest::WriteHostFile(stem + ".dic", ToBytes(u8"2\nкнига\nдом\n"));
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvcompilefaultsXXXXXX";
+    m_dictionary = ::mkdtemp(folder.data()) ? folder : "";
+    const std::string stem = m_dictionary + "/small";
+    const std::u8string words = u8"2\nкнига\nдом\n";
+    WriteHostFile(stem + ".aff", "SET UTF-8\n");
+    WriteHostFile(stem + ".dic", std::string_view(reinterpret_cast<const char*>(words.data()), words.size()));
     const char* before = std::getenv("ORV_HUNSPELL_DICT");
     m_dictionaryBefore = before ? before : "\n";
     setenv("ORV_HUNSPELL_DICT", stem.c_str(), 1);
@@ -77,6 +79,9 @@ ClCompileFaults::~ClCompileFaults()
         unsetenv("ORV_HUNSPELL_DICT");
     else
         setenv("ORV_HUNSPELL_DICT", m_dictionaryBefore.c_str(), 1);
+    std::error_code ignored;
+    if (!m_dictionary.empty())
+        std::filesystem::remove_all(m_dictionary, ignored);
 }
 
 ClCompileResult ClCompileFaults::Compile(ClTestEnv& env, std::string* log)

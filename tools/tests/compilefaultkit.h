@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/win/testenv.h"
-#include "recdb/tests/containerkit.h"
 #include "tools/htmlbase/basecompiler.h"
 
 namespace compilefault {
@@ -66,7 +65,7 @@ private:
     Files m_earlier;
     uint64_t m_calls = 0;
     uint64_t m_storesClosedAt = 0;
-    containertest::TempFolder m_dictionary;
+    std::string m_dictionary;        // a temporary host folder, removed at the end
     std::string m_dictionaryBefore;  // ORV_HUNSPELL_DICT as it was, "\n" when unset
 };
 
