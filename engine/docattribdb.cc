@@ -207,7 +207,26 @@ ClDocIdArr* DOC_ATTRIBUTES_DB::GetAllDocsArray()
     auto* ids = new ClDocIdArr;
     pSetDocIdArr(ids);
     DecodeDocIdFile(bytes, ids);
+    if (!DocIdListAgrees(bytes, *ids))
+        return CreateAllDocsArray();
     return ids;
+}
+
+bool DOC_ATTRIBUTES_DB::DocIdListAgrees(const std::string& bytes, const ClDocIdArr& ids)
+{
+    if (!GetDb() || !CheckDocIdFile(bytes).empty())
+        return false;
+    const bool pending = IsError();
+    const uint32_t records = GetDb()->GetNumberFields();
+    if (records == 0xFFFFFFFFu && !pending)
+        CleareError();  // a base that does not count its records
+    else if (records != static_cast<uint32_t>(ids.GetSize()))
+        return false;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        if (GetDb()->FindDocKey(ids[i]) != 0)
+            return false;
+    }
+    return true;
 }
 
 int DOC_ATTRIBUTES_DB::SaveAllDocsArray()
