@@ -20,8 +20,8 @@ bool IsWholeDocument(uint32_t field) { return (field >> 16) == 0; }
 
 }  // namespace
 
-MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, std::vector<MORPH_CON_ENTRY> entries)
-    : m_entries(std::move(entries)), m_cursor(0), m_index(index)
+MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, std::vector<MORPH_CON_ENTRY> entries, bool damaged)
+    : m_entries(std::move(entries)), m_cursor(0), m_damaged(damaged), m_index(index)
 {
 }
 
@@ -29,6 +29,8 @@ MORPH_FILE_CON::~MORPH_FILE_CON() { std::free(m_coords); }
 
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
+    if (m_damaged)
+        return -1;
     const int32_t count = GetCount();
     switch (mode) {
     case 1:
@@ -140,6 +142,9 @@ void MORPH_FILE_CON::LoadCoords()
     m_coordCount = m_index->MapLists() ? m_index->DecodeBlock(e.m_offset, e.m_end, &m_coords, &m_capacity) : 0;
     m_coordCursor = 0;
     m_loaded = true;
+    // Every block of a stream holds a position: none is damage, which the
+    // stream's next step reports.
+    m_damaged = m_damaged || m_coordCount == 0;
 }
 
 void MORPH_FILE_CON::FreeCoords()
@@ -153,5 +158,5 @@ int MORPH_FILE_CON::Reset()
 {
     if (m_cursor >= 0)
         m_cursor = 0;
-    return 1;
+    return m_damaged ? 0 : 1;
 }
