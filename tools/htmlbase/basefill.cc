@@ -12,19 +12,11 @@
 #include "engine/refbookid.h"
 #include "platform/win/codepage.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/chaincodes.h"
 
 const uint8_t kEmptySortFile[12] = {};
 
 namespace {
-
-// The engine's error chain as codes, newest first.
-std::string ChainText()
-{
-    std::string text;
-    for (ERRORS* e = ERRORS::GetLastErrors(); e; e = e->get_prev_error())
-        text += (text.empty() ? "" : ", ") + std::to_string(e->m_code);
-    return text.empty() ? "нет кода" : text;
-}
 
 // Titles in the order of the sort file: case-insensitive, then by bytes.
 bool TitleBefore(const std::pair<std::string, uint32_t>& a, const std::pair<std::string, uint32_t>& b)
@@ -71,7 +63,7 @@ bool ClBaseFiller::Close()
 
 bool ClBaseFiller::Fail(const std::string& what)
 {
-    m_sink->Log(kCompileError, what + " (" + ChainText() + ")");
+    m_sink->Log(kCompileError, what + " (" + ClChainCodes() + ")");
     return false;
 }
 
