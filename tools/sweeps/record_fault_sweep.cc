@@ -9,7 +9,11 @@
 // journal its close left is rolled back by that open), and the checker
 // finds the base sound. Prints the runs that broke it and the totals.
 //
-//   orvrecordfaults [RECORDS]      (records per batch, default 300)
+//   orvrecordfaults [RECORDS [CACHE]]   (records per batch, default 300;
+//                                        page cache pages, default 4096)
+//
+// A small cache makes the inserts write pages back (and journal them)
+// before the flush, so that failures reach every step of a change.
 //
 // Exit status 0 when no run broke the contract.
 #include <cerrno>
@@ -21,6 +25,7 @@
 #include "classlib/services/errchain.h"
 #include "platform/win/testenv.h"
 #include "recdb/dbopen.h"
+#include "recdb/pagecache.h"
 #include "recdb/tests/keyedkit.h"
 #include "tools/checker.h"
 
@@ -89,6 +94,10 @@ char State(uint32_t root, uint32_t records, std::string* found)
 int main(int argc, char** argv)
 {
     const uint32_t records = argc > 1 ? static_cast<uint32_t>(std::atoi(argv[1])) : 300;
+    if (argc > 2 && !MmSetCacheSize(static_cast<uint16_t>(std::atoi(argv[2])))) {
+        std::fprintf(stderr, "orvrecordfaults: the cache size is not taken\n");
+        return 2;
+    }
     std::vector<std::string> stateA;
     uint32_t root = 0;
     uint64_t calls = 0;
