@@ -107,7 +107,9 @@ int DOC_ATTRIBUTES_DB::OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t para
         m_current = db->GetAttribRecord();
         if (GetTech())
             return true;
-        ok = CheckSortFile(mode) && GetAllDocsArray();
+        // A list built from records whose index walks out of order is
+        // not the base's list: the store is damaged.
+        ok = CheckSortFile(mode) && GetAllDocsArray() && !IsError();
     }
     if (ok)
         return true;
