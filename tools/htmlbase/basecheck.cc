@@ -108,7 +108,38 @@ bool CheckDocumentList(ACCESS_DOC_ATTRIBUTES* attributes, std::vector<std::strin
     return false;
 }
 
-// Every word the synonym expressions name is a word of the index.
+// Every record of "Synonym.dat" is named by an entry of an index: the
+// compiler indexes each record it writes, and a record that none names is
+// one an index lost (the open cannot tell: what is left is in order and
+// names records), so the query path finds fewer synonyms.
+bool CheckSynonymRecordsNamed(const std::string& folder, const std::vector<size_t>& starts,
+                              std::vector<std::string>* problems)
+{
+    std::vector<size_t> named;
+    for (const char* index : {"/SynDict.ind", "/SynHier.ind"}) {
+        std::string bytes;
+        if (ClReadBaseFile(folder + index, &bytes) != 0)
+            continue;  // a missing index names nothing
+        for (size_t at = 0; at + kSynEntrySize <= bytes.size(); at += kSynEntrySize)
+            named.push_back(SynEntryOffset(reinterpret_cast<const BYTE*>(bytes.data()) + at));
+    }
+    std::sort(named.begin(), named.end());
+    size_t unnamed = 0;
+    size_t first = 0;
+    for (const size_t start : starts) {
+        if (!std::binary_search(named.begin(), named.end(), start) && unnamed++ == 0)
+            first = start;
+    }
+    if (unnamed == 0)
+        return true;
+    problems->push_back(folder + "/Synonym.dat: " + std::to_string(unnamed) + " of its " +
+                        std::to_string(starts.size()) + " records named by no entry of SynDict.ind or SynHier.ind, " +
+                        "the first at " + std::to_string(first));
+    return false;
+}
+
+// Every word the synonym expressions name is a word of the index, and
+// every expression is named by an index entry.
 bool CheckSynonymWords(const std::string& folder, ACCESS_FOLDER* words, std::vector<std::string>* problems)
 {
     std::string data;
@@ -116,11 +147,13 @@ bool CheckSynonymWords(const std::string& folder, ACCESS_FOLDER* words, std::vec
         return true;  // the engine's open has said what is missing
     size_t missing = 0;
     std::string first;
+    std::vector<size_t> starts;
     for (size_t at = 0; at + kSynRecordHeader <= data.size();) {
         const auto* record = reinterpret_cast<const BYTE*>(data.data()) + at;
         const size_t length = SynRecordLength(record);
         if (data.size() - at - kSynRecordHeader < length)
             break;
+        starts.push_back(at);
         std::unique_ptr<ClFndSynTree> tree(ClFndSynTree::UnPack(record + kSynRecordHeader, length));
         for (const ClFndSynObj* leaf : tree ? tree->Leaves() : std::vector<const ClFndSynObj*>{}) {
             if (!words->CheckFolderId(REF_BOOK_ID(sBOOK_ID{leaf->m_high, leaf->m_low}))) {
@@ -132,8 +165,9 @@ bool CheckSynonymWords(const std::string& folder, ACCESS_FOLDER* words, std::vec
         at += kSynRecordHeader + length;
     }
     CleareError();
+    const bool named = CheckSynonymRecordsNamed(folder, starts, problems);
     if (missing == 0)
-        return true;
+        return named;
     problems->push_back(folder + "/Synonym.dat: " + std::to_string(missing) +
                         " words of its expressions are not in the word index, the first " + first);
     return false;

@@ -2,7 +2,7 @@
 // the fixture compiled once: the sound base passes; each row damages a copy
 // in one way that a store's own walk does not show, and the checker names
 // it: a list of documents that lost an entry, a synonym naming a word the
-// index does not hold, a definition the engine cannot read, a zeroed name
+// index does not hold, synonym records no index entry names, a definition the engine cannot read, a zeroed name
 // file. The copy lies in another folder than the one its configuration
 // names: the checker opens the copy all the same.
 #include <gtest/gtest.h>
@@ -93,6 +93,19 @@ TEST_F(BaseCheck, DamageOnlyTheWholeBaseShowsIsReported)
              WriteHostFile(base / "Syn/Synonym.dat", data);
          },
          "not in the word index"},
+        // A word index of synonyms that lost entries still opens (what is
+        // left is in order and names records), and the query path finds
+        // fewer synonyms: only the records no entry names show it.
+        {"the synonyms' word index emptied",
+         [](const fs::path& base) { WriteHostFile(base / "Syn/SynDict.ind", ""); },
+         "named by no entry"},
+        {"the synonyms' word index cut by its last entry",
+         [](const fs::path& base) {
+             const std::string index = htmlbasetest::ReadHostFile((base / "Syn/SynDict.ind").string());
+             ASSERT_GE(index.size(), 8u);
+             WriteHostFile(base / "Syn/SynDict.ind", index.substr(0, index.size() - 8));
+         },
+         "named by no entry"},
         {"a definition that names a reference book of no kind",
          [](const fs::path& base) {
              std::string def = htmlbasetest::ReadHostFile((base / "Attrib.def").string());
