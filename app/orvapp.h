@@ -39,7 +39,7 @@
 #include "app/orvcmdline.h"
 #include "app/orvinstance.h"
 #include "app/orvnames.h"
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "app/orvwindowhost.h"
 #include "platform/framework/afxids.h"  // ID_APP_ABOUT, ID_APP_EXIT, ID_FILE_PRINT_SETUP
 #include "platform/ui/uiwinapp.h"

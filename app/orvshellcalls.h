@@ -1,6 +1,6 @@
 // What the program does for the GUI shell through its exported callbacks
 // ("app/main/orvcallbacks.cc" exports them under the names of
-// "app/orvshellapi.h"). Each runs under the program's own resources, so
+// "contracts/orvshellapi.h"). Each runs under the program's own resources, so
 // that the menus and toolbars found are the program's, never the shell's.
 // GUI thread only.
 #pragma once

@@ -6,15 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/win/runtimefolder.h"
+
 namespace {
 
-std::string RuntimeFolder()
+// The lock's folder; empty when it is refused.
+std::string LockFolder(const std::string& given)
 {
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != 0)
-        return dir;
-    std::string folder = "/tmp/orv-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
+    std::string folder = given;
+    const int err = folder.empty() ? WinRuntimeFolder(&folder) : WinPrivateFolder(folder);
+    return err == 0 ? folder : std::string();
 }
 
 // The display name with every character that is not a letter or digit made '_'.
@@ -34,8 +35,7 @@ std::string DesktopName()
 
 }  // namespace
 
-ClDebWndLock::ClDebWndLock(const std::string& folder)
-    : m_file((folder.empty() ? RuntimeFolder() : folder) + "/orv-debwin-" + DesktopName() + ".lock")
+ClDebWndLock::ClDebWndLock(const std::string& folder) : m_folder(folder)
 {
 }
 
@@ -48,10 +48,17 @@ bool ClDebWndLock::Acquire()
 {
     if (m_fd >= 0)
         return true;
-    const int fd = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The folder is made and checked only when a window is wanted.
+    const std::string folder = LockFolder(m_folder);
+    if (folder.empty())
+        return false;
+    m_file = folder + "/orv-debwin-" + DesktopName() + ".lock";
+    const int fd = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }

@@ -22,14 +22,20 @@ int SrvIsTracePresent()
 
 int SrvTraceF(const char* format, ...)
 {
+    va_list args;
+    va_start(args, format);
+    const int taken = SrvTraceV(format, args);
+    va_end(args);
+    return taken;
+}
+
+int SrvTraceV(const char* format, va_list args)
+{
     SRV_TRACE_HOOK hook = g_traceHook.load();
     if (!hook || !format)
         return 0;
     char line[1024];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
     hook(line);
     return 1;
 }

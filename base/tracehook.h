@@ -7,6 +7,8 @@
 // what the hook does with a line is the window layer's affair.
 #pragma once
 
+#include <cstdarg>
+
 // Receives one Windows-1251 line without a line feed.
 typedef void (*SRV_TRACE_HOOK)(const char* line);
 
@@ -19,3 +21,5 @@ int SrvIsTracePresent();
 // Formats the line into 1024 bytes (a longer line is cut) and hands it to
 // the hook: 1 when a hook took it, 0 when there is none.
 int SrvTraceF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same with the arguments as a list.
+int SrvTraceV(const char* format, va_list args);

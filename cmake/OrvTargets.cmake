@@ -16,6 +16,12 @@ else()
                   "with ${CMAKE_CXX_COMPILER_ID} the system's texts are wrong. Use clang for -DORV_FUZZ=ON only.")
 endif()
 
+# The window test kit of test programs above the class library: the window
+# layer's kit, started with every library hook installed, as the program is.
+set(ORV_WINDOW_TEST_KIT
+  ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+  ${PROJECT_SOURCE_DIR}/classlib/ui/tests/kit/uihookstestkit.cc)
+
 # Fuzz builds (clang): every library is instrumented for coverage and
 # checked by the address and undefined-behaviour sanitizers; only the fuzz
 # programs themselves link libFuzzer's main.

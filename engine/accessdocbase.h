@@ -23,7 +23,7 @@
 
 #include "common/model/coord.h"
 #include "common/model/docid.h"
-#include "engine/baseparam.h"
+#include "contracts/baseparam.h"
 #include "engine/docbase.h"
 #include "platform/com/guid.h"
 

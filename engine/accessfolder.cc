@@ -1,5 +1,6 @@
 #include "engine/accessfolder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "classlib/services/errchain.h"
@@ -227,11 +228,19 @@ int ACCESS_FOLDER::CopyFolderParm(uint32_t target, ACCESS_FOLDER* source, uint32
 }
 
 int ACCESS_FOLDER::Paste(uint32_t target, ACCESS_FOLDER* source, int folderCount, const uint32_t* folders,
-                         int docCount, const uint32_t* documents, uint32_t flags, CAccMultyDB* base,
-                         CAccMultyDB* sourceBase)
+                         int docCount, const uint32_t* documents, uint32_t flags, CAccMultyDB* /*base*/,
+                         CAccMultyDB* /*sourceBase*/)
 {
     if (flags & FLDR_PASTE_OTHER_BASE)
         return false;
+    std::vector<uint32_t> path;
+    PasteOnPath(target, source, folderCount, folders, docCount, documents, flags, &path);
+    return true;
+}
+
+void ACCESS_FOLDER::PasteOnPath(uint32_t target, ACCESS_FOLDER* source, int folderCount, const uint32_t* folders,
+                                int docCount, const uint32_t* documents, uint32_t flags, std::vector<uint32_t>* path)
+{
     if (!(flags & FLDR_PASTE_NO_DOCS)) {
         for (int i = 0; i < docCount; ++i) {
             if (!documents[i])
@@ -250,6 +259,8 @@ int ACCESS_FOLDER::Paste(uint32_t target, ACCESS_FOLDER* source, int folderCount
         }
     }
     for (int i = 0; i < folderCount; ++i) {
+        if (std::find(path->begin(), path->end(), folders[i]) != path->end())
+            continue;
         const char* name = source->GetFolderName(folders[i]);
         if (!name)
             continue;
@@ -268,8 +279,9 @@ int ACCESS_FOLDER::Paste(uint32_t target, ACCESS_FOLDER* source, int folderCount
         DBA_ARRAY subs;
         if (!(flags & FLDR_PASTE_NO_SUBFOLDERS))
             source->GetAllSubFolder(folders[i], &subs);
-        Paste(found, source, static_cast<int>(subs.GetSize()), subs.GetData(), static_cast<int>(docs.GetSize()),
-              docs.GetData(), flags, base, sourceBase);
+        path->push_back(folders[i]);
+        PasteOnPath(found, source, static_cast<int>(subs.GetSize()), subs.GetData(), static_cast<int>(docs.GetSize()),
+                    docs.GetData(), flags, path);
+        path->pop_back();
     }
-    return true;
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/model/coord.h"
 #include "common/model/docid.h"
@@ -175,4 +176,11 @@ protected:
     void* m_detachUser = nullptr;
     FLDR_DOC_CALLBACK m_attachCallback = nullptr;
     void* m_attachUser = nullptr;
+
+private:
+    // Paste below the source folders of path (the folders being copied,
+    // from a listed one down): a folder met again on it lies on a cycle of
+    // the source and is not copied again.
+    void PasteOnPath(uint32_t target, ACCESS_FOLDER* source, int folderCount, const uint32_t* folders, int docCount,
+                     const uint32_t* documents, uint32_t flags, std::vector<uint32_t>* path);
 };

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "common/model/docid.h"
-#include "engine/baseparam.h"
+#include "contracts/baseparam.h"
 #include "platform/com/guid.h"
 #include "platform/win/hresult.h"
 

@@ -2,6 +2,7 @@
 // and documents of other stores pasted in as bookmarks.
 #include "engine/dbdocmark.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -193,8 +194,17 @@ int DB_DOC_MARK::Paste(uint32_t target, ACCESS_FOLDER* source, int folderCount, 
 int DB_DOC_MARK::CopyFolderRecursive(uint32_t parent, ACCESS_FOLDER* source, uint32_t folder, uint32_t flags,
                                      CAccMultyDB* base, CAccMultyDB* sourceBase)
 {
+    std::vector<uint32_t> path;
+    return CopyFolderOnPath(parent, source, folder, flags, base, sourceBase, &path);
+}
+
+int DB_DOC_MARK::CopyFolderOnPath(uint32_t parent, ACCESS_FOLDER* source, uint32_t folder, uint32_t flags,
+                                  CAccMultyDB* base, CAccMultyDB* sourceBase, std::vector<uint32_t>* path)
+{
     if ((flags & FLDR_PASTE_OTHER_BASE) && (!base || !sourceBase))
         return false;
+    if (std::find(path->begin(), path->end(), folder) != path->end())
+        return true;
     const char* sourceName = source->GetFolderName(folder);
     if (!sourceName)
         return false;
@@ -215,8 +225,10 @@ int DB_DOC_MARK::CopyFolderRecursive(uint32_t parent, ACCESS_FOLDER* source, uin
         std::unique_ptr<DBA_ARRAY> subs(source->GetAllSubFolder(folder, nullptr));
         if (!subs)
             return false;
+        path->push_back(folder);
         for (INT_PTR i = 0; i < subs->GetSize(); ++i)
-            CopyFolderRecursive(copy, source, (*subs)[i], flags, base, sourceBase);
+            CopyFolderOnPath(copy, source, (*subs)[i], flags, base, sourceBase, path);
+        path->pop_back();
     }
     return true;
 }

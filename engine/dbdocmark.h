@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/bookmarkdb.h"
 #include "engine/dbportfolio.h"
@@ -79,4 +80,9 @@ private:
     void PasteDocument(uint32_t target, ACCESS_FOLDER* source, uint32_t document, uint32_t flags, CAccMultyDB* base,
                        CAccMultyDB* sourceBase);
     BOK_MARK_RECORD* Record() const { return GetBookMarkDb() ? GetBookMarkDb()->GetBookMarkRecord() : nullptr; }
+    // CopyFolderRecursive below the source folders of path (the folders
+    // being copied, from the first one down): a folder met again on it lies
+    // on a cycle of the source and is not copied again.
+    int CopyFolderOnPath(uint32_t parent, ACCESS_FOLDER* source, uint32_t folder, uint32_t flags, CAccMultyDB* base,
+                         CAccMultyDB* sourceBase, std::vector<uint32_t>* path);
 };

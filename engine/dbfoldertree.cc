@@ -16,6 +16,7 @@ constexpr uint16_t kFldrInSubtree = 7043;
 constexpr uint16_t kFldrParents = 7045;
 constexpr uint16_t kFldrUnconditional = 7064;
 constexpr uint16_t kFldrNoParents = 7065;
+constexpr uint16_t kFldrNotHeld = 7451;  // the folder is not a sub-folder of the one named as its parent
 constexpr uint16_t kFldrAttachSub = 7202;
 constexpr uint16_t kFldrDetachSub = 7207;
 
@@ -286,6 +287,17 @@ int DB_FOLDER::DeleteFolder(uint32_t parent, uint32_t folder)
 {
     if (IsError() || !m_parentFolder)
         return false;
+    // Only a folder that parent holds leaves it. Any other pair (an orphan,
+    // the root as its own parent, a folder of another parent) names no
+    // folder of the tree to delete: nothing is touched.
+    std::vector<uint32_t> parents;
+    const bool read = DirectParents(folder, &parents);
+    if (!read || !Contains(parents, parent)) {
+        if (read)
+            FldrSetErrorCode(kFldrNotHeld, nullptr);
+        FldrSetErrorCode(kFldrDelete, nullptr);
+        return false;
+    }
     FOLDER_DATA_BASE* db = GetFolderDb();
     const uint32_t remembered = m_parentFolder->GetOpenFolder();
     if (FolderRecord()->Flush() != 0 || !m_parentFolder->Close()) {

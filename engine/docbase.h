@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "common/model/docid.h"
-#include "engine/baseparam.h"
+#include "contracts/baseparam.h"
 #include "engine/docindex.h"
 #include "engine/docrecords.h"
 #include "recdb/dbdatabase.h"

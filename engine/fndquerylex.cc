@@ -128,6 +128,14 @@ std::string FndRewriteHyphens(const std::string& input)
     return out;
 }
 
+bool FndIsSplitCompound(const std::string& word)
+{
+    // A word whose first or last character is '-' was left as it stands;
+    // any other the rewrite either split or gave back whole.
+    return !word.empty() && word.front() != '-' && word.back() != '-' && word.find('-') != std::string::npos &&
+           RewriteCompound(word, "") != word;
+}
+
 ClFndQueryToken FndReadToken(const std::string& text, size_t pos, size_t limit)
 {
     ClFndQueryToken token;

@@ -30,6 +30,10 @@ bool FndIsQueryChar(unsigned char c);
 bool FndIsQuoteChar(unsigned char c);
 
 std::string FndRewriteHyphens(const std::string& text);
+// True when word is a compound that the rewrite stands beside its parts
+// ("ab-cd" of "((ab-cd)|(ab cd))"): its parts, not the compound, then say
+// what the text looks for.
+bool FndIsSplitCompound(const std::string& word);
 
 struct ClFndQueryToken {
     enum Kind { END, AND, OR, OPEN, CLOSE, WORD };

@@ -1,5 +1,5 @@
 // The query text in archives, and the message about its missing words.
-#include "base/debwinres.h"
+#include "platform/win/moduleres.h"
 #include "classlib/services/sfcwin.h"
 #include "engine/fndquerytext.h"
 
@@ -26,7 +26,7 @@ int ClFndQueryText::GetParseErrMsg(UINT id, CString& message, const CStringArray
     }
     // A string resource holds at most 4,096 characters.
     char format[4097];
-    SrvLoadModuleString(SfcGetResourceHandle(), id, format, sizeof format);
+    LoadModuleString(SfcGetResourceHandle(), id, format, sizeof format);
     CString text;
     text.Format(format, joined.GetString());
     if (text.IsEmpty())

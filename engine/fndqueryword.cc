@@ -2,6 +2,7 @@
 // of the indexed words it stands for.
 #include "engine/accessmorph.h"
 #include "engine/fndneartree.h"
+#include "engine/fndquerylex.h"
 #include "engine/fndquerytext.h"
 #include "engine/fndsyn.h"
 #include "engine/fndwordobj.h"
@@ -34,9 +35,11 @@ bool ClFndQueryText::ResolveWord(const std::string& word, bool exact, ClFndLogic
     FULL_REF_BOOK_ID_ARR ids;
     const ACC_DICT_RESULT result =
         m_pMorphDict != nullptr ? m_pMorphDict->GetIdlArr(word.c_str(), &ids, kMaxWordIds) : ACC_DICT_CLOSED;
-    // Words holding a '-' stay out of the lists: a compound's parts are
-    // read as words of their own.
-    if (word.find('-') == std::string::npos) {
+    // A compound split into its parts stays out of the lists: its parts
+    // are read as words of their own and listed when missing. Any other
+    // word, one with a '-' the text kept whole included, is listed, so
+    // that a strict query it empties says why.
+    if (!FndIsSplitCompound(word)) {
         if (result == ACC_DICT_KIT_FAILED)
             AddOnce(m_arrUnresolved, word);
         else if (ids.GetSize() == 0)

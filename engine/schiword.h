@@ -17,7 +17,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 
 class ClFndWordObj;
 

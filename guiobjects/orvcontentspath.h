@@ -14,7 +14,7 @@
 
 #include "platform/com/guid.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 inline constexpr size_t kMaxContentsDepth = 1000;
 

@@ -13,7 +13,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvDocAttrRow {
 public:

@@ -35,7 +35,7 @@
 #include "classlib/ui/srvguiobj.h"
 #include "guiobjects/orvnavifaces.h"
 #include "platform/ui/uimessage.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvParam;
 class ClSfcComView;

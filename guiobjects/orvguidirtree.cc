@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "classlib/services/strlists.h"
-#include "engine/attrvaluelist.h"
+#include "contracts/attrvaluelist.h"
 #include "platform/com/combase.h"
 #include "platform/framework/cmdui.h"
 #include "guiobjects/orvviewstate.h"

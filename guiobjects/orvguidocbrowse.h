@@ -30,7 +30,7 @@
 #include "common/gui/orvhighlight.h"
 #include "guiobjects/orvguihdoc.h"
 #include "guiobjects/orvpilotcmdids.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvGuiBookMark;
 

@@ -23,7 +23,7 @@
 #include "common/model/orvdocparam.h"
 #include "guiobjects/orvnavifaces.h"
 #include "guiobjects/orvpilotcmdids.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // {2CE67C90-00D4-11D4-9337-00605203251D}
 inline constexpr IID IID_OrvIHtmlDocument = {

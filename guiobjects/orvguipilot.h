@@ -38,7 +38,7 @@
 #include "guiobjects/orvlistnavigator.h"
 #include "guiobjects/orvnavifaces.h"
 #include "guiobjects/orvpilotcmdrules.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class CCmdUI;
 class ClOrvGuiBookMark;

@@ -23,7 +23,7 @@
 
 #include "common/gui/orvcomcomment.h"
 #include "common/model/orvdocparam.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClSfcComView;
 class ClOrvGuiTextView;

@@ -8,7 +8,7 @@
 #include "classlib/services/srvname.h"
 #include "platform/framework/winmsg.h"
 #include "platform/ui/uimessage.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 IMPLEMENT_DYNCREATE(ClOrvHtmComment, ClOrvGuiHtm)
 

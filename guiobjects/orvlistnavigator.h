@@ -18,7 +18,7 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/folderlistiface.h"
 #include "common/gui/orvcomlistiface.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class CCmdUI;
 class CWnd;

@@ -6,7 +6,7 @@
 #include "classlib/services/sfcwin.h"
 #include "classlib/services/srvinidata.h"
 #include "common/gui/folderlistiface.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class CCmdTarget;
 class ClOrvDocParam;

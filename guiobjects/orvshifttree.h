@@ -33,7 +33,7 @@
 #include "common/gui/orvlisteventslink.h"
 #include "guiobjects/cnbshifttree.h"
 #include "guiobjects/shifttreerules.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvListParam;
 class COleDataObject;

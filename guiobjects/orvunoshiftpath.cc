@@ -6,7 +6,7 @@
 #include "classlib/services/strlists.h"
 #include "common/model/orvpilotparam.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // --- ClOrvUnoShiftPath -----------------------------------------------------------------
 

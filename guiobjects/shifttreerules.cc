@@ -3,7 +3,7 @@
 #include "common/gui/folderlistiface.h"
 #include "guiobjects/shifttreemodel.h"
 #include "platform/framework/winmsg.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // --- Row texts -----------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "base/texthelp.h"
+#include "platform/html/htmlsniff.h"
 #include "platform/win/codepage.h"
+#include "platform/win/mimetype.h"
 
 std::string MsHtmlDisplayName(const char* path, const char* nameSpace)
 {
@@ -17,11 +19,16 @@ std::string MsHtmlDisplayName(const char* path, const char* nameSpace)
     return Utf16ToAnsi(wide);
 }
 
-std::string MsHtmlContentType(const std::string& displayName)
+std::string MsHtmlContentType(const std::string& displayName, const std::string& bytes)
 {
-    const size_t dot = displayName.rfind('.');
-    if (dot == std::string::npos)
-        return std::string();
-    const std::string_view extension = std::string_view(displayName).substr(dot, 4);
-    return Cp1251EqualNoCase(extension, ".htm") ? "text/html" : std::string();
+    if (HtmlLooksLikePage(bytes))
+        return "text/html";
+    const std::string_view name = std::string_view(displayName).substr(0, displayName.find_first_of("?#"));
+    if (const char* type = FindMimeFromName(name))
+        return type;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && name.find('/', dot) == std::string_view::npos &&
+        Cp1251EqualNoCase(name.substr(dot, 4), ".htm"))
+        return "text/html";
+    return "text/plain";
 }

@@ -9,6 +9,9 @@
 // become slashes before the first '#' or '?'.
 std::string MsHtmlDisplayName(const char* path, const char* nameSpace);
 
-// "text/html" when the address's extension (from its last '.') begins with
-// ".htm" in any case; otherwise empty, and the engine decides.
-std::string MsHtmlContentType(const std::string& displayName);
+// The type a page is announced with: "text/html" when its bytes read as a
+// page (whatever its name: no extension, ".shtml", ".asp"); otherwise the
+// type of its name's extension (the query and fragment left out), also
+// "text/html" for any extension beginning with ".htm"; otherwise
+// "text/plain", so that the engine always shows something.
+std::string MsHtmlContentType(const std::string& displayName, const std::string& bytes);

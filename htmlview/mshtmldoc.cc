@@ -183,7 +183,7 @@ HRESULT ClMsHtmlDoc::Load(LPCSTR path, LPCSTR nameSpace, IStream* stream)
     STATSTG stat{};
     if (SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && (stat.grfMode & (STGM_WRITE | STGM_READWRITE)))
         m_bWritable = 1;
-    return m_pItem->LoadDocument(address, bytes, MsHtmlContentType(address));
+    return m_pItem->LoadDocument(address, bytes, MsHtmlContentType(address, bytes));
 }
 
 void ClMsHtmlDoc::OnDocumentComplete()

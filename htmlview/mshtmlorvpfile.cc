@@ -2,6 +2,7 @@
 
 #include "base/tracehook.h"
 #include "htmlview/mshtmlprotocol.h"
+#include "platform/html/htmlsniff.h"
 
 bool MsHtmlOrvpReadFile(const std::string& address, std::string& bytes, std::string& contentType)
 {
@@ -18,6 +19,7 @@ bool MsHtmlOrvpReadFile(const std::string& address, std::string& bytes, std::str
     ULONG got = 0;
     while (SUCCEEDED(answer.m_stream->Read(buffer, sizeof buffer, &got)) && got > 0)
         bytes.append(buffer, got);
-    contentType = answer.m_contentType;
+    // A frame's page under a name of no known type is still a page.
+    contentType = answer.m_contentType.empty() && HtmlLooksLikePage(bytes) ? "text/html" : answer.m_contentType;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
-// The whole stream of address with its content type; false, and for a
-// failure one debug-window line, when there is none.
+// The whole stream of address with its content type (by its name, or
+// "text/html" for bytes of no known type that read as a page); false, and
+// for a failure one debug-window line, when there is none.
 bool MsHtmlOrvpReadFile(const std::string& address, std::string& bytes, std::string& contentType);

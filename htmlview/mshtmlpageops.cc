@@ -7,7 +7,7 @@
 #include "htmlview/mshtmldoc.h"
 #include "htmlview/mshtmlitem.h"
 #include "htmlview/mshtmlpagerules.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/model/orvurl.h"
 #include "platform/win/codepage.h"
 #include "platform/win/mimetype.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -11,11 +11,18 @@ sample_gimp=/usr/share/gimp/2.0/help/ru
 # are not pages.
 sample_libreoffice=/usr/share/libreoffice/help
 sample_libreoffice_pages=ru
-sample_thesaurus=/usr/share/mythes/th_ru_RU_v2.dat
+# The synonyms the base is compiled with: a list made for the pages'
+# subject, kept beside this file.
+sample_thesaurus=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/sample-synonyms.txt
 
 # orvbasemake's roots, and the folders that hold the pages.
 sample_roots=("GIMP=$sample_gimp" "LibreOffice=$sample_libreoffice,$sample_libreoffice_pages")
 sample_page_folders=("$sample_gimp" "$sample_libreoffice/$sample_libreoffice_pages")
+# The page folders as the base stores its pages' paths (each root's files
+# under a folder named after its FOLDER): omindex is given them as URLs,
+# so that the query benchmark can tell one page on both sides.
+sample_page_urls=("/$(basename "$sample_gimp")/"
+  "/$(basename "$sample_libreoffice")/$sample_libreoffice_pages/")
 
 # omindex's options for the page folders, one run per folder into one
 # database: --no-delete keeps what the earlier runs added (without it each

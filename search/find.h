@@ -1,6 +1,6 @@
 // ClFind: the search evaluation. Given the object that stands for all
 // documents of a base and a query whose leaves are search objects
-// (search/schinterfaces.h), it delivers the matching documents in ascending
+// (contracts/schinterfaces.h), it delivers the matching documents in ascending
 // order, one at a time or all at once. Every query is evaluated as the
 // query AND the base, so a result never leaves the base; over no base the
 // query stands alone (an AND with TRUE would change nothing).
@@ -52,7 +52,7 @@ public:
     virtual ClDocId GetNext();
     // As GetNext with a position, pos itself qualifying.
     virtual HRESULT GetNextOrEqual(ClDocId& pos);
-    // The answer for pos (search/schinterfaces.h); the check may move pos.
+    // The answer for pos (contracts/schinterfaces.h); the check may move pos.
     virtual HRESULT Check(ClDocId& pos, int* answer);
     // Stops the evaluation: the find delivers nothing more and keeps error
     // 2 until the next reset.

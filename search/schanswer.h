@@ -1,5 +1,5 @@
 // How the answers of two operands combine (the answer values are listed in
-// search/schinterfaces.h). In the order -1 < -2 < 0 < 2 < 1 an AND is the
+// contracts/schinterfaces.h). In the order -1 < -2 < 0 < 2 < 1 an AND is the
 // lesser of the two answers, an OR the greater, and a SUB (left and not
 // right) the AND of the left answer with the right one negated. Inline:
 // every step of the evaluation combines.

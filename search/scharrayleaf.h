@@ -5,7 +5,7 @@
 // forgets it on reset.
 #pragma once
 
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schstreamleaf.h"
 
 class ClSchArrayLeaf : public ClSchStreamLeaf {

@@ -3,7 +3,7 @@
 #include "search/scharrayleaf.h"
 #include "search/schfilterleaf.h"
 #include "search/schforwardleaf.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schiteratorleaf.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "search/schdump.h"
 
 #include "search/find.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schleaf.h"
 #include "search/schmonitor.h"
 #include "search/schnode.h"

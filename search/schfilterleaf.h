@@ -2,7 +2,7 @@
 // It never enumerates: Next gives position 0 and NextOrEqual its argument.
 #pragma once
 
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schleaf.h"
 
 class ClSchFilterLeaf : public ClSchLeaf {

@@ -3,7 +3,7 @@
 // stepping until it is there.
 #pragma once
 
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schstreamleaf.h"
 
 class ClSchForwardLeaf : public ClSchStreamLeaf {

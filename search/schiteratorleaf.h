@@ -1,7 +1,7 @@
 // ClSchIteratorLeaf: the leaf of an ordered stream (ISchIterator).
 #pragma once
 
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schstreamleaf.h"
 
 class ClSchIteratorLeaf : public ClSchStreamLeaf {

@@ -5,7 +5,7 @@
 // its next reset; the tree node turns that into an object failure.
 #pragma once
 
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "search/schleaf.h"
 
 class ClSchStreamLeaf : public ClSchLeaf {

@@ -8,7 +8,7 @@
 #include "common/model/nfstorageinfo.h"
 #include "common/model/tsinquiry.h"
 #include "shell/ovitabobjects.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 ULONG ClOrvDictFolderTree::GetRootFolder()
 {

@@ -1,6 +1,6 @@
 #include "shell/findpanedoc.h"
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 
 ClFindPaneDoc* FindPaneDocOf(CDocument* document)
 {

@@ -9,7 +9,7 @@
 #include "common/model/nfstorageinfo.h"
 #include "common/model/tsinquiry.h"
 #include "shell/finddicttree.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "classlib/services/srvname.h"
 #include "common/model/docid.h"
 #include "platform/com/combase.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

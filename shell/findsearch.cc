@@ -10,7 +10,7 @@
 #include "common/model/tsinquiry.h"
 #include "shell/guiwindows.h"
 #include "shell/ovitabobjects.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 // harmless. GUI thread only.
 #pragma once
 
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "classlib/services/srvinidata.h"
 #include "classlib/ui/sfcsplash.h"
 #include "platform/framework/cstring.h"
@@ -58,7 +58,7 @@ public:
     // The library's own start: the run's temporary folder and the history.
     void InitLibrary();
 
-    // The entry points (see "app/orvshellapi.h").
+    // The entry points (see "contracts/orvshellapi.h").
     CCmdTarget* Connect(HINSTANCE host, LPCSTR initString);
     BOOL PostConnect();
     HRESULT GetIni(ISrvIniData** ini);

@@ -1,5 +1,5 @@
 // The entry points of the GUI shell library, bound by the program by name
-// (see "app/orvshellapi.h"). Each works on the library's application object.
+// (see "contracts/orvshellapi.h"). Each works on the library's application object.
 #include <type_traits>
 
 #include "base/comhelp.h"

@@ -1,7 +1,7 @@
 // Opening a file of a base: the address's path joined with the base's
-// "DbFilePath" (and the working part), checked to lie inside it, shown by
-// the base's viewer for its extension or by the desktop, and the user told
-// when neither could.
+// folder for its files (and the working part), checked to lie inside it,
+// shown by the base's viewer for its extension or by the desktop, and the
+// user told when neither could.
 #include <string>
 
 #include "classlib/services/msgboxhook.h"
@@ -21,37 +21,59 @@
 namespace {
 
 constexpr char kFileKey[] = "DbFilePath";
+constexpr char kRootKey[] = "DbRootPath";
 constexpr char kOpenFailedDetail[] =
     "Ошибка выполнения ShellExecute (%d)\r\nРабочая директория:\r\n%s\r\n\r\nКоманда:\r\n%s\r\n\r\nПараметры:\r\n%s";
 constexpr char kNoApplication[] = "Не найдено приложение, необходимое для просмотра файла типа ";
 constexpr char kOpenFailed[] = "Ошибка открытия файла ";
 
-// The file, made full against the base's file folder when it has one; false
-// when it is missing, leaves that folder, or (with nothing to join it
-// with) would start a program.
+// The key of the base's folder for its files: "DbFilePath", else the
+// base's root; null without either.
+LPCSTR FileFolderKey(ClNfDataBase* db, LPCSTR* root)
+{
+    for (LPCSTR key : {kFileKey, kRootKey}) {
+        if (SUCCEEDED(db->GetKeyValue(key, root, "")) && *root != nullptr && **root != '\0')
+            return key;
+    }
+    return nullptr;
+}
+
+// The file, made full against the base's folder (extracted: taken as it
+// is); false when it is missing, leaves that folder, or (extracted) would
+// start a program.
 bool Locate(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base, ClNfDataBase* db,
             CString* file, CString* folder)
 {
-    *file = path;
-    LPCSTR root = nullptr;
-    const bool joined = !extracted && db != nullptr && SUCCEEDED(db->GetKeyValue(kFileKey, &root, "")) &&
-                        root != nullptr && *root != '\0';
-    if (!extracted) {
-        OrvCombineDbPath(base, kFileKey, *file, target.m_strWorking);
-        if (!target.m_strWorking.IsEmpty()) {
-            *folder = target.m_strWorking;
-            OrvCombineDbPath(base, kFileKey, *folder, nullptr);
-        }
-    }
-    if (!GuiTestPath(db, *file))
-        return false;
     std::string host;
-    if (joined)
-        return GuiCanonicalInside(*file, root, &host);
-    return WinResolvePath(*file, &host) == 0 && !WinDesktopRefuses(host);
+    if (extracted) {
+        *file = path;
+        return GuiTestPath(db, *file) && WinResolvePath(*file, &host) == 0 && !WinDesktopRefuses(host);
+    }
+    if (!GuiLocateBaseFile(base, path, target.m_strWorking, file))
+        return false;
+    if (!target.m_strWorking.IsEmpty()) {
+        LPCSTR root = nullptr;
+        *folder = target.m_strWorking;
+        OrvCombineDbPath(base, FileFolderKey(db, &root), *folder, nullptr);
+    }
+    return true;
 }
 
 }  // namespace
+
+bool GuiLocateBaseFile(const GUID& base, LPCSTR path, LPCSTR working, CString* file)
+{
+    ClNfStorageMaster* master = ClOrvParam::GetSMaster();
+    ClNfDataBase* db = master != nullptr ? master->GetDbFromGuid(base) : nullptr;
+    LPCSTR root = nullptr;
+    LPCSTR key = db != nullptr ? FileFolderKey(db, &root) : nullptr;
+    if (key == nullptr || path == nullptr)
+        return false;
+    *file = path;
+    OrvCombineDbPath(base, key, *file, working);
+    std::string host;
+    return GuiTestPath(db, *file) && GuiCanonicalInside(*file, root, &host);
+}
 
 BOOL GuiOpenBaseFile(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base, LPCSTR arguments)
 {

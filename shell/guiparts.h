@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "platform/com/guid.h"
 #include "platform/win/types.h"
 

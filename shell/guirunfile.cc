@@ -19,16 +19,22 @@ namespace {
 constexpr char kTempPrefix[] = "~Orv";
 constexpr char kStartFailed[] = "Ошибка запуска (%d):\r\n%s\r\nРабочая директория:\r\n%s\r\n\r\nКоманда:\r\n%s";
 
-// The entry's bytes: from the cabinet file, else from the storages of the
-// base that param names (opened when it is not). Null when there are none.
+// The entry's bytes: from the cabinet file of the base, else from the
+// storages of the base that param names (opened when it is not). Null
+// when there are none.
 IStream* OpenEntry(const ClOrvParam& param, const SGuiRunTarget& target)
 {
     if (!target.m_strCabinet.IsEmpty()) {
+        GUID base = GUID_NULL;
+        param.GetDbid(&base);
+        CString cabinet;
+        if (!GuiLocateBaseFile(base, target.m_strCabinet, target.m_strWorking, &cabinet))
+            return nullptr;
         ClStreamCab* cab = DllCanUnload(nullptr);
         if (cab == nullptr)
             return nullptr;
         int flag = 0;
-        if (FAILED(cab->Open(target.m_strCabinet, target.m_strEntry, &flag, 0))) {
+        if (FAILED(cab->Open(cabinet, target.m_strEntry, &flag, 0))) {
             cab->Release();
             return nullptr;
         }

@@ -15,10 +15,12 @@
 //   no extension: "x.exe" runs "x" when that file is beside it. Its
 //   arguments (the address's query) become an argument vector; nothing
 //   passes through a shell. An extracted entry never runs as a program;
-// - a file of a base with a "DbFilePath" must lie inside that folder, or
-//   it is taken as missing; with nothing to join it with, a file that is
-//   executable or a desktop entry is taken as missing too. An extracted
-//   entry is opened where it was written.
+// - a file, and a cabinet whose entry is extracted, must be of a base the
+//   storage master knows and lie inside the base's folder for its files
+//   ("DbFilePath", else its root "DbRootPath"), joined with it; anything
+//   else is taken as missing. An extracted entry is opened where it was
+//   written, unless it would start a program (an executable file, a
+//   desktop entry).
 // GUI thread only.
 #pragma once
 
@@ -44,6 +46,13 @@ BOOL GuiRunProgram(const SGuiRunTarget& target, const GUID& base, LPCSTR argumen
 // the arguments following; nonzero when opened.
 BOOL GuiOpenBaseFile(const SGuiRunTarget& target, LPCSTR path, bool extracted, const GUID& base,
                      LPCSTR arguments);
+
+// path (with the working part, as the address gives them) joined with the
+// folder of base for its files ("DbFilePath", else "DbRootPath") into
+// *file, when base is known to the storage master, the file exists (on
+// the base's disc, which the user may be asked to insert) and it lies
+// inside that folder; false otherwise.
+bool GuiLocateBaseFile(const GUID& base, LPCSTR path, LPCSTR working, CString* file);
 
 // The canonical host path of the entry that path (a Windows-style path)
 // names into *host when it exists and lies inside folder (or is folder),

@@ -18,7 +18,7 @@
 // navigation to a kind without its document answers 0. GUI thread only.
 #pragma once
 
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "platform/com/guid.h"
 #include "platform/win/types.h"
 

@@ -3,7 +3,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
 #include "shell/multifindtree.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "common/model/query.h"
 #include "shell/orvfindprogresssink.h"
-#include "storage/schtxtbase.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/model/storagemaster.h"
 #include "common/model/texthilight.h"
 #include "shell/multifindsearch.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "shell/orvfindparam.h"
 #include "shell/ovitabdoc.h"
 #include "shell/ovitabobjects.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 IMPLEMENT_DYNCREATE(ClNFindDoc, ClOviDoc)
 

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/framework/cstring.h"
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 #include "shell/orvcompilesteps.h"
 
 // The status pictures (bitmap resources of the library).

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/framework/cstring.h"
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 struct ISrvIniData;
 

@@ -23,7 +23,7 @@
 #include "shell/multifindbases.h"
 #include "shell/multifindstore.h"
 #include "shell/ovidoc.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 BEGIN_MESSAGE_MAP(ClOrvMultiFindDlg, CDialog)
 ON_COMMAND(ClOrvMultiFindDlg::IDC_SHOW_LIST, OnShowList)

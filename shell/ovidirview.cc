@@ -11,7 +11,7 @@
 #include "shell/ovifolderchoice.h"
 #include "shell/ovitabdoc.h"
 #include "shell/ovitabobjects.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 IMPLEMENT_DYNCREATE(ClOviDirView, ClSfcTabViewRoot)
 

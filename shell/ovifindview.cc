@@ -1,6 +1,6 @@
 #include "shell/ovifindview.h"
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 #include "shell/findframe.h"
 
 IMPLEMENT_DYNCREATE(ClOviFindView, CView)

@@ -6,7 +6,7 @@
 #include "common/model/orvdocparam.h"
 #include "shell/ovitabdoc.h"
 #include "shell/ovitabobjects.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

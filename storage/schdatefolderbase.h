@@ -25,7 +25,7 @@
 #include "classlib/services/srvinidata.h"
 #include "common/model/docid.h"
 #include "platform/framework/cmdtarget.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "storage/schdatebase.h"
 
 class ACCESS_FOLDER;

@@ -6,7 +6,7 @@
 #include "engine/accessdocattrib.h"
 #include "engine/accmultydb.h"
 #include "platform/framework/olelock.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 
@@ -117,6 +117,19 @@ const ClDocId* ClSchIAllBase::Begin() const
     return m_pAllDocs->GetData() + std::max<int32_t>(m_nCurrent, 0);
 }
 
+template <class Before>
+const ClDocId* ClSchIAllBase::From(Before before) const
+{
+    // Positions come in ascending order between two resets of one search,
+    // but several searches may walk this object in turn (the include and
+    // exclude texts of one control): one asking for a place behind the
+    // current index searches again from the start.
+    const ClDocId* begin = std::min(Begin(), End());
+    if (begin != m_pAllDocs->GetData() && !before(begin[-1]))
+        begin = m_pAllDocs->GetData();
+    return Gallop(begin, End(), before);
+}
+
 const ClDocId* ClSchIAllBase::End() const
 {
     return m_pAllDocs->GetData() + m_pAllDocs->GetSize();
@@ -133,11 +146,8 @@ HRESULT ClSchIAllBase::GetNext(ClDocId* pos)
     }
     const ClDocId* data = m_pAllDocs->GetData();
     const ClDocId* end = End();
-    // The search starts at the current index: positions come in ascending
-    // order between two resets. An index past the end leaves nothing.
     const ClDocId from = *pos;
-    const ClDocId* candidate =
-        from.GetArtId() == 0 ? data : Gallop(std::min(Begin(), end), end, [&](const ClDocId& id) { return !(from < id); });
+    const ClDocId* candidate = from.GetArtId() == 0 ? data : From([&](const ClDocId& id) { return !(from < id); });
     // The other parts of the given document are not another document.
     while (candidate != end && candidate->GetArtId() == pos->GetArtId())
         ++candidate;
@@ -165,7 +175,7 @@ HRESULT ClSchIAllBase::GetNextOrEqual(ClDocId* pos)
     const ClDocId* data = m_pAllDocs->GetData();
     const ClDocId* end = End();
     const ClDocId first(pos->GetArtId(), 0);
-    const ClDocId* found = Gallop(std::min(Begin(), end), end, [&](const ClDocId& id) { return id < first; });
+    const ClDocId* found = From([&](const ClDocId& id) { return id < first; });
     if (found == end) {
         pos->SetUndef();
         m_nCurrent = 0;

@@ -22,7 +22,7 @@
 #include "classlib/services/progressnotify.h"
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 
 class ACCESS_DOC_ATTRIBUTES;
 class ClDocIdArr;
@@ -52,6 +52,11 @@ protected:
     // The elements from the current index on, as a half-open range.
     const ClDocId* Begin() const;
     const ClDocId* End() const;
+    // The first element for which before is false (before holds for a
+    // leading run of the array), searched from the current index when
+    // before holds for every element ahead of it, else from the start.
+    template <class Before>
+    const ClDocId* From(Before before) const;
 
     ACCESS_DOC_ATTRIBUTES* m_pStore = nullptr;
     ISrvProgressNotify* m_pSink = nullptr;

@@ -36,8 +36,8 @@
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/orvdocparam.h"
-#include "search/schinterfaces.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/schinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "storage/tavlightstream.h"
 
 // The check flags as the condition and the highlight data carry them.

@@ -29,8 +29,8 @@
 #include "classlib/services/srvinidata.h"
 #include "engine/refbookid.h"
 #include "platform/framework/cmdtarget.h"
-#include "search/schinterfaces.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/schinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class SEARCH_CONECTION;
 

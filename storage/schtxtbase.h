@@ -35,8 +35,8 @@
 #include "common/model/docid.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/cstring.h"
-#include "search/schinterfaces.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/schinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class A_COORD;
 class ACCESS_MORPH;

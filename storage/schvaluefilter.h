@@ -14,8 +14,8 @@
 
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
-#include "search/schinterfaces.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/schinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class CAccMultyDB;
 

@@ -37,7 +37,7 @@
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class A_COORD;
 class ClAttribBase;

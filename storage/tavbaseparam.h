@@ -1,5 +1,5 @@
 // ClTavBaseParam ("Z9-Kq.DbTavBaseParam.1"): the base parameters
-// (SBaseParam, engine/baseparam.h) of a base that is not open. Given the
+// (SBaseParam, contracts/baseparam.h) of a base that is not open. Given the
 // configuration standing on a base's section ("DBID", "DEFPATH",
 // "DBPATH"), it opens the base's attributes store alone, in technical
 // mode, takes the parameters from its SYSTEM record and closes it again;
@@ -13,7 +13,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClTavBaseParam : public CCmdTarget {
     DECLARE_DYNCREATE(ClTavBaseParam)

@@ -36,7 +36,7 @@
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // The configuration keys of a cabinet storage's section.
 inline constexpr const char* kTavCabFileKey = "CabFile";

@@ -10,7 +10,7 @@
 #include "engine/accmultydb.h"
 #include "platform/win/lebytes.h"
 #include "storage/tavcliplayout.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "classlib/services/srvinidata.h"
 #include "common/model/docid.h"
 #include "platform/framework/cmdtarget.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // The initialisation record of ClTavDoc.
 struct TAV_DOC_INIT {

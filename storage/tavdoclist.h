@@ -33,7 +33,7 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/connpoint.h"
 #include "storage/tavdatasource.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ACCESS_FOLDER;
 class CAccMultyDB;

@@ -24,7 +24,7 @@
 #include "platform/com/oledatasource.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class CAccMultyDB;
 class ClTavFileFileStorage;

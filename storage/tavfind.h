@@ -32,7 +32,7 @@
 #include "common/model/docid.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/cstring.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ACCESS_DOC_ATTRIBUTES;
 class ClFind;

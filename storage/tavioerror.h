@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // Replaces the server-wide callback; null removes it.
 void TavSetIoErrorCallback(TAV_IOERROR_CALLBACK callback);

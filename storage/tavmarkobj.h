@@ -24,7 +24,7 @@
 
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/connpoint.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "storage/tavmarkmap.h"
 
 class ClTavMarkObj : public CCmdTarget {

@@ -31,7 +31,7 @@
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmap.h"
 #include "platform/framework/cmdtarget.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "storage/tavwatcher.h"
 
 class ClAttribBase;

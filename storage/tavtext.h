@@ -8,7 +8,7 @@
 // object, the word index store of the attribute's TypeId and its word-form
 // dictionary, all three held with one reference, or E_FAIL with none held.
 //
-// CreateSearchObject takes a TAV_TEXT_CONDITION (tavinterfaces.h; the size is
+// CreateSearchObject takes a TAV_TEXT_CONDITION (contracts/tavinterfaces.h; the size is
 // not used) and gives the new object in out whatever its Init answered,
 // warnings and errors alike: the caller reads the outcome through
 // TavTextQuery, which this control answers for its last object (E_FAIL

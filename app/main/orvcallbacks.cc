@@ -1,10 +1,10 @@
 // The program's callbacks, bound by the GUI shell library by name on the
-// program's own handle (see "app/orvshellapi.h"). What they do is in
+// program's own handle (see "contracts/orvshellapi.h"). What they do is in
 // "app/orvshellcalls.h"; the toolbar's button groups and default toolbar
 // have no effect.
 #include <type_traits>
 
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "app/orvshellcalls.h"
 #include "platform/ui/uiwinapp.h"
 

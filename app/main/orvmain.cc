@@ -14,6 +14,9 @@
 
 #include "app/orvapp.h"
 #include "app/orvframehost.h"
+#include "base/debwinview.h"
+#include "base/ui/debwinframe.h"
+#include "classlib/ui/orvuihooks.h"
 #include "platform/framework/afxids.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"
@@ -81,6 +84,8 @@ int main(int argc, char** argv)
     // renderer is software): the largest share of the time to the first
     // window. A value the user set stays.
     setenv("GDK_GL", "disable", 0);
+    // The debug window's own window code, before the start-up that opens it.
+    SrvSetDebWndFactory(&DebWndMakeFrame);
     if (!OrvUiInstallHooks()) {
         std::fprintf(stderr, "%s%s\n", AnsiToUtf8("Ошибка загрузки ").c_str(), DisplayName().c_str());
         return 1;

@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "base/debwinres.h"
+#include "platform/win/moduleres.h"
 #include "platform/framework/winmsg.h"
 #include "platform/ui/uiaccel.h"
 #include "platform/ui/uimenu.h"
@@ -61,7 +61,7 @@ TEST(OrvResources, EveryMenuCommandHasAPrompt)
         Commands(bar, &commands);
         for (const UiMenuEntry* entry : commands) {
             char prompt[512];
-            const bool hasPrompt = SrvLoadResString(Folder(), entry->m_command, prompt, sizeof prompt) > 0;
+            const bool hasPrompt = LoadFolderString(Folder(), entry->m_command, prompt, sizeof prompt) > 0;
             EXPECT_TRUE(hasPrompt || UiIsFrameworkCommand(entry->m_command) || withoutPrompt.count(entry->m_command))
                 << entry->m_command;
             EXPECT_EQ(entry->m_checked, entry->m_command == 53250) << entry->m_command;
@@ -69,11 +69,11 @@ TEST(OrvResources, EveryMenuCommandHasAPrompt)
     }
     EXPECT_EQ(UiReadMenu(ReadFile("menu", 137, ".txt")).size(), 1u);
     char prompt[512];
-    ASSERT_GT(SrvLoadResString(Folder(), 57634, prompt, sizeof prompt), 0);
+    ASSERT_GT(LoadFolderString(Folder(), 57634, prompt, sizeof prompt), 0);
     const UiCommandPrompt copy = UiSplitPrompt(prompt);
     EXPECT_EQ(copy.m_status, "Скопировать выделенные объекты  в буфер обмена");
     EXPECT_EQ(copy.m_tip, "Скопировать");
-    ASSERT_GT(SrvLoadResString(Folder(), 32800, prompt, sizeof prompt), 0);
+    ASSERT_GT(LoadFolderString(Folder(), 32800, prompt, sizeof prompt), 0);
     EXPECT_FALSE(UiSplitPrompt(prompt).m_hasTip) << "\"none\": no tooltip";
 }
 

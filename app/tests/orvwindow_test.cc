@@ -5,7 +5,8 @@
 // with status 0 after the exit calls in order, and the loop's idle calls
 // have reached the shell's application object. Without a display, orv ends
 // with status 1 and the "Ошибка загрузки" line on stderr. The run script's
-// screenshot step takes a good picture of the main window and ends orv.
+// screenshot step takes a good picture of the main window and ends orv. The
+// debug window opens in the program when its settings ask for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,39 @@ TEST(OrvWindow, TheRunScriptPhotographsTheMainWindow)
                                 folder.File("stderr.txt") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(folder.File("stderr.txt"));
     EXPECT_GT(fs::exists(folder.File("shot.png")) ? fs::file_size(folder.File("shot.png")) : 0, 0u);
+}
+
+// The debug window that "pelvrin.ini" asks for opens in the program itself
+// (its window code is there from the start), holds its lock in the user's
+// private runtime folder and starts its log.
+TEST(OrvWindow, TheDebugWindowOpensWhenItsSettingsAskForIt)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    ClAppTestFolder folder;
+    folder.Write("Orv.ini", "[Orv]\n");
+    folder.Write("start.ini", "[HKLM\\Software\\Z9\\orv]\nImage=" + TestShellPath("OrvGuiTest") + "\nIniData=Orv," +
+                                  folder.File("Orv.ini") + "," + folder.File("Orv.prm") + "\n");
+    folder.Write("pelvrin.ini", "[Debug]\nDebugWindow=2\nDebLogFile=" + folder.File("deb.log") + "\n");
+    const int status = RunOrv({"-RegIni", folder.File("start.ini")},
+                              {{"XDG_RUNTIME_DIR", folder.File("run")},
+                               {"ORV_REGISTRY_DIR", folder.File("registry")},
+                               {"ORV_PELVRIN_DIR", folder.Path()},
+                               {"ORV_TEST_SHELL_LOG", folder.File("calls.log")},
+                               {"ORV_TEST_SHELL_SCREENSHOT", folder.File("shot.png")}},
+                              folder.File("stderr.txt"));
+    EXPECT_EQ(status, 0) << ReadAll(folder.File("stderr.txt"));
+    const std::vector<std::string> calls = ReadLines(folder.File("calls.log"));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "window JXWDebugWindow shown=1"), calls.end())
+        << ::testing::PrintToString(calls);
+    EXPECT_EQ(ReadAll(folder.File("deb.log")).rfind("\n\nLog Start\n\n", 0), 0u) << ReadAll(folder.File("deb.log"));
+    std::vector<std::string> locks;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder.File("run/orv"), missing)) {
+        if (entry.path().filename().string().rfind("orv-debwin-", 0) == 0)
+            locks.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(locks.size(), 1u);
 }
 
 TEST(OrvWindow, WithoutADisplayEndsWithTheLoadingError)

@@ -7,7 +7,7 @@
 
 #include "app/orvoptionspages.h"
 #include "app/orvshellcalls.h"
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 #include "platform/ui/uidoctemplate.h"
 #include "platform/ui/uiwinapp.h"
 #include "platform/ui/uiwnd.h"

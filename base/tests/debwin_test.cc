@@ -233,6 +233,64 @@ TEST(DebWndLock, OneHolderPerDesktopEvenAcrossProcesses)
     std::filesystem::remove_all(folder);
 }
 
+// The lock lives where only this user's processes reach: the private
+// runtime folder, or a folder of the caller's that is checked the same way;
+// a planted link or a folder others can enter is refused, never used.
+TEST(DebWndLock, OnlyInAPrivateFolderAndNeverThroughALink)
+{
+    const std::string folder = MakeTempFolder();
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const char* savedTemp = std::getenv("TMPDIR");
+    const std::string runtime = savedRuntime != nullptr ? savedRuntime : "";
+    const std::string temp = savedTemp != nullptr ? savedTemp : "";
+
+    // $XDG_RUNTIME_DIR: its folder of the program's.
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    {
+        ClDebWndLock lock;
+        ASSERT_TRUE(lock.Acquire());
+        EXPECT_EQ(lock.FilePath().rfind(folder + "/orv/orv-debwin-", 0), 0u) << lock.FilePath();
+    }
+    // Without it, a folder of this user's in the temporary folder; one that
+    // others may enter is refused and nothing is made in it.
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    const std::string own = folder + "/orv-" + std::to_string(::geteuid());
+    {
+        ClDebWndLock lock;
+        ASSERT_TRUE(lock.Acquire());
+        EXPECT_EQ(lock.FilePath().rfind(own + "/", 0), 0u) << lock.FilePath();
+        EXPECT_EQ(std::filesystem::status(own).permissions(), std::filesystem::perms::owner_all);
+    }
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directory(own);
+    std::filesystem::permissions(own, std::filesystem::perms::all);
+    {
+        ClDebWndLock lock;
+        EXPECT_FALSE(lock.Acquire());
+        EXPECT_TRUE(std::filesystem::is_empty(own));
+    }
+    runtime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    temp.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", temp.c_str(), 1);
+
+    // A link in the lock file's place is not followed: its target is not made.
+    const std::string linked = folder + "/linked";
+    std::filesystem::create_directory(linked, folder);
+    std::filesystem::permissions(linked, std::filesystem::perms::owner_all);
+    {
+        ClDebWndLock probe(linked);
+        ASSERT_TRUE(probe.Acquire());
+        const std::string file = probe.FilePath();
+        probe.Release();
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(folder + "/target", file);
+    }
+    ClDebWndLock lock(linked);
+    EXPECT_FALSE(lock.Acquire());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/target"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DebWindowTest, NoWindowWhenTheSettingsSayNone)
 {
     for (const char* section : {"", "DebugWindow=0\n"}) {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "base/debwinbox.h"
-#include "base/debwinres.h"
+#include "platform/win/moduleres.h"
 #include "platform/win/module.h"
 
 namespace {
@@ -124,22 +124,22 @@ TEST(DebResStrings, ReadByIdCutAndConverted)
            "x102 not an id\n"
            "103\n";
     char text[64];
-    EXPECT_EQ(SrvLoadResString(folder, 100, text, sizeof text), 6);
+    EXPECT_EQ(LoadFolderString(folder, 100, text, sizeof text), 6);
     EXPECT_STREQ(text, "Ошибка") << "UTF-8 on disk, Windows-1251 inside; the first line wins";
-    EXPECT_EQ(SrvLoadResString(folder, 101, text, sizeof text), 17);
+    EXPECT_EQ(LoadFolderString(folder, 101, text, sizeof text), 17);
     EXPECT_STREQ(text, "Файл %s\nне найден");
-    EXPECT_EQ(SrvLoadResString(folder, 101, text, 5), 4);
+    EXPECT_EQ(LoadFolderString(folder, 101, text, 5), 4);
     EXPECT_STREQ(text, "Файл") << "cut to the buffer";
     for (UINT missing : {102u, 103u, 999u}) {
         text[0] = 'x';
-        EXPECT_EQ(SrvLoadResString(folder, missing, text, sizeof text), 0) << missing;
+        EXPECT_EQ(LoadFolderString(folder, missing, text, sizeof text), 0) << missing;
         EXPECT_STREQ(text, "");
     }
-    EXPECT_EQ(SrvLoadResString(folder + "/none", 100, text, sizeof text), 0);
-    EXPECT_EQ(SrvLoadResString(folder, 100, text, 0), 0);
+    EXPECT_EQ(LoadFolderString(folder + "/none", 100, text, sizeof text), 0);
+    EXPECT_EQ(LoadFolderString(folder, 100, text, 0), 0);
     std::filesystem::remove_all(folder);
 
-    const std::string kitFolder = SrvResourceFolder(ModuleFromAddress(reinterpret_cast<const void*>(&MessageBoxX)));
+    const std::string kitFolder = ModuleResourceFolder(ModuleFromAddress(reinterpret_cast<const void*>(&MessageBoxX)));
     EXPECT_EQ(std::filesystem::path(kitFolder).filename(), "libKitCom.res");
-    EXPECT_EQ(SrvResourceFolder(reinterpret_cast<HMODULE>(&text)), "") << "not a module";
+    EXPECT_EQ(ModuleResourceFolder(reinterpret_cast<HMODULE>(&text)), "") << "not a module";
 }

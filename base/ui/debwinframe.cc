@@ -181,11 +181,3 @@ IDebWndView* DebWndMakeFrame(HWND owner, ClDebWindow* model)
     wxWindow* parent = UiFindWindow(owner);
     return new ClDebWndFrame(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr, model);
 }
-
-namespace {
-
-// Installed when the library is loaded, before any start-up code of the
-// program runs; KitCom keeps the factory until it is replaced.
-const bool g_factoryInstalled = (SrvSetDebWndFactory(&DebWndMakeFrame), true);
-
-}  // namespace

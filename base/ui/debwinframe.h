@@ -9,9 +9,11 @@
 // IDebWndView. The list covers the client area one pixel wider on each
 // side. Line changes from other threads are handed to the GUI thread.
 //
-// Loading this library installs DebWndMakeFrame as KitCom's debug-window
-// factory, so a program that links it gets the window when "pelvrin.ini"
-// asks for one (the window layer's start-up opens it).
+// A program installs DebWndMakeFrame as KitCom's debug-window factory
+// (SrvSetDebWndFactory) before the window layer's start-up, which opens
+// the window when "pelvrin.ini" asks for one. Installing it is also what
+// keeps this library among the program's own: the linker drops a library
+// nothing calls.
 #pragma once
 
 #include <wx/frame.h>

@@ -4,7 +4,7 @@
 // deleted, then the document when it deletes itself).
 #pragma once
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 
 class ClOleDoc : public COleDocument {
     DECLARE_DYNCREATE(ClOleDoc)

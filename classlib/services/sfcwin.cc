@@ -3,7 +3,6 @@
 namespace {
 
 SFC_WINDOW_HOOKS g_hooks = {};
-HINSTANCE g_resourceModule = nullptr;
 
 constexpr UINT_PTR kLargestMenuId = 65535;
 
@@ -16,7 +15,7 @@ void SfcSetWindowHooks(const SFC_WINDOW_HOOKS* hooks)
 
 HIMAGELIST SrvImageList_Create(LPCSTR description)
 {
-    SfcPictureDesc desc;
+    PictureDesc desc;
     if (!SfcParseImageListDesc(description, &desc) || g_hooks.pfnImageListLoad == nullptr)
         return nullptr;
     HIMAGELIST whole = g_hooks.pfnImageListLoad(&desc);
@@ -89,26 +88,21 @@ BOOL SrvImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay)
 
 HICON SfcLoadIcon(LPCSTR description)
 {
-    SfcPictureDesc desc;
+    PictureDesc desc;
     if (!SfcParseIconDesc(description, &desc) || g_hooks.pfnIconLoad == nullptr)
         return nullptr;
     return g_hooks.pfnIconLoad(&desc);
 }
 
-HINSTANCE SfcGetResourceHandle()
-{
-    return g_resourceModule;
-}
-
 SFC_MANAGE_RESOURCE::SFC_MANAGE_RESOURCE(HINSTANCE module)
-    : m_previous(g_resourceModule)
+    : m_previous(AfxGetResourceHandle())
 {
-    g_resourceModule = module;
+    AfxSetResourceHandle(module);
 }
 
 SFC_MANAGE_RESOURCE::~SFC_MANAGE_RESOURCE()
 {
-    g_resourceModule = m_previous;
+    AfxSetResourceHandle(m_previous);
 }
 
 SFC_MANAGE_RESOURCE& SFC_MANAGE_RESOURCE::operator=(const SFC_MANAGE_RESOURCE& other)
@@ -129,7 +123,7 @@ UINT SfcContextMenu(UINT_PTR menuIdOrMenu, LPCSTR subMenu, const POINT* point, H
         return g_hooks.pfnContextMenu(reinterpret_cast<HMENU>(menuIdOrMenu), 0, nullptr, nullptr, point, owner);
     if (subMenu == nullptr || *subMenu == 0)
         return 0;
-    return g_hooks.pfnContextMenu(nullptr, static_cast<UINT>(menuIdOrMenu), g_resourceModule, subMenu, point, owner);
+    return g_hooks.pfnContextMenu(nullptr, static_cast<UINT>(menuIdOrMenu), AfxGetResourceHandle(), subMenu, point, owner);
 }
 
 HWND SfcGetParentFrame(HWND window)

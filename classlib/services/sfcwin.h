@@ -10,18 +10,14 @@
 #pragma once
 
 #include "classlib/services/sfcwindesc.h"
+#include "platform/framework/resmodule.h"
 #include "platform/win/types.h"
-
-struct _IMAGELIST;
-typedef _IMAGELIST* HIMAGELIST;
-struct HMENU__;
-typedef HMENU__* HMENU;
 
 struct SFC_WINDOW_HOOKS {
     // The bitmap of desc cut into images of desc->m_width (the bitmap's
     // height; RGB(0, 128, 128) transparent) in a new list; null when the
     // module or the bitmap cannot be loaded. The module is freed again.
-    HIMAGELIST (*pfnImageListLoad)(const SfcPictureDesc* desc);
+    HIMAGELIST (*pfnImageListLoad)(const PictureDesc* desc);
     // A new list with the same image size and the same images.
     HIMAGELIST (*pfnImageListCopy)(HIMAGELIST list);
     void (*pfnImageListDestroy)(HIMAGELIST list);
@@ -32,7 +28,7 @@ struct SFC_WINDOW_HOOKS {
     BOOL (*pfnImageListAddIcon)(HIMAGELIST target, HIMAGELIST source, int index);
     // The icon of desc: image m_first of the cut bitmap when m_hasIndex,
     // else the module's icon resource at its default size; null when none.
-    HICON (*pfnIconLoad)(const SfcPictureDesc* desc);
+    HICON (*pfnIconLoad)(const PictureDesc* desc);
     // Tracks the popup menu (menu, or the popup named subMenu of menu
     // resource menuId in resourceModule) at point for owner; the chosen
     // command or 0. The command is sent to owner as WM_COMMAND.
@@ -80,7 +76,10 @@ BOOL SrvImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 HICON SfcLoadIcon(LPCSTR description);
 
 // The current resource module of the class library (null: the program).
-HINSTANCE SfcGetResourceHandle();
+inline HINSTANCE SfcGetResourceHandle()
+{
+    return AfxGetResourceHandle();
+}
 
 // Makes a module the current resource module while it lives.
 struct SFC_MANAGE_RESOURCE {

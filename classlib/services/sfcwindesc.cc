@@ -20,7 +20,7 @@ bool Number(const CString& text, int* value)
     return true;
 }
 
-bool ModuleAndResource(const CString& module, const CString& resource, SfcPictureDesc* desc)
+bool ModuleAndResource(const CString& module, const CString& resource, PictureDesc* desc)
 {
     if (module.IsEmpty() || resource.IsEmpty())
         return false;
@@ -36,7 +36,7 @@ bool ModuleAndResource(const CString& module, const CString& resource, SfcPictur
     return true;
 }
 
-bool Width(const CString& text, SfcPictureDesc* desc)
+bool Width(const CString& text, PictureDesc* desc)
 {
     if (text.IsEmpty())
         return true;
@@ -45,9 +45,9 @@ bool Width(const CString& text, SfcPictureDesc* desc)
 
 }  // namespace
 
-bool SfcParseImageListDesc(const char* description, SfcPictureDesc* desc)
+bool SfcParseImageListDesc(const char* description, PictureDesc* desc)
 {
-    *desc = SfcPictureDesc();
+    *desc = PictureDesc();
     CString module, bitmap, width, first, count;
     if (SfcParseString(description, ',', &module, &bitmap, &width, &first, &count, nullptr) <= 0)
         return false;
@@ -58,9 +58,9 @@ bool SfcParseImageListDesc(const char* description, SfcPictureDesc* desc)
     return count.IsEmpty() || Number(count, &desc->m_count);
 }
 
-bool SfcParseIconDesc(const char* description, SfcPictureDesc* desc)
+bool SfcParseIconDesc(const char* description, PictureDesc* desc)
 {
-    *desc = SfcPictureDesc();
+    *desc = PictureDesc();
     CString module, icon, width, index;
     if (SfcParseString(description, ',', &module, &icon, &width, &index, nullptr) <= 0)
         return false;

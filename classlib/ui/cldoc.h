@@ -20,7 +20,7 @@
 
 #include <vector>
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 
 class CView;
 

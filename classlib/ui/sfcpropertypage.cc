@@ -9,7 +9,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "base/debwinres.h"
+#include "platform/win/moduleres.h"
 #include "classlib/services/sfcwin.h"
 #include "classlib/ui/sfcpagedirty.h"
 #include "platform/com/combase.h"
@@ -189,7 +189,7 @@ HRESULT ClOlePropertyPage::XPropertyPage::GetPageInfo(LPSTR* title, SIZE* size)
     if (!module.Attach(pThis->m_hResources) || !UiLoadDialog(module, std::to_string(pThis->m_nDialogId), &dialog))
         return E_FAIL;
     char caption[256] = "";
-    const int length = SrvLoadModuleString(pThis->m_hResources, pThis->m_nCaptionId, caption, sizeof caption);
+    const int length = LoadModuleString(pThis->m_hResources, pThis->m_nCaptionId, caption, sizeof caption);
     *title = static_cast<LPSTR>(CoTaskMemAlloc(static_cast<size_t>(length) + 1));
     if (*title == nullptr)
         return E_OUTOFMEMORY;

@@ -30,6 +30,7 @@
 // The interface is declared here once for every GUI object and every host.
 #pragma once
 
+#include "classlib/services/srvguiobjid.h"
 #include "platform/com/guid.h"
 #include "platform/com/unknwn.h"
 #include "platform/framework/msgmap.h"
@@ -38,8 +39,6 @@ class CObject;
 class CView;
 class CWnd;
 
-// {45BC5E40-DA74-11D2-866F-04B002C10000}
-inline constexpr IID IID_ISrvGuiObj = {0x45BC5E40, 0xDA74, 0x11D2, {0x86, 0x6F, 0x04, 0xB0, 0x02, 0xC1, 0x00, 0x00}};
 
 // The update record of OnUpdate: the view's OnUpdate arguments. The hint
 // is pointer-sized, since some senders pass a text in it.

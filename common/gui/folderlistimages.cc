@@ -6,7 +6,7 @@
 #include "classlib/services/sfcwin.h"
 #include "common/gui/folderlist.h"
 #include "common/gui/folderlistdata.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

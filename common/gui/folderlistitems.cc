@@ -9,7 +9,7 @@
 #include "common/gui/folderlistdata.h"
 #include "common/model/orvparamcstrim.h"
 #include "platform/com/objidl.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 bool ClOrvFolderList::SelectItem(int item)
 {

@@ -8,7 +8,7 @@
 #include "classlib/services/srvname.h"
 #include "common/gui/folderlistobjs.h"
 #include "platform/com/combase.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 const char kOrvNoObjectText[] = "***###***";
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 const char kOrvBadText[] = "***";
 

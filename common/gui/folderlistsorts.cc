@@ -1,7 +1,7 @@
 // ClOrvFolderList: the sorts and the column answers.
 #include "classlib/services/srvcache.h"
 #include "common/gui/folderlist.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 ClOrvFolderListObjSort* ClOrvFolderList::CurrentSort() const
 {
@@ -30,15 +30,16 @@ int ClOrvFolderList::SetSort(LONG_PTR handle, BOOL ascending, int item)
         return item;
     if (m_pCache)
         m_pCache->Reset();
-    // Callers pass 0 for "no item" and select the first row themselves, so
-    // only a row above 0 is remembered and followed.
-    if (item > 0)
+    // The item is followed to its new place, the first row's as any other
+    // (it is the list's selection mark, the anchor of a Shift+click); a
+    // negative item names none.
+    if (item >= 0)
         m_pList->SetMark(item);
     m_pList->Sort(static_cast<TavAttr*>(attribute), direction, sort->fMix() != 0);
     attribute->Release();
     m_hCurrentSort = handle;
     sort->SetAscending(direction);
-    return item > 0 ? m_pList->GetMark() : item;
+    return item >= 0 ? m_pList->GetMark() : item;
 }
 
 int ClOrvFolderList::GetCurrentSortIndex() const

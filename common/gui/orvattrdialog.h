@@ -14,7 +14,7 @@
 #include "classlib/ui/sfcdialog.h"
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/orvformview.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvAttrDialog : public ClSfcDialog {
     DECLARE_DYNAMIC(ClOrvAttrDialog)

@@ -27,7 +27,7 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/orvcomlistcore.h"
 #include "common/gui/orvcomlistiface.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class CCmdUI;
 

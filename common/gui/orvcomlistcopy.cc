@@ -3,7 +3,7 @@
 #include "common/gui/orvcomlistcore.h"
 #include "classlib/services/msgboxhook.h"
 #include "common/gui/orvcopypaste.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

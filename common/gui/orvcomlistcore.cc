@@ -8,7 +8,7 @@
 #include "platform/com/combase.h"
 #include "platform/com/ocidl.h"
 #include "platform/com/unknwn.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -46,7 +46,7 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/gui/orvicomtree.h"
 #include "common/model/coord.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 struct IConnectionPoint;
 class CCmdUI;

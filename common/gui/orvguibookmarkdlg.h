@@ -27,7 +27,7 @@
 
 #include "common/model/orvguibookmark.h"
 #include "platform/ui/uidialog.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvComTree;
 struct ISrvGuiObj;

@@ -4,7 +4,7 @@
 #include "common/model/namespacetable.h"
 #include "common/model/orvurl.h"
 #include "platform/framework/olelock.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 BEGIN_INTERFACE_MAP(ClOrvHtmBrowserSink, CCmdTarget)
     INTERFACE_PART(ClOrvHtmBrowserSink, IID_OrvIHtmlBrowserEvents, BrowserEvents)

@@ -1,6 +1,6 @@
 #include "common/gui/orvlisteventslink.h"
 
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 void ClOrvListEventsLink::Advise(ISrvGetInterface* source, IUnknown* sink)
 {

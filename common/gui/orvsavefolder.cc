@@ -9,7 +9,7 @@
 #include "common/gui/orvcomguiresources.h"
 #include "platform/framework/olelock.h"
 #include "platform/win/fileapi.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 ORV_DEFINE_GUID(IID_OrvISaveFolderWriter, 0x523E6450, 0x5028, 0x11D5, 0xB4, 0xA2, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC3);
 ORV_DEFINE_GUID(IID_OrvISaveFolderOptions, 0x5EF20F10, 0x50F1, 0x11D5, 0xB4, 0xA3, 0x00, 0x50, 0xBA, 0x85, 0x50, 0xC3);

@@ -6,7 +6,7 @@
 #include "common/gui/orvsavefolder.h"
 #include "common/model/docid.h"
 #include "common/model/orvhelpers.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

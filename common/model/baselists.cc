@@ -12,7 +12,7 @@
 #include "common/model/namespacetable.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/winpath.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

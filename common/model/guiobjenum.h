@@ -2,7 +2,7 @@
 // section with one sub-section per object.
 #pragma once
 
-#include "classlib/ui/srvguiobj.h"
+#include "classlib/services/srvguiobjid.h"
 #include "platform/com/guid.h"
 #include "platform/win/hresult.h"
 

@@ -8,7 +8,7 @@
 #include "common/model/htmlpagesave.h"
 #include "common/model/orvurl.h"
 #include "platform/win/winpath.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

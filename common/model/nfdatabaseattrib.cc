@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 ClNfAttrib::ClNfAttrib()
 {

@@ -5,7 +5,7 @@
 
 #include "classlib/services/srvenum.h"
 #include "common/model/storagemaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 ClNfStorageInfo::ClNfStorageInfo(ClNfStorageMaster* master) : m_arrDataBases(true), m_pMaster(master)
 {

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/model/orvparamquery.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 IMPLEMENT_DYNCREATE(ClOrvDocParam, ClOrvParam)
 

@@ -7,7 +7,7 @@
 #include "common/model/orvdocparam.h"
 #include "common/model/orvparamheld.h"
 #include "common/model/storagemaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/model/orvparam.h"
 #include "common/model/orvparamheld.h"
 #include "common/model/storagemaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "common/model/hilightdata.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // Sets *out to null; highlight data with id -1 (or none) gives S_OK and no
 // highlighter without reading the configuration. Otherwise creates the

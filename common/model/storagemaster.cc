@@ -16,7 +16,7 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/cfile.h"
 #include "platform/win/fileapi.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/win/hresult.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 
@@ -187,13 +187,16 @@ HRESULT ClNfStorageInfo::GetStorageInterface(void** out)
         return E_FAIL;
     *out = nullptr;
     if (!m_pStorage) {
+        // The index-only storage goes first: a base in edit mode opens its
+        // stores for one storage at a time, so the full one could not open
+        // while it lives.
+        if (m_pStorageIndexOnly)
+            m_pStorageIndexOnly->Release();
+        m_pStorageIndexOnly = nullptr;
         TavStorage* made = nullptr;
         if (FAILED(CreateStorage(&made, 0)))
             return E_FAIL;
         m_pStorage = made;
-        if (m_pStorageIndexOnly)
-            m_pStorageIndexOnly->Release();
-        m_pStorageIndexOnly = nullptr;
     }
     m_pStorage->AddRef();
     *out = m_pStorage;

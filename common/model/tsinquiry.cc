@@ -7,7 +7,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/nfdatabaseattrib.h"
 #include "common/model/nfstorageinfo.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

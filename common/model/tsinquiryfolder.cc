@@ -7,7 +7,7 @@
 #include "common/model/coord.h"
 #include "common/model/docid.h"
 #include "common/model/tsinquiry.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "common/model/nfdatabaseattrib.h"
 #include "common/model/tsinquiry.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 TInquiryItem::TInquiryItem(TSInquiry* inquiry, ClNfAttrib* attribute)
     : Q4BaseObj(nullptr, 0, attribute ? attribute->GetName() : nullptr)

@@ -26,7 +26,7 @@
 #include "common/model/tsinquiry.h"
 #include "common/model/tsinquiryxmlread.h"
 #include "platform/win/lebytes.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "common/model/tsinquiry.h"
 #include "common/model/tsinquiryxmlread.h"
 #include "platform/win/lebytes.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -370,6 +370,37 @@ TEST_F(AccessFolderTest, PasteFlagsAndUniqueNames)
     }
 }
 
+// A cycle on disk in the source (C holds A again, as a damaged store or
+// another program may leave it): the paste copies each folder of the cycle
+// once and ends, leaving a sound target.
+TEST_F(AccessFolderTest, PasteOfACycleCopiesEachFolderOnce)
+{
+    ClTreeTestStore* source = Store();
+    const uint32_t a = Folder(source, "A", 0);
+    const uint32_t b = Folder(source, "B", a);
+    const uint32_t c = Folder(source, "C", b);
+    Doc(source, 1, a);
+    Doc(source, 2, c);
+    ASSERT_TRUE(source->TestAttachSubFolderUnguarded(c, a));
+
+    ClTreeTestStore* target = Store();
+    const uint32_t into = Folder(target, "Цель", 0);
+    const uint32_t folders[] = {a};
+    EXPECT_TRUE(target->Paste(into, source, 1, folders, 0, nullptr, 0, nullptr, nullptr));
+    EXPECT_EQ(ChainCodes(), std::vector<uint16_t>{});
+    const uint32_t pastedA = target->FindSubFolder(into, "A");
+    ASSERT_NE(pastedA, 0u);
+    const uint32_t pastedB = target->FindSubFolder(pastedA, "B");
+    ASSERT_NE(pastedB, 0u);
+    const uint32_t pastedC = target->FindSubFolder(pastedB, "C");
+    ASSERT_NE(pastedC, 0u);
+    EXPECT_EQ(SubNames(target, pastedC), std::set<std::string>{});
+    EXPECT_EQ(DocNumbers(target, pastedA), std::set<uint32_t>{1});
+    EXPECT_EQ(DocNumbers(target, pastedC), std::set<uint32_t>{2});
+    // The source's cycle goes again, so that the checker finds it sound.
+    ASSERT_TRUE(source->DettachSubFolder(c, a)) << testing::PrintToString(ChainCodes());
+}
+
 std::vector<uint32_t> Addresses(const DBA_ARRAY& array)
 {
     std::vector<uint32_t> out;

@@ -280,6 +280,26 @@ TEST_P(DocMarkTest, FoldersAreCopiedByNameMergingIntoExistingOnes)
     EXPECT_EQ(m_source->GetNumberSubDocument(m_cases), 3);
 }
 
+// A cycle on disk in the source ("Архив" holds "Дела" again): the copy
+// takes each folder of the cycle once and ends.
+TEST_P(DocMarkTest, ACycleInTheSourceIsCopiedOnce)
+{
+    MakeSource();
+    ASSERT_TRUE(m_source->TestAttachSubFolderUnguarded(m_archive, m_cases));
+    const uint32_t target = Folder("Копии", m_root);
+    const uint32_t folders[] = {m_cases};
+    EXPECT_TRUE(m_store->Paste(target, m_source, 1, folders, 0, nullptr, 0, nullptr, nullptr));
+    const uint32_t cases = m_store->FindSubFolder(target, "Дела");
+    ASSERT_NE(cases, 0u);
+    const uint32_t archive = m_store->FindSubFolder(cases, "Архив");
+    ASSERT_NE(archive, 0u);
+    EXPECT_TRUE(m_store->FindSubFolder(archive, "Дела") == 0);
+    EXPECT_EQ(Marked(archive), std::set<std::string>{"4||" + kNoPosition});
+    EXPECT_EQ(Records().size(), 3u);
+    // The source's cycle goes again, so that the checker finds it sound.
+    ASSERT_TRUE(m_source->DettachSubFolder(m_archive, m_cases)) << testing::PrintToString(ChainCodes());
+}
+
 TEST_P(DocMarkTest, AnotherBaseWithoutItsAssemblyPastesNothing)
 {
     MakeSource();

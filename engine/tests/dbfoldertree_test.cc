@@ -215,6 +215,44 @@ TEST_F(DbFolderTest, DeletingThroughOneParentAndThroughTheLast)
     ASSERT_TRUE(m_store->AttachSubFolder(m_root, loose));
 }
 
+// A pair whose first folder does not hold the second names no folder of
+// the tree to delete: nothing goes, the answer is false with the wrong
+// path's code (7451) and the deletion's (7035), and the tree stays whole.
+TEST_F(DbFolderTest, DeletingAFolderThroughOneThatDoesNotHoldItDeletesNothing)
+{
+    MakeAndOpen();
+    // root - A - S (document 1), root - B; a folder of no parent.
+    const uint32_t a = Folder("A", m_root);
+    const uint32_t b = Folder("B", m_root);
+    const uint32_t s = Folder("S", a);
+    const uint32_t orphan = Folder("orphan", 0);
+    Doc(1, s);
+    const struct {
+        const char* what;
+        uint32_t parent;
+        uint32_t folder;
+    } cases[] = {
+        {"the root as its own parent", m_root, m_root},
+        {"a folder of no parent", b, orphan},
+        {"a folder of another parent", b, s},
+        {"a grandchild", m_root, s},
+        {"a parent under its child", s, a},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(m_store->DeleteFolder(c.parent, c.folder));
+        EXPECT_EQ(ChainCodes(), (Codes{7451, 7035}));
+        CleareError();
+        EXPECT_EQ(m_store->GetRootFolder(), m_root);
+        EXPECT_EQ(SubNames(m_root), (std::set<std::string>{"A", "B"}));
+        EXPECT_EQ(SubNames(a), std::set<std::string>{"S"});
+        EXPECT_EQ(m_store->FindFolderByName("orphan", true), orphan);
+        EXPECT_EQ(Closure(m_root), Numbers{1});
+        EXPECT_EQ(ChainCodes(), Codes{});
+    }
+    ASSERT_TRUE(m_store->AttachSubFolder(m_root, orphan));
+}
+
 int Record(uint32_t folder, uint32_t, int, void* user)
 {
     static_cast<std::vector<uint32_t>*>(user)->push_back(folder);

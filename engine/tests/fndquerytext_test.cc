@@ -136,9 +136,13 @@ TEST_F(FndQueryTextTest, TextsParseIntoTreesWithTheirResultsAndLists)
         {"!стол-книга", true, FND_PARSE_OK, "", "near(!стол,!книга)", {}, {}},
         {"ab-cd-ef", true, FND_PARSE_MEANINGLESS, "", "false", {"ab", "cd", "ef"}, {}},
         {"ab-cd-ef a", false, FND_PARSE_NOT_FOUND, "", "a", {"ab", "cd", "ef"}, {}},
-        // Words with a '-' are looked up as they stand and never listed.
-        {"2-3", true, FND_PARSE_OK, "", "false", {}, {}},
-        {"a-bc", false, FND_PARSE_OK, "", "empty", {}, {}},
+        // A word with a '-' that the text keeps whole is looked up as it
+        // stands and, missing, listed as any word is.
+        {"x-1", true, FND_PARSE_OK, "", "x-1", {}, {}},
+        {"2-3", true, FND_PARSE_MEANINGLESS, "", "false", {"2-3"}, {}},
+        {"a-bc", false, FND_PARSE_MEANINGLESS, "", "empty", {"a-bc"}, {}},
+        {"a 2-3", false, FND_PARSE_NOT_FOUND, "", "a", {"2-3"}, {}},
+        {"ab- a", true, FND_PARSE_MEANINGLESS, "", "false", {"ab-"}, {}},
         {"ab--", true, FND_PARSE_MEANINGLESS, "", "false", {"ab"}, {}},
         {"ст\xADол", true, FND_PARSE_OK, "", "стол", {}, {}},
         {"! a", true, FND_PARSE_OK, "", "a", {}, {}},

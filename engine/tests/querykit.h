@@ -7,7 +7,8 @@
 // Words (id (0, n)): a 1, b 2, c 3, d 4, e 5, стол 6, книга 7, или 8, all 9
 // (in every document, a stand-in for a base's all-documents object), and
 // the hundred template words tpl000 .. tpl099 (100 .. 199), so "tpl*"
-// matches exactly as many words as a word may stand for. The synonym
+// matches exactly as many words as a word may stand for, and x-1 (200), a
+// hyphenated word that a query keeps whole. The synonym
 // dictionary gives e the expression "c d" (c near d). Document 1 holds
 // every word once; document 10 holds стол at 1 and 50 and книга at 3 and
 // 100, so that only 1 and 3 stand within a near window of distance 6.
@@ -47,6 +48,7 @@ public:
             std::snprintf(word, sizeof word, "tpl%03d", i);
             Add(&source, word, 100 + i);
         }
+        Add(&source, "x-1", 200);
         ClWordIndexDocument all{1, 0, {}};
         uint32_t position = 1;
         for (const ClWordIndexWord& word : source.m_words)

@@ -13,7 +13,7 @@
 #include "guiobjects/shifttreemodel.h"
 #include "guiobjects/shifttreerules.h"
 #include "platform/framework/winmsg.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main document's address and type: name space and path joined under
-// the program's scheme, backslashes turned only before '#' or '?', and
-// "text/html" only for ".htm..." extensions in any case.
+// the program's scheme, backslashes turned only before '#' or '?'; a page
+// by its bytes, else by its name, else plain text.
 #include <gtest/gtest.h>
 
 #include "htmlview/mshtmladdress.h"
@@ -28,23 +28,38 @@ TEST(MsHtmlAddress, DisplayNameOfNameSpaceAndPath)
     }
 }
 
-TEST(MsHtmlAddress, ContentTypeFromTheExtension)
+// A page is shown as a page whatever its name; other text by its name's
+// type; anything else as plain text, never left to the engine (which
+// shows nothing for a stream without a type).
+TEST(MsHtmlAddress, ContentTypeFromTheBytesThenTheName)
 {
+    const std::string page = "<html><body>x</body></html>";
+    const std::string text = "Just text";
     struct Case {
         const char* name;
+        const std::string& bytes;
         const char* type;
     };
     const Case cases[] = {
-        {"Orvp://ns/a.htm", "text/html"},
-        {"Orvp://ns/a.HTML", "text/html"},
-        {"Orvp://ns/a.Htmx", "text/html"},
-        {"Orvp://ns/a.ht", ""},
-        {"Orvp://ns/a.txt", ""},
-        {"Orvp://ns/", ""},
+        {"Orvp://ns/a.htm", text, "text/html"},
+        {"Orvp://ns/a.HTML", text, "text/html"},
+        {"Orvp://ns/a.Htmx", text, "text/html"},
+        {"Orvp://ns/a.htm#part", text, "text/html"},
+        {"Orvp://ns/a.htm?x=1", text, "text/html"},
+        {"Orvp://ns/a.shtml", text, "text/html"},
+        {"Orvp://ns/", page, "text/html"},
+        {"Orvp://ns/page", page, "text/html"},
+        {"Orvp://ns/a.asp", page, "text/html"},
+        {"Orvp://ns/a.txt", page, "text/html"},
+        {"Orvp://ns/a.txt", text, "text/plain"},
+        {"Orvp://ns/p.png", text, "image/png"},
+        {"Orvp://ns/a.ht", text, "text/plain"},
+        {"Orvp://ns/", text, "text/plain"},
+        {"Orvp://ns/d.htm/file", text, "text/plain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MsHtmlContentType(c.name), c.type);
+        EXPECT_EQ(MsHtmlContentType(c.name, c.bytes), c.type);
     }
 }
 

@@ -156,10 +156,12 @@ TEST_F(MsHtmlDocTest, LoadShowsTheStreamUnderItsAddress)
         const char* address;
         const char* type;
     };
+    // The page is a page under any name, also without one.
     const Case cases[] = {
-        {nullptr, "Orvp://Ns/", ""},
+        {nullptr, "Orvp://Ns/", "text/html"},
         {"Папка\\Стр.HTML", "Orvp://Ns/Папка/Стр.HTML", "text/html"},
-        {"pic\\a.gif?x\\y", "Orvp://Ns/pic/a.gif?x\\y", ""},
+        {"pic\\a.gif?x\\y", "Orvp://Ns/pic/a.gif?x\\y", "text/html"},
+        {"стр.shtml", "Orvp://Ns/стр.shtml", "text/html"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(LoadPage(browser, c.path, "<p>текст</p>"), S_OK) << c.address;

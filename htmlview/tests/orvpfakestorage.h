@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/streammem.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClOrvpFakeStorage : public TavFileStorage {
 public:

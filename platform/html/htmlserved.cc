@@ -65,16 +65,21 @@ void HtmlWithdrawMainDocument(const void* owner)
     Served().erase(owner);
 }
 
-bool HtmlFindServedDocument(const std::string& address, std::string& bytes, std::string& contentType)
+bool HtmlFindServedDocument(const void* owner, const std::string& address, std::string& bytes,
+                            std::string& contentType)
 {
     if (!g_serving)
         return false;
-    for (const auto& [owner, document] : Served()) {
-        if (SameAddress(document.m_address, address)) {
-            bytes = document.m_bytes;
-            contentType = document.m_contentType;
-            return true;
-        }
-    }
-    return false;
+    const auto found = Served().find(owner);
+    if (found == Served().end() || !SameAddress(found->second.m_address, address))
+        return false;
+    bytes = found->second.m_bytes;
+    contentType = found->second.m_contentType;
+    return true;
+}
+
+std::string HtmlServedAddress(const void* owner)
+{
+    const auto found = Served().find(owner);
+    return found == Served().end() ? std::string() : found->second.m_address;
 }

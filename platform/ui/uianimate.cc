@@ -8,7 +8,7 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
-#include "classlib/services/sfcwin.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uiresource.h"
 
 IMPLEMENT_DYNAMIC(CAnimateCtrl, CWnd)
@@ -36,7 +36,7 @@ BOOL CAnimateCtrl::Open(UINT id)
     Close();
     ClUiResourceModule resources;
     wxImage image;
-    if (!resources.Attach(SfcGetResourceHandle()) || !resources.LoadPicture("video", std::to_string(id), &image))
+    if (!resources.Attach(AfxGetResourceHandle()) || !resources.LoadPicture("video", std::to_string(id), &image))
         return FALSE;
     const int side = image.GetHeight();
     if (side <= 0 || image.GetWidth() % side != 0)

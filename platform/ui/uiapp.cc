@@ -5,23 +5,10 @@
 #include <wx/init.h>
 #include <wx/window.h>
 
-#include "base/comhelp.h"
-#include "base/debwin.h"
-#include "base/debwinbox.h"
-#include "base/srvbox.h"
-#include "classlib/services/msgboxhook.h"
-#include "classlib/services/sfcdevices.h"
-#include "classlib/services/sfcwin.h"
-#include "classlib/services/srvobjidicon.h"
-#include "platform/ui/uidlgbox.h"
-#include "platform/ui/uiimages.h"
 #include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uimessage.h"
-#include "platform/ui/uimsgbox.h"
-#include "platform/ui/uishell.h"
 #include "platform/ui/uithreadmsg.h"
 #include "platform/ui/uiwinapp.h"
-#include "platform/ui/uiwindows.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/ui/uiwndhook.h"
 #include "platform/win/codepage.h"
@@ -77,32 +64,19 @@ wxWindow* UiFindWindow(HWND window)
     return nullptr;
 }
 
-bool OrvUiInstallHooks()
+bool UiStartWindowLayer()
 {
     if (!StartToolkit())
         return false;
     wxInitAllImageHandlers();
-    SrvSetMessageBoxHook(&UiSrvMessageBox);
-    SrvSetDialogBoxHook(&UiShowBox);
-    SrvSetDlgBoxHook(&UiDlgBox);
-    SfcSetMessageBoxHook(&UiSfcMessageBox);
-    const SrvShellHooks shell = UiShellHooks();
-    SrvSetShellHooks(&shell);
-    const SFC_WINDOW_HOOKS windows = UiWindowHooks();
-    SfcSetWindowHooks(&windows);
-    const SFC_ICON_HOOK icons = UiIconHook();
-    SfcSetIconHook(&icons);
     UiRouteThreadMessages();
     UiRouteIdle();
-    SfcSetPostThreadMessageHook(&UiPostThreadMessage);
     UiInstallKeyOffer();
-    InitDebugWindow(nullptr);
     return true;
 }
 
-void OrvUiRemoveHooks()
+void UiStopWindowLayer()
 {
-    DestroyDebWnd();
     // The toolkit would delete the windows left at the end only after the
     // hooks are gone, and their objects would never hear of it: they go now.
     while (!wxPendingDelete.empty()) {
@@ -115,13 +89,5 @@ void OrvUiRemoveHooks()
     UiDropPosted();
     CWnd::DeleteTempMap();
     UiFreeRetiredHooks();
-    SrvSetMessageBoxHook(nullptr);
-    SrvSetDialogBoxHook(nullptr);
-    SrvSetDlgBoxHook(nullptr);
-    SfcSetMessageBoxHook(nullptr);
-    SrvSetShellHooks(nullptr);
-    SfcSetWindowHooks(nullptr);
-    SfcSetIconHook(nullptr);
-    SfcSetPostThreadMessageHook(nullptr);
     UiRemoveKeyOffer();
 }

@@ -1,12 +1,11 @@
-// The window layer's start-up and the hooks it fills.
+// The window layer's start-up and end.
 //
-// OrvUiInstallHooks makes sure a toolkit application exists (a plain one
-// when the program has made none), then installs the window layer into
-// the libraries below it: KitCom's message boxes, dialog boxes (DlgBox), clipboard,
-// notification-area icon and debug window; the class library's message
-// box, window functions, icons and thread messages (the idle wake-up). Last it opens the debug window when
-// "pelvrin.ini" asks for one. Programs call it once at start-up, on the
-// main thread; tests call it before their window tests.
+// UiStartWindowLayer makes sure a toolkit application exists (a plain one
+// when the program has made none), loads the image handlers and routes
+// thread messages, idle time and keys through the layer. The libraries
+// above learn of the layer only through the hooks that their installer
+// fills from above (OrvUiInstallHooks, "classlib/ui/orvuihooks.h").
+// Programs start it once, on the main thread.
 #pragma once
 
 #include <string>
@@ -16,10 +15,11 @@
 class wxString;
 class wxWindow;
 
-// False (nothing installed) when the toolkit cannot start, as without a display.
-bool OrvUiInstallHooks();
-// Destroys this process's debug window and removes every hook.
-void OrvUiRemoveHooks();
+// False when the toolkit cannot start, as without a display.
+bool UiStartWindowLayer();
+// Deletes the windows left and the messages still posted, and stops
+// routing keys; the toolkit application stays.
+void UiStopWindowLayer();
 
 // Windows-1251 text as the toolkit's string, and back.
 wxString UiText(const char* text);

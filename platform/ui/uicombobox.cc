@@ -1,10 +1,12 @@
 #include "platform/ui/uicombobox.h"
 
+#include <string_view>
+
 #include <wx/combobox.h>
 
-#include "base/texthelp.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiwndmap.h"
+#include "platform/win/codepage.h"
 
 namespace {
 
@@ -13,12 +15,8 @@ class ClUiComboWindow : public wxComboBox, public ClUiControlId {
 
 bool BeginsWithNoCase(const std::string& entry, const char* prefix)
 {
-    for (size_t i = 0; prefix[i] != '\0'; ++i) {
-        if (i >= entry.size() || cp1251CharLower(static_cast<unsigned char>(entry[i])) !=
-                                     cp1251CharLower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
+    const std::string_view wanted(prefix);
+    return entry.size() >= wanted.size() && Cp1251EqualNoCase(std::string_view(entry).substr(0, wanted.size()), wanted);
 }
 
 }  // namespace

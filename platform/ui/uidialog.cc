@@ -7,8 +7,8 @@
 #include <wx/evtloop.h>
 #include <wx/panel.h>
 
-#include "classlib/services/msgboxhook.h"
-#include "classlib/services/sfcwin.h"
+#include "platform/win/msgboxids.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidlgctrl.h"
 #include "platform/ui/uiresource.h"
@@ -80,7 +80,7 @@ CDialog::~CDialog() = default;
 BOOL CDialog::MakeWindow(CWnd* parent)
 {
     ClUiResourceModule module;
-    if (!module.Attach(SfcGetResourceHandle()) || !UiLoadDialog(module, m_templateName, &m_template))
+    if (!module.Attach(AfxGetResourceHandle()) || !UiLoadDialog(module, m_templateName, &m_template))
         return FALSE;
     m_hOwner = parent != nullptr ? parent->m_hWnd : UiMainWindow();
     m_bEnded = FALSE;

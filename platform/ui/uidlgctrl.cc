@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "classlib/services/sfcwin.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiresource.h"
 #include "platform/ui/uiwnd.h"
@@ -49,7 +49,7 @@ wxWindow* MakeControl(wxWindow* parent, const UiDlgControl& c, const wxPoint& at
         // none shows nothing.
         wxImage picture;
         ClUiResourceModule module;
-        if (module.Attach(SfcGetResourceHandle()) && module.LoadPicture("icon", c.m_text, &picture)) {
+        if (module.Attach(AfxGetResourceHandle()) && module.LoadPicture("icon", c.m_text, &picture)) {
             auto* icon = Make<wxStaticBitmap>(id);
             icon->Create(parent, toolkitId, wxBitmap(picture), at);
             return icon;

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 
 class CFrameWnd;
 

@@ -6,8 +6,8 @@
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 
-#include "classlib/services/msgboxhook.h"
-#include "classlib/services/sfcwin.h"
+#include "platform/win/msgboxids.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidlgres.h"
 #include "platform/ui/uiresource.h"
@@ -150,7 +150,7 @@ bool CFileDialog::LoadPanel()
         return true;
     ClUiResourceModule module;
     UiDlgTemplate panel;
-    if (!module.Attach(SfcGetResourceHandle()) || !UiLoadDialog(module, std::to_string(m_nTemplateId), &panel))
+    if (!module.Attach(AfxGetResourceHandle()) || !UiLoadDialog(module, std::to_string(m_nTemplateId), &panel))
         return false;
     for (const auto& control : panel.m_controls) {
         if (control.m_kind != UiDlgKind::Check)

@@ -4,7 +4,7 @@
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
-#include "classlib/services/msgboxhook.h"
+#include "platform/win/msgboxids.h"
 #include "platform/ui/uilogfont.h"
 #include "platform/ui/uiwnd.h"
 

@@ -2,7 +2,7 @@
 
 #include <wx/window.h>
 
-#include "classlib/services/sfcwin.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uidlgctrl.h"
 #include "platform/ui/uiresource.h"
 
@@ -20,7 +20,7 @@ BOOL CFormView::Create(LPCSTR className, LPCSTR windowName, DWORD style, const R
                        CCreateContext* context)
 {
     ClUiResourceModule module;
-    if (!module.Attach(SfcGetResourceHandle()) || !UiLoadDialog(module, m_templateName, &m_template))
+    if (!module.Attach(AfxGetResourceHandle()) || !UiLoadDialog(module, m_templateName, &m_template))
         return FALSE;
     if (!CView::Create(className, windowName, style, rect, parent, id, context))
         return FALSE;

@@ -4,7 +4,7 @@
 
 #include <wx/image.h>
 
-#include "classlib/services/sfcwin.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uiresource.h"
 
 BOOL CFont::CreateFrom(const wxFont& font)
@@ -19,7 +19,7 @@ BOOL CBitmap::LoadBitmap(UINT id)
 {
     ClUiResourceModule resources;
     wxImage image;
-    if (!resources.Attach(SfcGetResourceHandle()) || !resources.LoadPicture("bitmap", std::to_string(id), &image))
+    if (!resources.Attach(AfxGetResourceHandle()) || !resources.LoadPicture("bitmap", std::to_string(id), &image))
         return FALSE;
     m_bitmap = wxBitmap(image);
     return m_bitmap.IsOk() ? TRUE : FALSE;

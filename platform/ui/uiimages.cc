@@ -12,11 +12,11 @@
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
 
-#include "base/debwin.h"
 #include "platform/ui/uiresource.h"
-#include "platform/win/module.h"
 
 namespace {
+
+HINSTANCE g_kitModule = nullptr;
 
 // An icon handle: the picture it stands for.
 struct ClUiIcon {
@@ -60,7 +60,7 @@ bool LoadStripOf(ClUiResourceModule& module, const std::string& name, wxImage* s
     return true;
 }
 
-bool LoadStrip(const SfcPictureDesc& desc, wxImage* strip)
+bool LoadStrip(const PictureDesc& desc, wxImage* strip)
 {
     ClUiResourceModule module;
     return module.Open(desc.m_module.c_str()) && LoadStripOf(module, desc.m_resource, strip);
@@ -87,7 +87,7 @@ HIMAGELIST ListOfStrip(const wxImage& strip, int width)
 
 }  // namespace
 
-HIMAGELIST UiImageListLoad(const SfcPictureDesc* desc)
+HIMAGELIST UiImageListLoad(const PictureDesc* desc)
 {
     wxImage strip;
     if (desc == nullptr || desc->m_width <= 0 || !LoadStrip(*desc, &strip))
@@ -267,7 +267,7 @@ HIMAGELIST UiImageListCheckBoxes()
     return Keep(list);
 }
 
-HICON UiIconLoad(const SfcPictureDesc* desc)
+HICON UiIconLoad(const PictureDesc* desc)
 {
     if (desc == nullptr)
         return nullptr;
@@ -286,9 +286,14 @@ HICON UiIconLoad(const SfcPictureDesc* desc)
     return KeepIcon(icon);
 }
 
+void UiSetKitModule(HINSTANCE module)
+{
+    g_kitModule = module;
+}
+
 HICON UiKitIcon(const char* name)
 {
-    return UiModuleIcon(ModuleFromAddress(reinterpret_cast<const void*>(&InitDebugWindow)), name);
+    return g_kitModule != nullptr ? UiModuleIcon(g_kitModule, name) : nullptr;
 }
 
 HICON UiModuleIcon(HINSTANCE module, const char* name)
@@ -322,9 +327,4 @@ wxIcon UiIconOf(HICON icon)
 {
     auto* handle = reinterpret_cast<ClUiIcon*>(icon);
     return g_icons.count(handle) != 0 ? handle->m_icon : wxIcon();
-}
-
-SFC_ICON_HOOK UiIconHook()
-{
-    return {&SfcLoadIcon, &UiIconCopy, &UiIconDestroy};
 }

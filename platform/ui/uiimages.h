@@ -12,12 +12,12 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 
+#include "platform/win/picturedesc.h"
+#include "platform/win/types.h"
+
 class wxImageList;
 
-#include "classlib/services/sfcwin.h"
-#include "classlib/services/srvobjidicon.h"
-
-HIMAGELIST UiImageListLoad(const SfcPictureDesc* desc);
+HIMAGELIST UiImageListLoad(const PictureDesc* desc);
 HIMAGELIST UiImageListCopy(HIMAGELIST list);
 void UiImageListDestroy(HIMAGELIST list);
 int UiImageListCount(HIMAGELIST list);
@@ -47,7 +47,10 @@ HIMAGELIST UiImageListCheckBoxes();
 // width pixels wide, as a new list the caller destroys; null without it.
 HIMAGELIST UiModuleImageList(HINSTANCE module, const char* name, int width);
 
-HICON UiIconLoad(const SfcPictureDesc* desc);
+HICON UiIconLoad(const PictureDesc* desc);
+// The module whose resources UiKitIcon reads (KitCom, which the hooks'
+// installer hands in; null until then).
+void UiSetKitModule(HINSTANCE module);
 // An icon of KitCom's own resources ("#n" or a name), or null.
 HICON UiKitIcon(const char* name);
 // An icon of the resources of module ("#n" or a name), or null.
@@ -56,6 +59,3 @@ HICON UiIconCopy(HICON icon);
 void UiIconDestroy(HICON icon);
 // The picture behind a live handle (an empty icon otherwise).
 wxIcon UiIconOf(HICON icon);
-
-// The class library's icon hook: SfcLoadIcon, a new copy, destroy.
-SFC_ICON_HOOK UiIconHook();

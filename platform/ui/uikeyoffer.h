@@ -18,7 +18,7 @@
 class wxKeyEvent;
 class wxWindow;
 
-// Adds and removes the filter (OrvUiInstallHooks, OrvUiRemoveHooks).
+// Adds and removes the filter (UiStartWindowLayer, UiStopWindowLayer).
 void UiInstallKeyOffer();
 void UiRemoveKeyOffer();
 

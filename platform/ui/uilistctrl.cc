@@ -22,6 +22,10 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kListItemTextSize = 512;
+// The state bits the owner always supplies for its rows' pictures, whatever
+// the callback mask: the overlay and the state image. The list keeps only
+// the selection and the focus itself.
+constexpr UINT kDisplayStates = LVIS_OVERLAYMASK | LVIS_STATEIMAGEMASK;
 
 // The toolkit's virtual list asks its owner through these.
 class ClUiListWindow : public wxListCtrl, public ClUiControlId {
@@ -378,7 +382,7 @@ void CListCtrl::AskRow(int row, int column, UINT mask, LVITEM* item, char* text,
     info.item.mask = mask;
     info.item.iItem = row;
     info.item.iSubItem = column;
-    info.item.stateMask = m_callbackMask;
+    info.item.stateMask = m_callbackMask | kDisplayStates;
     info.item.pszText = text;
     info.item.cchTextMax = size;
     UiCopyText(text, size, "");
@@ -415,9 +419,8 @@ int CListCtrl::RowImage(long row)
         return -1;
     char text[1];
     LVITEM item{};
-    const UINT mask = LVIF_IMAGE | (m_callbackMask != 0 ? LVIF_STATE : 0u);
-    AskRow(static_cast<int>(row), 0, mask, &item, text, sizeof text);
-    const UINT state = (item.mask & LVIF_STATE) ? item.state & m_callbackMask : 0;
+    AskRow(static_cast<int>(row), 0, LVIF_IMAGE | LVIF_STATE, &item, text, sizeof text);
+    const UINT state = item.state & item.stateMask & kDisplayStates;
     return ComposedImage(item.iImage, OVERLAYINDEX(state), STATEIMAGEINDEX(state));
 }
 
@@ -521,11 +524,12 @@ UINT CListCtrl::GetItemState(int item, UINT mask)
         state |= LVIS_SELECTED;
     if (list->GetItemState(item, wxLIST_STATE_FOCUSED) != 0)
         state |= LVIS_FOCUSED;
-    if (mask & m_callbackMask) {
+    if (const UINT owners = mask & (m_callbackMask | kDisplayStates)) {
         char text[1];
         LVITEM asked{};
-        AskRow(item, 0, LVIF_STATE, &asked, text, sizeof text);
-        state |= asked.state & m_callbackMask;
+        // An owner may give the overlay together with the image.
+        AskRow(item, 0, LVIF_STATE | ((owners & LVIS_OVERLAYMASK) ? LVIF_IMAGE : 0u), &asked, text, sizeof text);
+        state |= asked.state & asked.stateMask & owners;
     }
     return state & mask;
 }

@@ -4,8 +4,8 @@
 // Rows are the owner's: the list holds only their count, and asks for a
 // row's texts, image and states with LVN_GETDISPINFO when it shows it, so
 // only visible rows are asked for. Selection and focus are the list's own;
-// the other state bits (cut, overlay, state image) come through the
-// callback mask. The toolkit's list has no overlays and no state images,
+// the overlay and the state image are always the owner's, and the other
+// state bits (cut) come through the callback mask. The toolkit's list has no overlays and no state images,
 // so each row's picture is composed from the small image list's image with
 // its overlay and the state list's image to its left
 // ("platform/ui/uiimages.h"), kept in a list of composed pictures that the
@@ -89,8 +89,8 @@ public:
     int GetItemCount() const;
     BOOL RedrawItems(int first, int last);
 
-    // LVIS_SELECTED and LVIS_FOCUSED are the list's; the bits of the
-    // callback mask are asked for.
+    // LVIS_SELECTED and LVIS_FOCUSED are the list's; the overlay, the state
+    // image and the bits of the callback mask are asked for.
     UINT GetItemState(int item, UINT mask);
     BOOL SetItemState(int item, UINT state, UINT mask);
     int GetNextItem(int item, UINT flags) const;

@@ -7,8 +7,8 @@
 #include <wx/thread.h>
 #include <wx/window.h>
 
-#include "base/tracehook.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uitrace.h"
 
 wxDEFINE_EVENT(ORV_EVT_MESSAGE, ClUiMessageEvent);
 
@@ -97,7 +97,7 @@ void UiDropPosted()
 LRESULT UiSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!wxIsMainThread()) {
-        SrvTraceF("UiSendMessage: message 0x%X sent from another thread is refused", message);
+        UiTrace("UiSendMessage: message 0x%X sent from another thread is refused", message);
         return 0;
     }
     wxWindow* target = UiFindWindow(window);

@@ -1,6 +1,6 @@
 #include "platform/ui/uiprompts.h"
 
-#include "base/debwinres.h"
+#include "platform/win/moduleres.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ UiCommandPrompt UiSplitPrompt(const std::string& text)
 bool UiLoadCommandPrompt(HMODULE module, UINT id, UiCommandPrompt* prompt)
 {
     char buffer[512];
-    if (id != 0 && SrvLoadModuleString(module, id, buffer, sizeof buffer) > 0) {
+    if (id != 0 && LoadModuleString(module, id, buffer, sizeof buffer) > 0) {
         *prompt = UiSplitPrompt(buffer);
         return true;
     }

@@ -1,5 +1,5 @@
 // Command prompts: the string resource of a command id in the program's
-// resources ("base/debwinres.h"), "status text\ntooltip". The status text
+// resources ("platform/win/moduleres.h"), "status text\ntooltip". The status text
 // shows in a frame's message pane while the command's menu item is
 // highlighted or the pointer rests on its button; the tooltip is the
 // button's tooltip, none when the string has no "\n" part. A standard

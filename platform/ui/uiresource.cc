@@ -6,7 +6,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "base/debwinres.h"
+#include "platform/win/moduleres.h"
 #include "platform/win/codepage.h"
 #include "platform/win/module.h"
 
@@ -35,7 +35,7 @@ bool ClUiResourceModule::Attach(HMODULE module)
 {
     if (module == nullptr)
         module = GetModuleHandleA(nullptr);
-    const std::string folder = SrvResourceFolder(module);
+    const std::string folder = ModuleResourceFolder(module);
     if (folder.empty())
         return false;
     m_module = module;

@@ -1,13 +1,13 @@
 // Resource modules: pictures, menus, dialogs and strings beside each library.
 //
 // The resources of a library "NAME.so" live in the folder "NAME.res" beside
-// it ("base/debwinres.h"), one file per resource:
+// it ("platform/win/moduleres.h"), one file per resource:
 //   bitmap/ID.png, icon/ID.png    (also .bmp or .xpm)
 //   menu/ID.txt                   (see "platform/ui/uimenu.h")
 //   dialog/ID.txt                 (see "platform/ui/uidlgres.h")
 //   strings.txt                   every string of the module; read without
-//                                 the window layer by SrvLoadModuleString
-//                                 ("base/debwinres.h")
+//                                 the window layer by LoadModuleString
+//                                 ("platform/win/moduleres.h")
 // ID is the resource's name, or the digits of a numeric one ("#130" is
 // "130"); names compare ignoring case, as resource names do. The module
 // itself must load (LoadLibraryA), as it must for its resources to exist;

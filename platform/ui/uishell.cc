@@ -62,8 +62,3 @@ BOOL UiDeleteTrayIcon(HWND window, UINT id)
     g_trayIcons.erase(found);
     return TRUE;
 }
-
-SrvShellHooks UiShellHooks()
-{
-    return {&UiTextToClipboard, &UiAddTrayIcon, &UiDeleteTrayIcon};
-}

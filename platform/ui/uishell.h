@@ -7,9 +7,7 @@
 // Where the desktop offers no notification area, adding fails (FALSE).
 #pragma once
 
-#include "base/comhelp.h"
-
-SrvShellHooks UiShellHooks();
+#include "platform/win/types.h"
 
 BOOL UiTextToClipboard(const char* text);
 // icon: a resource of KitCom ("#n" or a name), or null for none.

@@ -2,19 +2,17 @@
 
 #include <wx/app.h>
 
-#include "classlib/services/sfcdevices.h"
 #include "platform/ui/uimessage.h"
 
 namespace {
 
+UI_THREAD_MESSAGE_SINK g_deviceChangeSink = nullptr;
+
 void Route(ClUiMessageEvent& event)
 {
     event.Skip();  // others listening at the application see it too
-    if (event.Message() != WM_DEVICECHANGE)
-        return;
-    bool handled = false;
-    if (ClSfcDeviceMonitor* monitor = SfcGetDeviceMonitor())
-        monitor->WindowProc(event.Message(), event.WParam(), event.LParam(), &handled);
+    if (event.Message() == WM_DEVICECHANGE && g_deviceChangeSink != nullptr)
+        g_deviceChangeSink(event.Message(), event.WParam(), event.LParam());
 }
 
 }  // namespace
@@ -35,4 +33,9 @@ void UiRouteThreadMessages()
         return;
     wxTheApp->Bind(ORV_EVT_MESSAGE, &Route);
     routed = true;
+}
+
+void UiSetDeviceChangeSink(UI_THREAD_MESSAGE_SINK sink)
+{
+    g_deviceChangeSink = sink;
 }

@@ -13,7 +13,7 @@
 // frame's active view or stopped being it; OnDraw paints it.
 #pragma once
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 #include "platform/ui/uiframe.h"
 
 struct HDC__;

@@ -153,11 +153,3 @@ void UiUpdateWindow(HWND window)
         live->Update();
     }
 }
-
-SFC_WINDOW_HOOKS UiWindowHooks()
-{
-    return {&UiImageListLoad, &UiImageListCopy,    &UiImageListDestroy, &UiImageListCount,
-            &UiImageListClear, &UiImageListAddIcon, &UiIconLoad,         &UiContextMenu,
-            &UiParentFrame,    &UiTopWindow,        &UiMainWindow,       &UiGetWindowRect,
-            &UiMoveWindow,     &UiUpdateWindow,     &UiImageListSetOverlay};
-}

@@ -1,12 +1,10 @@
-// The class library's window functions as the window layer provides them
-// (SFC_WINDOW_HOOKS): image lists and icons ("platform/ui/uiimages.h"),
+// The window functions the class library's window hooks are filled with:
 // context menus from menu resources ("platform/ui/uimenu.h"), frame, top
-// and main windows. Only windows of this process are ever followed.
+// and main windows (image lists and icons are in "platform/ui/uiimages.h").
+// Only windows of this process are ever followed.
 #pragma once
 
-#include "classlib/services/sfcwin.h"
-
-SFC_WINDOW_HOOKS UiWindowHooks();
+#include "platform/win/types.h"
 
 UINT UiContextMenu(HMENU menu, UINT menuId, HINSTANCE resourceModule, LPCSTR subMenu, const POINT* point,
                    HWND owner);

@@ -55,6 +55,10 @@ struct HKEY__;
 typedef HKEY__* HKEY;
 struct HICON__;
 typedef HICON__* HICON;
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct _IMAGELIST;
+typedef _IMAGELIST* HIMAGELIST;
 
 #ifndef TRUE
 #define TRUE 1

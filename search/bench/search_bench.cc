@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "search/find.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 
 namespace {
 

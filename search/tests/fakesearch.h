@@ -15,7 +15,7 @@
 #include "common/model/docid.h"
 #include "common/model/query.h"
 #include "platform/com/serverkit.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 
 enum : unsigned {
     kFakeDateFind = 1,

@@ -28,7 +28,7 @@
 #include "platform/ui/uicombobox.h"
 #include "platform/ui/uiedit.h"
 #include "shell/findforms/textformmodel.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // {B6F1C2A4-5D3E-4F70-9A8B-1C2D3E4F5A60}
 inline constexpr CLSID kClsidOrvTextForm = {0xB6F1C2A4, 0x5D3E, 0x4F70, {0x9A, 0x8B, 0x1C, 0x2D, 0x3E, 0x4F, 0x5A, 0x60}};

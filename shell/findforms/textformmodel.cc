@@ -9,7 +9,7 @@
 #include "common/model/tsinquiryitem.h"
 #include "platform/win/lebytes.h"
 #include "shell/orvformnotify.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "common/model/storagemaster.h"
 #include "platform/win/adminlock.h"
 #include "common/model/tests/compiledmaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "classlib/services/sfcxml.h"
 #include "classlib/services/srvenum.h"
 #include "classlib/services/srvinidata.h"
+#include "classlib/ui/srvguiobj.h"
 #include "common/model/coord.h"
 #include "common/model/docid.h"
 #include "common/model/guiobjenum.h"
@@ -34,7 +35,7 @@
 #include "common/model/tsinquiry.h"
 #include "platform/win/lebytes.h"
 #include "common/model/tests/compiledmaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "shell/multifindtree.h"
 #include "shell/querytokens.h"
 #include "shell/tests/multifindfixture.h"
-#include "storage/schtxtbase.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Files and programs of a base (OID_RunFile) without a window: an entry of
 // the base's storages or of a cabinet is copied into a new private file of
-// the run's temporary folder and opened; programs run only from inside the
-// base's "DbBinPath", with the address's query as their argument vector; a
+// the run's temporary folder and opened; files and cabinets come only from
+// inside the base's folder for files (or its root), programs only from
+// inside its "DbBinPath", with the address's query as their argument vector; a
 // base's viewer gets its parameters, the file and the arguments; and the
 // desktop opener's answers (a stand-in xdg-open on PATH, or a recording
 // opener) become the user's messages.
@@ -153,7 +154,7 @@ TEST_F(RunFileTest, EntriesAreCopiedIntoNewPrivateFilesOfTheRunsFolder)
         {"a.txt", cabtest::Bytes{'c', 'a', 'b'}}};
     const cabtest::Bytes cabinet = cabtest::MakeGcabCabinet(packed, true);
     ASSERT_FALSE(cabinet.empty()) << "gcab made no cabinet";
-    std::ofstream(m_dir / "x.cab", std::ios::binary)
+    std::ofstream(m_dir / "files" / "x.cab", std::ios::binary)
         .write(reinterpret_cast<const char*>(cabinet.data()), static_cast<std::streamsize>(cabinet.size()));
     WriteConfiguration("");
     Start();
@@ -171,7 +172,7 @@ TEST_F(RunFileTest, EntriesAreCopiedIntoNewPrivateFilesOfTheRunsFolder)
     };
     const Case cases[] = {
         {"::|doc\\a.doc", ".doc", "stored"},
-        {"::" + m_dir.string() + "/x.cab|a.txt", ".txt", "cab"},
+        {"::x.cab|a.txt", ".txt", "cab"},
         {"::|a.b/c", ".", "odd"},
     };
     const fs::path temp = TempFolder();
@@ -282,19 +283,59 @@ TEST_F(RunFileTest, FilesOfABaseStayInsideItsFileFolder)
     }
 }
 
-TEST_F(RunFileTest, WithoutABaseOnlyAFileThatRunsNothingIsOpened)
+// Pages come from discs and downloads: a file or a cabinet is taken only
+// from inside its base's folder for files, its root when it has none, and
+// never without a known base.
+TEST_F(RunFileTest, FilesAndCabinetsComeOnlyFromInsideTheirBase)
 {
-    std::ofstream(m_dir / "a.txt") << "a";
-    WriteScript(m_dir / "tool.txt", "exit 0");
-    std::ofstream(m_dir / "x.desktop") << "[Desktop Entry]\n";
-    WriteConfiguration("");
+    const cabtest::Bytes cabinet = cabtest::MakeGcabCabinet({{"a.txt", cabtest::Bytes{'c', 'a', 'b'}}}, true);
+    ASSERT_FALSE(cabinet.empty()) << "gcab made no cabinet";
+    const fs::path root = m_dir / "Bases" / "2";
+    fs::create_directories(root / "doc");
+    for (const fs::path& place : {m_dir / "outside.cab", root / "doc" / "in.cab"})
+        std::ofstream(place, std::ios::binary)
+            .write(reinterpret_cast<const char*>(cabinet.data()), static_cast<std::streamsize>(cabinet.size()));
+    std::ofstream(m_dir / "outside.txt") << "out";
+    std::ofstream(root / "doc" / "a.txt") << "a";
+    WriteConfiguration("", 2);
     Start();
     ClRecordingOpener opener;
     const std::string none = "{00000000-0000-0000-0000-000000000000}";
-    EXPECT_TRUE(Run("::" + m_dir.string() + "/a.txt", none));
-    EXPECT_FALSE(Run("::" + m_dir.string() + "/tool.txt", none));
-    EXPECT_FALSE(Run("::" + m_dir.string() + "/x.desktop", none));
-    EXPECT_EQ(opener.m_targets, std::vector<std::string>{m_dir.string() + "/a.txt"});
+    const std::string outside = m_dir.string() + "/outside";
+    struct Case {
+        std::string rest;
+        std::string base;
+        bool opened;
+    };
+    const Case cases[] = {
+        // Base 2 has no folder for files: its root stands for it.
+        {"::doc/a.txt", BaseId(2), true},
+        {"::doc/in.cab|a.txt", BaseId(2), true},
+        {"::../../outside.txt", BaseId(2), false},
+        {"::../../outside.cab|a.txt", BaseId(2), false},
+        {"::" + outside + ".txt", BaseId(2), false},
+        {"::" + outside + ".cab|a.txt", BaseId(2), false},
+        // Base 1's folder for files.
+        {"::" + outside + ".cab|a.txt", BaseId(1), false},
+        {"::../outside.cab|a.txt", BaseId(1), false},
+        // No base, or one the program does not know.
+        {"::" + outside + ".txt", none, false},
+        {"::" + outside + ".cab|a.txt", none, false},
+        {"::" + (root / "doc" / "a.txt").string(), "{22222222-0000-0000-0000-000000000009}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rest + " of " + c.base);
+        opener.m_targets.clear();
+        m_boxes.m_calls.clear();
+        EXPECT_EQ(Run(c.rest, c.base), c.opened);
+        ASSERT_EQ(opener.m_targets.size(), c.opened ? 1u : 0u);
+        if (c.opened)
+            EXPECT_NE(ReadText(opener.m_targets[0]), "out");
+        else
+            ExpectUnavailable();
+    }
+    // Only the inside cabinet's entry was extracted.
+    EXPECT_EQ(std::distance(fs::directory_iterator(TempFolder()), fs::directory_iterator()), 1);
 }
 
 TEST_F(RunFileTest, TheDesktopsAnswersBecomeTheUsersMessages)

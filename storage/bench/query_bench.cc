@@ -7,7 +7,10 @@
 // result counts, a hash of our found ids (two builds that find the same
 // print the same hash), and where the counts differ the words of the pages
 // that only one side's word forms take in (our lemmas against Xapian's
-// stems), so that a reader can judge the difference.
+// stems), so that a reader can judge the difference. Then, per query,
+// where the pages come from: found by both, by ours only (through word
+// forms, or only through synonyms) and by Xapian only, with the words that
+// brought each in (query_bench_quality.h).
 //
 //   orvquerybench BASE_INI SECTION TEXT_SECTION XAPIAN_DB QUERY_FILE [RUNS]
 //
@@ -29,6 +32,7 @@
 
 #include "platform/win/codepage.h"
 #include "storage/bench/query_bench_ours.h"
+#include "storage/bench/query_bench_quality.h"
 
 namespace {
 
@@ -107,6 +111,7 @@ public:
     }
 
     Xapian::doccount Documents() const { return m_db.get_doccount(); }
+    const Xapian::Database& Db() const { return m_db; }
 
     // The words of the pages (terms without a prefix), once.
     const std::vector<std::string>& Words()
@@ -202,6 +207,33 @@ void PrintOnly(const char* side, const std::set<std::string>& mine, const std::s
     std::printf("\n");
 }
 
+// The quality lines of a query: where each side's pages come from.
+void PrintSources(ClOurSide& ours, ClXapianSide& xapian, const ClPageWordsOfXapian& pageWords,
+                  const ClBenchQuery& query)
+{
+    ClBenchQuery exact = query;
+    exact.m_ours = AnsiToUtf8(ClExactQueryText(Utf8ToAnsi(query.m_ours)));
+    exact.m_without = AnsiToUtf8(ClExactQueryText(Utf8ToAnsi(query.m_without)));
+    const auto found = [&ours](const ClBenchQuery& one) {
+        std::set<std::string> paths;
+        std::set<std::string> keys;
+        (void)ours.FoundPages(Utf8ToAnsi(one.m_ours), Utf8ToAnsi(one.m_without), &paths);
+        for (const std::string& path : paths)
+            keys.insert(ClStoredPageKey(path));
+        return keys;
+    };
+    const std::set<std::string> ourPages = found(query);
+    const std::set<std::string> exactPages = found(exact);
+    std::set<std::string> xapianPages;
+    const Xapian::Query xquery = xapian.Parse(query.m_xapian);
+    for (Xapian::docid id : xapian.Find(xquery))
+        xapianPages.insert(pageWords.KeyOf(id));
+    const std::string shown = query.m_without.empty() ? query.m_ours : query.m_ours + " SUB " + query.m_without;
+    ClPrintQuerySources(Padded(shown, 36), ClSortPages(ourPages, exactPages, xapianPages), pageWords,
+                        OurFormsOf(ours, xapian, query), OurFormsOf(ours, xapian, exact),
+                        xapian.FormsOf(xquery, query.m_xapian));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -248,5 +280,9 @@ int main(int argc, char** argv)
             PrintOnly("Xapian", xapianForms, ourForms);
         }
     }
+    ClPrintQuerySourcesHeader();
+    const ClPageWordsOfXapian pageWords(xapian.Db());
+    for (const ClBenchQuery& query : queries)
+        PrintSources(ours, xapian, pageWords, query);
     return 0;
 }

@@ -156,27 +156,44 @@ IUnknown* ClOurSide::TextObject(const std::string& text)
     return object;
 }
 
-bool ClOurSide::Count(const std::string& text, const std::string& without, size_t* count, uint64_t* idHash)
+ClDocIdArr* ClOurSide::FindAll(const std::string& text, const std::string& without)
 {
-    *count = 0;
     IUnknown* include = TextObject(text);
     IUnknown* exclude = without.empty() ? nullptr : TextObject(without);
-    bool found = include && (without.empty() || exclude);
-    if (found) {
+    ClDocIdArr* documents = nullptr;
+    if (include && (without.empty() || exclude)) {
         const ClQuery query = exclude ? ClQuery(include) - ClQuery(exclude) : ClQuery(include);
-        ClDocIdArr* documents = nullptr;
-        found = SUCCEEDED(m_parts->m_pFind->FindAll(&query, &documents)) && documents;
-        if (documents)
-            *count = static_cast<size_t>(documents->GetSize());
-        if (documents && idHash)
-            *idHash = HashIds(*documents);
-        delete documents;
+        if (FAILED(m_parts->m_pFind->FindAll(&query, &documents))) {
+            delete documents;
+            documents = nullptr;
+        }
     }
     if (include)
         include->Release();
     if (exclude)
         exclude->Release();
-    return found;
+    return documents;
+}
+
+bool ClOurSide::Count(const std::string& text, const std::string& without, size_t* count, uint64_t* idHash)
+{
+    const std::unique_ptr<ClDocIdArr> documents(FindAll(text, without));
+    *count = documents ? static_cast<size_t>(documents->GetSize()) : 0;
+    if (documents && idHash)
+        *idHash = HashIds(*documents);
+    return documents != nullptr;
+}
+
+bool ClOurSide::FoundPages(const std::string& text, const std::string& without, std::set<std::string>* paths)
+{
+    paths->clear();
+    const std::unique_ptr<ClDocIdArr> documents(FindAll(text, without));
+    for (INT_PTR i = 0; documents && i < documents->GetSize(); ++i) {
+        const char* path = m_parts->m_attrib->Id2FileName(ClDocId((*documents)[i].GetArtId(), 0));
+        if (path)
+            paths->insert(path);
+    }
+    return documents != nullptr;
 }
 
 std::set<ClOurSide::WordId> ClOurSide::QueryIds(const std::string& text)

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+class ClDocIdArr;
 struct IUnknown;
 
 class ClOurSide {
@@ -33,6 +34,9 @@ public:
     // idHash, a hash of the found ids in their order (document and field),
     // so that two builds can be shown to find the same.
     bool Count(const std::string& text, const std::string& without, size_t* count, uint64_t* idHash = nullptr);
+    // The pages Count counts, each by its path below the base's file
+    // folder as the base stores it ("ru\\a.html").
+    bool FoundPages(const std::string& text, const std::string& without, std::set<std::string>* paths);
     // The ids of the base's words that a query text (Windows-1251) looks
     // for: its words' forms, templates and synonyms.
     std::set<WordId> QueryIds(const std::string& text);
@@ -43,6 +47,9 @@ public:
 
 private:
     IUnknown* TextObject(const std::string& text);
+    // The find object's documents for text less those of without; null
+    // when a text does not parse or the find fails. Owned by the caller.
+    ClDocIdArr* FindAll(const std::string& text, const std::string& without);
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

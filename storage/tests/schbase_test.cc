@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,27 @@ protected:
         if (m_store)
             m_store->Release();
         SearchTest::TearDown();
+    }
+
+    // Documents 2, 4, 6, ... 600, every third of them in two parts.
+    static std::vector<ClDocId> EvenDocuments()
+    {
+        std::vector<ClDocId> ids;
+        for (DWORD doc = 2; doc <= 600; doc += 2) {
+            ids.emplace_back(doc, 0);
+            if (doc % 3 == 0)
+                ids.emplace_back(doc, 0x10000);
+        }
+        return ids;
+    }
+    // Where a walk over ids lands from from: the first document after it
+    // (or it, with orEqual); 0 past the end.
+    static DWORD Held(const std::vector<ClDocId>& ids, DWORD from, bool orEqual)
+    {
+        for (const ClDocId& id : ids)
+            if (id.GetArtId() > from || (orEqual && id.GetArtId() == from))
+                return id.GetArtId();
+        return 0;
     }
 
     schtest::ClScriptedAttrStore* m_store = nullptr;
@@ -97,22 +119,10 @@ TEST_F(SchIAllBaseTest, StepsOverThePartsOfADocument)
 
 TEST_F(SchIAllBaseTest, StepsOfEveryLengthLandOnTheNextDocumentHeld)
 {
-    // Documents 2, 4, 6, ... 600, every third of them in two parts. From
-    // each start, steps ahead by 0, 1, 2, ... 299 documents, both ways of
-    // stepping: each lands where a walk over the list says.
-    std::vector<ClDocId> ids;
-    for (DWORD doc = 2; doc <= 600; doc += 2) {
-        ids.emplace_back(doc, 0);
-        if (doc % 3 == 0)
-            ids.emplace_back(doc, 0x10000);
-    }
+    // From each start, steps ahead by 0, 1, 2, ... 299 documents, both
+    // ways of stepping: each lands where a walk over the list says.
+    const std::vector<ClDocId> ids = EvenDocuments();
     ISchIterator* all = Make(ids);
-    auto held = [&](DWORD from, bool orEqual) {
-        for (const ClDocId& id : ids)
-            if (id.GetArtId() > from || (orEqual && id.GetArtId() == from))
-                return id.GetArtId();
-        return DWORD{0};
-    };
     for (bool orEqual : {false, true}) {
         for (DWORD start : {1u, 2u, 3u, 299u, 598u}) {
             ASSERT_EQ(all->Reset(), S_OK);
@@ -121,10 +131,30 @@ TEST_F(SchIAllBaseTest, StepsOfEveryLengthLandOnTheNextDocumentHeld)
                 const DWORD from = at + ahead;
                 ClDocId pos(from, orEqual ? 0x20000 : 0);
                 ASSERT_EQ(orEqual ? all->GetNextOrEqual(&pos) : all->GetNext(&pos), S_OK);
-                ASSERT_EQ(pos.GetArtId(), held(from, orEqual)) << from << (orEqual ? " or equal" : "");
+                ASSERT_EQ(pos.GetArtId(), Held(ids, from, orEqual)) << from << (orEqual ? " or equal" : "");
                 at = pos.GetArtId();
             }
         }
+    }
+}
+
+// Several searches may walk one object in turn (the include and exclude
+// texts of one search control), each asking for places ahead of its own
+// last one but behind another's: without a reset between them, every step
+// from any place lands where a walk over the list says.
+TEST_F(SchIAllBaseTest, SearchesTakingTurnsEachLandOnTheNextDocumentHeld)
+{
+    const std::vector<ClDocId> ids = EvenDocuments();
+    ISchIterator* all = Make(ids);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int step = 0; step < 2000; ++step) {
+        const bool orEqual = random() % 2 == 0;
+        const DWORD from = 1 + random() % 605;
+        ClDocId pos(from, 0);
+        ASSERT_EQ(orEqual ? all->GetNextOrEqual(&pos) : all->GetNext(&pos), S_OK);
+        ASSERT_EQ(pos.GetArtId(), Held(ids, from, orEqual)) << from << (orEqual ? " or equal" : "");
     }
 }
 

@@ -17,7 +17,7 @@
 #include "classlib/services/tests/imagelistdouble.h"
 #include "common/model/docid.h"
 #include "engine/tests/basekit.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClTavStorage;
 

@@ -19,7 +19,7 @@
 #include "engine/accmultydb.h"
 #include "engine/attribbase.h"
 #include "engine/attrvaluelist.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "storage/schstatusbase.h"
 #include "storage/tavboolattr.h"
 #include "storage/tavdirfolder.h"

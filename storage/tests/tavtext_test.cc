@@ -9,12 +9,14 @@
 // stream with the marks exactly around the words the HTML parser numbers
 // at the positions of the query's words; a page with the word in a heading
 // and in its text, marked in both with the forms' highlight data and only
-// in the heading when the data asks for the headings.
+// in the heading when the data asks for the headings; words joined by "/"
+// found by either word and marked whole.
 #include "storage/tavtext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -223,9 +225,11 @@ std::vector<std::string> Marked(const std::string& text)
 
 class TavTextBaseTest : public ::testing::Test {
 protected:
+    // The base compiled for the test: the fixture pages.
+    virtual ClCompileResult Compile() { return m_compile.Run(); }
     void SetUp() override
     {
-        ASSERT_EQ(m_compile.Run(), ClCompileResult::kDone);
+        ASSERT_EQ(Compile(), ClCompileResult::kDone);
         // The control's section below the base's.
         std::ofstream(m_compile.IniPath(), std::ios::binary | std::ios::app)
             << "\r\n[" << htmlbasetest::ClTestCompile::Section() << "\\Text]\r\nTypeId = 20\r\n";
@@ -279,10 +283,11 @@ protected:
         return hr;
     }
     // The documents the find object finds for the search object.
-    std::vector<ClDocId> Found(IUnknown* object)
+    std::vector<ClDocId> Found(IUnknown* object) { return Found(ClQuery(object)); }
+    // The documents the find object finds for the query.
+    std::vector<ClDocId> Found(const ClQuery& query)
     {
         auto* find = static_cast<TavFind*>(m_find->GetInterface(&IID_TavFind));
-        const ClQuery query(object);
         ClDocIdArr* found = nullptr;
         EXPECT_EQ(find->FindAll(&query, &found), S_OK);
         std::vector<ClDocId> ids;
@@ -440,6 +445,7 @@ TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)
     } cases[] = {
         {"zzqqxx", TAV_S_SCH_MEANINGLESS, "Поиск не имеет смысла", {"zzqqxx"}},
         {"книга | zzqqxx", TAV_S_SCH_MISSING, "В текстах отсутствует слово", {"zzqqxx"}},
+        {"zzqqxx-1", TAV_S_SCH_MEANINGLESS, "Поиск не имеет смысла", {"zzqqxx-1"}},
         {"(книга", TAV_E_SCH_BRACKET, nullptr, {}},
     };
     TavTextQuery* query = nullptr;
@@ -482,6 +488,123 @@ TEST_F(TavTextBaseTest, WarningsAndErrorsComeWithTheirObject)
     for (const auto& w : words)
         EXPECT_EQ(check->CheckWord(w.word), w.flags) << w.word;
     check->Release();
+}
+
+// The manual's text holds "Объекты/Изображения", which the HTML parser
+// numbers as one word: either word finds the page, and so does the whole
+// (two words side by side at one position), each marking that one word.
+TEST_F(TavTextBaseTest, WordsJoinedBySlashAreFoundByEitherAndMarkedWhole)
+{
+    for (const char* text : {"изображения", "объект", "Объекты/Изображения"}) {
+        SCOPED_TRACE(text);
+        IUnknown* object = nullptr;
+        ASSERT_EQ(Search(text, &object), S_OK);
+        const std::vector<ClDocId> found = Found(object);
+        object->Release();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(FileOf(found[0]).filename(), "manual.html");
+        EXPECT_EQ(Marked(Highlighted(found[0], Hilight(20, 0, text))),
+                  std::vector<std::string>{"Объекты/Изображения"});
+    }
+}
+
+// A search form's include text minus its exclude text: both search objects
+// come from one control, and a typo in each field ("qqxyz") makes each run
+// its own search over the control's all-documents object. Neither may move
+// the other's place in it. Over 120 pages: "brix" in 48 of them, "cwop" in
+// 8 near the end, 5 of which also hold "brix": the exclude's search jumps
+// far ahead of the include's.
+class TavTextExcludeTest : public TavTextBaseTest {
+protected:
+    static bool HasBrix(int page) { return page % 5 < 2; }
+    static bool HasCwop(int page) { return (page >= 100 && page <= 106) || page == 110; }
+    ClCompileResult Compile() override
+    {
+        const fs::path pages = fs::path(m_compile.Parent()) / "pages";
+        fs::create_directories(pages);
+        for (int page = 0; page < kPages; ++page) {
+            std::ofstream(pages / PageName(page), std::ios::binary)
+                << "<html><head><title>page " << page << "</title></head><body><p>lorem"
+                << (HasBrix(page) ? " brix" : "") << (HasCwop(page) ? " cwop" : "") << "</p></body></html>";
+        }
+        return m_compile.Run({{"Pages", pages.string(), pages.string()}});
+    }
+    static std::string PageName(int page)
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%03d.html", page);
+        return name;
+    }
+    // The pages of the documents found, by the base's file names.
+    std::set<std::string> Pages(const std::vector<ClDocId>& ids)
+    {
+        std::set<std::string> pages;
+        for (const ClDocId& id : ids)
+            pages.insert(FileOf(id).filename().string());
+        return pages;
+    }
+    // The pages a predicate holds for.
+    template <class Holds>
+    static std::set<std::string> PagesWhere(Holds holds)
+    {
+        std::set<std::string> pages;
+        for (int page = 0; page < kPages; ++page)
+            if (holds(page))
+                pages.insert(PageName(page));
+        return pages;
+    }
+    // A search object the test owns.
+    IUnknown* Object(const char* text, HRESULT expected)
+    {
+        IUnknown* object = nullptr;
+        EXPECT_EQ(Search(text, &object), expected) << text;
+        return object;
+    }
+
+    static constexpr int kPages = 120;
+};
+
+TEST_F(TavTextExcludeTest, IncludeMinusExcludeOfOneControlLosesNoDocument)
+{
+    const std::set<std::string> brixNotCwop = PagesWhere([](int p) { return HasBrix(p) && !HasCwop(p); });
+    const std::set<std::string> notCwop = PagesWhere([](int p) { return !HasCwop(p); });
+    ASSERT_EQ(brixNotCwop.size(), 43u);
+    ASSERT_EQ(notCwop.size(), 112u);
+
+    const struct {
+        const char* what;
+        const char* include;  // null: no include text
+        HRESULT includeHr;
+        const char* exclude;
+        HRESULT excludeHr;
+        bool notForm;  // include AND NOT exclude instead of include minus exclude
+        const std::set<std::string>* expected;
+    } cases[] = {
+        {"a typo in both fields", "brix | qqxyz", TAV_S_SCH_MISSING, "cwop | qqxyz", TAV_S_SCH_MISSING, false, &brixNotCwop},
+        {"the not form", "brix | qqxyz", TAV_S_SCH_MISSING, "cwop | qqxyz", TAV_S_SCH_MISSING, true, &brixNotCwop},
+        {"no include text", nullptr, S_OK, "cwop | qqxyz", TAV_S_SCH_MISSING, false, &notCwop},
+        {"a typo in the exclude only", "brix", S_OK, "cwop | qqxyz", TAV_S_SCH_MISSING, false, &brixNotCwop},
+        {"no typo", "brix", S_OK, "cwop", S_OK, false, &brixNotCwop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClQuery query;
+        if (c.include) {
+            IUnknown* include = Object(c.include, c.includeHr);
+            ASSERT_NE(include, nullptr);
+            query = ClQuery(include);
+            include->Release();
+        }
+        IUnknown* exclude = Object(c.exclude, c.excludeHr);
+        ASSERT_NE(exclude, nullptr);
+        if (c.notForm)
+            query &= !ClQuery(exclude);
+        else
+            query -= exclude;
+        exclude->Release();
+
+        EXPECT_EQ(Pages(Found(query)), *c.expected);
+    }
 }
 
 }  // namespace

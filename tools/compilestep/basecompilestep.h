@@ -6,7 +6,7 @@
 //   Target  the base's folder, compiled anew and exchanged into place
 //   Root…   every key beginning with "Root": TITLE=FOLDER[,PAGES]
 //   Verify  how many sampled pages to look up after the compile (0: none)
-//   Thesaurus  a thesaurus in mythes format for the synonyms (optional)
+//   Thesaurus  the synonyms: a synonym list or a thesaurus (orvbasemake --help; optional)
 // Macros in Target, Thesaurus and each root's FOLDER are expanded by the
 // configuration; both are Windows-style paths. A section the step cannot
 // use is not refused at Init (the dialog would silently leave the step
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "classlib/services/srvinidata.h"
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 // {A7B2FCDA-15E1-409B-8931-24BCDBC98EDD}
 inline constexpr CLSID kClsidBaseCompileStep = {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 // The step's result for a child's wait status: exit 0 compiled (S_OK), exit
 // 3 or death by SIGTERM stopped (S_FALSE), anything else failed (E_FAIL).

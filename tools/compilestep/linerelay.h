@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 // Logs text as one line of the dialog's log: the log takes texts as they
 // are, so each line carries its own CR LF.

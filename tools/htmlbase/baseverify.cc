@@ -16,7 +16,7 @@
 #include "engine/morphdict.h"
 #include "platform/win/codepage.h"
 #include "search/find.h"
-#include "search/schinterfaces.h"
+#include "contracts/schinterfaces.h"
 #include "tools/checker.h"
 #include "tools/checkwordindex.h"
 #include "tools/htmlbase/baseconfig.h"

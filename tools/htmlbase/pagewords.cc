@@ -1,11 +1,13 @@
 #include "tools/htmlbase/pagewords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "base/streammem.h"
 #include "classlib/services/htmlparser.h"
 #include "classlib/services/sfccreate.h"
+#include "engine/fndquerylex.h"
 
 namespace {
 
@@ -62,11 +64,52 @@ LONG OnWord(IParseText* parser, void* user, ULONG_PTR, LONG_PTR)
     if (FAILED(parser->GetWord(text.data(), needed, nullptr)) || FAILED(parser->GetNum(&number)))
         return -1;
     text.resize(needed - 1);
-    scan->m_words->push_back({text, number, scan->m_title > 0, scan->m_heading > 0});
+    for (std::string& part : ClPageWordParts(text))
+        scan->m_words->push_back({std::move(part), number, scan->m_title > 0, scan->m_heading > 0});
     return 0;
 }
 
+// Appends the words a query reads from a run of query word characters.
+void AddRunParts(const std::string& run, std::vector<std::string>* parts)
+{
+    const std::string text = FndRewriteHyphens(run);
+    bool any = false;
+    for (size_t pos = 0;;) {
+        const ClFndQueryToken token = FndReadToken(text, pos, text.size());
+        if (token.m_kind == ClFndQueryToken::END)
+            break;
+        if (token.m_kind == ClFndQueryToken::WORD && !token.m_word.empty()) {
+            any = true;
+            if (std::find(parts->begin(), parts->end(), token.m_word) == parts->end())
+                parts->push_back(token.m_word);
+        }
+        pos = token.m_next;
+    }
+    if (!any && std::find(parts->begin(), parts->end(), run) == parts->end())
+        parts->push_back(run);
+}
+
 }  // namespace
+
+std::vector<std::string> ClPageWordParts(const std::string& word)
+{
+    std::vector<std::string> parts;
+    std::string run;
+    for (const char c : word) {
+        // A query drops soft hyphens before it cuts words.
+        if (c == '\xAD')
+            continue;
+        if (FndIsWordChar(static_cast<unsigned char>(c))) {
+            run += c;
+        } else if (!run.empty()) {
+            AddRunParts(run, &parts);
+            run.clear();
+        }
+    }
+    if (!run.empty())
+        AddRunParts(run, &parts);
+    return parts;
+}
 
 bool ClReadPageWords(const std::string& page, std::vector<ClPageWord>* words, std::string* why)
 {

@@ -13,57 +13,9 @@
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // Packed bytes of a leaf and of an operator.
 constexpr size_t kLeafBytes = 5;
 constexpr size_t kOperatorBytes = 1;
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The words of one synonym: its parenthesised remarks dropped, split at
-// blanks; empty when a word has no Windows-1251 form.
-std::vector<std::string> SynonymWords(std::string_view text)
-{
-    std::string plain;
-    int depth = 0;
-    for (char c : text) {
-        if (c == '(')
-            ++depth;
-        else if (c == ')')
-            depth = depth > 0 ? depth - 1 : 0;
-        else if (depth == 0)
-            plain += c;
-    }
-    std::vector<std::string> words;
-    std::istringstream in(plain);
-    std::string word;
-    while (in >> word) {
-        bool lossless = true;
-        std::string ansi = Utf8ToAnsi(word, &lossless);
-        if (!lossless)
-            return {};
-        words.push_back(std::move(ansi));
-    }
-    return words;
-}
-
-// A line of the text, without its end; false at the end.
-bool NextLine(std::string_view* text, std::string_view* line)
-{
-    if (text->empty())
-        return false;
-    const size_t end = text->find('\n');
-    *line = text->substr(0, end);
-    text->remove_prefix(end == std::string_view::npos ? text->size() : end + 1);
-    return true;
-}
 
 std::unique_ptr<ClFndSynTree> OrOfIds(const std::vector<ClWordIndexId>& ids)
 {
@@ -106,58 +58,6 @@ std::unique_ptr<ClFndSynTree> SynonymTree(const ClThesaurusEntry& entry, ClWordR
 
 }  // namespace
 
-bool ClReadThesaurus(std::string_view text, std::vector<ClThesaurusEntry>* entries, std::string* why)
-{
-    entries->clear();
-    if (text.substr(0, kBom.size()) == kBom)
-        text.remove_prefix(kBom.size());
-    std::string_view line;
-    if (!NextLine(&text, &line) || Trim(line) != "UTF-8") {
-        *why = "первая строка тезауруса не \"UTF-8\"";
-        return false;
-    }
-    while (NextLine(&text, &line)) {
-        line = Trim(line);
-        const size_t bar = line.find('|');
-        if (line.empty() || bar == std::string_view::npos)
-            continue;
-        long count = 0;
-        const std::string_view number = line.substr(bar + 1);
-        for (char c : number) {
-            if (c < '0' || c > '9' || count > 100000) {
-                count = -1;
-                break;
-            }
-            count = count * 10 + (c - '0');
-        }
-        if (count < 0 || number.empty())
-            continue;
-        ClThesaurusEntry entry;
-        const std::vector<std::string> head = SynonymWords(line.substr(0, bar));
-        const bool usable = head.size() == 1;
-        if (usable)
-            entry.m_word = head[0];
-        for (long i = 0; i < count && NextLine(&text, &line); ++i) {
-            // "(part of speech)|synonym|synonym|..."
-            std::string_view rest = Trim(line);
-            size_t cut = rest.find('|');
-            if (cut == std::string_view::npos)
-                continue;
-            rest.remove_prefix(cut + 1);
-            while (!rest.empty()) {
-                cut = rest.find('|');
-                std::vector<std::string> synonym = SynonymWords(rest.substr(0, cut));
-                if (!synonym.empty())
-                    entry.m_synonyms.push_back(std::move(synonym));
-                rest.remove_prefix(cut == std::string_view::npos ? rest.size() : cut + 1);
-            }
-        }
-        if (usable && !entry.m_synonyms.empty())
-            entries->push_back(std::move(entry));
-    }
-    return true;
-}
-
 bool ClWriteSynonyms(const std::string& path, const std::string& folder, ClWordResolver* words, ClCompileSink* sink,
                      ClThesaurusFigures* figures)
 {
@@ -179,7 +79,12 @@ bool ClWriteSynonyms(const std::string& path, const std::string& folder, ClWordR
             sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(path));
     }
     for (const ClThesaurusEntry& entry : entries) {
-        const std::vector<ClWordIndexId> heads = words->KitIds(entry.m_word);
+        // A query looks a word's synonyms up under the ids it resolves the
+        // word into: its lexemes, or, for a word the kit does not know,
+        // the id the pages gave it as written.
+        std::vector<ClWordIndexId> heads = words->KitIds(entry.m_word);
+        if (heads.empty())
+            heads = words->IndexedIds(entry.m_word);
         if (heads.empty())
             continue;
         const std::unique_ptr<ClFndSynTree> tree = SynonymTree(entry, words);

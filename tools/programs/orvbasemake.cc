@@ -1,5 +1,6 @@
 // orvbasemake: compiles folders of HTML pages into a document base.
 //   orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...
+//   orvbasemake --help
 // See tools/README.md. Exit status: 0 compiled (and verified when asked),
 // 1 failed (the old base whole), 2 bad arguments, 3 stopped by SIGTERM.
 #include <csignal>
@@ -62,11 +63,40 @@ private:
     bool m_progress;
 };
 
+constexpr char kUsage[] = "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...\n";
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: orvbasemake [--progress] [--verify N] [--thesaurus FILE] OUT TITLE=FOLDER[,PAGES] ...\n");
+    std::fprintf(stderr, "%s(orvbasemake --help says more)\n", kUsage);
     return 2;
+}
+
+int Help()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "Compiles the HTML pages of the roots into a document base in the folder OUT.\n"
+        "  TITLE=FOLDER[,PAGES]  every file of FOLDER goes into the base, the .html files under its\n"
+        "                        sub-folder PAGES (default: FOLDER) are its pages; TITLE names its\n"
+        "                        top folder in the classifier\n"
+        "  --progress            progress events on stdout, one a line, in Windows-1251\n"
+        "  --verify N            check the base when it is made, searching for up to N pages\n"
+        "  --thesaurus FILE      the base's synonyms: a query word also finds its synonyms, always,\n"
+        "                        so they should be true synonyms in the pages' subject. FILE is UTF-8\n"
+        "                        in one of two formats:\n"
+        "    a synonym list, one entry a line, \"word: synonym, synonym, ...\": a synonym of several\n"
+        "      words finds them side by side; text in parentheses is a remark; lines starting with\n"
+        "      \"#\" are comments. An entry works one way: a synonym finds the word only through an\n"
+        "      entry of its own. A line that is no entry is reported and the list is left unused.\n"
+        "    a thesaurus in the mythes format (first line \"UTF-8\", then \"word|count\" and count\n"
+        "      lines \"(part of speech)|synonym|...\"): every sense of a head word is taken, each of\n"
+        "      its lines whatever its part of speech, so a general thesaurus finds words of senses\n"
+        "      the pages do not mean; heads of several words are skipped.\n"
+        "    Only synonyms that some page holds are kept, under every lexeme of the head word.\n"
+        "Exit status: 0 compiled (and verified), 1 failed (an old base stays whole), 2 bad\n"
+        "arguments, 3 stopped by SIGTERM.\n",
+        stdout);
+    return 0;
 }
 
 }  // namespace
@@ -78,7 +108,9 @@ int main(int argc, char** argv)
     int at = 1;
     for (; at < argc && argv[at][0] == '-' && argv[at][1] == '-'; ++at) {
         const std::string option = argv[at];
-        if (option == "--progress") {
+        if (option == "--help") {
+            return Help();
+        } else if (option == "--progress") {
             progress = true;
         } else if (option == "--verify" && at + 1 < argc) {
             char* end = nullptr;

@@ -96,7 +96,7 @@ TEST_F(CompiledFixture, BadInputIsLoggedAndSkipped)
     const auto& sink = s_compile->m_sink;
     EXPECT_EQ(s_compile->m_figures.m_pages, 4);
     EXPECT_EQ(s_compile->m_figures.m_files, 6) << "the picture and the malformed page are copied too";
-    EXPECT_EQ(s_compile->m_figures.m_synonyms, 1) << "книга; море's synonyms are not in the index";
+    EXPECT_EQ(s_compile->m_figures.m_synonyms, 2) << "книга and zorbaq; море's synonyms are not in the index";
     EXPECT_EQ(sink.Count(kCompileWarning, "broken.html"), 1);
     EXPECT_EQ(sink.Count(kCompileWarning, "ссылка по кругу"), 1);
     EXPECT_EQ(sink.Count(kCompileError, ""), 0);
@@ -191,8 +191,9 @@ TEST_F(CompiledFixture, QueriesFindTheirPages)
         {"дом", 0, {"guide/deep/lake.html", "guide/manual.html", "guide/manual.html+"}},
         {"дом", 1, {"guide/manual.html+"}},
         {"настройка", 1, {"utf8.html+"}},
-        // A word no dictionary knows is indexed as written.
-        {"zorbaq", 0, {"utf8.html"}},
+        // A word no dictionary knows is indexed as written, and has the
+        // synonyms the thesaurus gives it (озеро).
+        {"zorbaq", 0, {"guide/deep/lake.html", "utf8.html"}},
         // Words of the title element alone are not indexed.
         {"справка", 0, {}},
         {"окна & стола", 0, {"index.html", "utf8.html"}},

@@ -25,6 +25,11 @@ std::string ThesaurusPath()
     return (dbtest::SourceRoot() / "testdata" / "thesaurus" / "th_small.dat").string();
 }
 
+std::string SampleSynonymsPath()
+{
+    return (dbtest::SourceRoot() / "scripts" / "sample-synonyms.txt").string();
+}
+
 std::string ReadHostFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

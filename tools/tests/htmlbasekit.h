@@ -35,6 +35,8 @@ public:
 // testdata/htmlbase and testdata/thesaurus/th_small.dat.
 std::string FixtureFolder();
 std::string ThesaurusPath();
+// The sample base's synonym list, scripts/sample-synonyms.txt.
+std::string SampleSynonymsPath();
 // The whole content of a host file; empty when it cannot be read.
 std::string ReadHostFile(const std::string& path);
 

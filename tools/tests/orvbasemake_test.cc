@@ -1,7 +1,7 @@
 // The command orvbasemake: its progress lines on stdout (ranges,
 // positions, texts, log lines with their levels, all in Windows-1251),
 // its exit statuses for a compiled and verified base, bad arguments, and
-// a stop by SIGTERM that removes the fresh folder.
+// a stop by SIGTERM that removes the fresh folder; its help.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -110,6 +110,19 @@ TEST(OrvBaseMake, BadArgumentsExitWithTwo)
         ClChild child(args);
         EXPECT_EQ(child.Wait(), 2) << testing::PrintToString(args);
     }
+}
+
+// The help names both synonym formats and what each takes.
+TEST(OrvBaseMake, HelpDescribesTheSynonymFormats)
+{
+    ClChild child({"--help"});
+    std::string text;
+    for (std::string line; child.Line(&line);)
+        text += line + "\n";
+    EXPECT_EQ(child.Wait(), 0);
+    for (const char* part : {"usage: orvbasemake", "--thesaurus FILE", "\"word: synonym, synonym, ...\"",
+                             "mythes format", "every sense of a head word is taken"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 TEST(OrvBaseMake, SigtermStopsBetweenPagesAndRemovesTheFreshFolder)

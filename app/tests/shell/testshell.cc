@@ -53,7 +53,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "classlib/services/inidata.h"
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfcwin.h"

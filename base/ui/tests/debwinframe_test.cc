@@ -1,5 +1,5 @@
 // The debug window on a display (run under xvfb-run; skipped without a
-// display): linking KitCom's window half installs its factory, so the
+// display): with KitCom's window half installed as its factory, the
 // window layer's start-up opens the window that pelvrin.ini asks for; it
 // shows the lines traced to it (also from another thread), is the one
 // debug window on the desktop, obeys its menu, hides and comes back on the
@@ -21,9 +21,9 @@
 #include "base/debwinmodel.h"
 #include "base/tracehook.h"
 #include "base/ui/debwinframe.h"
-#include "classlib/services/sfcwin.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uimessage.h"
+#include "platform/ui/uiwindows.h"
 
 namespace {
 
@@ -68,12 +68,17 @@ protected:
         ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
         std::ofstream(g_folder + "/pelvrin.ini") << "[Debug]\nDebugWindow=1\nDebWndPos=20 20 420 260\n";
-        g_debWinReady = OrvUiInstallHooks();
+        SrvSetDebWndFactory(&DebWndMakeFrame);
+        g_debWinReady = UiStartWindowLayer();
+        if (g_debWinReady)
+            InitDebugWindow(nullptr);
     }
     static void TearDownTestSuite()
     {
-        if (g_debWinReady)
-            OrvUiRemoveHooks();
+        if (g_debWinReady) {
+            DestroyDebWnd();
+            UiStopWindowLayer();
+        }
         std::filesystem::remove_all(g_folder);
     }
     void SetUp() override
@@ -100,7 +105,7 @@ TEST_F(DebWndFrameTest, ShowsTracedLinesAndObeysItsMenu)
     EXPECT_EQ(window->ShownLine(0), UiText("Строка номер 1"));
     EXPECT_EQ(window->ShownLine(13), UiText("из другого потока"));
 
-    ClDebWindow second(g_folder, g_folder);
+    ClDebWindow second(g_folder, std::string());  // the lock where every process of the desktop looks
     EXPECT_EQ(second.Init(nullptr), 0) << "one debug window per desktop";
 
     window->RunCommand(kDebCmdClear);
@@ -123,6 +128,6 @@ TEST_F(DebWndFrameTest, IsNeverTheMainWindow)
 {
     ASSERT_NE(ShownDebWindow(), nullptr);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
-    EXPECT_EQ(SfcGetTopWindow(nullptr), UiHandle(frame));
+    EXPECT_EQ(UiMainWindow(), UiHandle(frame));
     frame->Destroy();
 }

@@ -24,7 +24,7 @@ struct FakeList {
 // destroyed and the last picture description loaded are kept for checks.
 inline std::vector<std::unique_ptr<FakeList>> g_lists;
 inline int g_liveLists = 0;
-inline SfcPictureDesc g_lastDesc;
+inline PictureDesc g_lastDesc;
 
 inline FakeList* AsList(HIMAGELIST list)
 {
@@ -43,7 +43,7 @@ inline std::vector<int> Images(HIMAGELIST list)
     return AsList(list)->m_images;
 }
 
-inline HIMAGELIST Load(const SfcPictureDesc* desc)
+inline HIMAGELIST Load(const PictureDesc* desc)
 {
     g_lastDesc = *desc;
     if (desc->m_module == "missing.dll")

@@ -33,6 +33,12 @@ inline fs::path FixtureDir()
     return SourceRoot() / "testdata" / "ini" / "fixture";
 }
 
+// The initialisation text of the enumerator fixture: its objects file.
+inline std::string EnumFixtureInit()
+{
+    return "," + (SourceRoot() / "testdata" / "ini" / "enum" / "objects.ini").string();
+}
+
 inline std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -19,7 +19,7 @@ using namespace imagelisttest;
 
 std::string g_menuCall;
 
-HICON LoadIcon(const SfcPictureDesc* desc)
+HICON LoadIcon(const PictureDesc* desc)
 {
     g_lastDesc = *desc;
     return reinterpret_cast<HICON>(0x10);
@@ -70,7 +70,7 @@ protected:
 
 }  // namespace
 
-TEST(SfcPictureDesc, ImageListDescriptions)
+TEST(PictureDesc, ImageListDescriptions)
 {
     const struct {
         const char* m_text;
@@ -91,7 +91,7 @@ TEST(SfcPictureDesc, ImageListDescriptions)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_text ? c.m_text : "(null)");
-        SfcPictureDesc desc;
+        PictureDesc desc;
         ASSERT_EQ(SfcParseImageListDesc(c.m_text, &desc), c.m_ok);
         if (!c.m_ok)
             continue;
@@ -104,9 +104,9 @@ TEST(SfcPictureDesc, ImageListDescriptions)
     }
 }
 
-TEST(SfcPictureDesc, IconDescriptions)
+TEST(PictureDesc, IconDescriptions)
 {
-    SfcPictureDesc desc;
+    PictureDesc desc;
     ASSERT_TRUE(SfcParseIconDesc("OrvGcom.dll,#28675", &desc));
     EXPECT_TRUE(desc.m_numeric);
     EXPECT_FALSE(desc.m_hasIndex) << "the icon resource itself";

@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string EnumFixtureInit()
-{
-    return "," + (initest::SourceRoot() / "testdata" / "ini" / "enum" / "objects.ini").string();
-}
-
 // A new enumerator initialised with ini; out holds its only reference.
 ClSfcEnum* NewEnum(ISrvIniData* ini, ISrvEnum** out)
 {
@@ -107,7 +102,7 @@ public:
 
 TEST(ClSfcEnum, BuiltFromAConfigurationSectionInOrderWithParentAndIdentifiers)
 {
-    initest::IniObject ini(EnumFixtureInit());
+    initest::IniObject ini(initest::EnumFixtureInit());
     ASSERT_EQ(ini.InitResult(), S_OK);
     const LONG locksBefore = AfxOleGetLockCount();
     ISrvEnum* objects = nullptr;
@@ -197,7 +192,7 @@ TEST(ClSfcEnum, IndexesOutsideTheItemsAndInterfacesNoItemHas)
 
 TEST(ClSfcEnum, SecondInitEmptiesItAndParentsAreReplaced)
 {
-    initest::IniObject ini(EnumFixtureInit());
+    initest::IniObject ini(initest::EnumFixtureInit());
     ISrvEnum* objects = nullptr;
     ClSfcEnum* enumerator = NewEnum(nullptr, &objects);
     ClCounted item, parent, nextParent;

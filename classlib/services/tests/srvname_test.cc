@@ -17,11 +17,6 @@
 
 namespace {
 
-std::string EnumFixtureInit()
-{
-    return "," + (initest::SourceRoot() / "testdata" / "ini" / "enum" / "objects.ini").string();
-}
-
 // An object of runtimeClass made from the fixture's section at path, asked for iid.
 template <class Interface>
 Interface* MakeFromSection(initest::IniObject& ini, const CRuntimeClass* runtimeClass, LPCSTR path, REFIID iid)
@@ -88,7 +83,7 @@ IMPLEMENT_DYNCREATE(ClRenamed, ClSfcObjID)
 
 TEST(ClSfcObjID, NamesAndIdsFromSectionsWithTheirDefaults)
 {
-    initest::IniObject ini(EnumFixtureInit());
+    initest::IniObject ini(initest::EnumFixtureInit());
     ASSERT_EQ(ini.InitResult(), S_OK);
     struct Case {
         const char* section;
@@ -129,7 +124,7 @@ TEST(ClSfcObjID, NamesAndIdsFromSectionsWithTheirDefaults)
 
 TEST(ClSfcObjID, InitWithoutConfigurationFailsAndChangesNothing)
 {
-    initest::IniObject ini(EnumFixtureInit());
+    initest::IniObject ini(initest::EnumFixtureInit());
     ISrvObjID* object = MakeFromSection<ISrvObjID>(ini, RUNTIME_CLASS(ClSfcObjID), "Objects\\Card", IID_ISrvObjID);
     ASSERT_NE(object, nullptr);
     ISrvInitInstance* init = nullptr;
@@ -150,7 +145,7 @@ TEST(ClSfcObjID, InitWithoutConfigurationFailsAndChangesNothing)
 
 TEST(ClSfcObjID, InterfaceSlotsReachTheOverrides)
 {
-    initest::IniObject ini(EnumFixtureInit());
+    initest::IniObject ini(initest::EnumFixtureInit());
     ISrvObjID* object = MakeFromSection<ISrvObjID>(ini, RUNTIME_CLASS(ClRenamed), "Objects\\Card", IID_ISrvObjID);
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->GetName(), "renamed");
@@ -165,7 +160,7 @@ TEST(ClSfcObjID, InterfaceSlotsReachTheOverrides)
 
 TEST_F(IconHookTest, IconsAreLoadedFromTheDescriptionAndHandedOutAsCopies)
 {
-    initest::IniObject ini(EnumFixtureInit());
+    initest::IniObject ini(initest::EnumFixtureInit());
     ISrvObjID* card = MakeFromSection<ISrvObjID>(ini, RUNTIME_CLASS(ClSfcObjID), "Objects\\Card", IID_ISrvObjID);
     ISrvObjID* plain = MakeFromSection<ISrvObjID>(ini, RUNTIME_CLASS(ClSfcObjID), "Objects\\Plain", IID_ISrvObjID);
     ASSERT_TRUE(card && plain);

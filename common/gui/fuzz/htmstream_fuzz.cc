@@ -11,7 +11,7 @@
 #include "base/streammem.h"
 #include "common/gui/orvhtmbrowsersink.h"
 #include "common/model/namespacetable.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

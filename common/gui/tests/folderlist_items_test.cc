@@ -171,8 +171,9 @@ TEST_F(FolderListTest, SetSortFollowsTheItemAndKeepsTheSortsRules)
     EXPECT_EQ(m_pList->m_nSortAscending, TRUE);
     EXPECT_EQ(m_pList->m_nSortType, 1);
     EXPECT_STREQ(data->GetItemText(0, 0, 0), "а");
-    EXPECT_EQ(sorts->SetSort(sorts->GetHandle(0), FALSE, 0), 0) << "item 0 comes back as 0";
-    EXPECT_EQ(data->GetMarkedItem(), 8) << "an item of 0 leaves item 7 ('а', now last) remembered";
+    EXPECT_EQ(sorts->SetSort(sorts->GetHandle(0), FALSE, 0), 8) << "item 0 ('а') sorts last";
+    EXPECT_EQ(data->GetMarkedItem(), 8);
+    EXPECT_EQ(sorts->SetSort(sorts->GetHandle(0), FALSE, -1), -1) << "no item";
     EXPECT_EQ(sorts->IsCurrentAscending(), FALSE);
     EXPECT_STREQ(data->GetItemText(0, 0, 0), "и");
 

@@ -19,7 +19,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
 #include "common/model/tests/compiledmaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "common/model/orvtreeparam.h"
 #include "common/model/orvurl.h"
 #include "platform/win/fileapi.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

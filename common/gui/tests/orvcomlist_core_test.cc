@@ -222,14 +222,21 @@ TEST_F(ComListTest, ColumnClicksSortAndMarkTheHeader)
     EXPECT_EQ(m_view.m_columnImages[0], -1) << "the mark left the column";
 }
 
+// The selection mark is the anchor of a Shift+click: after a re-sort it
+// stays on its item, the first row's as any other's.
 TEST_F(ComListTest, SortingKeepsTheSelectionMarkOnItsItem)
 {
     ASSERT_TRUE(m_core.SetSortIndex(Sorts()->GetHandle(0), TRUE));
-    const int alpha = IndexOf("Альфа");
-    m_core.SelectSingleItem(alpha);
-    ASSERT_TRUE(m_core.SetSortIndex(Sorts()->GetHandle(0), FALSE));
-    EXPECT_EQ(m_view.m_mark, IndexOf("Альфа"));
-    EXPECT_NE(IndexOf("Альфа"), alpha);
+    const std::string first = Names().front();
+    for (const std::string& name : {first, std::string("Альфа")}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_core.SetSortIndex(Sorts()->GetHandle(0), TRUE));
+        const int before = IndexOf(name.c_str());
+        m_core.SelectSingleItem(before);
+        ASSERT_TRUE(m_core.SetSortIndex(Sorts()->GetHandle(0), FALSE));
+        EXPECT_EQ(m_view.m_mark, IndexOf(name.c_str()));
+        EXPECT_NE(IndexOf(name.c_str()), before);
+    }
 
     ClFakeListView view;
     ClOrvComListCore bare(&view);

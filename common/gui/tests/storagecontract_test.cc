@@ -7,7 +7,7 @@
 
 
 #include "classlib/ui/tests/vtableslot.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

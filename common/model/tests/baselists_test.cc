@@ -15,7 +15,7 @@
 #include "common/model/tests/storagemastertestkit.h"
 #include "base/comhelp.h"
 #include "platform/win/testenv.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 using mastertest::MasterTest;
 using mastertest::ReadBytes;

@@ -9,7 +9,7 @@
 
 #include "base/streammem.h"
 #include "classlib/services/sfcpath.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 class ClFakeFileStorage : public TavFileStorage {
 public:

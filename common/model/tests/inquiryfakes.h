@@ -13,7 +13,7 @@
 
 #include "common/model/coord.h"
 #include "common/model/docid.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // Reference counts are kept but the fakes live on the test's stack.
 #define ORV_FAKE_UNKNOWN()                                      \

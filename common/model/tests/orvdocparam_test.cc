@@ -10,7 +10,7 @@
 
 #include "common/model/orvdocparam.h"
 #include "common/model/orvparamcstrim.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

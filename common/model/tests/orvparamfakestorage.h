@@ -11,7 +11,7 @@
 #include "classlib/services/srvinidata.h"
 #include "common/model/docid.h"
 #include "common/model/tests/fakefilestorage.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // A document object: its id, nothing else.
 class OrvFakeCurObj final : public TavCurObj {

@@ -25,7 +25,7 @@
 #include "common/model/tests/storagemastertestkit.h"
 #include "platform/win/drives.h"
 #include "platform/win/hresult.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 using mastertest::MasterTest;
 using mastertest::ServerLog;
@@ -142,6 +142,27 @@ TEST_F(StorageOpenTest, IndexOnlyOpeningGivesWayToTheFullStorage)
     static_cast<TavStorage*>(afterFull)->Release();
     static_cast<TavStorage*>(full)->Release();
     EXPECT_EQ(ServerLog().created, 2);
+}
+
+// A base in edit mode opens its stores for one storage at a time: the
+// index-only storage the entry holds goes before the full one opens, or
+// the full one could not open while it lives.
+TEST_F(StorageOpenTest, TheIndexOnlyStorageOfABaseInEditModeGoesBeforeTheFullOneOpens)
+{
+    ClNfStorageInfo* common = Storage("Common storage");
+    void* indexOnly = nullptr;
+    ASSERT_EQ(common->GetStorageInterfaceMIndexOnly(&indexOnly), S_OK);
+    static_cast<TavStorage*>(indexOnly)->Release();
+    ASSERT_EQ(ServerLog().liveStorages, 1);
+
+    void* full = nullptr;
+    ASSERT_EQ(common->GetStorageInterface(&full), S_OK);
+    EXPECT_EQ(common->m_pStorage, full);
+    EXPECT_EQ(common->m_pStorageIndexOnly, nullptr);
+    EXPECT_EQ(ServerLog().lastOpenFlags, 0);
+    EXPECT_EQ(ServerLog().liveStorages, 1);
+    EXPECT_TRUE(Base("Common")->IsOpenDb());
+    static_cast<TavStorage*>(full)->Release();
 }
 
 TEST_F(StorageOpenTest, NavigationEnumeratorIsCachedDocumentEnumeratorIsNot)

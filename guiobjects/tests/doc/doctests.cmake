@@ -24,7 +24,7 @@ if(TARGET OrvHtmlWebKit)
   orv_add_gtest(NAME guiobjects_tests_doc_window WEBKIT TIMEOUT 300
                 SOURCES ${doc_tests}/window/docbrowse_window_test.cc ${doc_tests}/window/docattr_window_test.cc
                         ${doc_tests}/dockit.cc ${doc_tests}/dockitcontents.cc
-                        ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                        ${ORV_WINDOW_TEST_KIT}
                 LIBS OrvGComCore OrvGuiTestKit)
   add_dependencies(guiobjects_tests_doc_window OrvMsHtm OrvTestGuiAttr OrvTestGuiViewer)
 endif()

@@ -4,7 +4,7 @@
 
 #include "common/gui/tests/kit/guikit.h"
 #include "common/gui/tests/kit/guikitdoclist.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // A reference attribute: bound to a document, slot 14 answers m_hrKind and
 // the value object is the list of referenced documents.

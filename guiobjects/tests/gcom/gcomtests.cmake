@@ -20,7 +20,7 @@ add_dependencies(guiobjects_tests_gcomserver OrvGCom)
 # The documents with windows: host views in a frame, notifications through
 # them, the style change (xvfb-run; skipped without a display).
 orv_add_gtest(NAME guiobjects_tests_gcom_window DISPLAY
-              SOURCES ${gcom_tests}/window/folderdoc_window_test.cc ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+              SOURCES ${gcom_tests}/window/folderdoc_window_test.cc ${ORV_WINDOW_TEST_KIT}
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGComTestKit)
 add_dependencies(guiobjects_tests_gcom_window OrvTestGuiNav OrvTestGuiAttr)
@@ -46,7 +46,7 @@ orv_add_fuzzer(NAME pilot_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/pilot_fuz
 orv_add_gtest(NAME guiobjects_tests_pilot_window DISPLAY
               SOURCES ${gcom_tests}/window/pilot_window_test.cc ${gcom_tests}/pilotkit.cc
                       ${PROJECT_SOURCE_DIR}/common/gui/tests/helpers/treekit.cc
-                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${ORV_WINDOW_TEST_KIT}
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_pilot_window OrvTestGuiAttr)
@@ -65,7 +65,7 @@ add_dependencies(guiobjects_tests_docref OrvTestGuiAttr)
 # real list pane (xvfb-run; skipped without a display).
 orv_add_gtest(NAME guiobjects_tests_docref_window DISPLAY
               SOURCES ${gcom_tests}/window/docref_window_test.cc ${gcom_tests}/pilotkit.cc
-                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${ORV_WINDOW_TEST_KIT}
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_docref_window OrvTestGuiAttr)

@@ -4,7 +4,7 @@
 set(shift_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests/shift)
 orv_add_gtest(NAME guiobjects_tests_shift_window DISPLAY
               SOURCES ${shift_tests}/orvshifttree_window_test.cc ${CMAKE_CURRENT_SOURCE_DIR}/tests/gcom/pilotkit.cc
-                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${ORV_WINDOW_TEST_KIT}
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_shift_window OrvTestGuiAttr)

@@ -9,7 +9,7 @@ orv_add_gtest(NAME guiobjects_tests_uno SOURCES ${uno_tests}/unoshiftpath_test.c
 orv_add_gtest(NAME guiobjects_tests_uno_window DISPLAY
               SOURCES ${uno_tests}/unoshifttree_window_test.cc ${CMAKE_CURRENT_SOURCE_DIR}/tests/gcom/pilotkit.cc
                       ${PROJECT_SOURCE_DIR}/common/gui/tests/helpers/treekit.cc
-                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${ORV_WINDOW_TEST_KIT}
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_uno_window OrvTestGuiAttr OrvUiTestRes)

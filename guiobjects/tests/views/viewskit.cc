@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/attrvaluelist.h"
+#include "contracts/attrvaluelist.h"
 
 ClDirKitAttr::~ClDirKitAttr()
 {

@@ -17,7 +17,7 @@ add_dependencies(guiobjects_tests_views OrvTestGuiAttr)
 orv_add_gtest(NAME guiobjects_tests_views_window DISPLAY
               SOURCES ${views_tests}/window/views_window_test.cc ${views_tests}/viewskit.cc
                       ${PROJECT_SOURCE_DIR}/common/gui/tests/helpers/treekit.cc
-                      ${PROJECT_SOURCE_DIR}/platform/ui/tests/uitestkit.cc
+                      ${ORV_WINDOW_TEST_KIT}
                       ${PROJECT_SOURCE_DIR}/base/ui/tests/lsan_toolkit.cc
               LIBS OrvGComCore OrvGuiTestKit)
 add_dependencies(guiobjects_tests_views_window OrvTestGuiAttr)

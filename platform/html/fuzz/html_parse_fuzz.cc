@@ -2,13 +2,16 @@
 // parser (libxml2 in recover mode, Windows-1251 through the system's own
 // table unless the page names its charset) and every read of the tree the
 // system makes: all elements, their tag names, texts, attributes, parents
-// and children, the body and the title. Nothing may crash, hang or read
-// outside the data (the sanitizers catch it); a loaded page is "complete".
+// and children, the body and the title; and the judgement whether the
+// bytes read as a page at all. Nothing may crash, hang or read outside the
+// data (the sanitizers catch it); a loaded page is "complete".
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/html/htmldocument.h"
+#include "platform/html/htmlsniff.h"
 
 namespace {
 
@@ -56,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 18))
         return 0;
+    HtmlLooksLikePage(std::string_view(reinterpret_cast<const char*>(data), size));
     ClHtmlDomDocument* doc = ClHtmlDomDocument::Create();
     if (!doc)
         return 0;

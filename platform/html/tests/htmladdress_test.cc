@@ -77,3 +77,45 @@ TEST(HtmlAddress, HostIsTheTextAfterTheSlashesUpToThePath)
 }
 
 }  // namespace
+
+namespace {
+
+// A name space as the host of a page's address: written as hexadecimal
+// for the engine (every URL parser keeps it, so each base is an origin of
+// its own), read back as the name space, and handed to the files' reader
+// in URI form.
+TEST(HtmlAddress, TheNameSpaceTravelsAsAHostEveryParserKeeps)
+{
+    struct Case {
+        const char* address;  // the system's text
+        const char* engine;   // the engine's form
+    };
+    const Case cases[] = {
+        {"Orvp://@FILE:C:|B|Files@/a b.htm", "Orvp://ns-4046494c453a433a7c427c46696c657340/a b.htm"},
+        {"orvp://Ns/Папка/x.htm#f", "orvp://ns-4e73/%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0/x.htm#f"},
+        {"orvp://\xCF/", "orvp://ns-cf/"},
+        {"orvp:///a.htm", "orvp:///a.htm"},
+        {"orvp://ns", "orvp://ns-6e73"},
+        {"http://Host/Папка", "http://Host/%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0"},
+        {"orvp:ns/a.htm", "orvp:ns/a.htm"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(HtmlEngineAddress(c.address), c.engine);
+        EXPECT_EQ(HtmlSystemAddress(c.engine), c.address);
+    }
+    // Hosts not written so stay as they are; so does one whose bytes no name
+    // space holds (a separator would move the path).
+    for (const char* uri : {"orvp://{AB}/x", "orvp://%7BAB%7D/x", "orvp://ns-4/x", "orvp://ns-zz/x", "orvp://ns-/x",
+                            "orvp://ns-2f2e2e/x", "orvp://ns-0a/x", "orvp://ns-23/x"})
+        EXPECT_EQ(HtmlSystemAddress(uri), uri);
+    EXPECT_EQ(HtmlSystemAddress("ORVP://NS-4E73/x"), "ORVP://Ns/x");
+
+    // The files' reader gets the name space in URI form, the path as given.
+    EXPECT_EQ(HtmlNameSpaceUri("orvp://ns-4025cf7c/%D0%9F.png"), "orvp://@%25%D0%9F|/%D0%9F.png");
+    EXPECT_EQ(HtmlNameSpaceUri("orvp://plain/a.png"), "orvp://plain/a.png");
+    EXPECT_EQ(HtmlNameSpaceUri("http://ns-4e73/a.png"), "http://ns-4e73/a.png");
+}
+
+}  // namespace

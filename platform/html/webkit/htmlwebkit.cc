@@ -9,6 +9,7 @@
 #include "platform/html/htmladdress.h"
 #include "platform/html/htmlchannel.h"
 #include "platform/html/htmlserved.h"
+#include "platform/html/webkit/htmlwebkitframes.h"
 #include "platform/html/webkit/htmlwebkitscheme.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uikeyoffer.h"
@@ -29,6 +30,27 @@ void LoadChanged(WebKitWebView* view, WebKitLoadEvent loadEvent, gpointer engine
     if (!uri || g_strcmp0(uri, "about:blank") == 0)
         return;
     static_cast<ClHtmlWebKitEngine*>(engine)->OnLoadChanged(loadEvent);
+}
+
+gboolean LoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer engine)
+{
+    return static_cast<ClHtmlWebKitEngine*>(engine)->OnLoadFailed(uri) ? TRUE : FALSE;
+}
+
+gboolean DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer engine)
+{
+    return static_cast<ClHtmlWebKitEngine*>(engine)->OnPolicyDecision(decision, type) ? TRUE : FALSE;
+}
+
+// The toolkit's own answers to the view's navigations and new windows
+// (it loads a new window's page into the view itself) are silenced: the
+// engine decides every navigation.
+void SilenceToolkitNavigation(WebKitWebView* native, wxWebView* view)
+{
+    for (const char* signal : {"decide-policy", "create"}) {
+        g_signal_handlers_block_matched(native, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+                                        g_signal_lookup(signal, WEBKIT_TYPE_WEB_VIEW), 0, nullptr, nullptr, view);
+    }
 }
 
 gboolean ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer engine)
@@ -130,16 +152,20 @@ ClHtmlWebKitEngine::ClHtmlWebKitEngine(wxWebView* view) : m_view(view), m_token(
 {
     WebKitWebView* native = NativeView(view);
     HtmlWebKitRegisterOrvp(webkit_web_view_get_context(native));
+    HtmlWebKitSetViewOwner(native, this);
     ApplySettings(native);
     AddChannelScript(native, m_token);
+    HtmlWebKitShowOutsideFrames(native);
+    SilenceToolkitNavigation(native, view);
     // The toolkit's own answer would come first; the sink decides instead.
     view->EnableContextMenu(true);
     view->SetZoomType(wxWEBVIEW_ZOOM_TYPE_TEXT);
     g_signal_connect(native, "load-changed", G_CALLBACK(LoadChanged), this);
+    g_signal_connect(native, "load-failed", G_CALLBACK(LoadFailed), this);
+    g_signal_connect(native, "decide-policy", G_CALLBACK(DecidePolicy), this);
     g_signal_connect(native, "script-dialog", G_CALLBACK(ScriptDialog), this);
     g_signal_connect(native, "context-menu", G_CALLBACK(ContextMenu), this);
     g_signal_connect(native, "button-press-event", G_CALLBACK(ButtonPress), this);
-    view->Bind(wxEVT_WEBVIEW_NAVIGATING, &ClHtmlWebKitEngine::OnNavigating, this);
     // The page's keys are offered by OnKeyDown (the sink asks its host
     // first), never by the window layer's general offer as well.
     UiOffersOwnKeys(view);
@@ -153,6 +179,7 @@ ClHtmlWebKitEngine::~ClHtmlWebKitEngine()
         g_object_unref(m_pageSetup);
     if (wxWebView* view = m_view.get()) {
         g_signal_handlers_disconnect_by_data(NativeView(view), this);
+        HtmlWebKitSetViewOwner(NativeView(view), nullptr);
         // Destroying the window drops its pending calls to this engine.
         view->Destroy();
     }
@@ -168,11 +195,17 @@ HRESULT ClHtmlWebKitEngine::Load(const std::string& address, const std::string& 
 {
     if (!m_view)
         return E_FAIL;
-    HtmlServeMainDocument(this, address, bytes, contentType);
-    const wxString uri = wxString::FromUTF8(HtmlEscapeNonAscii(AnsiToUtf8(address)));
+    WebKitWebView* native = NativeView(m_view.get());
+    webkit_web_view_load_uri(native, HtmlEngineAddress(address).c_str());
+    // WebKit's form of the address is known at once (a blank escaped, the
+    // scheme in lower case), and the page asks for its document under it.
+    const gchar* uri = webkit_web_view_get_uri(native);
+    const std::string own = uri ? uri : "";
+    HtmlServeMainDocument(this, HtmlSystemAddress(own), bytes, contentType);
+    m_ownLoads.push_back(own);
+    if (m_ownLoads.size() > kOwnLoadsKept)
+        m_ownLoads.pop_front();
     m_hasDocument = true;
-    ++m_ownNavigations;
-    m_view->LoadURL(uri);
     return S_OK;
 }
 
@@ -180,8 +213,12 @@ HRESULT ClHtmlWebKitEngine::Reload()
 {
     if (!HasDocument())
         return E_FAIL;
-    ++m_ownNavigations;
-    m_view->Reload();
+    WebKitWebView* native = NativeView(m_view.get());
+    const gchar* uri = webkit_web_view_get_uri(native);
+    m_ownLoads.push_back(uri ? uri : "");
+    if (m_ownLoads.size() > kOwnLoadsKept)
+        m_ownLoads.pop_front();
+    webkit_web_view_reload(native);
     return S_OK;
 }
 
@@ -293,7 +330,7 @@ HRESULT ClHtmlWebKitEngine::GetLinkTargets(std::vector<std::string>& targets)
         size_t end = joined.find('\n', begin);
         if (end == std::string::npos)
             end = joined.size();
-        targets.push_back(Utf8ToAnsi(HtmlUnescapeNonAscii(joined.substr(begin, end - begin))));
+        targets.push_back(HtmlSystemAddress(std::string_view(joined).substr(begin, end - begin)));
         begin = end + 1;
     }
     return S_OK;
@@ -524,7 +561,11 @@ HRESULT ClHtmlWebKitEngine::Find(const std::string& text, const HtmlFindOptions&
 
 void ClHtmlWebKitEngine::OnLoadChanged(int loadEvent)
 {
-    if (!m_hasDocument || !m_sink)
+    // Only loads asked for by Load and Reload are reported: the main
+    // frame's answer to them says so (OnPolicyDecision), or their failure.
+    if (loadEvent == WEBKIT_LOAD_STARTED)
+        m_reportLoad = false;
+    if (!m_hasDocument || !m_sink || !m_reportLoad)
         return;
     if (loadEvent == WEBKIT_LOAD_COMMITTED)
         m_sink->OnReadyState(HtmlReadyState::Interactive);
@@ -540,36 +581,6 @@ bool ClHtmlWebKitEngine::OnPrompt(const char* message, const char* text, std::st
 bool ClHtmlWebKitEngine::OnContextMenu()
 {
     return m_sink && m_sink->OnContextMenu();
-}
-
-void ClHtmlWebKitEngine::OnNavigating(wxWebViewEvent& event)
-{
-    const std::string uri(event.GetURL().utf8_str());
-    // What this engine asked for itself goes ahead (WebKit decides on its
-    // loads in their order, after Load returned); so do the blank page and
-    // the page's own frames.
-    if (uri == "about:blank" || !event.GetTarget().empty()) {
-        event.Skip();
-        return;
-    }
-    if (m_ownNavigations > 0) {
-        --m_ownNavigations;
-        event.Skip();
-        return;
-    }
-    event.Veto();
-    std::string target = Utf8ToAnsi(HtmlUnescapeNonAscii(uri));
-    std::string location;
-    if (const size_t hash = target.find('#'); hash != std::string::npos) {
-        location = target.substr(hash);
-        target.resize(hash);
-    }
-    // The host may load another page in answer: not inside WebKit's
-    // decision, but from the event loop.
-    m_view->CallAfter([this, target, location] {
-        if (m_sink)
-            m_sink->OnFollowLink(target, location);
-    });
 }
 
 void ClHtmlWebKitEngine::OnKeyDown(wxKeyEvent& event)

@@ -2,20 +2,28 @@
 //
 // Every engine shares the process's web context, where the "orvp" scheme is
 // registered once and answered from the served documents (htmlserved.h):
-// Load serves the bytes under their address and loads that address, so
-// relative addresses of the page resolve against it. The settings of every
+// Load serves the bytes under their address (in the engine's form,
+// htmladdress.h) and loads that address, so relative addresses of the page
+// resolve against it; addresses the sink is given are the system's text
+// again. The settings of every
 // view: scripts on, plug-ins off, no access to "file:" addresses, the
 // scheme neither secure nor open to cross-origin reads (each name space is
 // its own origin), Windows-1251 for pages that name no character set
 // until the owner says otherwise.
 //
-// Links: a navigation the host did not ask for (a followed link, a script
-// changing the address) is refused and reported to the sink afterwards,
-// from the event loop. Keys and right button presses in the page are
-// offered to the sink before the page gets them; the engine's context menu
-// shows only when the sink lets it. Links marked visited get the class
-// "orvVisited", which a style rule (an element marked "data-orv") put
-// first in the page colours.
+// Navigations (htmlnavigation.h): the user's click is refused and reported
+// to the sink afterwards, from the event loop; a frame or a script may go
+// to the program's own addresses only, and the main frame shows nothing
+// but what Load and Reload asked for (another page's answer there is
+// dropped, and the shown page stays). A frame whose address is outside
+// shows that address as a link to click instead (htmlwebkitframes.h). A
+// failed load the page started shows no error page of WebKit's: the shown
+// page stays.
+//
+// Keys and right button presses in the page are offered to the sink
+// before the page gets them; the engine's context menu shows only when the
+// sink lets it. Links marked visited get the class "orvVisited", which a
+// style rule (an element marked "data-orv") put first in the page colours.
 //
 // The page's calls of the program: every frame gets the channel's script
 // (htmlchannel.h) before its own scripts, with this engine's token; the
@@ -27,6 +35,7 @@
 // page dirty until it is marked saved.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -36,7 +45,6 @@
 
 class wxWindow;
 class wxWebView;
-class wxWebViewEvent;
 class wxKeyEvent;
 
 // Whether the engine can be used in this process (the toolkit has it).
@@ -88,6 +96,12 @@ public:
 
     // Called by the view's load signal: WebKit's load event.
     void OnLoadChanged(int loadEvent);
+    // Called by the view's policy signal with WebKit's decision and its
+    // type: true when the engine made it.
+    bool OnPolicyDecision(struct _WebKitPolicyDecision* decision, int type);
+    // Called by the view's load-failed signal for uri: true when WebKit
+    // must show no error page (the page shown stays).
+    bool OnLoadFailed(const char* uri);
     // Called by the view's script-dialog signal for a prompt (UTF-8): true
     // when it was a call of the channel, with the answer.
     bool OnPrompt(const char* message, const char* text, std::string& answer);
@@ -101,13 +115,21 @@ private:
     explicit ClHtmlWebKitEngine(wxWebView* view);
     // Runs script and gives its result as the system's text.
     HRESULT Evaluate(const std::string& script, std::string& result);
-    void OnNavigating(wxWebViewEvent& event);
+    // Whether uri (WebKit's) is an address Load or Reload asked for whose
+    // main frame has not answered yet; take: and forget it and those
+    // asked for before it.
+    bool IsOwnLoad(const std::string& uri, bool take);
+    void ReportLink(const std::string& uri);
     void OnKeyDown(wxKeyEvent& event);
 
     wxWeakRef<wxWebView> m_view;
     IHtmlEngineSink* m_sink = nullptr;  // not owned
     std::string m_token;                // the channel's
-    int m_ownNavigations = 0;           // loads asked for by Load and Reload not yet begun
+    // Enough for loads asked for faster than WebKit answers them.
+    static constexpr size_t kOwnLoadsKept = 8;
+
+    std::deque<std::string> m_ownLoads;  // WebKit's addresses of Load and Reload, oldest first
+    bool m_reportLoad = false;           // the main frame's load is one of those (known once it answers)
     bool m_hasDocument = false;
     struct _GtkPageSetup* m_pageSetup = nullptr;  // one reference: the page-setup dialog's last choice
 };

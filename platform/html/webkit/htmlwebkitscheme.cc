@@ -11,29 +11,25 @@
 
 namespace {
 
-// Whether the page shown in the view that asks is of the name space of
-// uri: WebKit keeps no origin between the hosts of a scheme of ours, so a
-// page would read the data of any base.
-bool OfThePagesNameSpace(WebKitURISchemeRequest* request, const char* uri)
+constexpr char kOwnerKey[] = "orv-owner";
+
+// Whether two of the system's addresses are of one name space.
+bool SameNameSpace(const std::string& a, const std::string& b)
 {
-    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-    const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-    if (!page)
-        return false;
-    return HtmlUnescapeNonAscii(HtmlAddressHost(page)) == HtmlUnescapeNonAscii(HtmlAddressHost(uri));
+    return Cp1251EqualNoCase(HtmlAddressHost(a), HtmlAddressHost(b));
 }
 
 void AnswerOrvp(WebKitURISchemeRequest* request, gpointer)
 {
-    // WebKit writes non-ASCII characters of the address as UTF-8 escapes;
-    // the served addresses are the system's text. The page's other files
-    // are read under the address as WebKit gives it, from the page's own
-    // name space only.
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    const std::string address = Utf8ToAnsi(HtmlUnescapeNonAscii(uri));
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const void* owner = view ? g_object_get_data(G_OBJECT(view), kOwnerKey) : nullptr;
+    const std::string address = uri ? HtmlSystemAddress(uri) : std::string();
     std::string bytes, contentType;
-    if (!HtmlFindServedDocument(address, bytes, contentType) &&
-        !(OfThePagesNameSpace(request, uri) && HtmlReadServedFile(uri, bytes, contentType))) {
+    if (!owner || !uri ||
+        (!HtmlFindServedDocument(owner, address, bytes, contentType) &&
+         !(SameNameSpace(HtmlServedAddress(owner), address) &&
+           HtmlReadServedFile(HtmlNameSpaceUri(uri), bytes, contentType)))) {
         GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
@@ -55,4 +51,9 @@ void HtmlWebKitRegisterOrvp(WebKitWebContext* context)
         return;
     registered = true;
     webkit_web_context_register_uri_scheme(context, "orvp", AnswerOrvp, nullptr, nullptr);
+}
+
+void HtmlWebKitSetViewOwner(WebKitWebView* view, const void* owner)
+{
+    g_object_set_data(G_OBJECT(view), kOwnerKey, const_cast<void*>(owner));
 }

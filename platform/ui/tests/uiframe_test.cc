@@ -23,8 +23,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include "classlib/services/oledocbase.h"
-#include "classlib/services/sfcwin.h"
+#include "platform/framework/document.h"
+#include "platform/ui/uiwindows.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
@@ -459,11 +459,11 @@ TEST_F(UiFrameTest, WrapperFrameOverAForeignParent)
     auto* foreignTop = new wxFrame(nullptr, wxID_ANY, "foreign");
     auto* foreignParent = new wxPanel(foreignTop);
     auto* inside = new wxPanel(foreignParent);
-    EXPECT_EQ(SfcGetParentFrame(UiHandle(inside)), UiHandle(foreignTop));
+    EXPECT_EQ(UiParentFrame(UiHandle(inside)), UiHandle(foreignTop));
 
     auto* wrapper = new CFrameWnd;
     ASSERT_TRUE(wrapper->Attach(UiHandle(foreignParent)));
-    EXPECT_EQ(SfcGetParentFrame(UiHandle(inside)), UiHandle(foreignParent)) << "the wrapper is found first";
+    EXPECT_EQ(UiParentFrame(UiHandle(inside)), UiHandle(foreignParent)) << "the wrapper is found first";
     EXPECT_EQ(SfcGetParentFrame(CWnd::FromHandle(UiHandle(inside))), wrapper);
     EXPECT_EQ(CWnd::FromHandlePermanent(UiHandle(foreignParent)), wrapper);
     EXPECT_FALSE(wrapper->Attach(UiHandle(inside))) << "one window at a time";
@@ -481,7 +481,7 @@ TEST_F(UiFrameTest, WrapperFrameOverAForeignParent)
     EXPECT_EQ(wrapper->Detach(), UiHandle(foreignParent));
     delete wrapper;
     EXPECT_EQ(UiFindWindow(UiHandle(foreignParent)), foreignParent) << "the parent lives on";
-    EXPECT_EQ(SfcGetParentFrame(UiHandle(inside)), UiHandle(foreignTop));
+    EXPECT_EQ(UiParentFrame(UiHandle(inside)), UiHandle(foreignTop));
     foreignTop->Destroy();
     UiTestRunFor(20);
 }

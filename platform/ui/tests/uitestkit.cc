@@ -27,6 +27,8 @@ namespace {
 
 std::string g_folder;
 int g_started = -1;  // -1 not yet tried, 0 no display, 1 started
+bool (*g_start)() = &UiStartWindowLayer;
+void (*g_stop)() = &UiStopWindowLayer;
 
 // A failed toolkit check fails the test instead of opening a dialog.
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
@@ -39,7 +41,7 @@ public:
     void TearDown() override
     {
         if (g_started == 1)
-            OrvUiRemoveHooks();
+            g_stop();
         if (!g_folder.empty())
             std::filesystem::remove_all(g_folder);
     }
@@ -76,6 +78,13 @@ int UiTestWaitChild(int child, int milliseconds)
     return -1;
 }
 
+bool UiTestUseStart(bool (*start)(), void (*stop)())
+{
+    g_start = start;
+    g_stop = stop;
+    return true;
+}
+
 bool UiTestStart()
 {
     if (g_started >= 0)
@@ -85,7 +94,7 @@ bool UiTestStart()
     g_folder = ::mkdtemp(pattern.data());
     ::setenv("ORV_PELVRIN_DIR", g_folder.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-    g_started = OrvUiInstallHooks() ? 1 : 0;
+    g_started = g_start() ? 1 : 0;
     return g_started == 1;
 }
 

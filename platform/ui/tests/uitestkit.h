@@ -20,8 +20,13 @@ class wxWindow;
 
 // Starts the window layer once for the whole test program, as a program
 // does, with its settings and runtime folders in a temporary folder; false
-// without a display. The hooks and the folder go at the end.
+// without a display. The layer and the folder go at the end.
 bool UiTestStart();
+// The start and end UiTestStart runs: the window layer alone unless a test
+// program above the libraries' hooks hands in their installer
+// ("classlib/ui/tests/kit/uihookstestkit.cc" does, when linked). Call
+// before UiTestStart; answers true.
+bool UiTestUseStart(bool (*start)(), void (*stop)());
 const std::string& UiTestFolder();
 
 // Runs the event loop for milliseconds; nothing before a successful start.

@@ -17,7 +17,6 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "classlib/services/sfcwin.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiimages.h"
@@ -25,6 +24,16 @@
 #include "platform/ui/uiwndmap.h"
 
 namespace {
+
+// Bitmap 130 of the test resource module, cut into 16-pixel pictures.
+HIMAGELIST TestModuleImages()
+{
+    PictureDesc desc;
+    desc.m_module = "OrvUiTestRes.dll";
+    desc.m_resource = "130";
+    desc.m_numeric = true;
+    return UiImageListLoad(&desc);
+}
 
 bool g_treeReady = false;
 constexpr UINT kTreeId = 0xE901;  // above the toolkit's own ids
@@ -199,10 +208,10 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b)
 
 TEST_F(UiTreeCtrlTest, AnItemShowsItsOverlayAndItsStateImage)
 {
-    HIMAGELIST images = SrvImageList_Create("OrvUiTestRes.dll,#130");
-    HIMAGELIST states = SrvImageList_Create("OrvUiTestRes.dll,#130");
+    HIMAGELIST images = TestModuleImages();
+    HIMAGELIST states = TestModuleImages();
     ASSERT_TRUE(images && states);
-    ASSERT_TRUE(SrvImageList_SetOverlayImage(images, 1, 1));
+    ASSERT_TRUE(UiImageListSetOverlay(images, 1, 1));
     m_tree.SetImageList(images, TVSIL_NORMAL);
     m_tree.SetImageList(states, TVSIL_STATE);
     HTREEITEM marked = m_tree.InsertItem("Папка с отметкой", 0, 0);
@@ -235,8 +244,8 @@ TEST_F(UiTreeCtrlTest, AnItemShowsItsOverlayAndItsStateImage)
     m_tree.SetImageList(nullptr, TVSIL_NORMAL);
     m_tree.SetImageList(nullptr, TVSIL_STATE);
     EXPECT_EQ(tree->GetItemImage(markedId), -1);
-    SrvImageList_Release(&images);
-    SrvImageList_Release(&states);
+    UiImageListDestroy(images);
+    UiImageListDestroy(states);
 }
 
 }  // namespace

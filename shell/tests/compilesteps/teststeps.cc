@@ -23,7 +23,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "platform/com/serverkit.h"
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/orvshellapi.h"
+#include "contracts/orvshellapi.h"
 #include "base/comhelp.h"
 
 #define ORV_TEST_EXPORT extern "C" __attribute__((visibility("default")))

@@ -36,7 +36,7 @@
 #include "shell/ovidirview.h"
 #include "shell/ovitextdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 // frame is hidden; the finished search opens the found set's navigator,
 // whose list holds the found pages by title; a page opened there carries
 // the words the search found, and its document window shows them marked
-// in its headings and its text alike.
+// in its headings and its text alike. A word the base does not hold,
+// hyphenated or not, is named in the window's message.
 #include <gtest/gtest.h>
 
 #include <strings.h>
@@ -297,6 +298,34 @@ TEST_F(CompiledSearchWindowTest, ThePanelsClearButtonReachesTheForm)
     EXPECT_FALSE(m_search->Search().IsRunning());
     UiTestRunFor(50);
     EXPECT_STREQ(CountText().GetString(), "нет");
+}
+
+// A word the base does not hold is named in the search window's message,
+// a hyphenated one as any other; alone it leaves nothing to find.
+TEST_F(CompiledSearchWindowTest, AMissingWordIsToldOfHyphenatedOrNot)
+{
+    OpenSearch();
+    ASSERT_FALSE(HasFatalFailure());
+    wxTextCtrl* line = FormLine(m_search);
+    ASSERT_NE(line, nullptr);
+    const struct {
+        const char* text;
+        const char* message;
+        INT_PTR found;
+    } cases[] = {
+        {"zzqqxx", "Поиск не имеет смысла", 0},
+        {"zzqqxx-1", "Поиск не имеет смысла", 0},
+        {"руководство | zzqqxx-1", "В текстах отсутствует слово", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        line->SetValue(UiText(c.text));
+        ASSERT_TRUE(SearchToTheEnd());
+        EXPECT_EQ(m_search->Search().Found().GetSize(), c.found);
+        UiTestRunFor(50);
+        EXPECT_STREQ(Manager()->GetMessage().GetString(), c.message);
+        EXPECT_TRUE(Manager()->GetMessageArea().GetWxWindow()->IsShown());
+    }
 }
 
 // An automatic search shows no input forms: the search frame that holds

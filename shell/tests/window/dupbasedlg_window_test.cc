@@ -29,6 +29,7 @@
 #include "shell/dupbasedlg.h"
 #include "shell/guiparts.h"
 #include "shell/ovidoc.h"
+#include "shell/tests/dbcopyfixture.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ namespace fs = std::filesystem;
 
 const char kOldId[] = "{44444444-0000-0000-0000-000000000001}";
 
-void Write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using dbcopytest::Write;
 
 // The program's top window: it records the command channel's codes.
 class ClRecordingFrame : public CFrameWnd {

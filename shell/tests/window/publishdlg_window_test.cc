@@ -30,6 +30,7 @@
 #include "shell/guiparts.h"
 #include "shell/ovidoc.h"
 #include "shell/publishdlg.h"
+#include "shell/tests/dbcopyfixture.h"
 #include "shell/tests/selectdbfixture.h"
 #include "shell/webpublishdlg.h"
 
@@ -37,11 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using dbcopytest::Write;
 
 class PublishDlgWindowTest : public ::testing::Test {
 protected:

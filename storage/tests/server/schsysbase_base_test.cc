@@ -26,8 +26,8 @@
 #include "common/model/storagemaster.h"
 #include "platform/com/serverfile.h"
 #include "platform/win/module.h"
-#include "search/schinterfaces.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/schinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "tools/tests/basemakerun.h"
 
 namespace {

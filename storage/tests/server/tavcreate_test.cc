@@ -16,7 +16,7 @@
 #include "classlib/services/msgboxhook.h"
 #include "common/model/namespacetable.h"
 #include "common/model/storagemaster.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "storage/tests/server/tavserverkit.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/com/serverfile.h"
 #include "platform/win/adminlock.h"
 #include "platform/win/module.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 #include "storage/tests/server/tavserverkit.h"
 #include "storage/tests/watch/watchkit.h"
 

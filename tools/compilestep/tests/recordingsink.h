@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/orvcompileiface.h"
+#include "contracts/orvcompileiface.h"
 
 class ClRecordingSink final : public OrvICompileSink {
 public:

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/model/docid.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 // The number of kit objects alive.
 int GuiKitLiveObjects();

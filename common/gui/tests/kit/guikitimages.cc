@@ -68,7 +68,7 @@ BOOL SetOverlay(HIMAGELIST list, int image, int overlay)
     return TRUE;
 }
 
-HIMAGELIST Load(const SfcPictureDesc*)
+HIMAGELIST Load(const PictureDesc*)
 {
     return ClGuiKitImages::MakeRange(1000, ClGuiKitImages::kLoadedImages);
 }

@@ -3,9 +3,11 @@
 // frame, over the real provider bound to the kit's document list with real
 // pictures: the three configured columns with the sort mark in the sorted
 // header, type images with a mark's overlay and label images, and a cut
-// row greyed (screenshot orvcomlist.png); a click on a header re-sorts;
-// the tooltip over a cell with two values holds them on two lines
-// (screenshot orvcomlist_tooltip.png); Enter on a row reaches the host's
+// row greyed (screenshot orvcomlist.png); the label images and overlays
+// in the list's state and the rows' pictures; a click on a header
+// re-sorts, the selection mark staying on its document; the tooltip over a
+// cell with two values holds them on two lines (screenshot
+// orvcomlist_tooltip.png); Enter on a row reaches the host's
 // document as notification 2; DestroyGui gives the event connection back.
 #include <gtest/gtest.h>
 
@@ -231,6 +233,10 @@ TEST_F(ComListWindowTest, AClickOnAHeaderReSorts)
     UiTestRunFor(100);
     EXPECT_EQ(Window()->GetItemText(0, 0), UiText("Гамма")) << "by name, descending";
     EXPECT_GE(HeaderImage(0), 0);
+    // The first row's document, selected by the update, keeps the
+    // selection mark (a Shift+click's anchor) on its new row.
+    EXPECT_EQ(m_object->GetSelectionMark(), IndexOf("Альфа"));
+    EXPECT_EQ(m_object->GetItemState(IndexOf("Альфа"), LVIS_SELECTED), LVIS_SELECTED);
 
     const int dateColumn = Window()->GetColumnWidth(0) + 20;
     UiTestMouse(header, wxEVT_LEFT_DOWN, wxPoint(dateColumn, 5));
@@ -239,6 +245,36 @@ TEST_F(ComListWindowTest, AClickOnAHeaderReSorts)
     EXPECT_EQ(m_object->Core().GetSortCol(), 1);
     EXPECT_EQ(HeaderImage(0), -1) << "the mark moved";
     EXPECT_GE(HeaderImage(1), 0);
+}
+
+// The label images and the marks' overlays are the provider's, whatever
+// the list's callback mask: the list's state reports them and each row's
+// picture is composed with them.
+TEST_F(ComListWindowTest, LabelImagesAndMarkOverlaysAreInTheRowsStateAndPicture)
+{
+    ASSERT_EQ(Data()->SetCurrentItem(IndexOf("Бета")), S_OK);
+    ASSERT_EQ(m_pMarks->SetMark(static_cast<TavCurObj*>(m_pList), 2, 1), S_OK);
+    m_object->RedrawItems(0, 3);
+    UiTestRunFor(100);
+    const struct {
+        const char* name;
+        UINT stateImage;  // the label image + 1, 0 for none
+        bool marked;
+    } rows[] = {
+        {"Альфа", 2, false},
+        {"Бета", 0, true},
+        {"Вега", 0, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int row = IndexOf(r.name);
+        const int mark = Data()->GetItemMark(row);
+        EXPECT_EQ(mark != 0, r.marked);
+        const UINT overlay = static_cast<UINT>(mark);
+        EXPECT_EQ(m_object->GetItemState(row, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(r.stateImage));
+        EXPECT_EQ(m_object->GetItemState(row, LVIS_OVERLAYMASK), INDEXTOOVERLAYMASK(overlay));
+        EXPECT_EQ(m_object->RowImage(row), m_object->ComposedImage(Data()->GetItemType(row), overlay, r.stateImage));
+    }
 }
 
 TEST_F(ComListWindowTest, TheTooltipOfATwoValueCellHasTwoLines)

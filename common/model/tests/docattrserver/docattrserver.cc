@@ -9,7 +9,7 @@
 #include "classlib/services/srvinidata.h"
 #include "common/model/docid.h"
 #include "platform/com/serverkit.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

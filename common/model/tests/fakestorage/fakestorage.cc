@@ -4,16 +4,19 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "classlib/services/sfccreate.h"
 #include "classlib/services/srvenum.h"
 #include "classlib/services/srvinidata.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 
 FakeStorageLog g_log{};
 std::atomic<long> g_alive{0};  // objects, class objects and server locks
+std::multiset<std::string> g_heldForWriting;  // "DBName"s of bases that live storages opened exclusively
 
 // Reference counting shared by the fake objects.
 template <class Base>
@@ -51,6 +54,7 @@ public:
     }
     ~ClFakeStorage() override
     {
+        LetGo();
         if (m_pIni)
             m_pIni->Release();
         --g_log.liveStorages;
@@ -111,9 +115,20 @@ public:
         LPCSTR name = nullptr;
         if (ini && SUCCEEDED(ini->GetKeyValue("DBName", &name, "")) && name)
             std::snprintf(g_log.lastOpenDbName, sizeof g_log.lastOpenDbName, "%s", name);
+        if (KeyIsSet(ini, "FakeOpen", "exclusive")) {
+            // As a base in edit mode: its stores open for one storage at a time.
+            if (g_heldForWriting.count(g_log.lastOpenDbName))
+                return E_FAIL;
+            m_strHeld = g_log.lastOpenDbName;
+            g_heldForWriting.insert(m_strHeld);
+        }
         return KeyIsSet(ini, "FakeOpen", "fail") ? E_FAIL : S_OK;
     }
-    STDMETHODIMP Close(ISrvIniData*) override { return S_OK; }
+    STDMETHODIMP Close(ISrvIniData*) override
+    {
+        LetGo();
+        return S_OK;
+    }
     STDMETHODIMP GetFileStorage(unsigned short, TavFileStorage** out) override
     {
         *out = nullptr;
@@ -157,8 +172,18 @@ public:
     STDMETHODIMP_(const char*) GetAnchorText(TavCurObj*) override { return nullptr; }
 
 private:
+    // Gives back the base this storage holds for writing, when it holds one.
+    void LetGo()
+    {
+        if (m_strHeld.empty())
+            return;
+        g_heldForWriting.erase(g_heldForWriting.find(m_strHeld));
+        m_strHeld.clear();
+    }
+
     ISrvIniData* m_pIni = nullptr;  // a clone of the configuration given at Init
     bool m_bNoIni = false;
+    std::string m_strHeld;  // the base opened exclusively, or empty
 };
 
 class ClFakeBaseParam final : public ClCounted<TavBaseParam> {

@@ -4,7 +4,9 @@
 // - kClsidFakeStorage: a storage (TavStorage, ISrvInitInstance, and the
 //   ISrvIniData of a clone of the configuration it was given). Keys of its
 //   section: "FakeNoIni" not empty: it offers no ISrvIniData. Keys of the
-//   base section it is opened on: "FakeOpen" = "fail": Open fails.
+//   base section it is opened on: "FakeOpen" = "fail": Open fails;
+//   "FakeOpen" = "exclusive": Open fails while another live storage holds
+//   a base of that "DBName" opened exclusively, as a base in edit mode.
 // - kClsidFakeFileStorage: a file storage (TavFileStorage, ISrvInitInstance)
 //   named by its section's "FakeName" key; without the key it has no name.
 // - CLSID_ClTavBaseParam: base parameters whose version holds the date of

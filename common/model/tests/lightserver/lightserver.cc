@@ -8,7 +8,7 @@
 #include "classlib/services/srvinidata.h"
 #include "common/model/hilightdata.h"
 #include "platform/com/serverkit.h"
-#include "storage/tavinterfaces.h"
+#include "contracts/tavinterfaces.h"
 
 namespace {
 

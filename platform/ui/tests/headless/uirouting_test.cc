@@ -14,7 +14,7 @@
 
 #include <wx/defs.h>
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 #include "platform/framework/cmdui.h"
 #include "platform/framework/tests/recordingcmdui.h"
 #include "platform/ui/uiframe.h"

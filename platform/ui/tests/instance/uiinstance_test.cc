@@ -46,11 +46,11 @@ struct ClCopied {
 
 class UiInstanceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { g_instanceReady = OrvUiInstallHooks(); }
+    static void SetUpTestSuite() { g_instanceReady = UiStartWindowLayer(); }
     static void TearDownTestSuite()
     {
         if (g_instanceReady)
-            OrvUiRemoveHooks();
+            UiStopWindowLayer();
     }
     void SetUp() override
     {

@@ -1,4 +1,4 @@
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)

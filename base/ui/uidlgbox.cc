@@ -1,8 +1,8 @@
-#include "platform/ui/uidlgbox.h"
+#include "base/ui/uidlgbox.h"
 
 #include <wx/window.h>
 
-#include "classlib/services/sfcwin.h"
+#include "platform/framework/resmodule.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidialog.h"
 
@@ -44,11 +44,14 @@ INT_PTR UiDlgBox(HMODULE module, HWND owner, DLGPROC procedure, const char* temp
 {
     const HWND focus = UiHandle(wxWindow::FindFocus());
     INT_PTR result = -1;
+    // The dialog reads its template from module's resources while it lives.
+    const HINSTANCE previousModule = AfxGetResourceHandle();
+    AfxSetResourceHandle(reinterpret_cast<HINSTANCE>(module));
     {
-        SFC_MANAGE_RESOURCE resources(reinterpret_cast<HINSTANCE>(module));
         ClUiProcDialog dialog(templateName, CWnd::FromHandle(owner), procedure);
         result = dialog.DoModal();
     }
+    AfxSetResourceHandle(previousModule);
     if (wxWindow* previous = UiFindWindow(focus))
         previous->SetFocus();
     return result;

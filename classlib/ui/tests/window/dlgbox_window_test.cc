@@ -11,11 +11,11 @@
 #include <wx/textctrl.h>
 
 #include "base/dlgbox.h"
+#include "base/ui/uidlgbox.h"
 #include "classlib/services/msgboxhook.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uidialog.h"
-#include "platform/ui/uidlgbox.h"
 #include "platform/ui/uidlgctrl.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // in place. Operations return HRESULTs unless their comment says otherwise.
 #pragma once
 
-#include "engine/baseparam.h"
+#include "contracts/baseparam.h"
 #include "platform/com/objidl.h"
 #include "platform/framework/cstring.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "classlib/services/oledocbase.h"
+#include "platform/framework/document.h"
 
 namespace {
 

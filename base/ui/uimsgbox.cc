@@ -1,4 +1,4 @@
-#include "platform/ui/uimsgbox.h"
+#include "base/ui/uimsgbox.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
