@@ -158,10 +158,15 @@ bool ACCESS_DOC_ATTRIBUTES::ReadAttributes(ISrvIniData* ini)
 
 int ACCESS_DOC_ATTRIBUTES::CloseDb()
 {
-    const int closed = ACCESS_DOC_BASE::CloseDb();
+    int closed = ACCESS_DOC_BASE::CloseDb();
     for (INT_PTR i = m_attribs.GetSize() - 1; i >= 0; --i)
-        if (ACCESS_FOLDER* book = m_attribs.GetAt(i)->GetAccRefBook())
-            book->CloseDb();
+        if (ACCESS_FOLDER* book = m_attribs.GetAt(i)->GetAccRefBook()) {
+            // A book's close starts from an empty chain; what it reports
+            // goes on top of the causes before it, and its failure is the
+            // store's (a store whose close failed may keep a journal).
+            const ERRORS_ASIDE aside;
+            closed = book->CloseDb() && closed;
+        }
     m_sortAttribs.RemoveAll();
     m_attribs.RemoveAll();
     return closed;

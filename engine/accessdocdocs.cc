@@ -181,6 +181,13 @@ int ACCESS_DOC_BASE::EnumerateDoc(ACC_MODE_FLAG direction)
         CDocSetErrorCode(kDocWalk);
         return 0;
     }
+    // Keys come out of the index in order: one that does not is a damaged
+    // index, and walking on would skip documents or start over.
+    const bool started = walk.GetArtId() != 0 || walk.GetFieldId() != 0;
+    if (started && (direction == ACC_MODE_NEXT ? found <= walk : found >= walk)) {
+        CDocSetErrorCode(kDocWalk);
+        return 0;
+    }
     walk = found;
     return 1;
 }

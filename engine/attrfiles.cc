@@ -59,6 +59,7 @@ bool AttrReplaceFile(const char* path, const void* data, size_t size)
         std::unique_ptr<ClOsFile> file;
         ok = env.OpenFile(fresh, kOsOpenWrite | kOsOpenCreate | kOsOpenTruncate, &file) == 0;
         ok = ok && (size == 0 || file->WriteAt(0, data, size) == 0) && file->Sync() == 0;
+        ok = file && file->Close() == 0 && ok;
     }
     ok = ok && env.Rename(fresh, host) == 0 && env.SyncDir(FolderOf(host)) == 0;
     if (!ok)

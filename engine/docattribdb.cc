@@ -107,7 +107,9 @@ int DOC_ATTRIBUTES_DB::OpenDb(const char* path, ACC_OPEN_FLAG mode, int32_t para
         m_current = db->GetAttribRecord();
         if (GetTech())
             return true;
-        ok = CheckSortFile(mode) && GetAllDocsArray();
+        // A list built from records whose index walks out of order is
+        // not the base's list: the store is damaged.
+        ok = CheckSortFile(mode) && GetAllDocsArray() && !IsError();
     }
     if (ok)
         return true;
@@ -207,7 +209,26 @@ ClDocIdArr* DOC_ATTRIBUTES_DB::GetAllDocsArray()
     auto* ids = new ClDocIdArr;
     pSetDocIdArr(ids);
     DecodeDocIdFile(bytes, ids);
+    if (!DocIdListAgrees(bytes, *ids))
+        return CreateAllDocsArray();
     return ids;
+}
+
+bool DOC_ATTRIBUTES_DB::DocIdListAgrees(const std::string& bytes, const ClDocIdArr& ids)
+{
+    if (!GetDb() || !CheckDocIdFile(bytes).empty())
+        return false;
+    const bool pending = IsError();
+    const uint32_t records = GetDb()->GetNumberFields();
+    if (records == 0xFFFFFFFFu && !pending)
+        CleareError();  // a base that does not count its records
+    else if (records != static_cast<uint32_t>(ids.GetSize()))
+        return false;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        if (GetDb()->FindDocKey(ids[i]) != 0)
+            return false;
+    }
+    return true;
 }
 
 int DOC_ATTRIBUTES_DB::SaveAllDocsArray()

@@ -9,7 +9,9 @@
 // byte. It is removed while the array runs ahead of the flushed records
 // (see ACCESS_DOC_ATTRIBUTES::CreateDoc). A file that is missing (or that
 // could not be rewritten and was therefore removed) is rebuilt from the
-// records on the next open. In
+// records on the next open, and so is one that does not agree with them
+// (DocIdListAgrees): the file comes from discs and downloads, and a list
+// that lost entries would hide documents from every search. In
 // technical mode the store never reads or writes it: whoever fills a base
 // writes it once with CreateAllDocsArray and SaveAllDocsArray.
 //
@@ -75,6 +77,11 @@ protected:
 private:
     // The sort file of every sorted attribute opens and is not empty.
     bool CheckSortFile(ACC_OPEN_FLAG mode);
+    // Whether "Docid.dat" (its bytes, and ids as decoded) agrees with the
+    // records: whole entries strictly ascending, as many as the SYSTEM
+    // record counts records (fewer means hidden documents or a lost part:
+    // only the records can tell), each naming a record.
+    bool DocIdListAgrees(const std::string& bytes, const ClDocIdArr& ids);
     bool ReadSortFile(int typeId);
     DOC_ATTRIB_RECORD* Record();
     void InitMembers();

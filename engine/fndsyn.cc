@@ -1,5 +1,6 @@
 #include "engine/fndsyn.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,25 @@ int ClFndSyn::OpenAll(LPCSTR folder, bool readOnly, bool create)
             return 0;
         }
     }
+    if (readOnly && !EntriesNameRecords()) {
+        CloseAll();
+        return 0;
+    }
     return 1;
+}
+
+bool ClFndSyn::EntriesNameRecords()
+{
+    std::vector<DWORD> starts;
+    if (!m_data.RecordStarts(&starts))
+        return false;
+    for (const ClFndSynIndex& index : m_index) {
+        for (const ClFndSynIndex::Entry& entry : index.Entries()) {
+            if (!std::binary_search(starts.begin(), starts.end(), entry.m_offset))
+                return false;
+        }
+    }
+    return true;
 }
 
 void ClFndSyn::CloseAll()
@@ -52,11 +71,12 @@ int ClFndSyn::Open(LPCSTR folder, bool readOnly)
 int ClFndSyn::Close()
 {
     m_failed = false;
+    // Every file is closed, whichever fails.
+    bool closed = true;
     for (auto& index : m_index)
-        if (index.Close() != 0)
-            return 0;
-    (void)m_data.Close();
-    return 1;
+        closed = index.Close() == 0 && closed;
+    closed = m_data.Close() == 0 && closed;
+    return closed ? 1 : 0;
 }
 
 int ClFndSyn::Add(const ClFndSynObj* objs, int count, const ClFndSynTree& tree)

@@ -28,7 +28,10 @@ public:
     // Makes or truncates the three files in folder (a Windows path), open
     // for writing. 1, or 0 with nothing left open.
     virtual int Create(LPCSTR folder);
-    // Opens the three existing files. 1, or 0 with nothing left open.
+    // Opens the three existing files. 1, or 0 with nothing left open. A
+    // read-only open also fails on damage: an index not in order or not of
+    // whole entries, "Synonym.dat" not whole records each one packed tree,
+    // an entry naming no record's start.
     virtual int Open(LPCSTR folder, bool readOnly);
     // Closes the indexes (writing them back in order) and the data file; 1,
     // or 0 when an index could not be written (the remaining files stay
@@ -45,6 +48,9 @@ public:
 private:
     enum { kDict, kHier };
     int OpenAll(LPCSTR folder, bool readOnly, bool create);
+    // Every index entry names the start of a whole record of "Synonym.dat",
+    // which holds nothing else (read whole: at open only).
+    bool EntriesNameRecords();
     void CloseAll();
 
     ClFndSynIndex m_index[2];

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+
+#include "engine/fndsyntree.h"
 
 int ClFndSynFile::Open(const std::string& hostPath, bool readOnly, bool create)
 {
@@ -28,10 +31,12 @@ int ClFndSynFile::Open(const std::string& hostPath, bool readOnly, bool create)
 
 int ClFndSynFile::Close()
 {
+    // A written file's close may be the first to hear of a failed write-back.
+    const int err = m_file && !m_readOnly ? m_file->Close() : 0;
     m_file.reset();
     m_readOnly = true;
     m_size = 0;
-    return 0;
+    return err;
 }
 
 int ClFndSynIndex::Open(const std::string& hostPath, bool readOnly, bool create)
@@ -53,6 +58,10 @@ int ClFndSynIndex::Open(const std::string& hostPath, bool readOnly, bool create)
     for (size_t at = 0; at < bytes.size(); at += kSynEntrySize)
         m_entries.push_back({SynEntryKey(&bytes[at]), SynEntryOffset(&bytes[at])});
     m_sorted = std::is_sorted(m_entries.begin(), m_entries.end());
+    if (m_readOnly && (!m_sorted || m_size % kSynEntrySize != 0)) {
+        (void)ClFndSynFile::Close();
+        return EILSEQ;
+    }
     if (!m_sorted) {
         Sort();
         m_dirty = true;
@@ -70,8 +79,8 @@ int ClFndSynIndex::Close()
     m_entries.clear();
     m_dirty = false;
     m_sorted = true;
-    (void)ClFndSynFile::Close();
-    return err;
+    const int closed = ClFndSynFile::Close();
+    return err != 0 ? err : closed;
 }
 
 void ClFndSynIndex::Sort()
@@ -171,4 +180,28 @@ bool ClFndSynData::Read(DWORD offset, std::vector<BYTE>* packed)
         return false;
     packed->resize(n);
     return n == 0 || (m_file->ReadAt(offset + kSynRecordHeader, packed->data(), n, &done) == 0 && done == n);
+}
+
+bool ClFndSynData::RecordStarts(std::vector<DWORD>* starts)
+{
+    starts->clear();
+    if (!m_file || m_size > 0xFFFFFFFFu)
+        return false;
+    std::vector<BYTE> bytes(static_cast<size_t>(m_size));
+    size_t done = 0;
+    if (!bytes.empty() && (m_file->ReadAt(0, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()))
+        return false;
+    for (size_t at = 0; at < bytes.size();) {
+        if (bytes.size() - at < kSynRecordHeader)
+            return false;
+        const size_t n = SynRecordLength(&bytes[at]);
+        if (bytes.size() - at - kSynRecordHeader < n)
+            return false;
+        std::unique_ptr<ClFndSynTree> tree(ClFndSynTree::UnPack(&bytes[at + kSynRecordHeader], n));
+        if (!tree)
+            return false;
+        starts->push_back(static_cast<DWORD>(at));
+        at += kSynRecordHeader + n;
+    }
+    return true;
 }

@@ -13,10 +13,13 @@
 //
 // An index is read whole when it is opened and kept in memory; appended
 // entries go to the end of the file and are sorted into place before the
-// next lookup, and the file is rewritten in order when it is closed. An
-// index found out of order is sorted when opened (on disk when writable),
-// so no lookup ever runs over an unsorted index. Bytes past the last whole
-// entry are ignored.
+// next lookup, and the file is rewritten in order when it is closed.
+// Opened for writing, an index found out of order is sorted on disk, and
+// bytes past its last whole entry are dropped. Opened read-only, as the
+// query path opens it, such an index is damaged (it comes from discs and
+// downloads, and the writer never leaves one): the open fails, as it does
+// when an entry names no whole record of "Synonym.dat" (ClFndSyn).
+// No lookup ever runs over an unsorted index.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +73,7 @@ public:
     // Writes a dirty index back in order first.
     int Close() override;
 
+    const std::vector<Entry>& Entries() const { return m_entries; }
     // Appends entries to the file; on failure the file is cut back and the
     // index in memory stays as it was. 0 or an errno.
     [[nodiscard]] int Append(const std::vector<Entry>& entries);
@@ -98,4 +102,8 @@ public:
     // The bytes of the record at offset; false when the record does not lie
     // whole inside the file or cannot be read.
     bool Read(DWORD offset, std::vector<BYTE>* packed);
+    // Where each record starts, ascending, when the file is records one
+    // after the other up to its end, each one whole packed tree; false when
+    // it is not (or cannot be read).
+    bool RecordStarts(std::vector<DWORD>* starts);
 };

@@ -142,6 +142,16 @@ bool ClFndSynTree::Pack(std::vector<BYTE>* out) const
     return true;
 }
 
+std::vector<const ClFndSynObj*> ClFndSynTree::Leaves() const
+{
+    std::vector<ClFndLogicObj*> objs;
+    CollectLeafObjects(this, &objs);
+    std::vector<const ClFndSynObj*> leaves;
+    for (ClFndLogicObj* obj : objs)
+        leaves.push_back(static_cast<const ClFndSynObj*>(obj));
+    return leaves;
+}
+
 ClFndSynTree* ClFndSynTree::UnPack(const BYTE* data, size_t size)
 {
     ClSynReader reader{data, data + size, {}};

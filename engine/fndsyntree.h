@@ -47,6 +47,8 @@ public:
     // A new tree from exactly [data, data + size); null when the bytes are
     // not one whole packed tree.
     static ClFndSynTree* UnPack(const BYTE* data, size_t size);
+    // The leaf objects of the tree in pre-order (the tree keeps them).
+    std::vector<const ClFndSynObj*> Leaves() const;
 
 private:
     static bool AddToPack(const ClFndLogicNode& root, std::vector<BYTE>* out);

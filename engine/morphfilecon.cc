@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/guardedread.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ bool MORPH_FILE_CON::EntryAt(int32_t j, MORPH_CON_ENTRY* entry)
     }
     if (m_index->ResolveEntry(m_list, static_cast<uint32_t>(j), entry))
         return true;
-    m_count = j;
+    Damaged(j);
     return false;
 }
 
@@ -64,8 +63,10 @@ bool MORPH_FILE_CON::Hold(int32_t j)
     m_heldCount = 0;
     int32_t filled = 0;
     for (int32_t i = first; i < last; ++i, ++filled) {
-        if (!m_index->ResolveEntry(m_list, static_cast<uint32_t>(i), &m_block[filled])) {
-            m_count = i;
+        // Blocks ascend along a list: one that does not is damage.
+        if (!m_index->ResolveEntry(m_list, static_cast<uint32_t>(i), &m_block[filled]) ||
+            (filled > 0 && m_block[filled].m_offset <= m_block[filled - 1].m_offset)) {
+            Damaged(i);
             break;
         }
     }
@@ -99,7 +100,7 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
         const int32_t next = m_held + m_heldCount;
         bool held = false;
         auto walk = [&] { held = Hold(next); };
-        if (next >= m_count || !GuardedRead(walk) || !held)
+        if (next >= m_count || !Read(walk) || !held)
             return m_count;
         m_hint = next;
         return next;
@@ -159,7 +160,7 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
         if (answer < m_count && !Hold(answer))
             answer = m_count;
     };
-    if (!GuardedRead(search))
+    if (!Read(search))
         return m_count;
     if (answer < m_count)
         m_hint = answer;
@@ -168,12 +169,20 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
 
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
+    if (m_damaged)
+        return -1;
+    const int answer = Step(document, field, mode);
+    return m_damaged ? -1 : answer;
+}
+
+int MORPH_FILE_CON::Step(uint32_t document, uint32_t field, int16_t mode)
+{
     // A step to an element whose document does not resolve finds nothing
-    // there: the stream ends before it.
+    // there: the stream ends before it, failed.
     auto resolves = [this](int32_t j) {
         bool held = false;
         auto hold = [&] { held = Hold(j); };
-        return GuardedRead(hold) && held;
+        return Read(hold) && held;
     };
     switch (mode) {
     case 1:
@@ -253,7 +262,7 @@ int MORPH_FILE_CON::FindNextOrEqual(uint32_t document, uint32_t field)
         candidate = std::max(first, from + 1);
         whole = candidate < at && EntryAt(candidate, &e) && IsWholeDocument(e.m_field) && Hold(candidate);
     };
-    if (GuardedRead(look) && whole) {
+    if (Read(look) && whole) {
         m_cursor = candidate;
         return 0;
     }
@@ -271,7 +280,7 @@ const MORPH_CON_ENTRY* MORPH_FILE_CON::Current()
         return &m_block[m_cursor - m_held];
     bool held = false;
     auto hold = [&] { held = Hold(m_cursor); };
-    if (!GuardedRead(hold) || !held || !Inside())
+    if (!Read(hold) || !held || !Inside())
         return nullptr;
     return &m_block[m_cursor - m_held];
 }
@@ -308,6 +317,9 @@ void MORPH_FILE_CON::LoadCoords()
     m_coordCount = m_index->MapLists() ? m_index->DecodeBlock(e->m_offset, e->m_end, &m_coords, &m_capacity) : 0;
     m_coordCursor = 0;
     m_loaded = true;
+    // Every block of a stream holds a position: none is damage, which the
+    // stream's next step reports.
+    m_damaged = m_damaged || m_coordCount == 0;
 }
 
 void MORPH_FILE_CON::FreeCoords()
@@ -321,5 +333,5 @@ int MORPH_FILE_CON::Reset()
 {
     if (m_cursor >= 0)
         m_cursor = 0;
-    return 1;
+    return m_damaged ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "engine/guardedread.h"
 #include "engine/morphfileindex.h"
 #include "engine/searchcon.h"
 
@@ -35,7 +36,8 @@ public:
     // Modes: 1 next, 2 previous, 3 first, 4 last, 7 equal to (document,
     // field), 8 next or equal (a whole-document entry of the document
     // counts, see the source), 9 strictly after; compared unsigned,
-    // document first. 0 moved, 1 none (the cursor stays), -1 unknown mode.
+    // document first. 0 moved, 1 none (the cursor stays), -1 unknown mode,
+    // or damage met building the stream or decoding a block of it.
     int Find(uint32_t document, uint32_t field, int16_t mode) override;
     bool GetDocId(ClDocId& id) override;
     // The current entry's offset in "Morph.crd"; 0xFFFFFFFF outside the
@@ -45,6 +47,7 @@ public:
     void LoadCoords() override;
     void FreeCoords() override;
     int WithCoords() override { return 1; }
+    // 1; 0 for a damaged stream.
     int Reset() override;
 
     // The elements; fewer once one was met whose document does not resolve.
@@ -58,6 +61,8 @@ public:
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
+    // Find's step; Find answers -1 for it once the stream met damage.
+    int Step(uint32_t document, uint32_t field, int16_t mode);
     int FindNextOrEqual(uint32_t document, uint32_t field);
     // The first element in [from, m_count) not below (document, field), or
     // with strict above it; m_count when there is none. The answer is held
@@ -74,6 +79,21 @@ private:
     // Holds elements from j or the one before; false when j does not
     // resolve.
     bool Hold(int32_t j);
+    // A read of the views that is given up is damage: the stream fails.
+    template <typename F>
+    bool Read(F& read)
+    {
+        if (GuardedRead(read))
+            return true;
+        m_damaged = true;
+        return false;
+    }
+    // Element j does not resolve: the stream ends there and fails.
+    void Damaged(int32_t j)
+    {
+        m_count = j;
+        m_damaged = true;
+    }
 
     MORPH_FILE_INDEX* m_index;
     uint32_t m_list;           // byte offset of the list in "Morph.dls"
@@ -85,6 +105,7 @@ private:
     MORPH_CON_ENTRY m_block[kBlock];
 
     bool m_loaded = false;
+    bool m_damaged = false;
     DWORD* m_coords = nullptr;  // malloc()ed, as the unpackers hand it out
     DWORD m_coordCount = 0;
     DWORD m_capacity = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/model/coordpack.h"
 #include "common/model/mapfile.h"
@@ -54,7 +56,7 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
     auto readShift = [this] { m_shift = Di2Shift(m_di2); };
     if (!GuardedRead(readShift))
         return fail(EXCEPTION_IN_PAGE_ERROR);
-    if (m_shift >= kDi2ShiftLimit)
+    if (m_shift >= kDi2ShiftLimit || (size - kDi2Header) % 4 != 0)
         return fail(ERROR_FILE_INVALID);
     m_di2Count = (size - kDi2Header) / 4;
 
@@ -63,6 +65,8 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
         const DWORD error = GetLastError();
         return fail(IsAbsent(error) ? 0 : error);
     }
+    if (size % kDi1EntrySize != 0)
+        return fail(ERROR_FILE_INVALID);
     m_di1Count = size / kDi1EntrySize;
 
     m_wrd = MapView(store, kMorphWrdName, &size);
@@ -77,7 +81,80 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
     if (kWrdHeader + kWrdEntrySize * words > size)
         return fail(ERROR_FILE_INVALID);
     m_wordCount = static_cast<size_t>(words);
-    return 0;
+
+    m_dls = MapView(store, kMorphDlsName, &m_dlsSize);
+    if (!m_dls)
+        return fail(GetLastError());
+    m_crd = MapView(store, kMorphCrdName, &m_crdSize);
+    if (!m_crd)
+        return fail(GetLastError());
+    bool agree = false;
+    auto check = [this, &agree] { agree = FilesAgree(); };
+    if (!GuardedRead(check))
+        return fail(EXCEPTION_IN_PAGE_ERROR);
+    return agree ? 0 : fail(ERROR_FILE_INVALID);
+}
+
+// One pass over the documents and one over the words: what the reader
+// relies on later, so that a lookup never runs over an index out of order
+// or a list that is not the word's.
+bool MORPH_FILE_INDEX::FilesAgree() const
+{
+    // Documents strictly ascending, their blocks in order inside "Morph.crd".
+    uint32_t end = 0;
+    for (size_t i = 0; i < m_di1Count; ++i) {
+        if (i > 0) {
+            const uint32_t d0 = Di1Document(m_di1, i - 1), f0 = Di1Field(m_di1, i - 1);
+            const uint32_t d = Di1Document(m_di1, i), f = Di1Field(m_di1, i);
+            if (d < d0 || (d == d0 && f <= f0))
+                return false;
+        }
+        if (Di1End(m_di1, i) < end)
+            return false;
+        end = Di1End(m_di1, i);
+    }
+    if (end > m_crdSize)
+        return false;
+    // The coarse index: an element for every range of 2^shift offsets up
+    // to the last block's end and one more, naming documents in order.
+    const uint64_t ranges = (uint64_t{end} + (uint64_t{1} << m_shift) - 1) >> m_shift;
+    if (m_di2Count < ranges + 1)
+        return false;
+    for (size_t k = 0; k < m_di2Count; ++k) {
+        if (Di2Index(m_di2, k) > m_di1Count || (k > 0 && Di2Index(m_di2, k) < Di2Index(m_di2, k - 1)))
+            return false;
+    }
+    // Words strictly ascending; their lists side by side over all of
+    // "Morph.dls" (laid out in word order, as the writer lays them, or in
+    // any order without gaps or overlaps).
+    if (m_dlsSize % 4 != 0)
+        return false;
+    std::vector<std::pair<uint32_t, uint32_t>> lists;
+    lists.reserve(m_wordCount);
+    bool inOrder = true;
+    for (size_t i = 0; i < m_wordCount; ++i) {
+        const uint8_t* entry = WrdEntry(m_wrd, i);
+        if (i > 0) {
+            const uint8_t* before = WrdEntry(m_wrd, i - 1);
+            const uint16_t h0 = WrdEntryHigh(before), h = WrdEntryHigh(entry);
+            if (h < h0 || (h == h0 && WrdEntryLow(entry) <= WrdEntryLow(before)))
+                return false;
+        }
+        const uint64_t listEnd = uint64_t{WrdEntryList(entry)} + 4 * uint64_t{WrdEntryCount(entry)};
+        if (listEnd > m_dlsSize)
+            return false;
+        inOrder = inOrder && (lists.empty() || lists.back().first <= WrdEntryList(entry));
+        lists.push_back({WrdEntryList(entry), WrdEntryCount(entry)});
+    }
+    if (!inOrder)
+        std::sort(lists.begin(), lists.end());
+    uint64_t next = 0;
+    for (const auto& [offset, count] : lists) {
+        if (offset != next)
+            return false;
+        next += 4 * uint64_t{count};
+    }
+    return next == m_dlsSize;
 }
 
 MORPH_FILE_INDEX* MorphFileIndexOpen(ACCESS_DOC_BASE* store)
@@ -101,21 +178,6 @@ void MORPH_FILE_INDEX::CloseFiles()
     m_dlsSize = m_crdSize = 0;
     m_shift = 0;
     m_di2Count = m_di1Count = m_wordCount = 0;
-}
-
-bool MORPH_FILE_INDEX::MapLists()
-{
-    if (m_dls && m_crd)
-        return true;
-    if (!m_wrd)
-        return false;
-    m_dls = MapView(m_store, kMorphDlsName, &m_dlsSize);
-    m_crd = m_dls ? MapView(m_store, kMorphCrdName, &m_crdSize) : nullptr;
-    if (!m_dls || !m_crd) {
-        CloseFiles();
-        return false;
-    }
-    return true;
 }
 
 // Runs inside a guarded read.
@@ -276,11 +338,18 @@ DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffe
         return 0;
     const BYTE* block = m_crd + offset;
     const size_t available = end - offset;
-    if (m_packForm == MORPH_PACK_FORM_2)
-        return CoordUnpack2(block, available, buffer, capacity, nullptr);
     DWORD count = 0;
-    auto unpack = [&] { count = CoordUnpack(block, available, buffer, capacity, nullptr); };
-    return GuardedRead(unpack) ? count : 0;
+    auto unpack = [&] {
+        count = m_packForm == MORPH_PACK_FORM_2 ? CoordUnpack2(block, available, buffer, capacity, nullptr)
+                                                : CoordUnpack(block, available, buffer, capacity, nullptr);
+    };
+    if (!GuardedRead(unpack))
+        return 0;
+    for (DWORD i = 1; i < count; ++i) {
+        if ((*buffer)[i] <= (*buffer)[i - 1])
+            return 0;
+    }
+    return count;
 }
 
 void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end,

@@ -5,13 +5,18 @@
 // a word (MORPH_FILE_CON) and collects the positions of a query's words in
 // one document.
 //
-// The files come from discs and downloads, so nothing in them is trusted:
-// OpenFiles checks the sizes the headers imply, and every offset, index
-// and count is checked before it is read. A check that fails later counts
-// as a read given up: the word is not found, the document has no
-// positions, a stream ends at the element whose document does not resolve.
-// Reads of the views are guarded against in-page errors
-// ("common/model/inpage.h").
+// The files come from discs and downloads, so nothing in them is trusted.
+// OpenFiles maps all five and checks what their headers and each other
+// say, in one pass over the documents and the words: sizes as the headers
+// imply, documents and words in order, blocks within "Morph.crd", the
+// coarse index covering them, and the words' lists laid side by side over
+// all of "Morph.dls"; an index that fails is damaged and does not open.
+// The rest is checked where a query reads it: every offset, index and
+// count before it is read, each list ascending, each block decoding into
+// ascending positions. A stream that meets damage, or a read given up
+// after an in-page error ("common/model/inpage.h"), fails from then on
+// (its Find answers -1), so the query fails instead of answering from
+// what was read so far.
 //
 // Lifetime: owned by the word dictionary store, whose folder it reads at
 // OpenFiles. The streams made here point back to the index, which must
@@ -50,18 +55,17 @@ public:
     MORPH_FILE_INDEX& operator=(const MORPH_FILE_INDEX&) = delete;
     ~MORPH_FILE_INDEX() { CloseFiles(); }
 
-    // Maps "Morph.di2", "Morph.di1" and "Morph.wrd" from the store's
-    // folder. 0 on success, an empty index included (di2 or di1 missing
-    // or empty); else the system error: ERROR_FILE_INVALID for files whose
-    // sizes do not hold what their headers say, EXCEPTION_IN_PAGE_ERROR
-    // when a header could not be read. Nothing stays mapped on failure.
+    // Maps the five files from the store's folder. 0 on success, an empty
+    // index included (di2 or di1 missing or empty); else the system error:
+    // ERROR_FILE_INVALID for damaged files (see the top), EXCEPTION_IN_PAGE_ERROR
+    // when they could not be read. Nothing stays mapped on failure.
     DWORD OpenFiles(ACCESS_DOC_BASE* store);
     // Unmaps every view.
     void CloseFiles();
 
     bool IsWordIndexed(const REF_BOOK_ID& id);
     // A new stream over the word's documents (the caller deletes it); null
-    // for a word that is not indexed.
+    // for a word that is not indexed. A stream whose list is damaged fails.
     MORPH_FILE_CON* CreateWordCon(const REF_BOOK_ID& id);
     // The positions of the groups' words in the document, near groups kept
     // only where their words stand within the window of distance (see the
@@ -73,12 +77,14 @@ public:
     void SetPackForm(int form) { m_packForm = form; }
     int GetPackForm() const { return m_packForm; }
 
-    // For the streams: maps "Morph.dls" and "Morph.crd" when they are not
-    // mapped; a failure leaves the whole index empty. True when mapped.
-    bool MapLists();
+    // True when "Morph.dls" and "Morph.crd" are mapped (an open index
+    // that is not empty).
+    bool MapLists() const { return m_dls && m_crd; }
     // Decodes the block at offset, which belongs to a document ending at
     // end, into buffer (capacity as the unpackers keep it); the count, 0
-    // for a block outside "Morph.crd" or one that cannot be read.
+    // for a block outside "Morph.crd", one that cannot be read, or one that
+    // does not decode into ascending positions (damage: a block holds at
+    // least one).
     DWORD DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity);
     // The entry of element j of the list at byte offset list of "Morph.dls"
     // (which the stream's creation checked): its block and the document
@@ -118,6 +124,9 @@ private:
     // The positions of the forms of one word in the document's blocks.
     void WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end, std::vector<DWORD>* positions);
 
+    // OpenFiles' checks of the mapped files; false for damage. Runs inside
+    // a guarded read.
+    bool FilesAgree() const;
 
     ACCESS_DOC_BASE* m_store = nullptr;
     const uint8_t* m_di2 = nullptr;
@@ -131,7 +140,6 @@ private:
     size_t m_di2Count = 0;  // elements of the di2 index array
     size_t m_di1Count = 0;
     size_t m_wordCount = 0;
-    bool m_listsFailed = false;  // mapping "Morph.dls" or "Morph.crd" failed
     int m_packForm = MORPH_PACK_FORM_1;
 };
 

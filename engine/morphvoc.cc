@@ -1,5 +1,6 @@
 #include "engine/morphvoc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/guardedread.h"
@@ -13,6 +14,12 @@ bool ClMorphVoc::Attach(const uint8_t* view, size_t size)
     m_data = view + kVocBlockTableSize;
     m_dataSize = size - kVocBlockTableSize;
     m_tableSound = CheckTable();
+    bool words = false;
+    auto check = [&] { words = CheckWords(); };
+    if (!m_tableSound || !GuardedRead(check) || !words) {
+        Detach();
+        return false;
+    }
     return true;
 }
 
@@ -40,6 +47,39 @@ bool ClMorphVoc::CheckTable()
         sound = true;
     };
     return GuardedRead(check) && sound;
+}
+
+bool ClMorphVoc::CheckWords()
+{
+    ClCursor cursor{};
+    char previous[kVocWordBuffer];
+    uint32_t start = 0;
+    for (uint32_t k = 0; k < kVocBlockCount; ++k) {
+        cursor.m_offset = start;
+        cursor.m_end = VocBlockEnd(m_view, k);
+        cursor.m_length = 0;
+        size_t previousLength = 0;
+        bool first = true;
+        while (cursor.m_offset < cursor.m_end) {
+            uint32_t handle = 0;
+            if (!Next(cursor, &handle))
+                return false;
+            const auto* word = reinterpret_cast<const uint8_t*>(cursor.m_word);
+            const size_t length = cursor.m_length;
+            if (VocBlockOf(length > 0 ? word[0] : 0, length > 1 ? word[1] : 0) != k)
+                return false;
+            const size_t common = std::min(length, previousLength);
+            const int order = std::memcmp(previous, word, common);
+            // One text may stand for several ids: equal words follow each other.
+            if (!first && (order > 0 || (order == 0 && previousLength > length)))
+                return false;
+            std::memcpy(previous, word, length);
+            previousLength = length;
+            first = false;
+        }
+        start = cursor.m_end;
+    }
+    return start == m_dataSize;
 }
 
 // Runs inside a guarded read. Writes the word only from the shared count

@@ -2,12 +2,15 @@
 // in place from its mapped view: words found by text through the block
 // table, walked in order from a prefix, and the id of a word's entry.
 //
-// The file is not trusted. Attaching refuses a file shorter than the block
-// table; a table whose block ends decrease or pass the word data holds no
-// word. Each entry is checked as it is read: its header and its zero byte
-// inside the range being walked, the shared count not above the previous
-// word's length, the rebuilt word under 256 bytes. An entry that fails ends
-// the walk as "not found", as does a read given up after an in-page error.
+// The file is not trusted. Attaching reads it whole once and refuses a
+// damaged one: shorter than the block table, block ends that decrease or
+// do not end at the end of the word data, or an entry that fails the
+// checks below, does not lie in the block of its word's first two bytes
+// or comes before the word before it in byte-wise order. Each entry is
+// also checked as it is read: its header and its zero byte inside the
+// range being walked, the shared count not above the previous word's
+// length, the rebuilt word under 256 bytes. An entry that fails ends the
+// walk as "not found", as does a read given up after an in-page error.
 //
 // The view belongs to the caller and must outlive the attachment. GUI
 // thread only.
@@ -25,7 +28,7 @@ public:
     // ends the walk.
     using WordCallback = int (*)(uint32_t handle, void* user);
 
-    // False when the view is shorter than the block table.
+    // False for a damaged file (see above); nothing is attached then.
     bool Attach(const uint8_t* view, size_t size);
     void Detach();
     bool IsAttached() const { return m_data != nullptr; }
@@ -60,6 +63,9 @@ private:
     // cursor after it with the match as its word.
     bool Find(const char* text, size_t textLength, bool exact, ClCursor& cursor, uint32_t* handle);
     bool CheckTable();
+    // Every block read whole, entry by entry (see the top). Reads the view
+    // unguarded: runs inside a guarded read.
+    bool CheckWords();
 
     const uint8_t* m_view = nullptr;
     const uint8_t* m_data = nullptr;  // the word data

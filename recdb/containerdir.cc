@@ -98,11 +98,14 @@ bool DB_PLAIN_FILE::Close()
     if (DbJournal* journal = Journal())
         journal->ForgetFile(m_journalNumber);
     m_journalNumber = -1;
-    m_file.reset();  // closing the descriptor releases its lock
+    // Closing the descriptor releases its lock; a file system may report a
+    // failed write-back only here.
+    const int err = m_file ? m_file->Close() : 0;
+    m_file.reset();
     ForgetName();
     ClearError();
     m_position = 0;
-    return true;
+    return err == 0;
 }
 
 uint64_t DB_PLAIN_FILE::GetSize()

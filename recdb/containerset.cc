@@ -251,7 +251,9 @@ bool DbCloseFileSet(DbFileSet& set, bool writable, const DbTrimFile& trim)
             file->NoteError(kDbErrPageWrite);
         if (!first)
             first = file->GetFirstError();
-        file->Close();
+        // A writer's close that fails may have lost what it wrote.
+        if (!file->Close() && writable && !first)
+            first = kDbErrPageWrite;
         file.reset();
     }
     set.m_files.clear();

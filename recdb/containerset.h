@@ -26,7 +26,8 @@
 //     Closing a NAME.STG database without a flush throws its changes away,
 //     as a transacted storage does. Then
 //     each file's pages leave the cache (MM_RESET | MM_DROP, MmDetachFile)
-//     before the file is closed and destroyed; the container goes last
+//     before the file is closed and destroyed, a writer's failed close
+//     counting as a failed write; the container goes last
 //     (DbCloseFileSet).
 //  6. A reader whose open is refused because a change was cut short (its
 //     container would have to write to recover) puts the base back first

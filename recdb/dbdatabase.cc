@@ -48,10 +48,12 @@ DB_DATA_BASE::~DB_DATA_BASE()
         return;
     ReportDirect(kDbcCloseFailed);
     // Freez keeps the database open after undoing for a pending error; the
-    // object goes away, so its context must be closed all the same.
+    // object goes away, so its context must be closed all the same, without
+    // writing: a container that could not undo still holds the changes the
+    // error left half made, and its journal rolls them back at the next open.
     if (IsOpen()) {
         SetCurrent();
-        DbCloseDatabase();
+        DbAbandonDatabase();
         m_context = nullptr;
     }
 }

@@ -143,7 +143,9 @@ DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param)
     return _db_error == 0 ? opened : nullptr;
 }
 
-bool DbCloseDatabase()
+namespace {
+
+bool CloseCurrent(bool write)
 {
     _db_error = 0;
     DB_CONTEXT* context = _db_current;
@@ -151,13 +153,25 @@ bool DbCloseDatabase()
         return false;
     DbpDropMapCache();
     CloseNameFile(context);
-    const bool closed = DbCloseFileSet(context->m_files, context->m_readOnly == 0, TrimFile);
+    const bool closed = DbCloseFileSet(context->m_files, write, TrimFile);
     const uint16_t firstError = _db_error;
     MmStop();
     delete context;
     _db_current = nullptr;
     _db_error = firstError;
     return closed;
+}
+
+}  // namespace
+
+bool DbCloseDatabase()
+{
+    return CloseCurrent(_db_current && _db_current->m_readOnly == 0);
+}
+
+bool DbAbandonDatabase()
+{
+    return CloseCurrent(false);
 }
 
 bool DbFlushDatabase()

@@ -72,6 +72,11 @@ void DbSetRecoveryLock(const std::string& path);
 // none was current, or when writing it back failed (`_db_error` keeps the
 // first error).
 bool DbCloseDatabase();
+// Closes the current database as a reader would, writing nothing: its
+// changes since the last flush are dropped, and a journal they began stays
+// for the next open to roll back. For changes an error left half made,
+// where the container cannot undo them. False when none was current.
+bool DbAbandonDatabase();
 // Writes every changed page, trims and syncs every data file and commits
 // the container. A read-only database: true, nothing done.
 bool DbFlushDatabase();

@@ -39,7 +39,11 @@ bool ClCheckDatabase(const std::string& path, std::vector<std::string>* problems
     }
     const size_t before = problems->size();
     ClCheckState state(problems);
+    state.m_path = path;
     const uint16_t files = _db_current->m_fileCount;
+    // A zeroed dictionary opens as a database of nothing; no store opens on it.
+    if (files == 0 || _db_current->m_dictionary.m_recordCount == 0)
+        state.ReportLine(path + ": the dictionary names no data file or no record type");
     for (uint16_t i = 0; i < files; ++i) {
         const char* name = _db_current->File(i)->GetName();
         state.m_fileNames.push_back(name != nullptr ? name : "file " + std::to_string(i));

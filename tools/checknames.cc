@@ -1,7 +1,9 @@
 // The names of record types, their fields and keys, read from the open
 // database's NAME.DBV (which the open has already found sound). The
 // checker needs them for long fields, which are described by names only,
-// and uses them to say which index a report is about.
+// and uses them to say which index a report is about. Every record type
+// must be named once, with its dictionary's number of fields: a name file
+// that is zeroed or cut names none, and no store of a base opens on it.
 #include "platform/win/fileapi.h"
 #include "recdb/dbopen.h"
 #include "recdb/dictionarynames.h"
@@ -36,9 +38,19 @@ void ClReadNames(ClCheckState& state)
     // The record-type chain starts right after the header; each entry is
     // followed by its field entries.
     uint32_t at = bytes.size() > kDbvHeaderSize ? kDbvHeaderSize : 0;
+    std::vector<bool> named(d.m_recordCount, false);
     for (uint32_t n = 0; at != 0 && n < d.m_recordCount; ++n) {
         const DbvEntry entry{begin + at};
         if (entry.Number() < d.m_recordCount) {
+            // Each type named once, with as many fields as the dictionary
+            // gives it: the engine's stores find their records by these names.
+            if (named[entry.Number()] || entry.Name().empty() ||
+                entry.FieldCount() != d.Record(entry.Number()).FieldCount())
+                state.ReportLine(state.m_path + ": NAME.DBV: record type " + std::to_string(entry.Number()) +
+                                 " named \"" + entry.Name() + "\" with " + std::to_string(entry.FieldCount()) +
+                                 " fields (the dictionary: " + std::to_string(d.Record(entry.Number()).FieldCount()) +
+                                 ")");
+            named[entry.Number()] = true;
             state.m_typeNames[entry.Number()] = entry.Name();
             std::vector<std::string>& fields = state.m_fieldNames[entry.Number()];
             for (uint32_t f = 0; f < entry.FieldCount(); ++f) {
@@ -49,6 +61,10 @@ void ClReadNames(ClCheckState& state)
             }
         }
         at = entry.Next();
+    }
+    for (uint16_t type = 0; type < d.m_recordCount; ++type) {
+        if (!named[type])
+            state.ReportLine(state.m_path + ": NAME.DBV: record type " + std::to_string(type) + " has no name");
     }
     for (at = DbvHeader{begin}.FirstIndex(); at != 0;) {
         const DbvEntry entry{begin + at};

@@ -76,6 +76,7 @@ public:
     // in the record's link area; false when it lies outside it.
     bool LinkValue(const ClCheckRecord& record, uint16_t field, uint32_t* value, uint8_t* typeIndex) const;
 
+    std::string m_path;  // the NAME.DBS being checked
     std::vector<std::string> m_fileNames;
     std::vector<std::map<dba, ClCheckSlot>> m_slots;     // per data file
     std::vector<std::map<dba, ClCheckRecord>> m_records;  // per data file

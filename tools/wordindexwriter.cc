@@ -38,6 +38,11 @@ int WordIndexWriteFiles(const ClWordIndexFiles& files, const std::string& folder
             err = file->WriteAt(0, bytes->data(), bytes->size());
         if (!err)
             err = file->Sync();
+        if (file) {
+            const int closed = file->Close();
+            if (!err)
+                err = closed;
+        }
         if (err) {
             *why = "cannot write " + path + ": " + std::strerror(err);
             return err;

@@ -1,8 +1,8 @@
 // Fuzz target: synonym records and indexes. The input is cut into an index
 // and a data file (the first byte says where: that many 8-byte entries),
-// opened read-only in the in-memory test environment, and every key the
-// index names is looked up: no crash, no read outside the files, and every
-// key answers a tree. The whole input is also unpacked as one record; a
+// opened read-only (refused when damaged) and writable in the in-memory
+// test environment, and every key the index names is looked up: no crash,
+// no read outside the files, and every key answers a tree. The whole input is also unpacked as one record; a
 // tree that unpacks must pack again, into no more bytes.
 #include <cstdint>
 #include <cstdlib>
@@ -41,16 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!env.PutFile("/syn/SynDict.ind", index) || !env.PutFile("/syn/SynHier.ind", index) ||
         !env.PutFile("/syn/Synonym.dat", records))
         std::abort();
-    ClFndSyn syn;
-    if (!syn.Open("C:\\syn", true))
-        std::abort();
-    for (size_t at = 0; at + 8 <= index.size(); at += 8) {
-        const DWORD key = DWORD(uint8_t(index[at])) | DWORD(uint8_t(index[at + 1])) << 8 |
-                          DWORD(uint8_t(index[at + 2])) << 16 | DWORD(uint8_t(index[at + 3])) << 24;
-        for (WORD high : {0, 1}) {
-            std::unique_ptr<ClFndSynTree> found(syn.Get(ClFndSynObj(high, key, false)));
-            if (!found)
+    // Read-only, as queries open it, a damaged dictionary is refused;
+    // writable, as tools open it, any files open (an index out of order is
+    // sorted on disk). Either way every key the index names answers a tree.
+    for (const bool readOnly : {true, false}) {
+        ClFndSyn syn;
+        if (!syn.Open("C:\\syn", readOnly)) {
+            if (!readOnly)
                 std::abort();
+            continue;
+        }
+        for (size_t at = 0; at + 8 <= index.size(); at += 8) {
+            const DWORD key = DWORD(uint8_t(index[at])) | DWORD(uint8_t(index[at + 1])) << 8 |
+                              DWORD(uint8_t(index[at + 2])) << 16 | DWORD(uint8_t(index[at + 3])) << 24;
+            for (WORD high : {0, 1}) {
+                std::unique_ptr<ClFndSynTree> found(syn.Get(ClFndSynObj(high, key, false)));
+                if (!found)
+                    std::abort();
+            }
         }
     }
     return 0;

@@ -2,10 +2,11 @@
 // block ends (one byte for their number, then for each a 16-bit block and
 // a 32-bit end, little-endian; every other block ends where the one before
 // it ends) and then the word data. The file is built in a heap buffer of
-// exactly its size, so the sanitizer sees any read past it, and every text
-// between zero bytes of the data is looked up exactly and by prefix, with
-// buffers of several sizes, and walked as a template: no crash, matches
-// that begin with their query, ids read only from entries found.
+// exactly its size, so the sanitizer sees any read past it. A damaged list
+// is refused when attached; in one that is taken, every text between zero
+// bytes of the data is looked up exactly and by prefix, with buffers of
+// several sizes, and walked as a template: no crash, matches that begin
+// with their query, ids read only from entries found.
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -55,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(file + kVocBlockTableSize, data + at, words);
 
     ClMorphVoc voc;
-    if (!voc.Attach(file, kVocBlockTableSize + words))
-        std::abort();
+    if (!voc.Attach(file, kVocBlockTableSize + words)) {
+        std::free(file);
+        return 0;
+    }
     std::string text(reinterpret_cast<const char*>(data + at), words);
     size_t queries = 0;
     for (size_t from = 0; from < text.size() && queries < kMaxQueries; ++queries) {

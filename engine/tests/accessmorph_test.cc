@@ -205,36 +205,33 @@ TEST_F(AccessMorphTest, AFailedIndexOpenKeepsTheDictionaryUntilClosed)
     EXPECT_EQ(m_store->GetMorphDict(&dict), E_FAIL);
 }
 
-// Each row damages the word list; "abc" is then not found (or the store
-// does not open), and nothing is read outside the file.
-TEST_F(AccessMorphTest, CorruptWordListsFindNothingOutsideTheFile)
+// Each row damages the word list: the store does not open (it reads the
+// list whole to see), "abc" is not found, and nothing is read outside the
+// file.
+TEST_F(AccessMorphTest, ADamagedWordListIsRefused)
 {
     const uint32_t abc = VocBlockOf('a', 'b');
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
-        int open;
     };
     auto data = [](std::vector<uint8_t>& voc) { return voc.data() + kVocBlockTableSize; };
     const Case cases[] = {
-        {"shorter than the block table", [](std::vector<uint8_t>& voc) { voc.resize(kVocBlockTableSize - 1); }, 0},
-        {"block ends decreasing", [&](std::vector<uint8_t>& voc) { VocSetBlockEnd(voc.data(), abc - 1, 100); }, 1},
+        {"shorter than the block table", [](std::vector<uint8_t>& voc) { voc.resize(kVocBlockTableSize - 1); }},
+        {"block ends decreasing", [&](std::vector<uint8_t>& voc) { VocSetBlockEnd(voc.data(), abc - 1, 100); }},
         {"block end past the data",
          [&](std::vector<uint8_t>& voc) {
              for (uint32_t k = abc; k < kVocBlockCount; ++k)
                  VocSetBlockEnd(voc.data(), k, 0x7FFFFFFF);
-         },
-         1},
-        {"shared count above the previous word", [&](std::vector<uint8_t>& voc) { data(voc)[kVocFillerSize + 5] = 9; },
-         1},
+         }},
+        {"shared count above the previous word", [&](std::vector<uint8_t>& voc) { data(voc)[kVocFillerSize + 5] = 9; }},
         {"no zero byte in the block",
          [&](std::vector<uint8_t>& voc) {
              // "abc" is the block's only... first entry: cut the block inside its text.
              VocSetBlockEnd(voc.data(), abc, kVocFillerSize + kVocEntryHeader + 2);
-         },
-         1},
+         }},
         {"header running past the block",
-         [&](std::vector<uint8_t>& voc) { VocSetBlockEnd(voc.data(), abc, kVocFillerSize + kVocEntryHeader); }, 1},
+         [&](std::vector<uint8_t>& voc) { VocSetBlockEnd(voc.data(), abc, kVocFillerSize + kVocEntryHeader); }},
         {"word of 256 bytes",
          [&](std::vector<uint8_t>& voc) {
              // The block's first entry grows a text of 256 bytes.
@@ -246,8 +243,12 @@ TEST_F(AccessMorphTest, CorruptWordListsFindNothingOutsideTheFile)
                  VocSetBlockEnd(voc.data(), k, VocBlockEnd(voc.data(), k) + static_cast<uint32_t>(entry.size()));
              for (uint32_t k = VocBlockOf('a', 'a'); k < abc; ++k)
                  VocSetBlockEnd(voc.data(), k, kVocFillerSize);
-         },
-         1},
+         }},
+        // "abc" becomes "abz", which the next word ("ab" and "d") does not follow.
+        {"a word out of order", [&](std::vector<uint8_t>& voc) { data(voc)[kVocFillerSize + kVocEntryHeader + 2] = 'z'; }},
+        {"a word in another block's range",
+         [&](std::vector<uint8_t>& voc) { data(voc)[kVocFillerSize + kVocEntryHeader] = 'b'; }},
+        {"bytes after the last block", [](std::vector<uint8_t>& voc) { voc.push_back(0); }},
     };
     for (const Case& c : cases) {
         ClTestEnv env;
@@ -258,7 +259,7 @@ TEST_F(AccessMorphTest, CorruptWordListsFindNothingOutsideTheFile)
         ASSERT_EQ(env.MakeDir("/m"), 0);
         ASSERT_EQ(WordIndexWriteFiles(files, "/m", &why), 0) << why;
         std::unique_ptr<ClTestMorph, Closer> store(new ClTestMorph);
-        EXPECT_EQ(store->_OpenDb("C:\\m", ACC_OPEN_READ, 0), c.open) << c.what;
+        EXPECT_EQ(store->_OpenDb("C:\\m", ACC_OPEN_READ, 0), 0) << c.what;
         EXPECT_EQ(store->FindFolderByName("abc", 1), 0u) << c.what;
         EXPECT_EQ(store->EnumerateFoldrerByName(
                       "ab", "ab", [](uint32_t, void*) { return 1; }, nullptr),

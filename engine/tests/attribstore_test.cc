@@ -130,13 +130,37 @@ TEST_F(AttribStoreTest, DocIdListBuiltSkippingHiddenDocumentsThenRead)
     ASSERT_EQ(m_store->DbFlush(), 1);
     EXPECT_EQ(File("Docid.dat"), Entries({1, 0, 2, 0x10000, 3, 0}));
     Close();
+}
 
-    // The file is read as it is: 20 bytes are two entries.
-    attribtest::WriteFile(m_folder, "Docid.dat", Entries({5, 0, 6, 0, 7}));
-    ASSERT_TRUE(Open());
-    ClDocIdArr* ids = m_store->GetAllDocsArray();
-    ASSERT_EQ(ids->GetSize(), 2);
-    EXPECT_EQ((*ids)[1], ClDocId(6, 0));
+TEST_F(AttribStoreTest, AListThatDisagreesWithTheRecordsIsBuiltAgainFromThem)
+{
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT, true));
+    for (uint32_t doc : {1u, 2u, 3u})
+        ASSERT_NE(m_store->CreateDoc(ClDocId(doc, 0)), 0u);
+    Close();
+    // The list comes from discs and downloads: one that does not agree
+    // with the records is built again from them, as a missing one is.
+    const struct {
+        const char* m_name;
+        std::string m_bytes;
+    } lists[] = {
+        {"sound", Entries({1, 0, 2, 0, 3, 0})},
+        {"a partial entry", Entries({1, 0, 2, 0, 3, 0, 7})},
+        {"its last entry lost", Entries({1, 0, 2, 0})},
+        {"an entry naming no record", Entries({1, 0, 2, 0, 7, 0})},
+        {"an entry too many", Entries({1, 0, 2, 0, 3, 0, 7, 0})},
+        {"out of order", Entries({2, 0, 1, 0, 3, 0})},
+        {"zeros", std::string(24, '\0')},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.m_name);
+        attribtest::WriteFile(m_folder, "Docid.dat", list.m_bytes);
+        ASSERT_TRUE(Open());
+        const ClDocIdArr* ids = m_store->GetAllDocsArray();
+        EXPECT_EQ(std::vector<ClDocId>(ids->GetData(), ids->GetData() + ids->GetSize()),
+                  (std::vector<ClDocId>{ClDocId(1, 0), ClDocId(2, 0), ClDocId(3, 0)}));
+        Close();
+    }
     std::remove((m_folder.Path() + "Docid.dat").c_str());
 }
 

@@ -113,6 +113,8 @@ TEST_F(DocBaseTest, FindingByDocumentFieldNumberAndFieldId)
     // A bad kind never matches and says so.
     EXPECT_EQ(Db()->FindFirstDoc(ClDocId(7, 0), 3), 1);
     EXPECT_EQ(ChainCodes(), (std::vector<uint16_t>{4215}));
+    // Closing with an error pending would throw the records away.
+    CleareError();
 }
 
 TEST_F(DocBaseTest, OpeningChecksANonZeroProject)

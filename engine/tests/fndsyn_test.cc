@@ -1,8 +1,8 @@
 // The synonym dictionary: the packed form of expressions (a table of trees
 // and their bytes, and bytes that must not unpack), and the three files in
-// the in-memory test environment: expressions added and read back, order
-// of an index repaired on open, damaged records left out, and each write
-// of Add failed in turn.
+// the in-memory test environment: expressions added and read back, an index
+// out of order sorted by a writable open, damage failing a read-only open
+// (and left out by a writable one), and each write of Add failed in turn.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -237,51 +237,61 @@ TEST_F(FndSynTest, OpenNeedsAllThreeFiles)
     EXPECT_EQ(db.Close(), 1);
 }
 
-TEST_F(FndSynTest, UnsortedIndexIsSortedOnOpen)
+TEST_F(FndSynTest, AnUnsortedIndexIsSortedForWritingAndDamageWhenRead)
 {
+    // The writer never leaves an index out of order: read-only, as the
+    // query path opens it, such an index is damage and fails the open.
     const Bytes data = {5, 0, 0x00, 1, 0, 0, 0, 5, 0, 0x00, 2, 0, 0, 0};
     const Bytes unsorted = Entries({{20, 0}, {10, 7}, {10, 0}, {30, 0}});
     const std::string sorted = Str(Entries({{10, 0}, {10, 7}, {20, 0}, {30, 0}}));
-    for (bool readOnly : {true, false}) {
-        SCOPED_TRACE(readOnly ? "read-only" : "writable");
-        PutFiles(unsorted, {}, data);
-        ClFndSyn syn;
-        ASSERT_EQ(syn.Open(kFolder, readOnly), 1);
-        EXPECT_EQ(Get(syn, 0, 10), "or(or(empty,w1),w2)");
-        EXPECT_EQ(Get(syn, 0, 30), "or(empty,w1)");
-        EXPECT_EQ(File("SynDict.ind"), readOnly ? Str(unsorted) : sorted);
-        EXPECT_EQ(syn.Close(), 1);
-    }
+    PutFiles(unsorted, {}, data);
+    ClFndSyn syn;
+    EXPECT_EQ(syn.Open(kFolder, true), 0);
+    EXPECT_EQ(File("SynDict.ind"), Str(unsorted));
+    ASSERT_EQ(syn.Open(kFolder, false), 1);
+    EXPECT_EQ(Get(syn, 0, 10), "or(or(empty,w1),w2)");
+    EXPECT_EQ(Get(syn, 0, 30), "or(empty,w1)");
+    EXPECT_EQ(File("SynDict.ind"), sorted);
+    EXPECT_EQ(syn.Close(), 1);
+    ASSERT_EQ(syn.Open(kFolder, true), 1);
+    EXPECT_EQ(Get(syn, 0, 10), "or(or(empty,w1),w2)");
 }
 
-TEST_F(FndSynTest, DamagedRecordsAreLeftOut)
+TEST_F(FndSynTest, DamageFailsAReadOnlyOpenAndIsLeftOutOfAWritableOne)
 {
     Bytes deep = {0, 1};  // length, patched below
     deep.insert(deep.end(), ClFndSynTree::kMaxDepth, 0x81);
     deep.insert(deep.end(), {0x00, 9, 0, 0, 0});
     deep[0] = static_cast<BYTE>(deep.size() - 2);
     deep[1] = static_cast<BYTE>((deep.size() - 2) >> 8);
-    const std::vector<Bytes> records = {
-        {5, 0, 0x00, 1, 0, 0, 0},  // good
-        {4, 0, 0x42, 17, 17, 17},  // length beyond its tree
-        {2, 0, 0x02, 0},           // unknown tag
-        deep,                      // nested too deep
+    const Bytes good = {5, 0, 0x00, 1, 0, 0, 0};
+    const struct {
+        const char* m_name;
+        Bytes m_second;      // the record after the good one
+        DWORD m_offset;      // what the second entry names, past the good record
+        Bytes m_indexTail;   // bytes after the index's entries
+        const char* m_writable;  // what a writable open then answers
+    } cases[] = {
+        {"a length beyond its tree", {4, 0, 0x42, 17, 17, 17}, 0, {}, "or(empty,w1)"},
+        {"an unknown tag", {2, 0, 0x02, 0}, 0, {}, "or(empty,w1)"},
+        {"nested too deep", deep, 0, {}, "or(empty,w1)"},
+        {"cut short by the file's end", {9, 0, 17}, 0, {}, "or(empty,w1)"},
+        {"an entry inside a record", good, 1, {}, "or(empty,w1)"},
+        {"an entry past the end", good, 1000, {}, "or(empty,w1)"},
+        {"a partial entry", good, 0, {1, 2, 3}, "or(or(empty,w1),w1)"},
     };
-    Bytes data;
-    std::vector<DWORD> at;
-    for (const Bytes& record : records) {
-        at.push_back(static_cast<DWORD>(data.size()));
-        data.insert(data.end(), record.begin(), record.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        Bytes data = good;
+        data.insert(data.end(), c.m_second.begin(), c.m_second.end());
+        Bytes index = Entries({{1, 0}, {1, static_cast<DWORD>(good.size()) + c.m_offset}});
+        index.insert(index.end(), c.m_indexTail.begin(), c.m_indexTail.end());
+        PutFiles(index, {}, data);
+        ClFndSyn syn;
+        EXPECT_EQ(syn.Open(kFolder, true), 0);
+        ASSERT_EQ(syn.Open(kFolder, false), 1);
+        EXPECT_EQ(Get(syn, 0, 1), c.m_writable);
     }
-    const DWORD end = static_cast<DWORD>(data.size());
-    data.insert(data.end(), {9, 0, 17});  // cut short by the file's end
-    const Bytes index =
-        Entries({{1, at[0]}, {1, at[1]}, {1, at[2]}, {1, at[3]}, {1, end}, {1, end + 1}, {1, 0xFFFFFFFF}});
-    PutFiles(index, {}, data);
-
-    ClFndSyn syn;
-    ASSERT_EQ(syn.Open(kFolder, true), 1);
-    EXPECT_EQ(Get(syn, 0, 1), "or(empty,w1)");
 }
 
 TEST_F(FndSynTest, TooLargeTreeIsRefusedWithoutWriting)

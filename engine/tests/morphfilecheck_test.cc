@@ -1,16 +1,20 @@
-// Opening the compiled word index with missing and corrupt files. Each row
+// Opening the compiled word index with missing and damaged files. Each row
 // changes one thing in a sound set of files (word a in documents 1 and 2,
 // word b in document 1) and says what the index answers: the open's error,
-// whether a is indexed, how many entries a's stream has and a's positions
-// in each document. A corrupt field never leads to a read outside the
-// files; it fails the open when a header's sizes do not add up, and
-// otherwise answers "not found" or "no positions" for what it touches.
+// whether a is indexed, what a's stream does (its entries when sound, or
+// that a step of it fails) and a's positions in each document. Damage
+// never leads to a read outside the files and never to an answer made of
+// what could be read: what the headers and the files say of each other
+// (sizes, order, blocks inside "Morph.crd", the coarse index covering them,
+// the lists covering "Morph.dls") fails the open; what only a query reads
+// (a list's offsets, a block's positions) fails the stream that reads it.
 // The files lie in the in-memory test environment, whose views hold the
 // files' bytes alone, so the sanitizer build sees any read past them.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/morphfilecon.h"
 #include "engine/morphfileindex.h"
@@ -26,12 +30,16 @@ using morphtest::Build;
 using morphtest::ClFolderStore;
 using Positions = std::vector<uint32_t>;
 
+// What a's stream does: none was made, or a step of it failed, or its entries.
+constexpr int32_t kNoStream = -1;
+constexpr int32_t kStreamFails = -2;
+
 struct Answer {
     DWORD open;
     bool indexed;
-    int32_t entries;
-    Positions first;
-    Positions second;
+    int32_t stream;
+    std::optional<Positions> first;  // none: not judged
+    std::optional<Positions> second;
 };
 
 struct Case {
@@ -68,23 +76,22 @@ Answer Read(const std::string& folder)
 {
     ClFolderStore store(folder);
     MORPH_FILE_INDEX index;
-    Answer answer{index.OpenFiles(&store), false, -1, {}, {}};
+    Answer answer{index.OpenFiles(&store), false, kNoStream, Positions{}, Positions{}};
     index.SetPackForm(MORPH_PACK_FORM_2);
     answer.indexed = index.IsWordIndexed(REF_BOOK_ID(sBOOK_ID{0, 1}));
     std::unique_ptr<MORPH_FILE_CON> con(index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
     if (con) {
-        // The entries a walk meets: a stream resolves its elements as it
-        // goes, and ends at one whose document does not resolve. Loading
-        // every entry's positions reads every block the stream names.
-        answer.entries = 0;
-        for (int moved = con->GetCount() > 0 ? 0 : 1; moved == 0; moved = con->Find(0, 0, 1)) {
-            ClDocId id;
-            answer.entries += con->GetDocId(id) ? 1 : 0;
+        answer.stream = con->GetCount();
+        // Loading every entry's positions reads every block the stream names.
+        int moved = con->Find(0, 0, 3);
+        for (; moved == 0; moved = con->Find(0, 0, 1)) {
             con->LoadCoords();
             for (uint32_t p = con->GetNextCoord(0); p != 0xFFFFFFFF; p = con->GetNextCoord(p + 1)) {
             }
             con->FreeCoords();
         }
+        if (moved < 0)
+            answer.stream = kStreamFails;
     }
     answer.first = PositionsOfA(index, 1);
     answer.second = PositionsOfA(index, 2);
@@ -94,12 +101,11 @@ Answer Read(const std::string& folder)
 void Cut(std::vector<uint8_t>& file, size_t size) { file.resize(size); }
 uint8_t* WrdA(ClWordIndexFiles& f) { return f.m_wrd.data() + kWrdHeader; }
 
-TEST(MorphFileCheckTest, CorruptFilesAreAnsweredWithoutReadingOutsideThem)
+TEST(MorphFileCheckTest, DamageFailsTheOpenOrTheStreamNeverAnswers)
 {
-    const Answer sound{0, true, 2, {1, 2}, {5}};
-    const Answer empty{0, false, -1, {}, {}};
-    const Answer invalid{ERROR_FILE_INVALID, false, -1, {}, {}};
-    const Answer noStream{0, true, -1, {}, {}};
+    const Answer sound{0, true, 2, Positions{1, 2}, Positions{5}};
+    const Answer empty{0, false, kNoStream, Positions{}, Positions{}};
+    const Answer invalid{ERROR_FILE_INVALID, false, kNoStream, Positions{}, Positions{}};
     const Case cases[] = {
         {"sound", [](ClWordIndexFiles&) {}, sound},
         {"di2 without its shift", [](ClWordIndexFiles& f) { Cut(f.m_di2, 3); }, invalid},
@@ -115,26 +121,32 @@ TEST(MorphFileCheckTest, CorruptFilesAreAnsweredWithoutReadingOutsideThem)
              LeStore32(f.m_wrd.data() + 4, 3);
          },
          invalid},
-        {"list offset outside dls", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 6, 0xFFFFFFF0); }, noStream},
-        {"list count outside dls", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 10, 0x40000000); }, noStream},
-        // Also the first offset of the list not below either document's start.
+        {"words out of order", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 2, 5); }, invalid},
+        {"list offset outside dls", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 6, 0xFFFFFFF0); }, invalid},
+        {"list count outside dls", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 10, 0x40000000); }, invalid},
+        {"list count one short", [](ClWordIndexFiles& f) { LeStore32(WrdA(f) + 10, 1); }, invalid},
+        {"dls of partial entries", [](ClWordIndexFiles& f) { f.m_dls.push_back(0); }, invalid},
+        {"di1 of partial entries", [](ClWordIndexFiles& f) { f.m_di1.push_back(0); }, invalid},
+        {"documents out of order", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 16, 1); }, invalid},
+        {"di2 index outside di1", [](ClWordIndexFiles& f) { LeStore32(f.m_di2.data() + 4, 1000); }, invalid},
+        {"di2 array too short", [](ClWordIndexFiles& f) { Cut(f.m_di2, 4); }, invalid},
+        {"di1 end outside crd", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 8, 0xFFFFFF00); }, invalid},
+        {"di1 ends decreasing", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 20, 1); }, invalid},
+        {"crd cut short", [](ClWordIndexFiles& f) { Cut(f.m_crd, f.m_crd.size() - 1); }, invalid},
+        // What only a query reads: the stream that reads it fails. (The
+        // highlighter's positions are not judged: damaged blocks are left
+        // out of them, and nothing outside the files is read.)
         {"block offset outside crd", [](ClWordIndexFiles& f) { LeStore32(f.m_dls.data(), 0xFFFFFF00); },
-         {0, true, 0, {}, {}}},
-        {"di2 index outside di1", [](ClWordIndexFiles& f) { LeStore32(f.m_di2.data() + 4, 1000); },
-         {0, true, 0, {1, 2}, {5}}},
-        {"di2 array too short", [](ClWordIndexFiles& f) { Cut(f.m_di2, 4); }, {0, true, 0, {1, 2}, {5}}},
-        {"di1 end outside crd", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 8, 0xFFFFFF00); },
-         {0, true, 0, {}, {}}},
-        {"di1 ends decreasing", [](ClWordIndexFiles& f) { LeStore32(f.m_di1.data() + 20, 1); },
-         {0, true, 1, {1, 2}, {}}},
-        {"crd cut short", [](ClWordIndexFiles& f) { Cut(f.m_crd, f.m_crd.size() - 1); }, {0, true, 1, {1, 2}, {}}},
+         {0, true, kStreamFails, std::nullopt, std::nullopt}},
+        {"block offsets out of order", [](ClWordIndexFiles& f) { LeStore32(f.m_dls.data() + 4, 0); },
+         {0, true, kStreamFails, std::nullopt, std::nullopt}},
         {"block running past its document",
          [](ClWordIndexFiles& f) {
              // Document 2's block: seven 4-byte deltas announced, two bytes there.
              f.m_crd[LeLoad32(f.m_dls.data() + 4)] = 0x00;
              f.m_crd.push_back(0xFF);
          },
-         {0, true, 2, {1, 2}, {}}},
+         {0, true, kStreamFails, Positions{1, 2}, std::nullopt}},
     };
     for (const Case& c : cases) {
         ClTestEnv env;
@@ -147,9 +159,11 @@ TEST(MorphFileCheckTest, CorruptFilesAreAnsweredWithoutReadingOutsideThem)
         const Answer got = Read("C:\\idx");
         EXPECT_EQ(got.open, c.answer.open) << c.what;
         EXPECT_EQ(got.indexed, c.answer.indexed) << c.what;
-        EXPECT_EQ(got.entries, c.answer.entries) << c.what;
-        EXPECT_EQ(got.first, c.answer.first) << c.what;
-        EXPECT_EQ(got.second, c.answer.second) << c.what;
+        EXPECT_EQ(got.stream, c.answer.stream) << c.what;
+        if (c.answer.first)
+            EXPECT_EQ(got.first, c.answer.first) << c.what;
+        if (c.answer.second)
+            EXPECT_EQ(got.second, c.answer.second) << c.what;
     }
 }
 
@@ -160,12 +174,11 @@ TEST(MorphFileCheckTest, MissingFiles)
         Answer answer;
     };
     const Row rows[] = {
-        {kMorphDi2Name, {0, false, -1, {}, {}}},
-        {kMorphDi1Name, {0, false, -1, {}, {}}},
-        {kMorphWrdName, {ERROR_FILE_NOT_FOUND, false, -1, {}, {}}},
-        // Mapped on first use: the whole index becomes empty.
-        {kMorphDlsName, {0, true, -1, {}, {}}},
-        {kMorphCrdName, {0, true, -1, {}, {}}},
+        {kMorphDi2Name, {0, false, kNoStream, Positions{}, Positions{}}},
+        {kMorphDi1Name, {0, false, kNoStream, Positions{}, Positions{}}},
+        {kMorphWrdName, {ERROR_FILE_NOT_FOUND, false, kNoStream, Positions{}, Positions{}}},
+        {kMorphDlsName, {ERROR_FILE_NOT_FOUND, false, kNoStream, Positions{}, Positions{}}},
+        {kMorphCrdName, {ERROR_FILE_NOT_FOUND, false, kNoStream, Positions{}, Positions{}}},
     };
     for (const Row& row : rows) {
         ClTestEnv env;
@@ -177,7 +190,7 @@ TEST(MorphFileCheckTest, MissingFiles)
         const Answer got = Read("C:\\idx");
         EXPECT_EQ(got.open, row.answer.open) << row.missing;
         EXPECT_EQ(got.indexed, row.answer.indexed) << row.missing;
-        EXPECT_EQ(got.entries, row.answer.entries) << row.missing;
+        EXPECT_EQ(got.stream, row.answer.stream) << row.missing;
         EXPECT_EQ(got.first, row.answer.first) << row.missing;
     }
 }

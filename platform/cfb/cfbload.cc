@@ -91,8 +91,14 @@ HRESULT ClCfbFile::LoadFat(uint32_t fileSectors)
         for (uint32_t i = 0; i < kCfbIdsPerSector; ++i)
             entries.push_back(LeLoad32(sector + 4 * i));
     }
+    const size_t difatCount = m_imageSectors.size();
     m_imageSectors.insert(m_imageSectors.end(), fatSectors.begin(), fatSectors.end());
     m_fat.Reset(std::move(entries));
+    // The tables' own sectors are marked as theirs, whatever their entries
+    // say: one that calls itself free would be handed to a stream and then
+    // overwritten by the tables, or the stream's bytes by them.
+    for (size_t i = 0; i < m_imageSectors.size(); ++i)
+        m_fat.Set(m_imageSectors[i], i < difatCount ? kCfbDifSect : kCfbFatSect);
     return S_OK;
 }
 

@@ -66,6 +66,8 @@ public:
             (void)m_env->RemoveFile(m_hostPath);
     }
 
+    int CloseNow() override { return m_file->Close(); }
+
     ClOsFile& File() { return *m_file; }
     bool CanRead() const { return m_share.m_read; }
     bool CanWrite() const { return m_share.m_write; }

@@ -39,24 +39,31 @@ std::shared_ptr<ClWinHandleObject> WinFindHandle(HANDLE handle)
     return it == table.m_objects.end() ? nullptr : it->second;
 }
 
-bool WinRemoveHandle(HANDLE handle)
+std::shared_ptr<ClWinHandleObject> WinRemoveHandle(HANDLE handle)
 {
-    std::shared_ptr<ClWinHandleObject> object;  // destroyed outside the lock
     HandleTable& table = Table();
     std::lock_guard<std::mutex> lock(table.m_mutex);
     auto it = table.m_objects.find(reinterpret_cast<uintptr_t>(handle));
     if (it == table.m_objects.end())
-        return false;
-    object = std::move(it->second);
+        return nullptr;
+    std::shared_ptr<ClWinHandleObject> object = std::move(it->second);
     table.m_objects.erase(it);
-    return true;
+    return object;
 }
 
 BOOL CloseHandle(HANDLE handle)
 {
-    if (!WinRemoveHandle(handle)) {
+    std::shared_ptr<ClWinHandleObject> object = WinRemoveHandle(handle);
+    if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    // An object another thread still uses closes when that use ends, unheard.
+    if (object.use_count() == 1) {
+        if (const int err = object->CloseNow(); err != 0) {
+            SetLastError(Win32ErrorFromErrno(err));
+            return FALSE;
+        }
     }
     return TRUE;
 }

@@ -16,6 +16,10 @@
 class ClWinHandleObject {
 public:
     virtual ~ClWinHandleObject() = default;
+    // Called by CloseHandle when no other use holds the object any more:
+    // 0, or the host errno value of a close that failed (the object is
+    // closed all the same, as its destructor would).
+    virtual int CloseNow() { return 0; }
 };
 
 HANDLE WinAddHandle(std::shared_ptr<ClWinHandleObject> object);
@@ -26,8 +30,9 @@ std::shared_ptr<T> WinFindHandleAs(HANDLE handle)
 {
     return std::dynamic_pointer_cast<T>(WinFindHandle(handle));
 }
-// Removes the handle; false when it is unknown.
-bool WinRemoveHandle(HANDLE handle);
+// Removes the handle and hands back its object; null when it is unknown.
+std::shared_ptr<ClWinHandleObject> WinRemoveHandle(HANDLE handle);
 
-// Windows semantics: ERROR_INVALID_HANDLE for an unknown handle.
+// Windows semantics: ERROR_INVALID_HANDLE for an unknown handle; FALSE with
+// the close's error when the object's own close failed.
 BOOL CloseHandle(HANDLE handle);

@@ -83,6 +83,11 @@ public:
     [[nodiscard]] virtual int GetId(ClOsFileId* id) = 0;
     // Sets the file's permission bits (0777) to mode; writing through this open stays possible.
     [[nodiscard]] virtual int SetMode(uint32_t mode) = 0;
+    // Closes the file now and answers what the close answers: some file
+    // systems report a failed write-back only here. The file is closed
+    // either way, and every later call fails with EBADF. A file never
+    // closed this way is closed by its destructor, unheard.
+    [[nodiscard]] virtual int Close() = 0;
 };
 
 // A view of a file's bytes: read-only from MapFile, writable from
@@ -138,6 +143,12 @@ public:
     [[nodiscard]] virtual int GetFileId(const std::string& path, ClOsFileId* id) = 0;
     // Makes the folder's entries (creations, renames, removals) durable.
     [[nodiscard]] virtual int SyncDir(const std::string& path) = 0;
+    // Makes everything written to the file system that holds path durable,
+    // files' bytes and folders' entries alike, as a Sync of every file and
+    // a SyncDir of every folder would, in one call however many files were
+    // written; a failed write-back of any of them, since it was last
+    // reported, fails it.
+    [[nodiscard]] virtual int SyncFileSystem(const std::string& path) = 0;
     [[nodiscard]] virtual int SetReadOnly(const std::string& path, bool readOnly) = 0;
     // The permission bits a file created by name gets: 0666 less the umask.
     virtual uint32_t NewFileMode() = 0;

@@ -68,7 +68,11 @@ int OpenAndStat(const std::string& path, int oflags, int* fd, struct stat* st)
 class ClPosixFile final : public ClOsFile {
 public:
     explicit ClPosixFile(int fd) : m_fd(fd) {}
-    ~ClPosixFile() override { ::close(m_fd); }
+    ~ClPosixFile() override
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
 
     int ReadAt(uint64_t offset, void* buffer, size_t count, size_t* done) override
     {
@@ -146,6 +150,17 @@ public:
     }
 
     int SetMode(uint32_t mode) override { return ::fchmod(m_fd, static_cast<mode_t>(mode & 0777)) == 0 ? 0 : errno; }
+
+    int Close() override
+    {
+        if (m_fd < 0)
+            return EBADF;
+        const int fd = m_fd;
+        m_fd = -1;
+        // The descriptor is gone whatever close answers; an interrupted
+        // close has nothing to report.
+        return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+    }
 
 private:
     int m_fd;
@@ -317,6 +332,18 @@ int ClPosixEnv::SyncDir(const std::string& path)
     if (fd < 0)
         return errno;
     int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+int ClPosixEnv::SyncFileSystem(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // A write-back failure nobody has seen yet is reported to this
+    // descriptor too, though it was opened after the failure.
+    int err = ::syncfs(fd) == 0 ? 0 : errno;
     ::close(fd);
     return err;
 }

@@ -27,6 +27,7 @@ public:
     int Exchange(const std::string& first, const std::string& second) override;
     int GetFileId(const std::string& path, ClOsFileId* id) override;
     int SyncDir(const std::string& path) override;
+    int SyncFileSystem(const std::string& path) override;
     int SetReadOnly(const std::string& path, bool readOnly) override;
     // Read from the process's status: setting the umask to learn it would
     // race with the files other threads create. 0644 where it cannot be read.

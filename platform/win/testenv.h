@@ -13,7 +13,8 @@
 //     changes are "unsynced".
 //  2. A folder's entries (creations, removals, renames and exchanges into
 //     or out of it) are durable up to the last SyncDir of that folder; a
-//     file's Sync does not make its name durable.
+//     file's Sync does not make its name durable. SyncFileSystem makes
+//     every file and every folder durable at once.
 //  3. Crash(kKeepUnsynced) keeps everything; Crash(kDropUnsynced) keeps only
 //     what is durable; Crash(kTearUnsynced) keeps, drops or cuts each
 //     unsynced write to a prefix, and keeps or drops each folder's unsynced
@@ -30,7 +31,8 @@
 //
 // Fault injection: FailCall(ops, n, err) makes the n-th call (counted from
 // now, 1 = the next) among the selected operations fail with err, once or
-// for good. The failing call changes nothing.
+// for good. The failing call changes nothing, except that a failing Close
+// closes the file all the same, as a host's close does.
 //
 // Another process at work: BeforeCall(ops, n, action) runs action just
 // before the n-th selected call, as if another program had acted between
@@ -56,7 +58,7 @@ enum ClTestOp : unsigned {
     kTestOpRead = 0x0002,
     kTestOpWrite = 0x0004,    // WriteAt
     kTestOpSize = 0x0008,     // GetSize, SetSize
-    kTestOpSync = 0x0010,     // ClOsFile::Sync
+    kTestOpSync = 0x0010,     // ClOsFile::Sync, SyncFileSystem
     kTestOpSyncDir = 0x0020,
     kTestOpStat = 0x0040,     // Stat, LinkStat, GetTimes, GetFileId, GetId
     kTestOpList = 0x0080,
@@ -66,7 +68,8 @@ enum ClTestOp : unsigned {
     kTestOpSetAttr = 0x0800,  // SetReadOnly, ClOsFile::SetMode
     kTestOpMap = 0x1000,
     kTestOpLock = 0x2000,     // Lock, Unlock
-    kTestOpAll = 0x3FFF,
+    kTestOpClose = 0x4000,    // ClOsFile::Close
+    kTestOpAll = 0x7FFF,
 };
 
 enum class ClCrashMode { kKeepUnsynced, kDropUnsynced, kTearUnsynced };
@@ -86,7 +89,9 @@ struct ClTestEnvLink {
 
 // One entry of the log, in the order the calls succeeded.
 struct ClTestLogEntry {
-    enum Kind { kWrite, kSetSize, kSync, kSyncDir, kCreate, kMakeDir, kRemoveFile, kRemoveDir, kRename, kExchange };
+    enum Kind {
+        kWrite, kSetSize, kSync, kSyncDir, kSyncFileSystem, kCreate, kMakeDir, kRemoveFile, kRemoveDir, kRename, kExchange
+    };
     Kind m_kind;
     std::string m_path;     // for a file operation: the path it was opened by
     std::string m_to;       // kRename and kExchange only
@@ -140,6 +145,8 @@ public:
     int Exchange(const std::string& first, const std::string& second) override;
     int GetFileId(const std::string& path, ClOsFileId* id) override;
     int SyncDir(const std::string& path) override;
+    // Everything in the environment becomes durable, whatever path names.
+    int SyncFileSystem(const std::string& path) override;
     int SetReadOnly(const std::string& path, bool readOnly) override;
     uint32_t NewFileMode() override;
     int MapFile(const std::string& path, uint64_t offset, size_t length,
@@ -180,7 +187,7 @@ private:
     int64_t m_now;
     uint32_t m_ticks = 0;
     std::vector<ClTestLogEntry> m_log;
-    uint64_t m_calls[14] = {};
+    uint64_t m_calls[15] = {};
 
     unsigned m_faultOps = 0;
     uint64_t m_faultCountdown = 0;  // calls among m_faultOps left before the failing one

@@ -61,6 +61,17 @@ bool IsWithin(const std::string& candidate, const std::string& folder)
     return true;
 }
 
+void SyncTree(const ClTestNodePtr& node)
+{
+    if (!node->IsDir()) {
+        node->Sync();
+        return;
+    }
+    node->SyncEntries();
+    for (auto& [name, child] : node->Children())
+        SyncTree(child);
+}
+
 }  // namespace
 
 int ClTestEnv::EnterFind(ClTestOp op, const std::string& path, ClTestNodePtr* node)
@@ -318,6 +329,17 @@ int ClTestEnv::SyncDir(const std::string& path)
         return ENOTDIR;
     node->SyncEntries();
     Record({ClTestLogEntry::kSyncDir, path});
+    return 0;
+}
+
+int ClTestEnv::SyncFileSystem(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    ClTestNodePtr node;
+    if (int err = EnterFind(kTestOpSync, path, &node))
+        return err;
+    SyncTree(m_root);
+    Record({ClTestLogEntry::kSyncFileSystem, path});
     return 0;
 }
 

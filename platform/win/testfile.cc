@@ -23,6 +23,8 @@ ClTestFile::~ClTestFile()
 
 int ClTestFile::Begin(ClTestOp op, unsigned access)
 {
+    if (m_closed)
+        return EBADF;
     if (Env() == nullptr || m_generation != Env()->m_generation)
         return EIO;
     if (int err = Env()->Enter(op))
@@ -136,4 +138,17 @@ int ClTestFile::SetMode(uint32_t mode)
         return err;
     m_node->m_readOnly = (mode & 0222) == 0;
     return 0;
+}
+
+int ClTestFile::Close()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_link->m_mutex);
+    if (m_closed)
+        return EBADF;
+    // Closed whatever the close answers, and the lock goes with it.
+    m_closed = true;
+    m_node->m_locks.erase(this);
+    if (Env() == nullptr || m_generation != Env()->m_generation)
+        return EIO;
+    return Env()->Enter(kTestOpClose);
 }

@@ -3,7 +3,8 @@
 // It shares its node with the folder entry that named it, so a rename or
 // removal does not disturb it. Every call takes the environment's lock,
 // counts as its operation class for fault injection, and fails with EIO
-// once the environment has crashed since the open or is gone.
+// once the environment has crashed since the open or is gone, and with
+// EBADF once the file was closed.
 #pragma once
 
 #include "platform/win/testenv.h"
@@ -23,6 +24,7 @@ public:
     int Unlock() override;
     int GetId(ClOsFileId* id) override;
     int SetMode(uint32_t mode) override;
+    int Close() override;
 
 private:
     // Lock held. Dead after a crash or once the environment is gone; counts
@@ -35,4 +37,5 @@ private:
     std::string m_path;  // the name it was opened by, for the log
     unsigned m_flags;
     uint64_t m_generation;
+    bool m_closed = false;
 };

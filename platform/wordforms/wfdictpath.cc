@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/win/codepage.h"
+#include "platform/win/osenv.h"
 #include "platform/win/winpath.h"
 
 namespace {
@@ -60,6 +61,12 @@ bool WfIsFile(const std::string& hostPath)
 {
     struct stat info {};
     return !hostPath.empty() && stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool WfIsBaseFile(const std::string& hostPath)
+{
+    ClOsFileInfo info;
+    return !hostPath.empty() && ClOsEnv::Current().Stat(hostPath, &info) == 0 && !info.m_isDir;
 }
 
 bool WfHasDicExtension(const std::string& hostPath)

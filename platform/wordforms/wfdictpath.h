@@ -19,7 +19,11 @@ struct ClWfDictPair {
 // path with "\" as "/".
 std::string WfHostPath(const char* path);
 
+// Whether a file the kit reads itself exists on the host.
 bool WfIsFile(const std::string& hostPath);
+// Whether a file of the base exists, seen through the OS seam as the rest
+// of the base is (platform/win/osenv.h): a stand-in is only looked at.
+bool WfIsBaseFile(const std::string& hostPath);
 
 // Whether the path ends in ".dic", either case.
 bool WfHasDicExtension(const std::string& hostPath);

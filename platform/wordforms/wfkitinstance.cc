@@ -37,10 +37,10 @@ int ClWfKit::OpenMain(const char* path)
     if (path == nullptr)
         return WF_ERR_ARGUMENT;
     const std::string hostPath = WfHostPath(path);
-    if (!WfIsFile(hostPath))
-        return WF_ERR_DICTIONARY;
+    // A hunspell pair the kit reads itself, or any other file of the base
+    // standing for the configured pair.
     ClWfDictPair pair;
-    if (!WfPairOfPath(hostPath, &pair) && !WfConfiguredPair(&pair))
+    if (!WfPairOfPath(hostPath, &pair) && !(WfIsBaseFile(hostPath) && WfConfiguredPair(&pair)))
         return WF_ERR_DICTIONARY;
     auto dictionary = std::make_unique<ClWfDictionary>();
     auto rules = std::make_unique<ClWfAffixRules>();

@@ -4,8 +4,8 @@
 // syncs each file (rule 2), also in read-write mode; a failed write or sync
 // makes every later flush and the close fail with the first error (rule 3);
 // close writes back before it trims and leaves no page of a closed file in
-// the cache, even one whose write failed (rule 5); a reader's close writes
-// nothing.
+// the cache, even one whose write failed (rule 5), and reports a writer's
+// failed close of a file; a reader's close writes nothing.
 #include <algorithm>
 
 #include "recdb/dbopen.h"
@@ -134,6 +134,20 @@ TEST_F(FileSetTest, ReaderClosesWithoutWritingAnything)
     EXPECT_TRUE(DbCloseFileSet(m_set, false, NoTrim));
     EXPECT_TRUE(m_env.Log().empty());
     EXPECT_EQ(Stored("A.dat", 0), PageBytes(1, 0));
+}
+
+TEST_F(FileSetTest, AWritersFailedCloseIsReportedAReadersIsNot)
+{
+    StartCache(4);
+    Change(A(), 1, PageBytes(7, 1));
+    m_env.FailCall(kTestOpClose, 1, EIO);
+    EXPECT_FALSE(DbCloseFileSet(m_set, true, NoTrim));
+    EXPECT_EQ(_db_error, kDbErrPageWrite);
+    EXPECT_EQ(Stored("A.dat", 1), PageBytes(7, 1));
+
+    ASSERT_TRUE(DbOpenFileSet("/db/DB", "/db/", kDbModeRead, 0, {"A.dat", "B.dat"}, &m_set));
+    m_env.FailCall(kTestOpClose, 1, EIO);
+    EXPECT_TRUE(DbCloseFileSet(m_set, false, NoTrim));
 }
 
 TEST_F(FileSetTest, UndoOfPlainFilesIsRefusedWithoutATouch)

@@ -8,7 +8,11 @@
 //    checker finds nothing (rules 1-3, 5).
 //  - One failing call at each step of a flush: the flush or the close
 //    reports it, and the base reopens in state A (B only when the failure
-//    came after the journal's removal) (rule 4).
+//    came after the journal's removal) (rule 4). The same for each step of
+//    a close, after a flush or with the change left for the close to write:
+//    Freez reports it, and a journal the close left is rolled back by the
+//    next open. A change a failure left half made is never written by the
+//    close: the next open finds state A.
 //  - A torn journal is ignored, a foreign one refuses the open and is left
 //    as it is, and a journal is never applied in part (rule 5).
 //  - A read-only open finds the base left mid-change and puts it back
@@ -217,6 +221,99 @@ TEST_P(JournalStepTest, AFailingCallInAFlushIsReportedAndRolledBack)
         std::string why;
         const char state = State(&why);
         EXPECT_EQ(state, removed ? 'B' : 'A') << why;
+        ASSERT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
+    }
+}
+
+TEST_P(JournalStepTest, AFailingCallInACloseIsReportedAndTheNextOpenRollsBack)
+{
+    // Batch 2 inserted and flushed before the close (which then has nothing
+    // to write but its syncs and closes), or left for the close to write
+    // back and commit. Every failing step fails Freez; the next open finds
+    // the last flush (B when the close's own commit was done: state B).
+    ASSERT_TRUE(MmSetCacheSize(GetParam()));
+    for (const bool flushFirst : {true, false}) {
+        for (uint64_t k = 1;; ++k) {
+            SCOPED_TRACE(std::string(flushFirst ? "flushed" : "unflushed") + ", failing step " + std::to_string(k));
+            ClTestEnv env;
+            ClTestEnvScope scope(&env);
+            m_stateA.Put(env);
+            DB_DATA_BASE* database = new DB_DATA_BASE("/db/DB", DB_OPEN_WRITE, 0);
+            bool ready = database->IsOpen();
+            if (ready) {
+                keyedtest::KeyedItems items(database, m_stateA.m_root);
+                for (uint32_t i = 0; i < kCount && ready; ++i)
+                    ready = items.Insert(KeyOf(2, i));
+            }
+            ready = ready && (!flushFirst || database->DbFlush() == 1);
+            if (!ready) {
+                database->Release();
+                FAIL() << "batch 2 cannot be inserted";
+            }
+            const uint64_t before = env.Calls(kSteps);
+            env.FailCall(kSteps, k, EIO);
+            env.ClearLog();
+            const bool closed = database->Freez() == 0;
+            const uint64_t used = env.Calls(kSteps) - before;
+            env.ClearFault();
+            if (database->IsOpen())
+                database->Freez();
+            database->Release();
+            CleareError();
+            if (k > used) {
+                EXPECT_TRUE(closed) << "no step failed";
+                break;
+            }
+            EXPECT_FALSE(closed) << "the failure is reported";
+            bool committed = flushFirst;
+            for (const ClTestLogEntry& entry : env.Log())
+                committed = committed || (entry.m_kind == ClTestLogEntry::kRemoveFile && entry.m_path == "/db/DB.JNL");
+            std::string why;
+            EXPECT_EQ(State(&why), committed ? 'B' : 'A') << why;
+            ASSERT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
+        }
+    }
+}
+
+TEST_P(JournalStepTest, AChangeAFailureLeftHalfMadeIsRolledBackNeverKept)
+{
+    // A failing step while batch 2 is inserted (pages written back as the
+    // cache fills, file sizes read as pages are added): the writer gives up
+    // and closes. A plain-file base cannot undo, so the close writes nothing
+    // and leaves the journal; the next open finds state A.
+    ASSERT_TRUE(MmSetCacheSize(GetParam()));
+    for (uint64_t k = 1;; ++k) {
+        SCOPED_TRACE("failing step " + std::to_string(k));
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        m_stateA.Put(env);
+        DB_DATA_BASE* database = new DB_DATA_BASE("/db/DB", DB_OPEN_WRITE, 0);
+        ASSERT_TRUE(database->IsOpen());
+        const uint64_t before = env.Calls(kSteps);
+        env.FailCall(kSteps, k, EIO);
+        bool inserted = true;
+        {
+            keyedtest::KeyedItems items(database, m_stateA.m_root);
+            for (uint32_t i = 0; i < kCount && inserted; ++i)
+                inserted = items.Insert(KeyOf(2, i));
+        }
+        const uint64_t used = env.Calls(kSteps) - before;
+        env.ClearFault();
+        const bool closed = database->Freez() == 0;
+        if (database->IsOpen())
+            database->Freez();
+        database->Release();
+        CleareError();
+        if (k > used)
+            break;
+        std::string why;
+        const char state = State(&why);
+        if (inserted) {
+            EXPECT_TRUE(state == 'A' || state == 'B') << why;
+        } else {
+            EXPECT_FALSE(closed);
+            EXPECT_EQ(state, 'A') << why;
+        }
         ASSERT_TRUE(checktest::BaseIsSound("/db/DB.DBS"));
     }
 }

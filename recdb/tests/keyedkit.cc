@@ -44,6 +44,8 @@ bool MakeKeyedBase(const std::string& folder, uint32_t* root, std::string* error
         *root = record.GetDba();
     }
     made = made && database->DbFlush() == 1;
+    // The close after the flush can fail too; a failed one says so.
+    made = database->IsOpen() && database->Freez() == 0 && made;
     database->Release();
     if (!made)
         *error = "the ROOT record cannot be made";

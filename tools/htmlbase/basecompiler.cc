@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "common/model/htmlpagesave.h"
 #include "engine/morphfiles.h"
@@ -18,6 +21,7 @@
 #include "recdb/dbdatabasemm.h"
 #include "tools/basemaker.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basefiles.h"
 #include "tools/htmlbase/basefill.h"
 #include "tools/htmlbase/baseinstall.h"
 #include "tools/htmlbase/baseswap.h"
@@ -51,14 +55,6 @@ std::string WinPathOf(const std::string& host)
 {
     std::string win;
     return WinPathFromHost(host, &win) ? win : std::string();
-}
-
-bool WriteHostFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
 }
 
 // Reads the whole file into *bytes, reusing its room: one buffer serves
@@ -113,10 +109,8 @@ public:
     }
     ~ClBaseBuild()
     {
-        if (!m_fresh.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_fresh, ignored);
-        }
+        if (!m_fresh.empty())
+            (void)ClRemoveTree(m_fresh);
     }
     ClCompileResult Run();
 
@@ -126,12 +120,18 @@ private:
         m_sink->Log(kCompileError, what);
         return false;
     }
+    // A whole file of the fresh base written and closed; false after a logged error.
+    bool WriteFile(const std::string& path, const std::string& bytes);
+    bool MakeFolders(const std::string& path);
     bool MakeFolder();
     // What a base compiled again keeps: its id and its editable part.
     void KeepFromOldBase();
     bool MakeStores();
+    // The base's ini file: naming root (Windows path), and for filling with every store writable.
     bool WriteConfiguration(const std::string& rootWin, bool forFilling);
     bool WriteBaseFiles();
+    // Everything the fresh base holds made durable, then checked as users open it.
+    bool SyncAndVerify();
     // A file copied (a page converted) and a page's words and values added.
     bool AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words);
     bool WriteIndex(ClWordResolver* words);
@@ -154,6 +154,36 @@ private:
     std::string m_pageBytes;  // and its page in Windows-1251
 };
 
+bool ClBaseBuild::WriteFile(const std::string& path, const std::string& bytes)
+{
+    const int err = ClWriteBaseFile(path, bytes);
+    return err == 0 || Fail(ClBaseFileError("файл не записан", path, err));
+}
+
+bool ClBaseBuild::MakeFolders(const std::string& path)
+{
+    const int err = ClMakeBaseFolders(path);
+    return err == 0 || Fail(ClBaseFileError("папка не создана", path, err));
+}
+
+// Whether a folder may be replaced by a base: missing, empty, or a base of
+// this name (holding NAME.ini).
+bool MayReplace(const std::string& target)
+{
+    ClOsEnv& env = ClOsEnv::Current();
+    ClOsFileInfo info;
+    int err = env.Stat(target, &info);
+    if (err == ENOENT)
+        return true;
+    if (err != 0 || !info.m_isDir)
+        return false;
+    std::vector<ClOsDirEntry> entries;
+    if (env.ListDir(target, &entries) != 0)
+        return false;
+    const std::string ini = fs::path(target).filename().string() + ".ini";
+    return entries.empty() || env.Stat(target + "/" + ini, &info) == 0;
+}
+
 bool ClBaseBuild::MakeFolder()
 {
     std::error_code error;
@@ -172,16 +202,13 @@ bool ClBaseBuild::MakeFolder()
             return Fail("база установки лежит не в папке Database: " + Utf8ToAnsi(m_target));
         m_installation = WinPathOf(target.parent_path().parent_path().string());
         // An installation's first base makes its "Database" folder.
-        fs::create_directories(target.parent_path(), error);
-        if (error)
-            return Fail("не создана папка баз установки: " + Utf8ToAnsi(target.parent_path().string()));
+        if (!MakeFolders(target.parent_path().string()))
+            return false;
     }
     m_iniName = target.filename().string() + ".ini";
     // The old base is removed once replaced: a folder that holds anything
     // but a base of this name is never taken for one.
-    if (fs::exists(target, error) && (!fs::is_directory(target, error) ||
-                                      (!fs::is_empty(target, error) &&
-                                       !fs::exists(target / (target.filename().string() + ".ini"), error))))
+    if (!MayReplace(m_target))
         return Fail("на месте базы лежит не база: " + Utf8ToAnsi(m_target));
     std::string made;
     const int err = ClOsEnv::Current().MakeTempDir(target.parent_path().string(),
@@ -217,22 +244,21 @@ void ClBaseBuild::KeepFromOldBase()
 bool ClBaseBuild::MakeStores()
 {
     for (const auto& store : kStores) {
-        std::error_code error;
-        fs::create_directories(m_fresh + "/" + store.m_folder, error);
+        if (!MakeFolders(m_fresh + "/" + store.m_folder))
+            return false;
         ClBaseRequest base;
         base.m_schemaText = ClBaseSchemaText(store.m_schema);
         base.m_folder = m_freshWin + "\\" + store.m_folder;
         base.m_name = store.m_name;
         std::string why;
-        if (error || !ClMakeBase(base, &why))
+        if (!ClMakeBase(base, &why))
             return Fail(std::string("хранилище ") + store.m_folder + " не создано: " + why);
     }
     for (const char* folder : {"Morph", "Syn", "Dict", "Files"}) {
-        std::error_code error;
-        if (!fs::create_directories(m_fresh + "/" + folder, error) || error)
-            return Fail(std::string("папка не создана: ") + folder);
+        if (!MakeFolders(m_fresh + "/" + folder))
+            return false;
     }
-    return WriteHostFile(m_fresh + "/Dict/ru", "") || Fail("не записан файл словаря");
+    return WriteFile(m_fresh + "/Dict/ru", "");
 }
 
 bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, bool forFilling)
@@ -252,31 +278,25 @@ bool ClBaseBuild::WriteConfiguration(const std::string& rootWin, bool forFilling
         if (at != std::string::npos)
             text.insert(at + header.size(), "OrvDbEditMode = 1\r\n");
     }
-    const fs::path host = fs::path(m_fresh) / m_iniName;
-    if (!WriteHostFile(host.string(), text) ||
-        (!forFilling && !WriteHostFile(m_fresh + "/" + fs::path(m_target).filename().string() + ".stp",
-                                       ClBaseSetupText(values))))
-        return Fail("не записан файл настроек базы");
-    return true;
+    if (!WriteFile(m_fresh + "/" + m_iniName, text))
+        return false;
+    return forFilling ||
+           WriteFile(m_fresh + "/" + fs::path(m_target).filename().string() + ".stp", ClBaseSetupText(values));
 }
 
 bool ClBaseBuild::WriteBaseFiles()
 {
     const std::string stem = m_fresh + "/" + fs::path(m_target).filename().string();
-    if (!WriteHostFile(stem + ".def", ClBaseDefinitionText()) || !WriteHostFile(stem + "E.ini", m_editable) ||
-        !WriteHostFile(m_fresh + "/Attrib/SName.dat",
-                       std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile)))
-        return Fail("не записано описание базы");
-    return true;
+    return WriteFile(stem + ".def", ClBaseDefinitionText()) && WriteFile(stem + "E.ini", m_editable) &&
+           WriteFile(m_fresh + "/Attrib/SName.dat",
+                     std::string(reinterpret_cast<const char*>(kEmptySortFile), sizeof kEmptySortFile));
 }
 
 bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWordResolver* words)
 {
     const std::string copy = m_fresh + "/Files/" + file.m_copy;
-    std::error_code error;
-    fs::create_directories(fs::path(copy).parent_path(), error);
-    if (error)
-        return Fail("папка не создана: " + Utf8ToAnsi(copy));
+    if (!MakeFolders(fs::path(copy).parent_path().string()))
+        return false;
     std::string& bytes = m_fileBytes;
     if (!ReadHostFile(file.m_source, &bytes)) {
         m_sink->Log(kCompileWarning, "файл не читается: " + Utf8ToAnsi(file.m_source));
@@ -284,15 +304,15 @@ bool ClBaseBuild::AddFile(const ClSourceFile& file, ClBaseFiller* filler, ClWord
     }
     ++m_figures->m_files;
     if (!file.m_page)
-        return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
+        return WriteFile(copy, bytes);
     std::string& page = m_pageBytes;
     std::string why;
     if (!ClPageTo1251(bytes, &page, &why)) {
         m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
-        return WriteHostFile(copy, bytes) || Fail("файл не записан: " + Utf8ToAnsi(copy));
+        return WriteFile(copy, bytes);
     }
-    if (!WriteHostFile(copy, page))
-        return Fail("файл не записан: " + Utf8ToAnsi(copy));
+    if (!WriteFile(copy, page))
+        return false;
     std::vector<ClPageWord> pageWords;
     if (!ClReadPageWords(page, &pageWords, &why)) {
         m_sink->Log(kCompileWarning, why + ": " + Utf8ToAnsi(file.m_source));
@@ -356,15 +376,13 @@ bool ClBaseBuild::WriteIndex(ClWordResolver* words)
 
 bool ClBaseBuild::WriteSourceList(const ClSourceFiles& files)
 {
-    // Line by line: the list of a large base is many megabytes.
-    std::ofstream out(m_fresh + "/Sources.lsp", std::ios::binary | std::ios::trunc);
-    for (size_t i = 0; out && i < files.Size(); ++i) {
+    std::string list;
+    for (size_t i = 0; i < files.Size(); ++i) {
         const std::string win = WinPathOf(files.Source(i));
         if (!win.empty())
-            out << win << "\r\n";
+            list += win + "\r\n";
     }
-    out.close();
-    return !out.fail() || Fail("не записан список файлов");
+    return WriteFile(m_fresh + "/Sources.lsp", list);
 }
 
 ClCompileResult ClBaseBuild::Run()
@@ -427,8 +445,14 @@ ClCompileResult ClBaseBuild::Run()
     if (!ClWriteSynonyms(m_request.m_thesaurus, m_fresh + "/Syn", &words, m_sink, &synonyms))
         return ClCompileResult::kFailed;
     m_figures->m_synonyms = synonyms.m_added;
-    if (!WriteConfiguration(WinPathOf(m_target), false))
+    if (!SyncAndVerify() || !WriteConfiguration(WinPathOf(m_target), false))
         return ClCompileResult::kFailed;
+    // The ini file naming the target is the last write: made durable with
+    // the folders' entries before the exchange can make them visible.
+    if (const int err = ClOsEnv::Current().SyncFileSystem(m_fresh); err != 0) {
+        Fail(ClBaseFileError("база не записана на диск", m_fresh, err));
+        return ClCompileResult::kFailed;
+    }
     if (m_sink->IsStopped())
         return ClCompileResult::kStopped;
 
@@ -453,12 +477,22 @@ ClCompileResult ClBaseBuild::Run()
                                   ", разных слов: " + std::to_string(m_figures->m_distinctWords) +
                                   ", синонимов: " + std::to_string(m_figures->m_synonyms) +
                                   ", байт индекса: " + std::to_string(m_figures->m_indexBytes));
-    if (m_request.m_verify > 0) {
-        m_sink->SetText("Проверка базы");
-        if (!ClVerifyBase(m_target + "/" + m_iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink))
-            return ClCompileResult::kFailed;
-    }
     return ClCompileResult::kDone;
+}
+
+bool ClBaseBuild::SyncAndVerify()
+{
+    if (m_request.m_verify <= 0)
+        return true;
+    // The check opens the fresh base as users will open it, read-only,
+    // through a configuration naming the fresh folder: the earlier base
+    // stays in place until the new one has passed.
+    if (!WriteConfiguration(m_freshWin, false))
+        return false;
+    if (const int err = ClOsEnv::Current().SyncFileSystem(m_fresh); err != 0)
+        return Fail(ClBaseFileError("база не записана на диск", m_fresh, err));
+    m_sink->SetText("Проверка базы");
+    return ClVerifyBase(m_fresh + "/" + m_iniName, ClBaseIniSection(m_name), m_request.m_verify, m_sink);
 }
 
 }  // namespace

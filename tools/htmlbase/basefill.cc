@@ -12,19 +12,11 @@
 #include "engine/refbookid.h"
 #include "platform/win/codepage.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/chaincodes.h"
 
 const uint8_t kEmptySortFile[12] = {};
 
 namespace {
-
-// The engine's error chain as codes, newest first.
-std::string ChainText()
-{
-    std::string text;
-    for (ERRORS* e = ERRORS::GetLastErrors(); e; e = e->get_prev_error())
-        text += (text.empty() ? "" : ", ") + std::to_string(e->m_code);
-    return text.empty() ? "нет кода" : text;
-}
 
 // Titles in the order of the sort file: case-insensitive, then by bytes.
 bool TitleBefore(const std::pair<std::string, uint32_t>& a, const std::pair<std::string, uint32_t>& b)
@@ -45,10 +37,11 @@ bool TitleBefore(const std::pair<std::string, uint32_t>& a, const std::pair<std:
 
 ClBaseFiller::~ClBaseFiller()
 {
-    Close();
+    (void)Close();
+    CleareError();
 }
 
-void ClBaseFiller::Close()
+bool ClBaseFiller::Close()
 {
     if (m_classifier)
         m_classifier->Release();
@@ -56,20 +49,21 @@ void ClBaseFiller::Close()
     if (m_attrib)
         m_attrib->Release();
     m_attrib = nullptr;
+    bool closed = true;
     if (m_db) {
-        m_db->Close(m_ini);
+        closed = SUCCEEDED(m_db->Close(m_ini));
         m_db->Release();
     }
     m_db = nullptr;
     if (m_ini)
         m_ini->Release();
     m_ini = nullptr;
-    CleareError();
+    return closed;
 }
 
 bool ClBaseFiller::Fail(const std::string& what)
 {
-    m_sink->Log(kCompileError, what + " (" + ChainText() + ")");
+    m_sink->Log(kCompileError, what + " (" + ClChainCodes() + ")");
     return false;
 }
 
@@ -162,6 +156,8 @@ bool ClBaseFiller::Finish()
         return Fail("список документов не записан");
     if (FAILED(m_db->DbFlush()))
         return Fail("база не записана");
-    Close();
+    if (!Close())
+        return Fail("база не закрылась после записи");
+    CleareError();
     return true;
 }

@@ -4,7 +4,8 @@
 // with its title, path (the file storage's) and date; the classifier's top
 // folder per root and a folder per source folder below it, each page
 // attached to its own; at the end the title's sort file and "Docid.dat"
-// written once, everything flushed and closed.
+// written once, everything flushed and closed, the close checked as the
+// flush is (a store whose close failed may keep a journal to roll back).
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ public:
 private:
     bool Fail(const std::string& what);
     uint32_t Folder(int root, const std::vector<std::string>& path, size_t depth);
-    void Close();
+    // False when the base was open and did not close cleanly.
+    bool Close();
 
     ClCompileSink* m_sink;
     ISrvIniData* m_ini = nullptr;

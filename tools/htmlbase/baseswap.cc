@@ -53,7 +53,12 @@ int ClSwapBase(const std::string& fresh, const std::string& target, std::string*
         if (err != 0)
             return Fail(err, "папка базы не переименована", why);
         err = env.SyncDir(parent);
-        return err != 0 ? Fail(err, "папка базы не записана", why) : 0;
+        if (err == 0)
+            return 0;
+        // Taken back, so that the caller removes it as a failed build.
+        if (env.Rename(target, fresh) == 0)
+            (void)env.SyncDir(parent);
+        return Fail(err, "папка базы не записана", why);
     }
     if (err != 0)
         return Fail(err, "папка базы недоступна", why);
@@ -69,11 +74,17 @@ int ClSwapBase(const std::string& fresh, const std::string& target, std::string*
         return Fail(err, "папки базы не обменяны", why);
     }
     err = env.SyncDir(parent);
+    if (err != 0) {
+        // Not known to be durable: the old base goes back in place (with
+        // its lock file, which the release then removes) and stays there.
+        if (env.Exchange(fresh, target) == 0)
+            (void)env.SyncDir(parent);
+        (void)lock.Release();
+        return Fail(err, "обмен папок не записан", why);
+    }
     // The lock file went with the old base; letting it go leaves the new
     // base unlocked.
     (void)lock.Release();
-    if (err != 0)
-        return Fail(err, "обмен папок не записан", why);
     // The new base is in place: an old one left behind is only reported.
     err = ClRemoveTree(fresh);
     if (err != 0)

@@ -15,8 +15,9 @@
 extern const char kBaseLockName[];
 
 // 0 or an errno value with why set; on failure the target is as it was
-// and the fresh folder is left for the caller to remove. After a swap
-// whose old base could not be removed, 0 with why set.
+// (an exchange whose sync failed is undone) and the fresh folder is left
+// for the caller to remove. After a swap whose old base could not be
+// removed, 0 with why set.
 int ClSwapBase(const std::string& fresh, const std::string& target, std::string* why);
 
 // Removes a folder with everything in it (links are removed, not

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "classlib/services/errchain.h"
@@ -17,11 +15,13 @@
 #include "engine/fndquerytext.h"
 #include "engine/morphdict.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winpath.h"
 #include "search/find.h"
 #include "contracts/schinterfaces.h"
 #include "tools/checker.h"
 #include "tools/checkwordindex.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basefiles.h"
 #include "tools/htmlbase/pagewords.h"
 #include "tools/htmlbase/wordresolver.h"
 
@@ -236,12 +236,21 @@ bool ClVerifyBase(const std::string& iniPath, const std::string& section, int sa
             continue;
         ClDocId id = (*all)[i];
         const std::string path = base.Attributes()->GetAttribByDocId(id, ATTR_ID_PATH, 0);
+        // The page as the program finds it: its stored name is a Windows
+        // path, whose case need not be the file's.
         std::string host = root + "/Files/" + AnsiToUtf8(path);
         std::replace(host.begin(), host.end(), '\\', '/');
-        std::ifstream in(fs::path(host), std::ios::binary);
-        std::ostringstream page;
-        page << in.rdbuf();
-        const std::vector<std::string> words = TitleWordsInText(page.str());
+        std::string winRoot;
+        std::string resolved;
+        if (WinPathFromHost(root, &winRoot) && WinResolvePath((winRoot + "\\Files\\" + path).c_str(), &resolved) == 0)
+            host = resolved;
+        std::string page;
+        if (const int err = ClReadBaseFile(host, &page); err != 0) {
+            sink->Log(kCompileError, ClBaseFileError("страница не читается", host, err));
+            sound = false;
+            continue;
+        }
+        const std::vector<std::string> words = TitleWordsInText(page);
         if (words.empty())
             continue;
         ++checked;

@@ -11,7 +11,7 @@ namespace {
 
 enum class ClCharset { kUnknown, kUtf8, kCp1251, kLatin1, kOther };
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kTarget = "windows-1251";
 // How far the declarations are looked for.
 constexpr size_t kHeadScan = 8192;
@@ -171,8 +171,8 @@ void AppendPoint(uint32_t point, std::string* out)
 bool ClPageTo1251(std::string_view page, std::string* out, std::string* why)
 {
     ClCharset charset = ClCharset::kUnknown;
-    if (page.substr(0, kBom.size()) == kBom) {
-        page.remove_prefix(kBom.size());
+    if (page.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        page.remove_prefix(kUtf8Bom.size());
         charset = ClCharset::kUtf8;
     }
     const std::vector<ClDeclared> declared = FindDeclarations(page);

@@ -1,10 +1,11 @@
 // orvdbcheck: checks a record database and reports every inconsistency.
 //   orvdbcheck PATH
 // PATH is the database's NAME.DBS (plain files, NAME.STG or NAME.CBS with
-// its cabinet beside it), or a folder holding a compiled word index
-// ("Morph.voc" and its index files). Prints one line per problem; exit
-// status 0 when the database or index is sound, 1 when a problem was found
-// or it cannot be opened, 2 for a wrong command line.
+// its cabinet beside it), a folder holding a compiled word index
+// ("Morph.voc" and its index files), or a compiled base's folder (holding
+// NAME.def, NAME being its name: tools/htmlbase/basecheck.h). Prints one line per problem;
+// exit status 0 when it is sound, 1 when a problem was found or it cannot
+// be opened, 2 for a wrong command line.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/win/osenv.h"
 #include "tools/checker.h"
 #include "tools/checkwordindex.h"
+#include "tools/htmlbase/basecheck.h"
 
 int main(int argc, char** argv)
 {
@@ -22,7 +24,9 @@ int main(int argc, char** argv)
     std::vector<std::string> problems;
     ClOsFileInfo info;
     const bool folder = ClOsEnv::Current().Stat(argv[1], &info) == 0 && info.m_isDir;
-    const bool sound = folder ? ClCheckWordIndex(argv[1], &problems) : ClCheckDatabase(argv[1], &problems);
+    const bool sound = !folder                  ? ClCheckDatabase(argv[1], &problems)
+                       : ClIsBaseFolder(argv[1]) ? ClCheckBase(argv[1], &problems)
+                                                 : ClCheckWordIndex(argv[1], &problems);
     for (const std::string& problem : problems)
         std::printf("%s\n", problem.c_str());
     if (sound)

@@ -1,7 +1,8 @@
 // Putting a fresh base in place over the OS seam's test implementation:
 // a crash before, during or after any call of the exchange leaves the
 // target naming the old base or the new one, whole, in every crash mode;
-// a first compilation is renamed into place; failures leave the old base.
+// a first compilation is renamed into place; failures leave the old base,
+// also one of the sync that makes the exchange durable (it is undone).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -92,6 +93,28 @@ TEST(SwapBase, AFailedExchangeLeavesTheOldBase)
     EXPECT_EQ(Generation(env, "/b/base"), "old");
     std::string lock;
     EXPECT_FALSE(env.GetFile("/b/base/" + std::string(kBaseLockName), &lock)) << "the lock is let go";
+}
+
+TEST(SwapBase, AnUnsyncedExchangeIsUndone)
+{
+    // With an old base the exchange is taken back; without one the rename
+    // is, so the caller removes the fresh folder as after any failure.
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "over an old base" : "a first base");
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        if (old)
+            PutBase(env, "/b/base", "old");
+        PutBase(env, "/b/.base.new-1", "new");
+        env.FailCall(kTestOpSyncDir, 1, EIO);
+        std::string why;
+        EXPECT_EQ(ClSwapBase("/b/.base.new-1", "/b/base", &why), EIO);
+        EXPECT_NE(why.find("не записан"), std::string::npos) << why;
+        EXPECT_EQ(Generation(env, "/b/base"), old ? "old" : "none");
+        EXPECT_EQ(Generation(env, "/b/.base.new-1"), "new");
+        std::string lock;
+        EXPECT_FALSE(env.GetFile("/b/base/" + std::string(kBaseLockName), &lock)) << "the lock is let go";
+    }
 }
 
 TEST(SwapBase, AnOldBaseThatCannotBeRemovedIsOnlyReported)

@@ -210,6 +210,39 @@ TEST_F(CheckerDamage, EachKindOfDamageIsReported)
     }
 }
 
+// The description files damaged as discs damage them, which the engine's
+// stores then refuse: each is reported, not found sound as a database of
+// nothing.
+TEST_F(CheckerDamage, ZeroedDescriptionFilesAreReported)
+{
+    const struct {
+        const char* m_name;
+        const char* m_file;
+        size_t m_zeroed;  // bytes zeroed from the start; 0: all of them
+        const char* m_expected;
+    } cases[] = {
+        {"an all-zero NAME.DBS", "DB.DBS", 0, "names no data file or no record type"},
+        {"a NAME.DBS with its first 512 bytes zeroed", "DB.DBS", 512, "names no data file or no record type"},
+        {"an all-zero NAME.DBV", "DB.DBV", 0, "has no name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        TempFolder copy;
+        for (const auto& entry : fs::directory_iterator(s_base->Path()))
+            fs::copy(entry.path(), copy.Path() + entry.path().filename().string());
+        const std::string file = copy.Path() + c.m_file;
+        Bytes bytes = containertest::ReadHostFile(file);
+        std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.m_zeroed ? std::min(c.m_zeroed, bytes.size()) : bytes.size()), 0);
+        containertest::WriteHostFile(file, bytes);
+        std::vector<std::string> problems;
+        EXPECT_FALSE(ClCheckDatabase(dbtest::DbsPath(copy.Path()), &problems));
+        std::string all;
+        for (const std::string& line : problems)
+            all += line + "\n";
+        EXPECT_NE(all.find(c.m_expected), std::string::npos) << all;
+    }
+}
+
 // Random bytes of the data files overwritten, or a file cut short: the
 // checker reports what it finds and never reads outside the data. The
 // seed is printed; ORV_TEST_SEED runs one again.

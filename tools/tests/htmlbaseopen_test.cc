@@ -1,9 +1,11 @@
 // A compiled base as the engine opens it: every key of the configuration
 // that the opening needs, removed in turn, fails the open at its stage; a
-// root without pages still gives a base that opens; a stop or a lock held
-// by another leaves the old base whole, with nothing left beside it.
+// root without pages still gives a base that opens; the check of --verify
+// runs on the fresh base before it is exchanged; a stop or a lock held by
+// another leaves the old base whole, with nothing left beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +114,21 @@ TEST(CompiledBaseOpen, AStopLeavesTheOldBaseWhole)
     ClCompiledBase base;
     ASSERT_TRUE(base.Open(compile.IniPath(), ClTestCompile::Section()));
     EXPECT_FALSE(base.Find("книга").empty());
+}
+
+TEST(CompiledBaseOpen, TheCheckRunsOnTheFreshBaseBeforeTheExchange)
+{
+    ClTestCompile compile;
+    ASSERT_EQ(compile.Run({}, 2), ClCompileResult::kDone);
+    const std::vector<std::string>& texts = compile.m_sink.m_texts;
+    const auto check = std::find(texts.begin(), texts.end(), "Проверка базы");
+    const auto swap = std::find(texts.begin(), texts.end(), "Замена базы");
+    ASSERT_NE(check, texts.end());
+    EXPECT_LT(check, swap);
+    EXPECT_EQ(compile.m_sink.Count(kCompileInfo, "проверено страниц поиском: 2"), 1);
+    // The configuration kept names the target, not the folder it was checked in.
+    const std::string ini = ReadHostFile(compile.IniPath());
+    EXPECT_EQ(ini.find(".new-"), std::string::npos);
 }
 
 TEST(CompiledBaseOpen, ALockHeldByAnotherLeavesTheOldBaseWhole)

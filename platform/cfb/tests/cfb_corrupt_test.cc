@@ -2,6 +2,8 @@
 // a few bytes of its header, FAT or directory, and each refused by the
 // open with STG_E_INVALIDHEADER or STG_E_DOCFILECORRUPT (not a crash, a
 // hang or a read outside the file: the sanitizer build runs this too).
+// And a damage that is read as it stands: a FAT that calls its own sector
+// free, whose sector must never be handed out to a stream.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,5 +132,43 @@ INSTANTIATE_TEST_SUITE_P(
         ClCorruptCase{"file_cut_in_the_middle", STG_E_DOCFILECORRUPT,
                       [](ClLayout& l) { l.m_bytes->resize(l.m_bytes->size() / 2); }}),
     [](const ::testing::TestParamInfo<ClCorruptCase>& info) { return std::string(info.param.m_name); });
+
+// A FAT sector whose own entry says free is still the FAT: a writer that
+// handed it to a stream before the commit rewrote the tables lost the
+// stream's bytes (the commit frees the old tables' sectors and may link
+// that one into the new ones).
+TEST(CfbFreeTableSector, IsNeverGivenToAStream)
+{
+    for (const DWORD mode : {DWORD{0}, DWORD{STGM_TRANSACTED}}) {
+        SCOPED_TRACE(mode);
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        ClCfbTreeModel model;
+        model.m_streams["big"] = CfbTestBytes(1, 10000);
+        IStorage* root = nullptr;
+        ASSERT_EQ(S_OK, CfbCreateHostFile("/f.stg", kCfbTestRw | STGM_CREATE, &root));
+        ASSERT_EQ(S_OK, CfbTestWriteTree(root, model));
+        root->Release();
+        std::string bytes;
+        ASSERT_TRUE(env.GetFile("/f.stg", &bytes));
+        ClLayout layout{&bytes, {}};
+        std::memcpy(layout.m_header.m_bytes, bytes.data(), kCfbSectorSize);
+        layout.SetFat(layout.m_header.DifatEntry(0), kCfbFreeSect);
+        layout.Header()->SetTransactionSignature(0);
+        ASSERT_TRUE(env.PutFile("/f.stg", bytes));
+
+        ASSERT_EQ(S_OK, CfbOpenHostFile("/f.stg", kCfbTestRw | mode, &root));
+        model.m_streams["added"] = CfbTestBytes(2, 20000);
+        model.m_streams["small"] = CfbTestBytes(3, 3000);
+        ClCfbTreeModel added;
+        added.m_streams = {{"added", model.m_streams["added"]}, {"small", model.m_streams["small"]}};
+        ASSERT_EQ(S_OK, CfbTestWriteTree(root, added));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+        root->Release();
+        HRESULT hr = E_FAIL;
+        EXPECT_EQ(CfbTestReadFile("/f.stg", &hr), model);
+        EXPECT_EQ(hr, S_OK);
+    }
+}
 
 }  // namespace

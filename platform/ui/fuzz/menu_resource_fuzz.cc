@@ -13,15 +13,16 @@ namespace {
 
 [[noreturn]] void Fail() { std::abort(); }
 
+// entries: the contents of a popup at depth (0: the menu bar), so a popup
+// among them lies one level deeper.
 void Check(const std::vector<UiMenuEntry>& entries, int depth)
 {
-    if (depth > kUiMenuMaxDepth)
-        Fail();
     for (const UiMenuEntry& entry : entries) {
         if (entry.m_command > 65535 || (entry.m_popup && entry.m_command != 0) ||
-            (!entry.m_popup && !entry.m_entries.empty()))
+            (!entry.m_popup && !entry.m_entries.empty()) || (entry.m_popup && depth + 1 > kUiMenuMaxDepth))
             Fail();
-        Check(entry.m_entries, depth + 1);
+        if (entry.m_popup)
+            Check(entry.m_entries, depth + 1);
     }
 }
 

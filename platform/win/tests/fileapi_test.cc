@@ -210,7 +210,12 @@ TEST_F(FileApiTest, HostFailuresBecomeTheLastError)
     DWORD done = 0;
     EXPECT_FALSE(ReadFile(h, &c, 1, &done, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
-    CloseHandle(h);
+    // The close's own failure is the close's answer; the handle is gone all the same.
+    m_env.FailCall(kTestOpClose, 1, EIO);
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     m_env.FailCall(kTestOpOpen, 1, EMFILE);
     EXPECT_EQ(Open("C:\\w\\f", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_TOO_MANY_OPEN_FILES);

@@ -370,6 +370,32 @@ TEST_P(OsEnvContract, WholeFileLocks)
     EXPECT_EQ(b->Lock(ClOsLockKind::kExclusive), 0);
 }
 
+TEST_P(OsEnvContract, CloseKeepsTheDataLetsTheLockGoAndEndsTheFile)
+{
+    std::unique_ptr<ClOsFile> file, other;
+    ASSERT_EQ(m_env->OpenFile(P("c"), kOsOpenRead | kOsOpenWrite | kOsOpenCreate, &file), 0);
+    ASSERT_EQ(file->WriteAt(0, "kept", 4), 0);
+    ASSERT_EQ(file->Lock(ClOsLockKind::kExclusive), 0);
+    EXPECT_EQ(file->Close(), 0);
+    EXPECT_EQ(Get("c"), "kept");
+    ASSERT_EQ(m_env->OpenFile(P("c"), kOsOpenRead, &other), 0);
+    EXPECT_EQ(other->Lock(ClOsLockKind::kExclusive), 0);
+    char byte = 0;
+    size_t done = 0;
+    EXPECT_EQ(file->ReadAt(0, &byte, 1, &done), EBADF);
+    EXPECT_EQ(file->WriteAt(0, "x", 1), EBADF);
+    EXPECT_EQ(file->Sync(), EBADF);
+    EXPECT_EQ(file->Close(), EBADF);
+}
+
+TEST_P(OsEnvContract, SyncFileSystemTakesAFolderOrAFile)
+{
+    Put("s", "x");
+    EXPECT_EQ(m_env->SyncFileSystem(m_root), 0);
+    EXPECT_EQ(m_env->SyncFileSystem(P("s")), 0);
+    EXPECT_EQ(m_env->SyncFileSystem(P("missing")), ENOENT);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, OsEnvContract,
                          ::testing::Values(std::string("posix"), std::string("memory")),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

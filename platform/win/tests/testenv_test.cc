@@ -174,6 +174,35 @@ TEST(TestEnvCrash, SyncedDataSurvivesEveryMode)
     }
 }
 
+TEST(TestEnvCrash, SyncFileSystemMakesEveryFileAndNameDurable)
+{
+    ClTestEnv env;
+    ASSERT_EQ(env.MakeDir("/d"), 0);
+    ASSERT_EQ(env.MakeDir("/d/e"), 0);
+    auto first = OpenRW(env, "/d/f");
+    auto second = OpenRW(env, "/d/e/g");
+    ASSERT_EQ(first->WriteAt(0, "one", 3), 0);
+    ASSERT_EQ(second->WriteAt(0, "two", 3), 0);
+    ASSERT_EQ(env.SyncFileSystem("/d/e"), 0);
+    env.Crash(ClCrashMode::kDropUnsynced);
+    EXPECT_EQ(Contents(env, "/d/f"), "one");
+    EXPECT_EQ(Contents(env, "/d/e/g"), "two");
+}
+
+TEST(TestEnvFaults, AFailingCloseStillClosesAndLetsTheLockGo)
+{
+    ClTestEnv env;
+    auto file = OpenRW(env, "/f");
+    ASSERT_EQ(file->WriteAt(0, "x", 1), 0);
+    ASSERT_EQ(file->Lock(ClOsLockKind::kExclusive), 0);
+    env.FailCall(kTestOpClose, 1, EIO);
+    EXPECT_EQ(file->Close(), EIO);
+    EXPECT_EQ(file->WriteAt(0, "y", 1), EBADF);
+    auto other = OpenRW(env, "/f");
+    EXPECT_EQ(other->Lock(ClOsLockKind::kExclusive), 0);
+    EXPECT_EQ(Contents(env, "/f"), "x");
+}
+
 TEST(TestEnvCrash, NamesNeedTheirFolderSynced)
 {
     // Synced bytes under a name whose folder was never synced are lost with the name.

@@ -192,7 +192,8 @@ TEST_F(DocWindowTest, TheWindowsCommandsReachThePage)
     // The context menu's "Увеличить шрифт", third from its end (the
     // send-to-Word command stays disabled without a word processor).
     const SMarks before = CountMarks(UiTestShot("docwindow_before_zoom.png"));
-    input.MouseMove(wxPoint(600, 140));
+    // A blank place of the page, below the window's bars however many.
+    input.MouseMove(wxPoint(600, 400));
     UiTestRunFor(300);
     input.MouseClick(wxMOUSE_BTN_RIGHT);
     UiTestRunFor(1000);
