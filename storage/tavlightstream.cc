@@ -189,51 +189,6 @@ HRESULT ClTavHTMLLightStream::XStream::Seek(LARGE_INTEGER move, DWORD origin, UL
     return pThis->Seek(move, origin, newPosition);
 }
 
-HRESULT ClTavHTMLLightStream::XStream::Write(const void*, ULONG, ULONG*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::SetSize(ULARGE_INTEGER)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Commit(DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Revert()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Stat(STATSTG*, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Clone(IStream**)
-{
-    return E_NOTIMPL;
-}
-
 // --- IServiceProvider -----------------------------------------------------------
 
 HRESULT ClTavHTMLLightStream::XServiceProvider::QueryService(REFGUID, REFIID iid, void** object)

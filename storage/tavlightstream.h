@@ -32,6 +32,7 @@
 
 #include "classlib/services/htmlparseriface.h"
 #include "platform/com/objidl.h"
+#include "platform/com/readonlystream.h"
 #include "platform/com/servprov.h"
 #include "platform/framework/cmdtarget.h"
 
@@ -77,19 +78,9 @@ protected:
     ULONG m_nProduced = 0;          // bytes read so far from the output stream
     std::vector<ULONG_PTR> m_closing;  // closing-tag registrations still waiting
 
-    BEGIN_INTERFACE_PART(Stream, IStream)
+    BEGIN_INTERFACE_PART(Stream, ClReadOnlyStream)
         STDMETHOD(Read)(void* buffer, ULONG count, ULONG* read) override;
-        STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
         STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
-        STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
-        STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
-                          ULARGE_INTEGER* written) override;
-        STDMETHOD(Commit)(DWORD flags) override;
-        STDMETHOD(Revert)() override;
-        STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-        STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-        STDMETHOD(Stat)(STATSTG* statstg, DWORD flag) override;
-        STDMETHOD(Clone)(IStream** clone) override;
     END_INTERFACE_PART(Stream)
 
     BEGIN_INTERFACE_PART(ServiceProvider, IServiceProvider)
