@@ -43,9 +43,6 @@ const char kOrvCloseQuestion[] = "Завершить работу с прогр�
 
 namespace {
 
-// The close question is task-modal.
-constexpr UINT MB_TASKMODAL = 0x2000;
-
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // The window styles of the bars.

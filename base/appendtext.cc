@@ -17,7 +17,7 @@ int ReportFailure(const char* path)
         std::strncpy(shown, path, kShownPathLength);
     OemToAnsiX(shown, shown);
     SrvMessageBox(nullptr, shown, "Ошибка в функции AddFileToFile( DestFile ...)",
-                  kSrvBoxIconWarning | kSrvBoxTaskModal);
+                  MB_ICONWARNING | MB_TASKMODAL);
     return -2;
 }
 

@@ -4,14 +4,15 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "base/debwinres.h"
 #include "base/srvbox.h"
+#include "base/srvkitstring.h"
 #include "platform/win/codepage.h"
+#include "platform/win/msgboxids.h"
 
 namespace {
 
 constexpr int kTimeoutSeconds = 20;
-constexpr int kTimeoutAnswer = 2;  // IDCANCEL
+constexpr int kTimeoutAnswer = IDCANCEL;
 constexpr size_t kFormattedCapacity = 252;
 constexpr int kCaptionCapacity = 101;  // 100 characters
 constexpr int kFormatCapacity = 301;   // 300 characters
@@ -32,15 +33,15 @@ struct ButtonRow {
     } m_buttons[3];
 };
 
-// One row per button set, MB_OK (0) to MB_RETRYCANCEL (5). Hidden buttons
-// keep the template's texts.
+// One row per button set, MB_OK to MB_RETRYCANCEL. Hidden buttons keep
+// the template's texts.
 const ButtonRow kRows[] = {
-    {1, {{1, true, "Ok"}, {2, false, "Нет"}, {2, false, "Отмена"}}},
-    {2, {{1, true, "Ok"}, {2, false, "Нет"}, {2, true, "Отмена"}}},
-    {3, {{3, true, "Прервать"}, {4, true, "Повторить"}, {5, true, "Пропустить"}}},
-    {3, {{6, true, "Да"}, {7, true, "Нет"}, {2, true, "Отмена"}}},
-    {2, {{6, true, "Да"}, {2, false, "Нет"}, {7, true, "Нет"}}},
-    {2, {{4, true, "Повторить"}, {2, false, "Нет"}, {2, true, "Отмена"}}},
+    {1, {{IDOK, true, "Ok"}, {IDCANCEL, false, "Нет"}, {IDCANCEL, false, "Отмена"}}},
+    {2, {{IDOK, true, "Ok"}, {IDCANCEL, false, "Нет"}, {IDCANCEL, true, "Отмена"}}},
+    {3, {{IDABORT, true, "Прервать"}, {IDRETRY, true, "Повторить"}, {IDIGNORE, true, "Пропустить"}}},
+    {3, {{IDYES, true, "Да"}, {IDNO, true, "Нет"}, {IDCANCEL, true, "Отмена"}}},
+    {2, {{IDYES, true, "Да"}, {IDCANCEL, false, "Нет"}, {IDNO, true, "Нет"}}},
+    {2, {{IDRETRY, true, "Повторить"}, {IDCANCEL, false, "Нет"}, {IDCANCEL, true, "Отмена"}}},
 };
 
 std::atomic<SRV_DIALOGBOX_HOOK> g_hook{nullptr};
@@ -50,7 +51,7 @@ int ShowFormatted(UINT style, const char* caption, const char* format, va_list a
     char text[kFormattedCapacity] = "";
     if (format != nullptr)
         std::vsnprintf(text, sizeof text, format, args);
-    return MessageBoxX(nullptr, text, caption != nullptr ? caption : "", style | kSrvBoxTaskModal,
+    return MessageBoxX(nullptr, text, caption != nullptr ? caption : "", style | MB_TASKMODAL,
                        kTimeoutSeconds, kTimeoutAnswer);
 }
 
@@ -74,11 +75,12 @@ SrvBoxLayout SrvMakeBoxLayout(const char* text, const char* caption, UINT style,
     box.m_style = style;
     box.m_timeoutSeconds = timeoutSeconds;
     box.m_timeoutResult = timeoutResult;
-    const UINT icon = style & 0xF0;
-    box.m_icon = icon >= 0x10 && icon <= 0x40 ? icon : 0;
+    const UINT icon = style & MB_ICONMASK;
+    box.m_icon = icon >= MB_ICONHAND && icon <= MB_ICONASTERISK ? icon : 0;
 
-    const UINT set = style & 0xF;
-    const ButtonRow& row = kRows[set < 6 ? set : 5];
+    // A set past the last row shows the last row's buttons.
+    const UINT set = style & MB_TYPEMASK;
+    const ButtonRow& row = kRows[set < MB_RETRYCANCEL ? set : MB_RETRYCANCEL];
     SrvBoxPlace places[3] = {kPlaceFirst, kPlaceMiddle, kPlaceLast};
     if (row.m_layout == 1) {
         places[0] = kPlaceMiddle;

@@ -45,7 +45,7 @@ struct SrvBoxLayout {
     UINT m_style;
     int m_timeoutSeconds;   // above 0: the box closes itself
     int m_timeoutResult;
-    UINT m_icon;            // 0 none, or 0x10 stop, 0x20 question, 0x30 exclamation, 0x40 information
+    UINT m_icon;            // 0 none, or MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK
     SrvBoxButton m_buttons[3];  // first, middle, last, in tab order
 
     // The answer of the button with that id (Esc is the last button); 0 for another id.
@@ -67,6 +67,6 @@ int MessageBoxX(HWND owner, const char* text, const char* caption, UINT style, i
 // task-modal with the caption (null: ""), closing after 20 seconds with IDCANCEL.
 int MessageBoxF(UINT style, const char* caption, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // As MessageBoxF with the caption (up to 100 characters) and the format (up
-// to 300) from KitCom's string resources ("base/debwinres.h"); a missing
+// to 300) from KitCom's string resources ("base/srvkitstring.h"); a missing
 // string is empty.
 int MessageBoxFId(UINT style, int captionId, int formatId, ...);

@@ -7,11 +7,8 @@
 // answer is 0, as for a box that could not be shown.
 #pragma once
 
+#include "platform/win/msgboxids.h"
 #include "platform/win/types.h"
-
-// The Windows box style bits KitCom's own boxes use.
-constexpr UINT kSrvBoxIconWarning = 0x30;  // MB_ICONWARNING
-constexpr UINT kSrvBoxTaskModal = 0x2000;  // MB_TASKMODAL
 
 // Shows a box and returns the answer. owner null means the window that has
 // the focus, which only the window layer knows; text and caption are

@@ -28,16 +28,6 @@ ULONG ClStreamShared::Release()
     return count;
 }
 
-HRESULT ClStreamShared::Write(const void*, ULONG, ULONG*) { return E_NOTIMPL; }
-HRESULT ClStreamShared::SetSize(ULARGE_INTEGER) { return E_NOTIMPL; }
-HRESULT ClStreamShared::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) { return E_NOTIMPL; }
-HRESULT ClStreamShared::Commit(DWORD) { return E_NOTIMPL; }
-HRESULT ClStreamShared::Revert() { return E_NOTIMPL; }
-HRESULT ClStreamShared::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
-HRESULT ClStreamShared::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
-HRESULT ClStreamShared::Stat(STATSTG*, DWORD) { return E_NOTIMPL; }
-HRESULT ClStreamShared::Clone(IStream**) { return E_NOTIMPL; }
-
 HRESULT StreamMemoryRead(const BYTE* data, DWORD size, DWORD* position, void* buffer, ULONG wanted, ULONG* count)
 {
     if (!buffer)

@@ -7,7 +7,8 @@
 // - AddRef and Release count; at 0 Release deletes the object through its
 //   virtual destructor and returns 0.
 // - Write, SetSize, CopyTo, Commit, Revert, LockRegion, UnlockRegion, Stat
-//   and Clone give E_NOTIMPL unless a stream overrides them.
+//   and Clone give E_NOTIMPL (ClReadOnlyStream) unless a stream overrides
+//   them.
 //
 // The vtable keeps IStream's 14 slots first, then the destructor, then what
 // each stream adds, as the streams' users expect.
@@ -18,23 +19,13 @@
 #pragma once
 
 #include "platform/com/objidl.h"
+#include "platform/com/readonlystream.h"
 
-class ClStreamShared : public IStream {
+class ClStreamShared : public ClReadOnlyStream {
 public:
     STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
     STDMETHOD_(ULONG, AddRef)() override;
     STDMETHOD_(ULONG, Release)() override;
-
-    STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
-    STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
-    STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
-                      ULARGE_INTEGER* written) override;
-    STDMETHOD(Commit)(DWORD flags) override;
-    STDMETHOD(Revert)() override;
-    STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-    STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-    STDMETHOD(Stat)(STATSTG* statstg, DWORD flag) override;
-    STDMETHOD(Clone)(IStream** clone) override;
 
     virtual ~ClStreamShared() = default;
 

@@ -15,7 +15,6 @@ BEGIN_INTERFACE_MAP(ClOrvFolderDoc, ClDoc)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvFolderDoc, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvFolderDoc, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvFolderDoc, NavigatorMode)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvFolderDoc, IniSink)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvFolderDoc, ViewState)
@@ -56,42 +55,39 @@ HRESULT ClOrvFolderDoc::XInitInstance::Init(LPBYTE data, int)
 
 // --- ISrvGuiObj ---------------------------------------------------------------
 
-HWND ClOrvFolderDoc::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvFolderDoc::GuiCreate(CREATESTRUCT* cs)
 {
-    METHOD_PROLOGUE(ClOrvFolderDoc, GuiObj)
     if (!cs)
         return nullptr;
     ClSfcComView* view =
-        pThis->CreateNavigatorView(static_cast<const ClOrvParam*>(cs->lpCreateParams), cs->hwndParent, nullptr, true);
+        CreateNavigatorView(static_cast<const ClOrvParam*>(cs->lpCreateParams), cs->hwndParent, nullptr, true);
     return view ? view->GetSafeHwnd() : nullptr;
 }
 
-BOOL ClOrvFolderDoc::XGuiObj::DestroyGui(CWnd* windowOrView)
+BOOL ClOrvFolderDoc::GuiDestroy(CWnd* windowOrView)
 {
-    METHOD_PROLOGUE(ClOrvFolderDoc, GuiObj)
     if (auto* view = DYNAMIC_DOWNCAST(CView, windowOrView))
-        pThis->RemoveView(view);
+        RemoveView(view);
     return TRUE;
 }
 
-void ClOrvFolderDoc::XGuiObj::SetFocus(HWND gui)
+void ClOrvFolderDoc::GuiSetFocus(HWND gui)
 {
     if (CWnd* window = CWnd::FromHandle(gui))
         window->SetFocus();
 }
 
-void ClOrvFolderDoc::XGuiObj::OnActivate()
+void ClOrvFolderDoc::GuiActivate()
 {
 }
 
-void ClOrvFolderDoc::XGuiObj::OnDeactivate()
+void ClOrvFolderDoc::GuiDeactivate()
 {
 }
 
-BOOL ClOrvFolderDoc::XGuiObj::OnIdle(LONG count)
+BOOL ClOrvFolderDoc::GuiIdle(LONG count)
 {
-    METHOD_PROLOGUE(ClOrvFolderDoc, GuiObj)
-    for (int i = 0; CView* view = pThis->GetView(i); ++i) {
+    for (int i = 0; CView* view = GetView(i); ++i) {
         auto* host = DYNAMIC_DOWNCAST(ClSfcComView, view);
         if (host && host->OnIdle(count))
             return TRUE;
@@ -99,31 +95,29 @@ BOOL ClOrvFolderDoc::XGuiObj::OnIdle(LONG count)
     return FALSE;
 }
 
-LONG ClOrvFolderDoc::XGuiObj::InitialUpdate(BYTE*, LONG)
+LONG ClOrvFolderDoc::GuiInitialUpdate(BYTE*, LONG)
 {
     return S_OK;
 }
 
-LONG ClOrvFolderDoc::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+LONG ClOrvFolderDoc::GuiUpdate(SFC_GUIUPDATE* update, UINT size)
 {
-    METHOD_PROLOGUE(ClOrvFolderDoc, GuiObj)
     if (update && size >= sizeof(SFC_GUIUPDATE))
-        pThis->UpdateAllViews(update->pSender, update->lHint, update->pHint);
+        UpdateAllViews(update->pSender, update->lHint, update->pHint);
     else
-        pThis->UpdateAllViews(nullptr);
+        UpdateAllViews(nullptr);
     return 0;
 }
 
-BOOL ClOrvFolderDoc::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui)
+BOOL ClOrvFolderDoc::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui)
 {
-    METHOD_PROLOGUE(ClOrvFolderDoc, GuiObj)
     CWnd* window = CWnd::FromHandlePermanent(gui);
     if (window && window->OnCmdMsg(id, code, extra, info))
         return TRUE;
-    return pThis->ClDoc::OnCmdMsg(id, code, extra, info);
+    return ClDoc::OnCmdMsg(id, code, extra, info);
 }
 
-BOOL ClOrvFolderDoc::XGuiObj::PreTranslateMessage(MSG* msg, HWND gui)
+BOOL ClOrvFolderDoc::GuiPreTranslate(MSG* msg, HWND gui)
 {
     CWnd* window = CWnd::FromHandlePermanent(gui);
     return window && msg ? window->PreTranslateMessage(msg) : FALSE;

@@ -44,6 +44,7 @@
 #pragma once
 
 #include "classlib/services/sfcwin.h"
+#include "classlib/ui/srvguiobjpart.h"
 #include "common/model/orvlistparam.h"
 #include "guiobjects/orvlistnavigator.h"
 #include "guiobjects/orvnavifaces.h"
@@ -194,18 +195,7 @@ protected:
                                 const CRuntimeClass* runtimeClass) override;
     END_INTERFACE_PART(GetIface)
 
-    BEGIN_INTERFACE_PART(GuiObj, ISrvGuiObj)
-        STDMETHOD_(HWND, CreateGui)(CREATESTRUCT* cs) override;
-        STDMETHOD_(BOOL, DestroyGui)(CWnd* windowOrView) override;
-        STDMETHOD_(void, SetFocus)(HWND gui) override;
-        STDMETHOD_(void, OnActivate)() override;
-        STDMETHOD_(void, OnDeactivate)() override;
-        STDMETHOD_(BOOL, OnIdle)(LONG count) override;
-        STDMETHOD_(LONG, InitialUpdate)(BYTE* data, LONG length) override;
-        STDMETHOD_(LONG, OnUpdate)(SFC_GUIUPDATE* update, UINT size) override;
-        STDMETHOD_(BOOL, OnCmdMsg)(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui) override;
-        STDMETHOD_(BOOL, PreTranslateMessage)(MSG* msg, HWND gui) override;
-    END_INTERFACE_PART(GuiObj)
+    DECLARE_GUIOBJ_PART(ClOrvGuiDocRefList)
 
     BEGIN_INTERFACE_PART(IniSink, ISrvIniSink)
         STDMETHOD(OnValueChanged)(ULONG_PTR cookie, LPCSTR value) override;

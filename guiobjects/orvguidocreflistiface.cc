@@ -15,7 +15,6 @@ END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiDocRefList, InitInstance)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiDocRefList, GetIface)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiDocRefList, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiDocRefList, IniSink)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiDocRefList, ViewState)
 
@@ -33,61 +32,55 @@ HRESULT ClOrvGuiDocRefList::XGetIface::GetInterface(REFIID iid, void** out, LPBY
 
 // --- ISrvGuiObj ---------------------------------------------------------------
 
-HWND ClOrvGuiDocRefList::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvGuiDocRefList::GuiCreate(CREATESTRUCT* cs)
 {
-    METHOD_PROLOGUE(ClOrvGuiDocRefList, GuiObj)
-    return pThis->CreateGui(cs);
+    return CreateGui(cs);
 }
 
-BOOL ClOrvGuiDocRefList::XGuiObj::DestroyGui(CWnd*)
+BOOL ClOrvGuiDocRefList::GuiDestroy(CWnd*)
 {
-    METHOD_PROLOGUE(ClOrvGuiDocRefList, GuiObj)
-    pThis->DestroyGui();
+    DestroyGui();
     return TRUE;
 }
 
-void ClOrvGuiDocRefList::XGuiObj::SetFocus(HWND)
+void ClOrvGuiDocRefList::GuiSetFocus(HWND)
 {
-    METHOD_PROLOGUE(ClOrvGuiDocRefList, GuiObj)
-    if (CWnd* host = pThis->m_hHost ? CWnd::FromHandle(pThis->m_hHost) : nullptr)
+    if (CWnd* host = m_hHost ? CWnd::FromHandle(m_hHost) : nullptr)
         host->SetFocus();
 }
 
-void ClOrvGuiDocRefList::XGuiObj::OnActivate()
+void ClOrvGuiDocRefList::GuiActivate()
 {
 }
 
-void ClOrvGuiDocRefList::XGuiObj::OnDeactivate()
+void ClOrvGuiDocRefList::GuiDeactivate()
 {
 }
 
-BOOL ClOrvGuiDocRefList::XGuiObj::OnIdle(LONG)
+BOOL ClOrvGuiDocRefList::GuiIdle(LONG)
 {
     return FALSE;
 }
 
-LONG ClOrvGuiDocRefList::XGuiObj::InitialUpdate(BYTE*, LONG)
+LONG ClOrvGuiDocRefList::GuiInitialUpdate(BYTE*, LONG)
 {
-    METHOD_PROLOGUE(ClOrvGuiDocRefList, GuiObj)
-    pThis->Title();
+    Title();
     return S_OK;
 }
 
-LONG ClOrvGuiDocRefList::XGuiObj::OnUpdate(SFC_GUIUPDATE*, UINT)
+LONG ClOrvGuiDocRefList::GuiUpdate(SFC_GUIUPDATE*, UINT)
 {
     return 0;
 }
 
-BOOL ClOrvGuiDocRefList::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+BOOL ClOrvGuiDocRefList::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
 {
-    METHOD_PROLOGUE(ClOrvGuiDocRefList, GuiObj)
-    return pThis->m_pFrame ? pThis->m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
+    return m_pFrame ? m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
 }
 
-BOOL ClOrvGuiDocRefList::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+BOOL ClOrvGuiDocRefList::GuiPreTranslate(MSG* msg, HWND)
 {
-    METHOD_PROLOGUE(ClOrvGuiDocRefList, GuiObj)
-    return pThis->m_pView && msg ? pThis->m_pView->PreTranslateMessage(msg) : FALSE;
+    return m_pView && msg ? m_pView->PreTranslateMessage(msg) : FALSE;
 }
 
 // --- ISrvIniSink ----------------------------------------------------------------

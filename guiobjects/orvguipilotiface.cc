@@ -15,7 +15,6 @@ END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiPilot, InitInstance)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiPilot, GetIface)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiPilot, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiPilot, NavigatorMode)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiPilot, IniSink)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiPilot, ViewState)
@@ -52,71 +51,63 @@ HWND ClOrvGuiPilot::CreateGui(CREATESTRUCT* cs)
     return frame;
 }
 
-HWND ClOrvGuiPilot::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvGuiPilot::GuiCreate(CREATESTRUCT* cs)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    return pThis->CreateGui(cs);
+    return CreateGui(cs);
 }
 
-BOOL ClOrvGuiPilot::XGuiObj::DestroyGui(CWnd*)
+BOOL ClOrvGuiPilot::GuiDestroy(CWnd*)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    pThis->DestroyGui();
+    DestroyGui();
     return TRUE;
 }
 
-void ClOrvGuiPilot::XGuiObj::SetFocus(HWND)
+void ClOrvGuiPilot::GuiSetFocus(HWND)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    if (CWnd* frame = CWnd::FromHandle(pThis->m_hFrame))
+    if (CWnd* frame = CWnd::FromHandle(m_hFrame))
         frame->SetFocus();
 }
 
-void ClOrvGuiPilot::XGuiObj::OnActivate()
+void ClOrvGuiPilot::GuiActivate()
 {
 }
 
-void ClOrvGuiPilot::XGuiObj::OnDeactivate()
+void ClOrvGuiPilot::GuiDeactivate()
 {
 }
 
-BOOL ClOrvGuiPilot::XGuiObj::OnIdle(LONG count)
+BOOL ClOrvGuiPilot::GuiIdle(LONG count)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    for (ISrvGuiObj* pane : {pThis->m_pTreeObj, static_cast<ISrvGuiObj*>(pThis->m_pListObj), pThis->m_pCommentObj}) {
+    for (ISrvGuiObj* pane : {m_pTreeObj, static_cast<ISrvGuiObj*>(m_pListObj), m_pCommentObj}) {
         if (pane) {
             if (const BOOL more = pane->OnIdle(count))
                 return more;
         }
     }
-    pThis->RefreshComment();
+    RefreshComment();
     return FALSE;
 }
 
-LONG ClOrvGuiPilot::XGuiObj::InitialUpdate(BYTE* data, LONG)
+LONG ClOrvGuiPilot::GuiInitialUpdate(BYTE* data, LONG)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    return pThis->SetFolder(reinterpret_cast<TavFolderView*>(data));
+    return SetFolder(reinterpret_cast<TavFolderView*>(data));
 }
 
-LONG ClOrvGuiPilot::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+LONG ClOrvGuiPilot::GuiUpdate(SFC_GUIUPDATE* update, UINT size)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    if (pThis->m_pTreeObj)
-        pThis->m_pTreeObj->OnUpdate(update, size);
+    if (m_pTreeObj)
+        m_pTreeObj->OnUpdate(update, size);
     return 0;
 }
 
-BOOL ClOrvGuiPilot::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+BOOL ClOrvGuiPilot::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    return pThis->m_pFrame ? pThis->m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
+    return m_pFrame ? m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
 }
 
-BOOL ClOrvGuiPilot::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+BOOL ClOrvGuiPilot::GuiPreTranslate(MSG* msg, HWND)
 {
-    METHOD_PROLOGUE(ClOrvGuiPilot, GuiObj)
-    return pThis->PreTranslate(msg);
+    return PreTranslate(msg);
 }
 
 // --- OrvINavigatorMode --------------------------------------------------------

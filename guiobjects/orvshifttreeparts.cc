@@ -11,7 +11,6 @@ INTERFACE_PART(ClOrvShiftTree, IID_TavListEvents, ListEvents)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, ComList)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, ListEvents)
 
@@ -24,73 +23,57 @@ HRESULT ClOrvShiftTree::XInitInstance::Init(LPBYTE data, int length)
 
 // --- ISrvGuiObj ---------------------------------------------------------------
 
-HWND ClOrvShiftTree::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvShiftTree::GuiCreate(CREATESTRUCT* cs)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    return pThis->CreateGui(cs);
+    return CreateGui(cs);
 }
 
-BOOL ClOrvShiftTree::XGuiObj::DestroyGui(CWnd*)
+BOOL ClOrvShiftTree::GuiDestroy(CWnd*)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    pThis->Unadvise();
-    pThis->OnDestroyGui();
-    pThis->DestroyWindow();
+    Unadvise();
+    OnDestroyGui();
+    DestroyWindow();
     return TRUE;
 }
 
-void ClOrvShiftTree::XGuiObj::SetFocus(HWND)
+void ClOrvShiftTree::GuiSetFocus(HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    pThis->CWnd::SetFocus();
+    CWnd::SetFocus();
 }
 
-void ClOrvShiftTree::XGuiObj::OnActivate()
+void ClOrvShiftTree::GuiActivate()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    if (pThis->m_hWnd)
-        pThis->CWnd::SetFocus();
+    if (m_hWnd)
+        CWnd::SetFocus();
 }
 
-void ClOrvShiftTree::XGuiObj::OnDeactivate()
+void ClOrvShiftTree::GuiDeactivate()
 {
 }
 
-BOOL ClOrvShiftTree::XGuiObj::OnIdle(LONG)
+BOOL ClOrvShiftTree::GuiIdle(LONG)
 {
     return TRUE;
 }
 
-LONG ClOrvShiftTree::XGuiObj::InitialUpdate(BYTE* data, LONG length)
+LONG ClOrvShiftTree::GuiInitialUpdate(BYTE* data, LONG length)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    return pThis->InitialUpdate(data, static_cast<int>(length));
+    return InitialUpdate(data, static_cast<int>(length));
 }
 
-LONG ClOrvShiftTree::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+LONG ClOrvShiftTree::GuiUpdate(SFC_GUIUPDATE* update, UINT size)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    return pThis->Reload(update, size);
+    return Reload(update, size);
 }
 
-BOOL ClOrvShiftTree::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+BOOL ClOrvShiftTree::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    return pThis->OnCmdMsg(id, code, extra, info);
+    return OnCmdMsg(id, code, extra, info);
 }
 
-BOOL ClOrvShiftTree::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+BOOL ClOrvShiftTree::GuiPreTranslate(MSG* msg, HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, GuiObj)
-    return pThis->PreTranslateMessage(msg);
+    return PreTranslateMessage(msg);
 }
 
 // --- OrvIComList --------------------------------------------------------------

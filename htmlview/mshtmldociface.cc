@@ -17,7 +17,6 @@ BEGIN_INTERFACE_MAP(ClMsHtmlDoc, ClOleDoc)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Browser)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, Highlight)
 IMPLEMENT_INTERFACE_UNKNOWN(ClMsHtmlDoc, IniSink)
@@ -37,83 +36,75 @@ HRESULT ClMsHtmlDoc::XIniSink::OnValueChanged(ULONG_PTR cookie, LPCSTR value)
 
 // ISrvGuiObj
 
-HWND ClMsHtmlDoc::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClMsHtmlDoc::GuiCreate(CREATESTRUCT* cs)
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    return pThis->CreateGui(cs);
+    return CreateGui(cs);
 }
 
-BOOL ClMsHtmlDoc::XGuiObj::DestroyGui(CWnd*)
+BOOL ClMsHtmlDoc::GuiDestroy(CWnd*)
 {
     // The windows go with the host's.
     return TRUE;
 }
 
-void ClMsHtmlDoc::XGuiObj::SetFocus(HWND)
+void ClMsHtmlDoc::GuiSetFocus(HWND)
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    if (pThis->m_pItem)
-        pThis->m_pItem->ActivateUI();
+    if (m_pItem)
+        m_pItem->ActivateUI();
     // Keys reach the page only while the engine's own window has the focus.
-    if (ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr)
+    if (ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr)
         engine->SetFocus();
-    else if (pThis->m_pFrame)
-        pThis->m_pFrame->SetFocus();
+    else if (m_pFrame)
+        m_pFrame->SetFocus();
 }
 
 // The host view's activation: its document window became the active one,
 // or stopped being it.
-void ClMsHtmlDoc::XGuiObj::OnActivate()
+void ClMsHtmlDoc::GuiActivate()
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    if (pThis->m_pItem)
-        pThis->m_pItem->ActivateUI();
+    if (m_pItem)
+        m_pItem->ActivateUI();
 }
 
-void ClMsHtmlDoc::XGuiObj::OnDeactivate()
+void ClMsHtmlDoc::GuiDeactivate()
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    if (pThis->m_pItem)
-        pThis->m_pItem->DeactivateUI();
+    if (m_pItem)
+        m_pItem->DeactivateUI();
 }
 
-BOOL ClMsHtmlDoc::XGuiObj::OnIdle(LONG)
+BOOL ClMsHtmlDoc::GuiIdle(LONG)
 {
     return FALSE;
 }
 
-LONG ClMsHtmlDoc::XGuiObj::InitialUpdate(BYTE*, LONG)
+LONG ClMsHtmlDoc::GuiInitialUpdate(BYTE*, LONG)
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    if (!pThis->m_pView)
+    if (!m_pView)
         return E_FAIL;
-    pThis->m_highlights.Drop();
-    pThis->m_pView->OnInitialUpdate();
+    m_highlights.Drop();
+    m_pView->OnInitialUpdate();
     // Activated in place in its view.
-    if (pThis->m_pItem)
-        pThis->m_pItem->ActivateUI();
-    ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr;
-    pThis->m_bPreview = engine != nullptr && engine->Supports(HtmlPageCommand::PrintPreview) ? 1 : 0;
+    if (m_pItem)
+        m_pItem->ActivateUI();
+    ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
+    m_bPreview = engine != nullptr && engine->Supports(HtmlPageCommand::PrintPreview) ? 1 : 0;
     return S_OK;
 }
 
-LONG ClMsHtmlDoc::XGuiObj::OnUpdate(SFC_GUIUPDATE*, UINT)
+LONG ClMsHtmlDoc::GuiUpdate(SFC_GUIUPDATE*, UINT)
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    ClHtmlEngine* engine = pThis->m_pItem ? pThis->m_pItem->Engine() : nullptr;
+    ClHtmlEngine* engine = m_pItem ? m_pItem->Engine() : nullptr;
     return engine ? engine->Reload() : E_FAIL;
 }
 
-BOOL ClMsHtmlDoc::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+BOOL ClMsHtmlDoc::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    return pThis->m_pFrame ? pThis->m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
+    return m_pFrame ? m_pFrame->OnGuiCmdMsg(id, code, extra, info) : FALSE;
 }
 
-BOOL ClMsHtmlDoc::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+BOOL ClMsHtmlDoc::GuiPreTranslate(MSG* msg, HWND)
 {
-    METHOD_PROLOGUE(ClMsHtmlDoc, GuiObj)
-    return pThis->PreTranslateMessage(msg);
+    return PreTranslateMessage(msg);
 }
 
 // OrvIHtmlBrowser

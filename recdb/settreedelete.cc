@@ -156,19 +156,24 @@ bool ClSetTreeEdit::RebalanceLeaf(int32_t level, ClSetNode* leaf)
                (!m_kind.m_numbered || AddCounts(level - 2, -1));
     }
     DbtNoteMark(kDbtMarkLeafMerge);
-    const ClSetNode merged = fromLeft ? JoinPlain(other, *leaf) : JoinPlain(*leaf, other);
+    return Merge(level, &parent, {fromLeft, self, sibling, myIndex, siblingIndex},
+                 fromLeft ? JoinPlain(other, *leaf) : JoinPlain(*leaf, other));
+}
+
+bool ClSetTreeEdit::Merge(int32_t level, ClSetNode* parent, const Siblings& pair, const ClSetNode& merged)
+{
     dba made = 0;
-    if (!DbtCreateNode(m_file, m_kind, fromLeft ? sibling : self, merged, &made) ||
-        !DbtDeleteNode(m_file, self) || !DbtDeleteNode(m_file, sibling))
+    if (!DbtCreateNode(m_file, m_kind, pair.m_fromLeft ? pair.m_sibling : pair.m_self, merged, &made) ||
+        !DbtDeleteNode(m_file, pair.m_self) || !DbtDeleteNode(m_file, pair.m_sibling))
         return false;
-    // The merged leaf takes the left one's place; the right one's entry goes.
-    const int32_t keptIndex = fromLeft ? siblingIndex : myIndex;
-    const int32_t goneIndex = fromLeft ? myIndex : siblingIndex;
-    parent.SetChild(keptIndex, made);
+    // The merged node takes the left one's place; the right one's entry goes.
+    const int32_t keptIndex = pair.m_fromLeft ? pair.m_siblingIndex : pair.m_myIndex;
+    const int32_t goneIndex = pair.m_fromLeft ? pair.m_myIndex : pair.m_siblingIndex;
+    parent->SetChild(keptIndex, made);
     if (m_kind.m_numbered)
-        parent.m_counts[keptIndex] = merged.Total();
-    // Ordered: the separator whose child is the right leaf goes with it.
-    return DeleteInner(level - 1, &parent, static_cast<uint32_t>(goneIndex));
+        parent->m_counts[keptIndex] = merged.Total();
+    // Ordered: the separator whose child is the right node goes with it.
+    return DeleteInner(level - 1, parent, static_cast<uint32_t>(goneIndex));
 }
 
 bool ClSetTreeEdit::DeleteInner(int32_t level, ClSetNode* node, uint32_t entry)
@@ -246,14 +251,5 @@ bool ClSetTreeEdit::RebalanceInner(int32_t level, ClSetNode* node)
         return Store(level - 1, parent) && (!m_kind.m_numbered || AddCounts(level - 2, -1));
     }
     DbtNoteMark(kDbtMarkInnerMerge);
-    dba made = 0;
-    if (!DbtCreateNode(m_file, m_kind, fromLeft ? sibling : self, all, &made) ||
-        !DbtDeleteNode(m_file, self) || !DbtDeleteNode(m_file, sibling))
-        return false;
-    const int32_t keptIndex = fromLeft ? siblingIndex : myIndex;
-    const int32_t goneIndex = fromLeft ? myIndex : siblingIndex;
-    parent.SetChild(keptIndex, made);
-    if (m_kind.m_numbered)
-        parent.m_counts[keptIndex] = all.Total();
-    return DeleteInner(level - 1, &parent, static_cast<uint32_t>(goneIndex));
+    return Merge(level, &parent, {fromLeft, self, sibling, myIndex, siblingIndex}, all);
 }

@@ -39,6 +39,21 @@ private:
     bool DeleteInner(int32_t level, ClSetNode* node, uint32_t entry);
     bool RebalanceInner(int32_t level, ClSetNode* node);
 
+    // A node being rebalanced and the sibling it borrows from or merges
+    // with: their pointers and path indexes in their parent; m_fromLeft when
+    // the sibling is the left one.
+    struct Siblings {
+        bool m_fromLeft;
+        dba m_self;
+        dba m_sibling;
+        int32_t m_myIndex;
+        int32_t m_siblingIndex;
+    };
+    // The pair's nodes as one node, merged, in the left one's place; both
+    // old nodes freed and the right one's entry removed from the parent at
+    // level - 1, which may rebalance the parent in turn.
+    bool Merge(int32_t level, ClSetNode* parent, const Siblings& pair, const ClSetNode& merged);
+
     uint16_t m_file;
     ClSetTreeKind m_kind;
     DBT_PATH* m_path;

@@ -60,7 +60,6 @@ public:
     HRESULT CreateSearchObject(const void* condition, int size, IUnknown** out);
     HRESULT Prepare(TavCurObj* current, const ClHilightData* data);
     HRESULT CreateLightStream(IStream* source, const char* marks[2], IStream** out);
-    HRESULT Rewind() override;
 
     // The filter over source: the parser in tags-only mode with the link
     // callback; the object's own stream then reads its output.
@@ -109,7 +108,6 @@ protected:
     CString m_strPrefix;
     CString m_strSuffix;
     std::vector<LAW_ENTRY> m_law;
-    std::vector<ULONG_PTR> m_closing;  // "/A" registrations still waiting
 
     BEGIN_INTERFACE_PART(SchFilter, ISchFilter)
         STDMETHOD(Dump)(LPSTR buffer, int size) override;

@@ -38,22 +38,6 @@ HRESULT ClSchSysBase::Filter(IStream* source)
     return AttachParser(parser, source);
 }
 
-HRESULT ClSchSysBase::Rewind()
-{
-    HRESULT hr = ClTavHTMLLightStream::Rewind();
-    if (FAILED(hr) || m_closing.empty())
-        return hr;
-    IParseText* parser = nullptr;
-    hr = m_pOutput->QueryInterface(IID_IParseText, reinterpret_cast<void**>(&parser));
-    if (FAILED(hr))
-        return hr;
-    for (const ULONG_PTR handle : m_closing)
-        parser->UnRegisterCallBack(handle);
-    m_closing.clear();
-    parser->Release();
-    return S_OK;
-}
-
 bool ClSchSysBase::IsFaultyLink(const CMapStringToString& attributes)
 {
     // Damaged contents stand for the whole document: no link is looked at.
@@ -166,11 +150,7 @@ LONG ClSchSysBase::OnLink(IParseText* parser, void* user, ULONG_PTR handle, LONG
     }
     if (!self->m_strPrefix.IsEmpty())
         parser->InsertBefore(self->m_strPrefix);
-    ULONG_PTR closing = 0;
-    const HRESULT hr = parser->RegisterCallBack(SFC_PARSE_TAG, "/A", 0, &OnLinkEnd, self, &closing, 0);
-    if (SUCCEEDED(hr))
-        self->m_closing.push_back(closing);
-    return hr;
+    return self->WaitForClosing(parser, "/A", &OnLinkEnd, self);
 }
 
 LONG ClSchSysBase::OnLinkEnd(IParseText* parser, void* user, ULONG_PTR handle, LONG_PTR)
@@ -178,6 +158,5 @@ LONG ClSchSysBase::OnLinkEnd(IParseText* parser, void* user, ULONG_PTR handle, L
     auto* self = static_cast<ClSchSysBase*>(user);
     if (!self->m_strSuffix.IsEmpty())
         parser->InsertAfter(self->m_strSuffix);
-    std::erase(self->m_closing, handle);
-    return parser->UnRegisterCallBack(handle);
+    return self->ClosingMet(parser, handle);
 }

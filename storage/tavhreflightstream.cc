@@ -62,10 +62,8 @@ LONG ClTavHTMLHrefLightStream::OnLink(IParseText* parser, void* user, ULONG_PTR,
     link.Combine(&self->m_docAddress);
     if (!self->LeadsToTarget(link))
         return 0;
-    ULONG_PTR closing = 0;
-    if (FAILED(parser->RegisterCallBack(SFC_PARSE_TAG, "/a", 0, &OnLinkEnd, self, &closing, 0)))
+    if (FAILED(self->WaitForClosing(parser, "/a", &OnLinkEnd, self)))
         return 1;
-    self->m_closing.push_back(closing);
     if (!self->m_strBegin.IsEmpty())
         parser->InsertBefore(self->m_strBegin);
     return 0;
@@ -76,23 +74,7 @@ LONG ClTavHTMLHrefLightStream::OnLinkEnd(IParseText* parser, void* user, ULONG_P
     auto* self = static_cast<ClTavHTMLHrefLightStream*>(user);
     if (!self->m_strEnd.IsEmpty())
         parser->InsertAfter(self->m_strEnd);
-    parser->UnRegisterCallBack(handle);
-    std::erase(self->m_closing, handle);
+    self->ClosingMet(parser, handle);
     return 0;
 }
 
-HRESULT ClTavHTMLHrefLightStream::Rewind()
-{
-    HRESULT hr = ClTavHTMLLightStream::Rewind();
-    if (FAILED(hr) || m_closing.empty())
-        return hr;
-    IParseText* parser = nullptr;
-    hr = m_pOutput->QueryInterface(IID_IParseText, reinterpret_cast<void**>(&parser));
-    if (FAILED(hr))
-        return hr;
-    for (const ULONG_PTR handle : m_closing)
-        parser->UnRegisterCallBack(handle);
-    m_closing.clear();
-    parser->Release();
-    return S_OK;
-}

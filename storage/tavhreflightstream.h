@@ -14,8 +14,6 @@
 // Init; a null mark inserts nothing.
 #pragma once
 
-#include <vector>
-
 #include "classlib/services/htmlparseriface.h"
 #include "common/model/orvurl.h"
 #include "platform/framework/cstring.h"
@@ -36,7 +34,6 @@ public:
     // registration error.
     HRESULT Init(IStream* source, const ClOrvURL* documentAddress, const ClOrvURL* targetAddress,
                  const char* beginMark, const char* endMark);
-    HRESULT Rewind() override;
 
     // True when a link's address, already resolved, leads to the target.
     bool LeadsToTarget(const ClOrvURL& link) const;
@@ -49,5 +46,4 @@ private:
     CString m_strEnd;
     ClOrvURL m_docAddress;
     ClOrvURL m_targetAddress;
-    std::vector<ULONG_PTR> m_closing;  // "</a>" registrations still waiting
 };

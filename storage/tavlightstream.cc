@@ -81,11 +81,36 @@ HRESULT ClTavHTMLLightStream::Rewind()
 {
     if (!m_pOutput)
         return E_FAIL;
-    const HRESULT hr = m_pOutput->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+    HRESULT hr = m_pOutput->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
     if (FAILED(hr))
         return hr;
     m_nProduced = 0;
+    if (m_closing.empty())
+        return S_OK;
+    IParseText* parser = nullptr;
+    hr = m_pOutput->QueryInterface(IID_IParseText, reinterpret_cast<void**>(&parser));
+    if (FAILED(hr))
+        return hr;
+    for (const ULONG_PTR handle : m_closing)
+        parser->UnRegisterCallBack(handle);
+    m_closing.clear();
+    parser->Release();
     return S_OK;
+}
+
+HRESULT ClTavHTMLLightStream::WaitForClosing(IParseText* parser, LPCSTR tag, SFCPARSECALLBACK callback, void* user)
+{
+    ULONG_PTR handle = 0;
+    const HRESULT hr = parser->RegisterCallBack(SFC_PARSE_TAG, tag, 0, callback, user, &handle, 0);
+    if (SUCCEEDED(hr))
+        m_closing.push_back(handle);
+    return hr;
+}
+
+HRESULT ClTavHTMLLightStream::ClosingMet(IParseText* parser, ULONG_PTR handle)
+{
+    std::erase(m_closing, handle);
+    return parser->UnRegisterCallBack(handle);
 }
 
 bool ClTavHTMLLightStream::Skip(ULONG count)
@@ -162,51 +187,6 @@ HRESULT ClTavHTMLLightStream::XStream::Seek(LARGE_INTEGER move, DWORD origin, UL
 {
     METHOD_PROLOGUE(ClTavHTMLLightStream, Stream)
     return pThis->Seek(move, origin, newPosition);
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Write(const void*, ULONG, ULONG*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::SetSize(ULARGE_INTEGER)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Commit(DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Revert()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Stat(STATSTG*, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT ClTavHTMLLightStream::XStream::Clone(IStream**)
-{
-    return E_NOTIMPL;
 }
 
 // --- IServiceProvider -----------------------------------------------------------

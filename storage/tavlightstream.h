@@ -14,6 +14,11 @@
 //   it reads the difference and drops it. A position beyond the end reads
 //   nothing and gives S_FALSE.
 //
+// A derived stream that marks whole elements registers a callback for each
+// marked element's closing tag (WaitForClosing) and lets it go when the tag
+// is met (ClosingMet); Rewind drops the registrations still waiting, so
+// every read from the start gives the same bytes.
+//
 // IServiceProvider answers any service through the source stream's
 // QueryInterface, so the view reaches the interfaces of the document's own
 // stream.
@@ -23,8 +28,11 @@
 // while it lives. GUI thread only.
 #pragma once
 
+#include <vector>
+
 #include "classlib/services/htmlparseriface.h"
 #include "platform/com/objidl.h"
+#include "platform/com/readonlystream.h"
 #include "platform/com/servprov.h"
 #include "platform/framework/cmdtarget.h"
 
@@ -35,8 +43,9 @@ public:
     ClTavHTMLLightStream();
     ~ClTavHTMLLightStream() override;
 
-    // Seeks the output stream to its start and forgets what was produced.
-    // E_FAIL without an output stream; the output's seek error as it is.
+    // Seeks the output stream to its start and forgets what was produced;
+    // closing-tag registrations still waiting go. E_FAIL without an output
+    // stream; the output's seek error as it is, and then nothing else changes.
     virtual HRESULT Rewind();
     virtual HRESULT Read(void* buffer, ULONG count, ULONG* read);
     virtual HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition);
@@ -56,25 +65,22 @@ protected:
     // produced and the source at its start; the parser's own reference is
     // released either way.
     HRESULT AttachParser(IParseText* parser, IStream* source);
+    // Registers callback (with user) for parser's next closing tag and keeps
+    // the registration as waiting; the registration's error as it is.
+    HRESULT WaitForClosing(IParseText* parser, LPCSTR tag, SFCPARSECALLBACK callback, void* user);
+    // The closing tag of the registration handle was met: it goes, and is
+    // no longer waiting. The parser's answer.
+    HRESULT ClosingMet(IParseText* parser, ULONG_PTR handle);
 
     IStream* m_pOutput = nullptr;   // the parser's rewritten text; one reference
     IUnknown* m_pSource = nullptr;  // the document's stream; one reference
     LONG m_nPosition = 0;           // asked by the last Seek or reached by the last Read
     ULONG m_nProduced = 0;          // bytes read so far from the output stream
+    std::vector<ULONG_PTR> m_closing;  // closing-tag registrations still waiting
 
-    BEGIN_INTERFACE_PART(Stream, IStream)
+    BEGIN_INTERFACE_PART(Stream, ClReadOnlyStream)
         STDMETHOD(Read)(void* buffer, ULONG count, ULONG* read) override;
-        STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
         STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
-        STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
-        STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
-                          ULARGE_INTEGER* written) override;
-        STDMETHOD(Commit)(DWORD flags) override;
-        STDMETHOD(Revert)() override;
-        STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-        STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-        STDMETHOD(Stat)(STATSTG* statstg, DWORD flag) override;
-        STDMETHOD(Clone)(IStream** clone) override;
     END_INTERFACE_PART(Stream)
 
     BEGIN_INTERFACE_PART(ServiceProvider, IServiceProvider)

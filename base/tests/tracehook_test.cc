@@ -49,7 +49,7 @@ TEST(SrvBox, HookReceivesTheBoxAndNoHookAnswersZero)
 {
     g_lines.clear();
     SRV_MESSAGEBOX_HOOK previous = SrvSetMessageBoxHook(AnswerYes);
-    EXPECT_EQ(SrvMessageBox(nullptr, "text", "caption", kSrvBoxIconWarning), 6);
+    EXPECT_EQ(SrvMessageBox(nullptr, "text", "caption", MB_ICONWARNING), 6);
     ASSERT_EQ(g_lines.size(), 1u);
     EXPECT_EQ(g_lines[0], "caption|text|48");
     SrvSetMessageBoxHook(nullptr);

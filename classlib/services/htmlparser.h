@@ -29,6 +29,7 @@
 #include "classlib/services/htmlparseriface.h"
 #include "classlib/services/srvinidata.h"
 #include "platform/com/objidl.h"
+#include "platform/com/readonlystream.h"
 #include "platform/framework/cmdtarget.h"
 
 class ClSfcHTMLParser : public CCmdTarget {
@@ -99,19 +100,9 @@ protected:
         STDMETHOD(EnableWords)() override;
     END_INTERFACE_PART(ParseText)
 
-    BEGIN_INTERFACE_PART(Stream, IStream)
+    BEGIN_INTERFACE_PART(Stream, ClReadOnlyStream)
         STDMETHOD(Read)(void* buffer, ULONG count, ULONG* read) override;
-        STDMETHOD(Write)(const void* buffer, ULONG count, ULONG* written) override;
         STDMETHOD(Seek)(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override;
-        STDMETHOD(SetSize)(ULARGE_INTEGER size) override;
-        STDMETHOD(CopyTo)(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read,
-                          ULARGE_INTEGER* written) override;
-        STDMETHOD(Commit)(DWORD flags) override;
-        STDMETHOD(Revert)() override;
-        STDMETHOD(LockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-        STDMETHOD(UnlockRegion)(ULARGE_INTEGER offset, ULARGE_INTEGER count, DWORD lockType) override;
-        STDMETHOD(Stat)(STATSTG* statstg, DWORD flag) override;
-        STDMETHOD(Clone)(IStream** clone) override;
     END_INTERFACE_PART(Stream)
 
     DECLARE_INTERFACE_MAP()

@@ -12,7 +12,6 @@ BEGIN_INTERFACE_MAP(ClOrvComList, ClSfcComList)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, ComList)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, ListEvents)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, LocalSearch)
@@ -26,76 +25,56 @@ HRESULT ClOrvComList::XInitInstance::Init(LPBYTE data, int length)
 
 // --- ISrvGuiObj ---------------------------------------------------------------
 
-HWND ClOrvComList::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvComList::GuiCreate(CREATESTRUCT* cs)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    return pThis->CreateViews(cs);
+    return CreateViews(cs);
 }
 
-BOOL ClOrvComList::XGuiObj::DestroyGui(CWnd*)
+BOOL ClOrvComList::GuiDestroy(CWnd*)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    pThis->m_core.GuiDestroyed();
-    pThis->DestroyWindow();
+    m_core.GuiDestroyed();
+    DestroyWindow();
     return TRUE;
 }
 
-void ClOrvComList::XGuiObj::SetFocus(HWND)
+void ClOrvComList::GuiSetFocus(HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    pThis->CWnd::SetFocus();
+    CWnd::SetFocus();
 }
 
-void ClOrvComList::XGuiObj::OnActivate()
+void ClOrvComList::GuiActivate()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    pThis->m_core.OnActivate();
+    m_core.OnActivate();
 }
 
-void ClOrvComList::XGuiObj::OnDeactivate()
+void ClOrvComList::GuiDeactivate()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    pThis->m_core.OnDeactivate();
+    m_core.OnDeactivate();
 }
 
-BOOL ClOrvComList::XGuiObj::OnIdle(LONG count)
+BOOL ClOrvComList::GuiIdle(LONG count)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    return pThis->OnIdle(count);
+    return OnIdle(count);
 }
 
-LONG ClOrvComList::XGuiObj::InitialUpdate(BYTE* data, LONG length)
+LONG ClOrvComList::GuiInitialUpdate(BYTE* data, LONG length)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    return pThis->InitialUpdate(data, length);
+    return InitialUpdate(data, length);
 }
 
-LONG ClOrvComList::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+LONG ClOrvComList::GuiUpdate(SFC_GUIUPDATE* update, UINT size)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    return pThis->Update(reinterpret_cast<BYTE*>(update), static_cast<int>(size));
+    return Update(reinterpret_cast<BYTE*>(update), static_cast<int>(size));
 }
 
-BOOL ClOrvComList::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+BOOL ClOrvComList::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    return pThis->OnCmdMsg(id, code, extra, info);
+    return OnCmdMsg(id, code, extra, info);
 }
 
-BOOL ClOrvComList::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+BOOL ClOrvComList::GuiPreTranslate(MSG* msg, HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, GuiObj)
-    return pThis->PreTranslateMessage(msg);
+    return PreTranslateMessage(msg);
 }
 
 // --- OrvIComList --------------------------------------------------------------

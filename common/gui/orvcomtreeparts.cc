@@ -5,7 +5,6 @@
 #include "platform/framework/olelock.h"
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComTree, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComTree, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComTree, ComTree)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComTree, ListEvents)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComTree, LocalSearch)
@@ -17,74 +16,54 @@ HRESULT ClOrvComTree::XInitInstance::Init(LPBYTE data, int length)
     return pThis->Init(data, length);
 }
 
-HWND ClOrvComTree::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvComTree::GuiCreate(CREATESTRUCT* cs)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->CreateViews(cs);
+    return CreateViews(cs);
 }
 
-BOOL ClOrvComTree::XGuiObj::DestroyGui(CWnd*)
+BOOL ClOrvComTree::GuiDestroy(CWnd*)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->DestroyGui();
+    return DestroyGui();
 }
 
-void ClOrvComTree::XGuiObj::SetFocus(HWND)
+void ClOrvComTree::GuiSetFocus(HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    pThis->CWnd::SetFocus();
+    CWnd::SetFocus();
 }
 
-void ClOrvComTree::XGuiObj::OnActivate()
+void ClOrvComTree::GuiActivate()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    pThis->OnActivate(TRUE);
+    OnActivate(TRUE);
 }
 
-void ClOrvComTree::XGuiObj::OnDeactivate()
+void ClOrvComTree::GuiDeactivate()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    pThis->OnActivate(FALSE);
+    OnActivate(FALSE);
 }
 
-BOOL ClOrvComTree::XGuiObj::OnIdle(LONG count)
+BOOL ClOrvComTree::GuiIdle(LONG count)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->OnIdle(count);
+    return OnIdle(count);
 }
 
-LONG ClOrvComTree::XGuiObj::InitialUpdate(BYTE* data, LONG length)
+LONG ClOrvComTree::GuiInitialUpdate(BYTE* data, LONG length)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->InitialUpdate(data, static_cast<int>(length));
+    return InitialUpdate(data, static_cast<int>(length));
 }
 
-LONG ClOrvComTree::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+LONG ClOrvComTree::GuiUpdate(SFC_GUIUPDATE* update, UINT size)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->Update(reinterpret_cast<BYTE*>(update), static_cast<int>(size));
+    return Update(reinterpret_cast<BYTE*>(update), static_cast<int>(size));
 }
 
-BOOL ClOrvComTree::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
+BOOL ClOrvComTree::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->OnCmdMsg(id, code, extra, info);
+    return OnCmdMsg(id, code, extra, info);
 }
 
-BOOL ClOrvComTree::XGuiObj::PreTranslateMessage(MSG* msg, HWND)
+BOOL ClOrvComTree::GuiPreTranslate(MSG* msg, HWND)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComTree, GuiObj)
-    return pThis->PreTranslateMessage(msg);
+    return PreTranslateMessage(msg);
 }
 
 TavFolderView* ClOrvComTree::XComTree::GetIFolderView()

@@ -34,7 +34,7 @@
 
 #include "classlib/services/srvinidata.h"
 #include "classlib/ui/cldoc.h"
-#include "classlib/ui/srvguiobj.h"
+#include "classlib/ui/srvguiobjpart.h"
 #include "common/gui/orvhtmlbrowser.h"
 
 class ClOrvHtmBrowserSink;
@@ -123,18 +123,7 @@ protected:
         STDMETHOD(Init)(LPBYTE data, int length) override;
     END_INTERFACE_PART(InitInstance)
 
-    BEGIN_INTERFACE_PART(GuiObj, ISrvGuiObj)
-        STDMETHOD_(HWND, CreateGui)(CREATESTRUCT* cs) override;
-        STDMETHOD_(BOOL, DestroyGui)(CWnd* windowOrView) override;
-        STDMETHOD_(void, SetFocus)(HWND gui) override;
-        STDMETHOD_(void, OnActivate)() override;
-        STDMETHOD_(void, OnDeactivate)() override;
-        STDMETHOD_(BOOL, OnIdle)(LONG count) override;
-        STDMETHOD_(LONG, InitialUpdate)(BYTE* data, LONG length) override;
-        STDMETHOD_(LONG, OnUpdate)(SFC_GUIUPDATE* update, UINT size) override;
-        STDMETHOD_(BOOL, OnCmdMsg)(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui) override;
-        STDMETHOD_(BOOL, PreTranslateMessage)(MSG* msg, HWND gui) override;
-    END_INTERFACE_PART(GuiObj)
+    DECLARE_GUIOBJ_PART(ClOrvGuiHtm)
 
     BEGIN_INTERFACE_PART(IniSink, ISrvIniSink)
         STDMETHOD(OnValueChanged)(ULONG_PTR cookie, LPCSTR value) override;

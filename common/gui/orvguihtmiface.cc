@@ -10,7 +10,6 @@ BEGIN_INTERFACE_MAP(ClOrvGuiHtm, ClDoc)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiHtm, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiHtm, GuiObj)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvGuiHtm, IniSink)
 
 HRESULT ClOrvGuiHtm::XInitInstance::Init(LPBYTE data, int length)
@@ -25,72 +24,62 @@ HRESULT ClOrvGuiHtm::XIniSink::OnValueChanged(ULONG_PTR cookie, LPCSTR value)
     return pThis->OnChanged(cookie, value);
 }
 
-HWND ClOrvGuiHtm::XGuiObj::CreateGui(CREATESTRUCT* cs)
+HWND ClOrvGuiHtm::GuiCreate(CREATESTRUCT* cs)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
     if (!cs)
         return nullptr;
-    pThis->m_hHostWnd = cs->hwndParent;
-    return static_cast<HWND>(pThis->CreateViews(cs));
+    m_hHostWnd = cs->hwndParent;
+    return static_cast<HWND>(CreateViews(cs));
 }
 
-BOOL ClOrvGuiHtm::XGuiObj::DestroyGui(CWnd* windowOrView)
+BOOL ClOrvGuiHtm::GuiDestroy(CWnd* windowOrView)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    return pThis->m_pViewer ? pThis->m_pViewer->DestroyGui(windowOrView) : TRUE;
+    return m_pViewer ? m_pViewer->DestroyGui(windowOrView) : TRUE;
 }
 
-void ClOrvGuiHtm::XGuiObj::SetFocus(HWND gui)
+void ClOrvGuiHtm::GuiSetFocus(HWND gui)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    if (pThis->m_pViewer)
-        pThis->m_pViewer->SetFocus(gui);
+    if (m_pViewer)
+        m_pViewer->SetFocus(gui);
 }
 
-void ClOrvGuiHtm::XGuiObj::OnActivate()
+void ClOrvGuiHtm::GuiActivate()
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    if (pThis->m_pViewer)
-        pThis->m_pViewer->OnActivate();
+    if (m_pViewer)
+        m_pViewer->OnActivate();
 }
 
-void ClOrvGuiHtm::XGuiObj::OnDeactivate()
+void ClOrvGuiHtm::GuiDeactivate()
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    if (pThis->m_pViewer)
-        pThis->m_pViewer->OnDeactivate();
+    if (m_pViewer)
+        m_pViewer->OnDeactivate();
 }
 
-BOOL ClOrvGuiHtm::XGuiObj::OnIdle(LONG count)
+BOOL ClOrvGuiHtm::GuiIdle(LONG count)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    return pThis->m_pViewer ? pThis->m_pViewer->OnIdle(count) : FALSE;
+    return m_pViewer ? m_pViewer->OnIdle(count) : FALSE;
 }
 
-LONG ClOrvGuiHtm::XGuiObj::InitialUpdate(BYTE* data, LONG length)
+LONG ClOrvGuiHtm::GuiInitialUpdate(BYTE* data, LONG length)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    return pThis->InitialUpdate(data, length);
+    return InitialUpdate(data, length);
 }
 
-LONG ClOrvGuiHtm::XGuiObj::OnUpdate(SFC_GUIUPDATE* update, UINT size)
+LONG ClOrvGuiHtm::GuiUpdate(SFC_GUIUPDATE* update, UINT size)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    return pThis->Update(update, size);
+    return Update(update, size);
 }
 
-BOOL ClOrvGuiHtm::XGuiObj::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui)
+BOOL ClOrvGuiHtm::GuiCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info, HWND gui)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
-    return pThis->OnCmdMsg(id, code, extra, info, gui);
+    return OnCmdMsg(id, code, extra, info, gui);
 }
 
-BOOL ClOrvGuiHtm::XGuiObj::PreTranslateMessage(MSG* msg, HWND gui)
+BOOL ClOrvGuiHtm::GuiPreTranslate(MSG* msg, HWND gui)
 {
-    METHOD_PROLOGUE(ClOrvGuiHtm, GuiObj)
     if (msg && IsContextMenuMessage(*msg)) {
-        pThis->ContextMenu(nullptr, nullptr);
+        ContextMenu(nullptr, nullptr);
         return TRUE;
     }
-    return pThis->m_pViewer ? pThis->m_pViewer->PreTranslateMessage(msg, gui) : FALSE;
+    return m_pViewer ? m_pViewer->PreTranslateMessage(msg, gui) : FALSE;
 }

@@ -1,4 +1,4 @@
-#include "base/debwinres.h"
+#include "base/srvkitstring.h"
 
 #include "platform/win/module.h"
 #include "platform/win/moduleres.h"
