@@ -233,10 +233,17 @@ TEST_F(DocWindowTest, TheWindowsCommandsReachThePage)
         },
         30))
         << "no print dialog";
-    input.MouseMove(icon + wxPoint(40, 6));
-    UiTestRunFor(300);
-    input.MouseDblClick();
-    EXPECT_TRUE(WaitFor([&] { return !PrintedFile().empty(); }, 60)) << "nothing printed";
+    // A double click that a slowed program takes for two clicks leaves the
+    // dialog up: then it is given again.
+    for (int attempt = 0; attempt < 3 && icon.x >= 0; ++attempt) {
+        input.MouseMove(icon + wxPoint(40, 6));
+        UiTestRunFor(300);
+        input.MouseDblClick();
+        if (WaitFor([&] { return !PrintedFile().empty(); }, 30))
+            break;
+        icon = FilePrinterIcon(UiTestShot("docwindow_print.png"));
+    }
+    EXPECT_TRUE(WaitFor([&] { return !PrintedFile().empty(); }, 30)) << "nothing printed";
 
     // Escape in the page: back, which closes the window; the base window
     // shows no marks.
