@@ -93,6 +93,7 @@ wxPoint FilePrinterIcon(const wxImage& screen)
 
 class DocWindowTest : public programrun::Fixture {
 protected:
+    DocWindowTest() { m_shotPrefix = "docwindow_"; }
     void SetUp() override
     {
         programrun::Fixture::SetUp();
@@ -113,22 +114,6 @@ protected:
     {
         m_hadConfig ? ::setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
         programrun::Fixture::TearDown();
-    }
-    // Waits while the program runs until a screenshot satisfies done, up
-    // to seconds; the last screenshot is kept as docwindow_<name>.png.
-    template <class Done>
-    bool WaitForScreen(const char* name, Done done, int seconds)
-    {
-        const std::string file = "docwindow_" + std::string(name) + ".png";
-        for (int shot = 0; shot < seconds * 2; ++shot) {
-            const wxImage screen = UiTestShot(file.c_str());
-            if (screen.IsOk() && done(screen))
-                return true;
-            if (!Running())
-                return false;
-            UiTestRunFor(200);
-        }
-        return false;
     }
     // The PDF printed into the documents folder, empty while there is none.
     std::string PrintedFile() const

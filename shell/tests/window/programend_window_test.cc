@@ -95,22 +95,7 @@ bool ScreenShowsTheBaseList(const wxImage& screen)
 
 class ProgramEndTest : public programrun::Fixture {
 protected:
-    // Waits while the program runs until a screenshot satisfies done, up
-    // to seconds; the last one is kept as programend_<name>.png.
-    template <class Done>
-    bool WaitForScreen(const char* name, Done done, int seconds)
-    {
-        const std::string file = "programend_" + std::string(name) + ".png";
-        for (int shot = 0; shot < seconds * 2; ++shot) {
-            const wxImage screen = UiTestShot(file.c_str());
-            if (screen.IsOk() && done(screen))
-                return true;
-            if (!Running())
-                return false;
-            UiTestRunFor(200);
-        }
-        return false;
-    }
+    ProgramEndTest() { m_shotPrefix = "programend_"; }
     // Adds key = value to the main section of the program's configuration.
     void AddMainKey(const std::string& line)
     {

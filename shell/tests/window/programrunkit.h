@@ -114,6 +114,22 @@ protected:
         }
         return done();
     }
+    // Waits while the program runs until a screenshot satisfies done, up
+    // to seconds; the last one is kept as <m_shotPrefix><name>.png.
+    template <class Done>
+    bool WaitForScreen(const char* name, Done done, int seconds)
+    {
+        const std::string file = m_shotPrefix + name + ".png";
+        for (int shot = 0; shot < seconds * 2; ++shot) {
+            const wxImage screen = UiTestShot(file.c_str());
+            if (screen.IsOk() && done(screen))
+                return true;
+            if (!Running())
+                return false;
+            UiTestRunFor(200);
+        }
+        return false;
+    }
     // Ends the program as the session does (SIGTERM is its Exit); its
     // exit status, or -1 when it had to be killed or ended before. The
     // sanitizer build takes about 5 s to end (each allocation and free
@@ -150,6 +166,8 @@ protected:
     std::string m_baseId;
     pid_t m_pid = 0;
     int m_status = 0;
+    // The start of the screenshots' names WaitForScreen keeps.
+    std::string m_shotPrefix = "program_";
 };
 
 }  // namespace programrun
