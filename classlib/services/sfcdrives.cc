@@ -132,5 +132,10 @@ int SfcTestPath(const char* label, const char* path, const char* discName, int s
         question.Format("Вставьте в устройство %s компакт диск\r\n%s", root.c_str(), disc.c_str());
         if (SfcMessageBox(nullptr, question, nullptr, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return 0;
+        // Only a CD-ROM or a removable drive takes another disc: on any
+        // other the volume stays what it was, and asking again would never
+        // end. OK there takes the volume as it is.
+        if (type != static_cast<int>(DRIVE_CDROM) && type != static_cast<int>(DRIVE_REMOVABLE))
+            return CheckExists(checked, silent);
     }
 }

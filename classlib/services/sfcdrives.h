@@ -9,7 +9,9 @@
 // Where these differ from the functions they continue: when nobody can be
 // asked (no message-box hook is installed, so the box would answer OK
 // without showing anything) SfcTestPath takes the missing disc as refused
-// instead of asking again for ever.
+// instead of asking again for ever; and on a drive that takes no disc (not
+// a CD-ROM or removable drive) OK to the question goes on with the volume
+// there, which asking again could not change.
 #pragma once
 
 #include "platform/win/types.h"

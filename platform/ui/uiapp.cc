@@ -7,6 +7,8 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include "platform/com/oleclipboard.h"
+#include "platform/ui/uidataobj.h"
 #include "platform/ui/uikeyoffer.h"
 #include "platform/ui/uimessage.h"
 #include "platform/ui/uithreadmsg.h"
@@ -95,6 +97,8 @@ bool UiStartWindowLayer()
     UiRouteIdle();
     UiInstallKeyOffer();
     UiWatchModalDialogs();
+    // Objects without windows empty the clipboard after a cut through it.
+    OleSetClipboardHandler(&UiOleSetClipboard);
     return true;
 }
 
@@ -114,4 +118,5 @@ void UiStopWindowLayer()
     UiFreeRetiredHooks();
     UiRemoveKeyOffer();
     UiStopWatchingModalDialogs();
+    OleSetClipboardHandler(nullptr);
 }

@@ -80,6 +80,19 @@ BOOL UiSetClipboard(COleDataSource* source)
     return done ? TRUE : FALSE;
 }
 
+HRESULT UiOleSetClipboard(IDataObject* data)
+{
+    if (data != nullptr) {
+        auto* source = dynamic_cast<COleDataSource*>(data);
+        return source != nullptr && UiSetClipboard(source) ? S_OK : E_FAIL;
+    }
+    if (!wxTheClipboard->Open())
+        return E_FAIL;
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    return S_OK;
+}
+
 DROPEFFECT UiDoDragDrop(COleDataSource* source, DROPEFFECT allowed)
 {
     wxWindow* from = wxWindow::FindFocus();

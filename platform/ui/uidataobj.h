@@ -22,6 +22,12 @@
 // clipboard keeps a reference on the source until another copy replaces
 // it. FALSE when the clipboard cannot be opened.
 BOOL UiSetClipboard(COleDataSource* source);
+// OleSetClipboard as the window layer answers it (installed while the
+// layer runs): a source of this process goes on the clipboard as above;
+// null empties the clipboard of what this process put there, which lets
+// its source go. E_FAIL when the clipboard cannot be opened, or for a
+// data object that is not a source of this process.
+HRESULT UiOleSetClipboard(IDataObject* data);
 // Runs a drag of the source's formats from the pointer's place; the effect
 // the target chose (within allowed), DROPEFFECT_NONE when none took it.
 DROPEFFECT UiDoDragDrop(COleDataSource* source, DROPEFFECT allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE);

@@ -4,7 +4,8 @@
 // event and compares a CD-ROM's label only; SfcTestPath checks existence,
 // marks a drive without a root absent, compares labels (with "*" as a
 // prefix) on CD-ROM drives or when asked to, and asks for the disc (OK
-// reads the drive again, Cancel gives up), never asking in silent mode or
+// reads the drive again, or on a drive that takes no disc goes on with
+// the volume there; Cancel gives up), never asking in silent mode or
 // when no box can be shown. The host's volume tables: mount points, empty
 // media drives, and labels with escapes.
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "classlib/services/sfcdrives.h"
 #include "classlib/services/tests/boxdouble.h"
@@ -174,6 +177,41 @@ TEST_F(SfcDrivesTest, OkReadsTheDriveAgainUntilTheDiscIsThere)
     EXPECT_EQ(m_sink.m_events, (std::vector<ClDriveEvent>{{1, kDriveD, 5, SFC_DRIVE_NOVOLUME},
                                                           {1, kDriveD, 5, SFC_DRIVE_MOUNTED}}));
     EXPECT_STREQ(Drive(kDriveD).m_strLabel, "RIGHT");
+}
+
+// A disc goes into a CD-ROM or a removable drive only. Where a label is
+// checked on any other drive the volume there cannot change: OK to the
+// question takes it as it is and the path's existence decides; Cancel
+// refuses. (Asked more than twice, the box turns to Cancel, so that
+// asking for ever shows as a count instead of a hang.)
+TEST_F(SfcDrivesTest, OkOnADriveThatTakesNoDiscGoesOnWithTheVolumeThere)
+{
+    const std::string fixedQuestion = "Вставьте в устройство E:\\ компакт диск\r\n\"Диск базы\"";
+    const struct {
+        const char* m_path;
+        int m_answer;
+        int m_result;
+        std::vector<std::string> m_boxes;
+    } cases[] = {
+        {"E:\\base", IDOK, 1, {fixedQuestion}},
+        {"E:\\base\\gone.ini", IDOK, 0, {fixedQuestion, "Путь /data/base/gone.ini отсутствует"}},
+        {"E:\\base", IDCANCEL, 0, {fixedQuestion}},
+        {"\\\\srv\\share\\docs", IDOK, 1,
+         {"Вставьте в устройство \\\\srv\\share\\ компакт диск\r\n\"Диск базы\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.m_path) + (c.m_answer == IDOK ? " OK" : " Cancel"));
+        ClScriptedBoxes boxes(c.m_answer);
+        m_volumes.m_beforeRead = [&boxes] {
+            if (boxes.m_calls.size() > 2)
+                boxes.m_answer = IDCANCEL;
+        };
+        EXPECT_EQ(SfcTestPath("OTHER", c.m_path, "Диск базы", 0, 1), c.m_result);
+        std::vector<std::string> shown;
+        for (const ClBoxCall& call : boxes.m_calls)
+            shown.push_back(call.m_text);
+        EXPECT_EQ(shown, c.m_boxes);
+    }
 }
 
 TEST_F(SfcDrivesTest, NeverAsksWhenSilentOrWhenNobodyCanAnswer)

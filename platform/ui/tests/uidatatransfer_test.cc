@@ -3,8 +3,10 @@
 // read back in this process as the source itself, and a child process
 // started under the same display (this test program again, running only
 // the child's test) reads the same bytes by the format's name while this
-// process serves the clipboard; a drag driven through the X server from
-// one window to another carries a source to the other window's target.
+// process serves the clipboard; what objects without windows put there
+// or empty through OleSetClipboard reaches it; a drag driven through the
+// X server from one window to another carries a source to the other
+// window's target.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 
 #include <wx/window.h>
 
+#include "platform/com/oleclipboard.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiwnd.h"
 #include "platform/ui/uidataobj.h"
@@ -79,6 +82,30 @@ TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
     std::getline(in, line);
     EXPECT_EQ(line, Hex(bytes));
     source->InternalRelease();
+}
+
+// What objects without windows reach (a cut's source emptying the
+// clipboard once its items went): the window layer's clipboard behind
+// OleSetClipboard, which puts a source there and empties it again.
+TEST(UiClipboard, TheObjectsClipboardIsTheWindowLayers)
+{
+    if (!UiTestStart())
+        GTEST_SKIP() << "no display";
+    const CLIPFORMAT format = RegisterClipboardFormat(kFormatName);
+    const std::vector<BYTE> bytes = ThirtySixBytes();
+    auto* source = new COleDataSource;
+    source->CacheData(format, bytes.data(), bytes.size());
+    ASSERT_EQ(OleSetClipboard(source->GetIDataObject(FALSE)), S_OK);
+    {
+        COleDataObject put;
+        ASSERT_TRUE(put.AttachClipboard());
+        EXPECT_EQ(put.GetIDataObject(FALSE), source->GetIDataObject(FALSE));
+    }
+    EXPECT_EQ(OleSetClipboard(nullptr), S_OK);
+    COleDataObject emptied;
+    EXPECT_FALSE(emptied.AttachClipboard() && emptied.IsDataAvailable(format));
+    // The clipboard let the source go: this is its last reference.
+    EXPECT_EQ(source->InternalRelease(), 0u);
 }
 
 // Run only as the child of the test above.
