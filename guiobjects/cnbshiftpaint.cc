@@ -10,7 +10,9 @@
 
 #include "guiobjects/cnbshiftfont.h"
 #include "guiobjects/cnbshifttree.h"
+#include "guiobjects/shiftcolours.h"
 #include "platform/ui/uiapp.h"
+#include "platform/ui/uicolour.h"
 #include "platform/ui/uiimages.h"
 
 namespace {
@@ -18,6 +20,11 @@ namespace {
 wxRect ToRect(const RECT& rc)
 {
     return wxRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+COLORREF ColourRef(const wxColour& colour)
+{
+    return RGB(colour.Red(), colour.Green(), colour.Blue());
 }
 
 wxString TextOf(const std::string& text, size_t offset, size_t length)
@@ -100,14 +107,17 @@ void CNBShiftTree::DrawRow(wxDC& dc, CNBShiftRow& row, const RECT& rect, unsigne
     const wxPen oldPen = dc.GetPen();
     const wxBrush oldBrush = dc.GetBrush();
     const wxColour oldText = dc.GetTextForeground();
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    dc.SetTextForeground(windowText);
     if (state & 2) {
         const wxColour fill =
             wxSystemSettings::GetColour(HostHasFocus() ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_INACTIVECAPTION);
         dc.SetPen(wxPen(fill, 1));
         dc.SetBrush(wxBrush(fill));
         dc.DrawRectangle(ToRect(rect));
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+        const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+        dc.SetTextForeground(
+            UiColour(ShiftSelectedTextColour(ColourRef(fill), ColourRef(text), ColourRef(windowText))));
     }
     if (state & 4) {
         dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_DOT));

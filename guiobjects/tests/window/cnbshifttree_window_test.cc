@@ -9,6 +9,7 @@
 // the drag's 200 ms on the test environment's clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -221,6 +222,25 @@ protected:
         return wxColour(shot.GetRed(at.x, at.y), shot.GetGreen(at.x, at.y), shot.GetBlue(at.x, at.y));
     }
 
+    // How far the row's text stands out from the row's fill: the largest
+    // difference in brightness (0-255) between the fill (left of the text)
+    // and a pixel of the text's first line.
+    static constexpr int kReadable = 100;
+    int TextStandOut(const wxImage& shot, int index)
+    {
+        const auto brightness = [](const wxColour& c) {
+            return (2126 * c.Red() + 7152 * c.Green() + 722 * c.Blue()) / 10000;
+        };
+        const RECT rc = RowRect(index);
+        const int fill = brightness(PixelAt(shot, POINT{rc.left + 41, rc.top + 12}));
+        int most = 0;
+        for (int x = rc.left + 45; x < rc.left + 200 && x < rc.right - 4; ++x) {
+            for (int y = rc.top + 4; y < rc.top + 20; ++y)
+                most = std::max(most, std::abs(brightness(PixelAt(shot, POINT{x, y})) - fill));
+        }
+        return most;
+    }
+
     CFrameWnd* m_frame = nullptr;
     HWND m_frameWindow = nullptr;
     ClKeyHost m_host;
@@ -327,12 +347,17 @@ TEST_F(ShiftTreeWindowTest, MultiSelectionFillsInTheFocusedAndTheInactiveColour)
     }
     EXPECT_FALSE(Near(PixelAt(shot, spot(5)), highlight.Red(), highlight.Green(), highlight.Blue()));
 
+    for (int index : {2, 3, 4, 6})
+        EXPECT_GE(TextStandOut(shot, index), kReadable) << "focused row " << index;
+
     Focus(false);
     shot = UiTestShot("shifttree_unfocused.png");
     ASSERT_TRUE(shot.IsOk());
     for (int index : {2, 3, 4, 6}) {
         SCOPED_TRACE(index);
         EXPECT_TRUE(Near(PixelAt(shot, spot(index)), inactive.Red(), inactive.Green(), inactive.Blue()));
+        // The text stays readable on the inactive fill.
+        EXPECT_GE(TextStandOut(shot, index), kReadable);
     }
 
     // Invert, then select all, through the window's commands.
