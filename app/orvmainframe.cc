@@ -9,8 +9,10 @@
 #include "app/orvapp.h"
 #include "app/orvplacement.h"
 #include "classlib/services/msgboxhook.h"
+#include "platform/com/unknwn.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/cmdui.h"
+#include "platform/framework/winmsg.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiinstance.h"
 #include "platform/ui/uimessage.h"
@@ -193,10 +195,13 @@ LRESULT ClOrvMainFrame::OnUserCommand(WPARAM wParam, LPARAM lParam)
         }
         return 1;
     }
-    if (app == nullptr)
-        return 0;
     const int code = static_cast<int>((static_cast<uint32_t>(WM_SFC_USERCOMMAND) << 16) | (wParam & 0xFFFF));
-    return app->OnCmdMsg(0, code, reinterpret_cast<void*>(lParam), nullptr);
+    const LRESULT result = app != nullptr ? app->OnCmdMsg(0, code, reinterpret_cast<void*>(lParam), nullptr) : 0;
+    // A storage whose base was locked posts its configuration here with a
+    // reference for this window; the shell only compares it.
+    if (wParam == SFC_UCMD_CLOSE_BASE && lParam != 0)
+        reinterpret_cast<IUnknown*>(lParam)->Release();
+    return result;
 }
 
 LRESULT ClOrvMainFrame::OnShowError(WPARAM wParam, LPARAM lParam)

@@ -221,6 +221,15 @@ TEST_F(OrvFrameTest, MessageBoxesAndTheHandOver)
     EXPECT_EQ(m_log, expected) << Log();
 }
 
+// A base's closing posted by its storage carries a reference on the
+// base's configuration for the main window, which gives it back once the
+// shell has closed the base's windows.
+TEST_F(OrvFrameTest, TheConfigurationOfAClosedBaseIsGivenBack)
+{
+    ASSERT_EQ(Run("closebase;look;choose:В&ыход"), 0) << Log();
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "config released 1"), 1) << Log();
+}
+
 TEST_F(OrvFrameTest, EveryHelpCommandReachesTheShell)
 {
     ASSERT_EQ(Run("command:57667;command:57669;command:57671;command:57670;choose:В&ыход"), 0) << Log();

@@ -393,6 +393,26 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
+// A base's configuration as a storage hands it over when its base was
+// locked: each release it hears is logged with the references left.
+class ClHandedConfig : public IUnknown {
+public:
+    STDMETHOD(QueryInterface)(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++m_refs; }
+    STDMETHOD_(ULONG, Release)() override
+    {
+        Log("config released " + std::to_string(--m_refs));
+        return m_refs;
+    }
+
+private:
+    ULONG m_refs = 1;  // the shell's own, never given up
+};
+
 void RunStep(const std::string& step, const std::string& shots)
 {
     const std::vector<std::string> words = Split(step, ':');
@@ -437,6 +457,11 @@ void RunStep(const std::string& step, const std::string& shots)
                              const_cast<char*>(words[2].c_str())};
         Log("copydata " + std::to_string(UiSendMessage(UiHandle(frame), WM_COPYDATA, 0,
                                                        reinterpret_cast<LPARAM>(&block))));
+    } else if (what == "closebase") {
+        // Posted with a reference for the receiver, as a storage posts it.
+        static ClHandedConfig config;
+        config.AddRef();
+        UiPostMessage(UiHandle(frame), WM_SFC_USERCOMMAND, SFC_UCMD_CLOSE_BASE, reinterpret_cast<LPARAM>(&config));
     } else if (what == "open") {
         auto find = reinterpret_cast<PFN_Orv7DocTemplateFromID>(dlsym(RTLD_DEFAULT, ORV_NAME_DOCTEMPLATEFROMID));
         CDocTemplate* kind = find != nullptr ? find(339) : nullptr;
