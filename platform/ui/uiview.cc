@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
+ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivateMsg)
 END_MESSAGE_MAP()
 
 CView::~CView()
@@ -77,6 +78,18 @@ void CView::OnDestroy()
     if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() == this)
         frame->SetActiveView(nullptr, FALSE);
     Default();
+}
+
+LRESULT CView::OnMouseActivateMsg(WPARAM, LPARAM)
+{
+    // A click in a view, or in a window inside it, makes it its frame's
+    // active view, so that the frame's commands reach what was clicked.
+    const LRESULT answer = Default();
+    if (answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT)
+        return answer;
+    if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() != this)
+        frame->SetActiveView(this);
+    return answer;
 }
 
 void CView::OnPaint()

@@ -54,6 +54,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
+    afx_msg LRESULT OnMouseActivateMsg(WPARAM wParam, LPARAM lParam);
 
     CDocument* m_pDocument = nullptr;
 

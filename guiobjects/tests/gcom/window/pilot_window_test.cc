@@ -16,6 +16,7 @@
 //   not repainting meanwhile.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "guiobjects/orvguipilot.h"
 #include "guiobjects/orvguipilotlist.h"
 #include "guiobjects/orvnavnotify.h"
+#include "guiobjects/orvshifttree.h"
 #include "guiobjects/tests/gcom/pilotkit.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/olelock.h"
@@ -320,6 +322,100 @@ TEST_F(ClPilotWindowTest, TheListIsSavedUnderTheWaitCursorWithTheSplitterLocked)
     EXPECT_EQ(saver->m_calls[1], "WriteItem list - 1");
     EXPECT_FALSE(wxIsBusy());
     EXPECT_FALSE(outer->IsFrozen()) << "drawn again once written";
+}
+
+// The pilot with a shift tree as its list (the "Std" style serving one):
+// a click on the tree gives it the focus and makes it the active pane,
+// and its own context menu is brought up to date through the pilot's
+// frame like the pilot's, its list commands on.
+class ClPilotShiftListTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_ready = UiTestStart(); }
+    void SetUp() override
+    {
+        if (!s_ready)
+            GTEST_SKIP() << "no display";
+        m_locks = AfxOleGetLockCount();
+        m_shift = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClOrvShiftTree)->CreateObject());
+        GuiKitServe(kStdSlot, m_shift->GetInterface(&IID_IUnknown));
+        m_folder = new ClTreeKitView;
+        m_folder->AddFolder(0, 1, "Справка");
+        m_folder->AddFolder(1, 2, "GIMP");
+        m_folder->m_pList = new ClGuiKitDocList({Page(21, "Кисти"), Page(22, "Слои"), Page(23, "Фильтры")});
+        ASSERT_TRUE(m_config.Make(Sections(), nullptr, std::make_unique<ClOrvParam>()));
+        m_config.Param()->m_pDb->m_dwMode = NF_DB_MODE_EDIT;
+        m_wasSilent = SfcSetSilentMode(FALSE);
+
+        m_container = new ClContainer;
+        ASSERT_TRUE(m_container->Create(nullptr, "Pilot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 760, 520}));
+        m_pilot = new ClOrvGuiPilot;
+        ASSERT_TRUE(m_pilot->OnCreateAggregates());
+        auto* init = static_cast<ISrvInitInstance*>(m_pilot->GetInterface(&IID_ISrvInitInstance));
+        ASSERT_EQ(init->Init(reinterpret_cast<LPBYTE>(m_config.Param()), 0), S_OK);
+        ASSERT_EQ(Gui()->InitialUpdate(reinterpret_cast<BYTE*>(static_cast<TavFolderView*>(m_folder)), 0), S_OK);
+        CREATESTRUCT cs{};
+        cs.hwndParent = m_container->GetSafeHwnd();
+        m_frame = Gui()->CreateGui(&cs);
+        ASSERT_NE(m_frame, nullptr);
+        RECT client{};
+        m_container->GetClientRect(&client);
+        CWnd::FromHandle(m_frame)->MoveWindow(0, 0, client.right, client.bottom);
+        auto* mode = static_cast<OrvINavigatorMode*>(m_pilot->GetInterface(&IID_OrvINavigatorMode));
+        EXPECT_EQ(mode->SelectFolder(m_frame, 2), S_OK);
+        ASSERT_TRUE(UiTestRunUntil([&] { return m_shift->GetRowCount() == 3; }, kWait));
+        ASSERT_TRUE(UiTestWaitForSize(m_shift->GetWxWindow(), wxSize(100, 100), kWait));
+    }
+    void TearDown() override
+    {
+        if (!s_ready)
+            return;
+        SfcSetSilentMode(m_wasSilent);
+        if (m_pilot) {
+            Gui()->DestroyGui(nullptr);
+            m_pilot->InternalRelease();
+        }
+        if (m_container)
+            m_container->DestroyWindow();
+        UiTestRunFor(20);
+        GuiKitServe(kStdSlot, nullptr);
+        m_shift->InternalRelease();
+        m_config.Reset();
+        m_folder->KitRelease();
+        EXPECT_EQ(AfxOleGetLockCount(), m_locks);
+    }
+    ISrvGuiObj* Gui() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
+
+    static inline bool s_ready = false;
+    LONG m_locks = 0;
+    BOOL m_wasSilent = TRUE;
+    ClOrvShiftTree* m_shift = nullptr;
+    ClTreeKitView* m_folder = nullptr;
+    ClPilotConfig m_config;
+    ClContainer* m_container = nullptr;
+    ClOrvGuiPilot* m_pilot = nullptr;
+    HWND m_frame = nullptr;
+};
+
+TEST_F(ClPilotShiftListTest, AClickGivesTheTreeTheFocusAndItsMenuIsUpToDate)
+{
+    ASSERT_EQ(m_pilot->GetActivePane(), ClOrvGuiPilot::kTreePane);
+    RECT row{};
+    ASSERT_TRUE(m_shift->GetRowRect(1, &row));
+    const wxPoint at(row.left + 60, row.top + 10);
+    UiTestMouse(m_shift->GetWxWindow(), wxEVT_LEFT_DOWN, at);
+    UiTestMouse(m_shift->GetWxWindow(), wxEVT_LEFT_UP, at);
+    EXPECT_TRUE(UiTestRunUntil([&] { return wxWindow::FindFocus() == m_shift->GetWxWindow(); }, 2000));
+    EXPECT_EQ(m_pilot->GetActivePane(), ClOrvGuiPilot::kListPane);
+
+    std::vector<std::string> shown;
+    UiSetPopupPresenter([&](wxWindow*, wxMenu& menu, const wxPoint&) {
+        MenuLabels(menu, "", &shown);
+        return wxID_NONE;
+    });
+    m_shift->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_shift->m_hWnd), kContextMenuFromKeyboard);
+    UiSetPopupPresenter(nullptr);
+    for (const char* command : {"Сохранить список...", "Увеличить шрифт", "Уменьшить шрифт", "Выбрать шрифт..."})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), command), shown.end()) << command << " is off";
 }
 
 }  // namespace
