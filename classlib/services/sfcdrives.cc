@@ -113,7 +113,12 @@ int SfcTestPath(const char* label, const char* path, const char* discName, int s
             return 0;
         }
     }
-    if (!HasText(label) || (!checkVolumeAlways && type != static_cast<int>(DRIVE_CDROM)))
+    // Only a CD-ROM or a removable drive takes a disc. On any other drive
+    // (a base copied to a hard disk keeps its disc's label) no disc can
+    // bring the label, and asking for one would never end: the path's
+    // existence decides there.
+    const bool takesDiscs = type == static_cast<int>(DRIVE_CDROM) || type == static_cast<int>(DRIVE_REMOVABLE);
+    if (!HasText(label) || !takesDiscs || (!checkVolumeAlways && type != static_cast<int>(DRIVE_CDROM)))
         return CheckExists(checked, silent);
 
     for (;;) {
@@ -132,10 +137,5 @@ int SfcTestPath(const char* label, const char* path, const char* discName, int s
         question.Format("Вставьте в устройство %s компакт диск\r\n%s", root.c_str(), disc.c_str());
         if (SfcMessageBox(nullptr, question, nullptr, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return 0;
-        // Only a CD-ROM or a removable drive takes another disc: on any
-        // other the volume stays what it was, and asking again would never
-        // end. OK there takes the volume as it is.
-        if (type != static_cast<int>(DRIVE_CDROM) && type != static_cast<int>(DRIVE_REMOVABLE))
-            return CheckExists(checked, silent);
     }
 }

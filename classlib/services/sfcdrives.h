@@ -9,9 +9,9 @@
 // Where these differ from the functions they continue: when nobody can be
 // asked (no message-box hook is installed, so the box would answer OK
 // without showing anything) SfcTestPath takes the missing disc as refused
-// instead of asking again for ever; and on a drive that takes no disc (not
-// a CD-ROM or removable drive) OK to the question goes on with the volume
-// there, which asking again could not change.
+// instead of asking again for ever; and a label is checked only on a drive
+// that takes discs (a CD-ROM or removable drive): on any other no disc can
+// bring it, so the path's existence decides.
 #pragma once
 
 #include "platform/win/types.h"
@@ -25,5 +25,5 @@ int SfcCheckDrive(const char* label, const char* path);
 // drive. label may end in "*" to accept every label beginning with the part
 // before it (ignoring case). discName names the disc in the question (null:
 // the label). silent: no message boxes. checkVolumeAlways: check the label
-// also on drives that are not CD-ROM drives.
+// on removable drives too, not only on CD-ROM drives.
 int SfcTestPath(const char* label, const char* path, const char* discName, int silent, int checkVolumeAlways);

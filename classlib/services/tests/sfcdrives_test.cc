@@ -4,14 +4,15 @@
 // event and compares a CD-ROM's label only; SfcTestPath checks existence,
 // marks a drive without a root absent, compares labels (with "*" as a
 // prefix) on CD-ROM drives or when asked to, and asks for the disc (OK
-// reads the drive again, or on a drive that takes no disc goes on with
-// the volume there; Cancel gives up), never asking in silent mode or
+// reads the drive again, Cancel gives up; a drive that takes no disc is
+// not asked for one), never asking in silent mode or
 // when no box can be shown. The host's volume tables: mount points, empty
 // media drives, and labels with escapes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,15 +136,15 @@ TEST_F(SfcDrivesTest, TestPathComparesLabelsWithStarAsPrefix)
         EXPECT_EQ(SfcTestPath(c.m_expected, "D:\\docs\\page.htm", nullptr, 1, 0), c.m_result);
     }
     EXPECT_EQ(SfcTestPath("DATA", "E:\\base", nullptr, 1, 1), 1);
-    EXPECT_EQ(SfcTestPath("OTHER", "E:\\base", nullptr, 1, 1), 0);
     EXPECT_EQ(SfcTestPath("netvol", "\\\\srv\\share\\docs\\", nullptr, 1, 1), 1);
     EXPECT_EQ(SfcTestPath("netvol", "\\\\srv\\share", nullptr, 1, 1), 1);
     EXPECT_EQ(SfcTestPath("netvol", "\\\\srv", nullptr, 1, 1), 0);
     // The right disc with the path missing on it.
     EXPECT_EQ(SfcTestPath("disc*", "D:\\docs\\gone.htm", nullptr, 1, 0), 0);
     EXPECT_EQ(Drive(kDriveD).m_nState, SFC_DRIVE_MOUNTED);
-    EXPECT_EQ(Drive(kDriveE).m_nState, SFC_DRIVE_MOUNTED);
-    EXPECT_STREQ(Drive(kDriveE).m_strLabel, "DATA");
+    // A hard disk's or a share's label is never read: no disc brings one.
+    for (const char* root : {"E:\\", "\\\\srv\\share\\"})
+        EXPECT_EQ(std::count(m_volumes.m_asked.begin(), m_volumes.m_asked.end(), root), 0) << root;
 }
 
 TEST_F(SfcDrivesTest, TestPathAsksForTheDisc)
@@ -179,34 +180,32 @@ TEST_F(SfcDrivesTest, OkReadsTheDriveAgainUntilTheDiscIsThere)
     EXPECT_STREQ(Drive(kDriveD).m_strLabel, "RIGHT");
 }
 
-// A disc goes into a CD-ROM or a removable drive only. Where a label is
-// checked on any other drive the volume there cannot change: OK to the
-// question takes it as it is and the path's existence decides; Cancel
-// refuses. (Asked more than twice, the box turns to Cancel, so that
-// asking for ever shows as a count instead of a hang.)
-TEST_F(SfcDrivesTest, OkOnADriveThatTakesNoDiscGoesOnWithTheVolumeThere)
+// A disc goes into a CD-ROM or a removable drive only. On any other drive
+// (a base copied to a hard disk keeps its disc's label) no disc can bring
+// the label: nobody is asked for one and the path's existence decides, in
+// silent mode too. (Asked more than twice, the box turns to Cancel, so
+// that asking for ever shows as a count instead of a hang.)
+TEST_F(SfcDrivesTest, ADriveThatTakesNoDiscIsNotAskedForOne)
 {
-    const std::string fixedQuestion = "Вставьте в устройство E:\\ компакт диск\r\n\"Диск базы\"";
     const struct {
         const char* m_path;
-        int m_answer;
+        int m_silent;
         int m_result;
         std::vector<std::string> m_boxes;
     } cases[] = {
-        {"E:\\base", IDOK, 1, {fixedQuestion}},
-        {"E:\\base\\gone.ini", IDOK, 0, {fixedQuestion, "Путь /data/base/gone.ini отсутствует"}},
-        {"E:\\base", IDCANCEL, 0, {fixedQuestion}},
-        {"\\\\srv\\share\\docs", IDOK, 1,
-         {"Вставьте в устройство \\\\srv\\share\\ компакт диск\r\n\"Диск базы\""}},
+        {"E:\\base", 0, 1, {}},
+        {"E:\\base", 1, 1, {}},
+        {"E:\\base\\gone.ini", 0, 0, {"Путь /data/base/gone.ini отсутствует"}},
+        {"\\\\srv\\share\\docs", 0, 1, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.m_path) + (c.m_answer == IDOK ? " OK" : " Cancel"));
-        ClScriptedBoxes boxes(c.m_answer);
+        SCOPED_TRACE(std::string(c.m_path) + (c.m_silent ? " silent" : ""));
+        ClScriptedBoxes boxes(IDOK);
         m_volumes.m_beforeRead = [&boxes] {
             if (boxes.m_calls.size() > 2)
                 boxes.m_answer = IDCANCEL;
         };
-        EXPECT_EQ(SfcTestPath("OTHER", c.m_path, "Диск базы", 0, 1), c.m_result);
+        EXPECT_EQ(SfcTestPath("OTHER", c.m_path, "Диск базы", c.m_silent, 1), c.m_result);
         std::vector<std::string> shown;
         for (const ClBoxCall& call : boxes.m_calls)
             shown.push_back(call.m_text);

@@ -130,6 +130,22 @@ protected:
         }
         return false;
     }
+    // Whether the main window's client area (the screen's middle, which
+    // the program's main window covers) shows anything but its blank
+    // background: the screen is kept as name.
+    static bool ClientAreaShowsAWindow(const char* name)
+    {
+        const wxImage screen = UiTestShot(name);
+        if (!screen.IsOk())
+            return false;
+        const wxRect middle(screen.GetWidth() / 8, screen.GetHeight() / 4, screen.GetWidth() * 3 / 4,
+                            screen.GetHeight() / 2);
+        const int r = screen.GetRed(middle.x, middle.y), g = screen.GetGreen(middle.x, middle.y),
+                  b = screen.GetBlue(middle.x, middle.y);
+        return UiTestAnyPixel(screen, middle, [&](int red, int green, int blue) {
+            return red != r || green != g || blue != b;
+        });
+    }
     // Ends the program as the session does (SIGTERM is its Exit); its
     // exit status, or -1 when it had to be killed or ended before. The
     // sanitizer build takes about 5 s to end (each allocation and free

@@ -61,25 +61,7 @@ std::vector<std::pair<std::string, std::string>> ReadResults(const fs::path& fil
     return results;
 }
 
-class QueryFileRunTest : public programrun::Fixture {
-protected:
-    // Whether the main window's client area (the screen's middle, which
-    // the program's main window covers) shows anything but its blank
-    // background: the screen is kept as name.
-    static bool ClientAreaShowsAWindow(const char* name)
-    {
-        const wxImage screen = UiTestShot(name);
-        if (!screen.IsOk())
-            return false;
-        const wxRect middle(screen.GetWidth() / 8, screen.GetHeight() / 4, screen.GetWidth() * 3 / 4,
-                            screen.GetHeight() / 2);
-        const int r = screen.GetRed(middle.x, middle.y), g = screen.GetGreen(middle.x, middle.y),
-                  b = screen.GetBlue(middle.x, middle.y);
-        return UiTestAnyPixel(screen, middle, [&](int red, int green, int blue) {
-            return red != r || green != g || blue != b;
-        });
-    }
-};
+class QueryFileRunTest : public programrun::Fixture {};
 
 TEST_F(QueryFileRunTest, AHiddenAutomaticSearchWritesTheResultSetAndShowsNoWindow)
 {
