@@ -77,16 +77,6 @@ BOOL ClOrvShiftTree::GuiPreTranslate(MSG* msg, HWND)
 
 // --- OrvIComList --------------------------------------------------------------
 
-HRESULT ClOrvShiftTree::ComListNavigate(ClOrvListParam* param)
-{
-    return Navigate(param);
-}
-
-HRESULT ClOrvShiftTree::ComListGetCurParam(ClOrvListParam* param)
-{
-    return GetCurParam(param);
-}
-
 HRESULT ClOrvShiftTree::ComListEditLabel(int)
 {
     return E_NOTIMPL;

@@ -5,13 +5,15 @@
 // switches to the library's module state and calls the owner's member
 // named for it with the slot's own arguments and answer:
 //
-//   Navigate -> ComListNavigate            GetDataObject -> ComListGetDataObject
-//   GetCurParam -> ComListGetCurParam      GetCopyPaste -> ComListGetCopyPaste
+//   Navigate -> Navigate                   GetDataObject -> ComListGetDataObject
+//   GetCurParam -> GetCurParam             GetCopyPaste -> ComListGetCopyPaste
 //   EditLabel -> ComListEditLabel          GetFocusedItem -> ComListGetFocusedItem
 //   SetSortIndex -> ComListSetSortIndex    SetMode -> ComListSetMode
 //   HasSelection -> ComListHasSelection    GetSelectedItems -> ComListGetSelectedItems
 //
-// The owner defines those ten members; orvcomlistiface.h says what each owes.
+// A list's own Navigate and GetCurParam already answer as the interface
+// asks, so they are called as they are; the owner defines the other eight
+// members, and orvcomlistiface.h says what each slot owes.
 #pragma once
 
 #include "common/gui/orvcomlistiface.h"
@@ -34,12 +36,12 @@ public:
     STDMETHOD(Navigate)(ClOrvListParam* param) override
     {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        return m_pOwner->ComListNavigate(param);
+        return m_pOwner->Navigate(param);
     }
     STDMETHOD(GetCurParam)(ClOrvListParam* param) override
     {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        return m_pOwner->ComListGetCurParam(param);
+        return m_pOwner->GetCurParam(param);
     }
     STDMETHOD(EditLabel)(int item) override
     {
@@ -86,14 +88,12 @@ private:
     T* m_pOwner;
 };
 
-// Inside theClass: its OrvIComList part m_xComList and the ten members the
-// part calls, which theClass defines. The access in force where it stands
+// Inside theClass: its OrvIComList part m_xComList and the eight members
+// the part calls besides Navigate and GetCurParam, which theClass defines. The access in force where it stands
 // applies to them; the part reaches them as a friend.
 #define DECLARE_COMLIST_PART(theClass)                                       \
     friend class ClOrvComListPart<theClass>;                                  \
     ClOrvComListPart<theClass> m_xComList{this};                              \
-    HRESULT ComListNavigate(ClOrvListParam* param);                           \
-    HRESULT ComListGetCurParam(ClOrvListParam* param);                        \
     HRESULT ComListEditLabel(int item);                                       \
     HRESULT ComListSetSortIndex(LONG_PTR handle, BOOL ascending);             \
     BOOL ComListHasSelection();                                               \

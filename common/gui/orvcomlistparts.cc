@@ -78,16 +78,6 @@ BOOL ClOrvComList::GuiPreTranslate(MSG* msg, HWND)
 
 // --- OrvIComList --------------------------------------------------------------
 
-HRESULT ClOrvComList::ComListNavigate(ClOrvListParam* param)
-{
-    return Navigate(param);
-}
-
-HRESULT ClOrvComList::ComListGetCurParam(ClOrvListParam* param)
-{
-    return GetCurParam(param);
-}
-
 HRESULT ClOrvComList::ComListEditLabel(int item)
 {
     return m_core.EditLabel(item);
