@@ -51,6 +51,15 @@ std::string Hex(const std::vector<BYTE>& bytes)
     return text;
 }
 
+// A new source offering the 36 bytes under the named format.
+COleDataSource* NewThirtySixByteSource(CLIPFORMAT format)
+{
+    const std::vector<BYTE> bytes = ThirtySixBytes();
+    auto* source = new COleDataSource;
+    source->CacheData(format, bytes.data(), bytes.size());
+    return source;
+}
+
 }  // namespace
 
 TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
@@ -59,8 +68,7 @@ TEST(UiClipboard, NamedFormatRoundTripsInProcessAndToAnotherProcess)
         GTEST_SKIP() << "no display";
     const CLIPFORMAT format = RegisterClipboardFormat(kFormatName);
     const std::vector<BYTE> bytes = ThirtySixBytes();
-    auto* source = new COleDataSource;
-    source->CacheData(format, bytes.data(), bytes.size());
+    COleDataSource* source = NewThirtySixByteSource(format);
     ASSERT_TRUE(UiSetClipboard(source));
 
     COleDataObject here;
@@ -92,9 +100,7 @@ TEST(UiClipboard, TheObjectsClipboardIsTheWindowLayers)
     if (!UiTestStart())
         GTEST_SKIP() << "no display";
     const CLIPFORMAT format = RegisterClipboardFormat(kFormatName);
-    const std::vector<BYTE> bytes = ThirtySixBytes();
-    auto* source = new COleDataSource;
-    source->CacheData(format, bytes.data(), bytes.size());
+    COleDataSource* source = NewThirtySixByteSource(format);
     ASSERT_EQ(OleSetClipboard(source->GetIDataObject(FALSE)), S_OK);
     {
         COleDataObject put;

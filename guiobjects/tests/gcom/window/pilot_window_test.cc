@@ -14,6 +14,8 @@
 //   "OrvPilotEd" of the objects' menu resource (a screenshot).
 // - Saving the list writes it under the wait cursor, the outer splitter
 //   not repainting meanwhile.
+// - A shift tree as the list: a click gives it the focus and makes it the
+//   active pane; its context menu's list and font commands are on.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -110,10 +112,7 @@ protected:
         if (!s_ready)
             GTEST_SKIP() << "no display";
         m_locks = AfxOleGetLockCount();
-        m_std = static_cast<ClOrvGuiPilotList*>(RUNTIME_CLASS(ClOrvGuiPilotList)->CreateObject());
-        m_wide = static_cast<ClOrvGuiPilotList*>(RUNTIME_CLASS(ClOrvGuiPilotList)->CreateObject());
-        GuiKitServe(kStdSlot, m_std->GetInterface(&IID_IUnknown));
-        GuiKitServe(kWideSlot, m_wide->GetInterface(&IID_IUnknown));
+        ServeLists();
         m_folder = new ClTreeKitView;
         m_folder->AddFolder(0, 1, "Справка");
         m_folder->AddFolder(1, 2, "GIMP");
@@ -150,11 +149,23 @@ protected:
         UiTestRunFor(20);
         GuiKitServe(kStdSlot, nullptr);
         GuiKitServe(kWideSlot, nullptr);
-        m_std->InternalRelease();
-        m_wide->InternalRelease();
+        ReleaseLists();
         m_config.Reset();
         m_folder->KitRelease();
         EXPECT_EQ(AfxOleGetLockCount(), m_locks);
+    }
+    // The list panes the styles "Std" and "Wide" serve.
+    virtual void ServeLists()
+    {
+        m_std = static_cast<ClOrvGuiPilotList*>(RUNTIME_CLASS(ClOrvGuiPilotList)->CreateObject());
+        m_wide = static_cast<ClOrvGuiPilotList*>(RUNTIME_CLASS(ClOrvGuiPilotList)->CreateObject());
+        GuiKitServe(kStdSlot, m_std->GetInterface(&IID_IUnknown));
+        GuiKitServe(kWideSlot, m_wide->GetInterface(&IID_IUnknown));
+    }
+    virtual void ReleaseLists()
+    {
+        m_std->InternalRelease();
+        m_wide->InternalRelease();
     }
     ISrvGuiObj* Gui() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
     // Chooses folder through the navigator mode and waits for the tree to
@@ -328,38 +339,14 @@ TEST_F(ClPilotWindowTest, TheListIsSavedUnderTheWaitCursorWithTheSplitterLocked)
 // a click on the tree gives it the focus and makes it the active pane,
 // and its own context menu is brought up to date through the pilot's
 // frame like the pilot's, its list commands on.
-class ClPilotShiftListTest : public ::testing::Test {
+class ClPilotShiftListTest : public ClPilotWindowTest {
 protected:
-    static void SetUpTestSuite() { s_ready = UiTestStart(); }
     void SetUp() override
     {
-        if (!s_ready)
-            GTEST_SKIP() << "no display";
-        m_locks = AfxOleGetLockCount();
-        m_shift = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClOrvShiftTree)->CreateObject());
-        GuiKitServe(kStdSlot, m_shift->GetInterface(&IID_IUnknown));
-        m_folder = new ClTreeKitView;
-        m_folder->AddFolder(0, 1, "Справка");
-        m_folder->AddFolder(1, 2, "GIMP");
-        m_folder->m_pList = new ClGuiKitDocList({Page(21, "Кисти"), Page(22, "Слои"), Page(23, "Фильтры")});
-        ASSERT_TRUE(m_config.Make(Sections(), nullptr, std::make_unique<ClOrvParam>()));
-        m_config.Param()->m_pDb->m_dwMode = NF_DB_MODE_EDIT;
+        ClPilotWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_wasSilent = SfcSetSilentMode(FALSE);
-
-        m_container = new ClContainer;
-        ASSERT_TRUE(m_container->Create(nullptr, "Pilot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 760, 520}));
-        m_pilot = new ClOrvGuiPilot;
-        ASSERT_TRUE(m_pilot->OnCreateAggregates());
-        auto* init = static_cast<ISrvInitInstance*>(m_pilot->GetInterface(&IID_ISrvInitInstance));
-        ASSERT_EQ(init->Init(reinterpret_cast<LPBYTE>(m_config.Param()), 0), S_OK);
-        ASSERT_EQ(Gui()->InitialUpdate(reinterpret_cast<BYTE*>(static_cast<TavFolderView*>(m_folder)), 0), S_OK);
-        CREATESTRUCT cs{};
-        cs.hwndParent = m_container->GetSafeHwnd();
-        m_frame = Gui()->CreateGui(&cs);
-        ASSERT_NE(m_frame, nullptr);
-        RECT client{};
-        m_container->GetClientRect(&client);
-        CWnd::FromHandle(m_frame)->MoveWindow(0, 0, client.right, client.bottom);
         auto* mode = static_cast<OrvINavigatorMode*>(m_pilot->GetInterface(&IID_OrvINavigatorMode));
         EXPECT_EQ(mode->SelectFolder(m_frame, 2), S_OK);
         ASSERT_TRUE(UiTestRunUntil([&] { return m_shift->GetRowCount() == 3; }, kWait));
@@ -367,33 +354,19 @@ protected:
     }
     void TearDown() override
     {
-        if (!s_ready)
-            return;
-        SfcSetSilentMode(m_wasSilent);
-        if (m_pilot) {
-            Gui()->DestroyGui(nullptr);
-            m_pilot->InternalRelease();
-        }
-        if (m_container)
-            m_container->DestroyWindow();
-        UiTestRunFor(20);
-        GuiKitServe(kStdSlot, nullptr);
-        m_shift->InternalRelease();
-        m_config.Reset();
-        m_folder->KitRelease();
-        EXPECT_EQ(AfxOleGetLockCount(), m_locks);
+        if (s_ready)
+            SfcSetSilentMode(m_wasSilent);
+        ClPilotWindowTest::TearDown();
     }
-    ISrvGuiObj* Gui() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
+    void ServeLists() override
+    {
+        m_shift = static_cast<ClOrvShiftTree*>(RUNTIME_CLASS(ClOrvShiftTree)->CreateObject());
+        GuiKitServe(kStdSlot, m_shift->GetInterface(&IID_IUnknown));
+    }
+    void ReleaseLists() override { m_shift->InternalRelease(); }
 
-    static inline bool s_ready = false;
-    LONG m_locks = 0;
     BOOL m_wasSilent = TRUE;
     ClOrvShiftTree* m_shift = nullptr;
-    ClTreeKitView* m_folder = nullptr;
-    ClPilotConfig m_config;
-    ClContainer* m_container = nullptr;
-    ClOrvGuiPilot* m_pilot = nullptr;
-    HWND m_frame = nullptr;
 };
 
 TEST_F(ClPilotShiftListTest, AClickGivesTheTreeTheFocusAndItsMenuIsUpToDate)
