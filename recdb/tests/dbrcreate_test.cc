@@ -97,8 +97,8 @@ TEST_P(DbrCreate, ACreateFailingPartWayLeavesNoPartBehind)
     ASSERT_NE(DbrCreateRecord(kMixed), 0u);
     const std::set<dba> before = StoredRecords();
     ASSERT_FALSE(before.empty());
-    // Steps: the length part, the root, the data part, the root's contents.
-    for (uint32_t step : {1u, 2u, 3u, 4u}) {
+    // Steps: the parts (made together), the root's contents.
+    for (uint32_t step : {1u, 2u}) {
         SCOPED_TRACE(step);
         TestDbrFailCreate(step);
         EXPECT_EQ(DbrCreateRecord(kMixed), 0u);
