@@ -30,13 +30,15 @@ bool DbpMarkRecordChanged(uint8_t* record);
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record);
 // New records of sizes[0..count) zero bytes, all on one page near hint
 // that has reserve bytes more room (so that one of them can grow there
-// right away); their addresses and pointers in order. The page is fixed and
-// changed once: one DbpReleaseRecord of any of them releases it. At most
-// kDbpMaxGroup records; their bytes, reserve and slot entries must fit one
-// page (else 2).
+// right away); their addresses and pointers in order. Record number root,
+// when below count, gets the root mark as DbpMarkRoot gives it. The page is
+// fixed and changed once: one DbpReleaseRecord of any of them releases it.
+// At most kDbpMaxGroup records; their bytes, reserve and slot entries must
+// fit one page (else 2).
 constexpr uint32_t kDbpMaxGroup = 4;
+constexpr uint32_t kDbpNoRoot = kDbpMaxGroup;
 bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t count, uint16_t reserve,
-                      dba* addresses, uint8_t** records);
+                      uint32_t root, dba* addresses, uint8_t** records);
 // New bytes are zero; the page stays fixed and changed for the caller.
 bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record);
 bool DbpDeleteRecord(uint16_t file, dba address);
@@ -60,8 +62,10 @@ bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* lengt
 // hint's space map page outwards.
 uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead,
                       uint32_t records = 1);
-// Adds delta to the page's free value (4095: the page becomes unallocated).
-bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta);
+// Adds delta to the page's free value (4095: the page becomes unallocated);
+// with root, also sets the root mark on the page's space map entry and its
+// header entry (a record root was just made there).
+bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta, bool root = false);
 
 // File level.
 // Sets the file's size to end after its last allocated data page.

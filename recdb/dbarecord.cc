@@ -86,11 +86,11 @@ bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8
     *record = nullptr;
     if (size > kDbMaxRecord)
         return DbFail(kDbErrBadSlotOrSize);
-    return DbpCreateRecords(file, hint, &size, 1, 0, address, record);
+    return DbpCreateRecords(file, hint, &size, 1, 0, kDbpNoRoot, address, record);
 }
 
 bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t count, uint16_t reserve,
-                      dba* addresses, uint8_t** records)
+                      uint32_t root, dba* addresses, uint8_t** records)
 {
     _db_error = 0;
     uint32_t bytes = reserve;
@@ -113,7 +113,9 @@ bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t c
         slots[i] = directory.Insert(sizes[i], &taken);
         used += taken;
     }
-    if (!DbpUpdateFreeSpace(file, DbaMake(pageNumber, slots[0]), -used)) {
+    if (root < count)
+        directory.MarkRoot(slots[root]);
+    if (!DbpUpdateFreeSpace(file, DbaMake(pageNumber, slots[0]), -used, root < count)) {
         MmHeldPage(page, 1, MM_RELEASE_KEEP);
         return false;
     }

@@ -45,9 +45,12 @@ public:
         }
         _db_error = error;
     }
-    // Creates count records of zero bytes: on one page with room for growth
-    // more when they fit one, else each near the first.
-    bool Create(const uint16_t* sizes, uint32_t count, uint32_t growth)
+    // Creates the parts and the root (sizes: length part, root, data part
+    // when there is one), the root holding type and the parts' addresses
+    // and marked as a root:
+    // on one page near hint with room for growth more when they fit one,
+    // else each near the first.
+    bool Create(uint16_t type, const uint16_t* sizes, uint32_t count, uint32_t growth, dba hint)
     {
         if (TestFails(1))
             return false;
@@ -57,15 +60,21 @@ public:
         uint8_t* bytes[kDbpMaxGroup] = {};
         if (total <= kDbMaxRecord + 2) {
             const uint16_t reserve = static_cast<uint16_t>(std::min(growth, kDbMaxRecord + 2 - total));
-            if (!DbpCreateRecords(m_file, 0, sizes, count, reserve, m_made, bytes))
+            if (!DbpCreateRecords(m_file, hint, sizes, count, reserve, 1, m_made, bytes))
                 return false;
+            FillRoot(bytes[1], type);
             return DbpReleaseRecord(bytes[0]);
         }
         for (uint32_t i = 0; i < count; ++i) {
-            if (!DbpCreateRecord(m_file, m_made[0], sizes[i], &m_made[i], &bytes[i]) || !DbpReleaseRecord(bytes[i]))
+            if (!DbpCreateRecord(m_file, i == 0 ? hint : m_made[0], sizes[i], &m_made[i], &bytes[i]) ||
+                !DbpReleaseRecord(bytes[i]))
                 return false;
         }
-        return true;
+        uint16_t length = 0;
+        if (!DbpFixRecordForUpdate(m_file, m_made[1], &bytes[1], &length))
+            return false;
+        FillRoot(bytes[1], type);
+        return DbpReleaseRecord(bytes[1]) && DbpMarkRoot(m_file, m_made[1]);
     }
     dba Made(uint32_t i) const { return m_made[i]; }
     void Keep() { m_kept = true; }
@@ -74,7 +83,24 @@ private:
     uint16_t m_file;
     dba m_made[3] = {};
     bool m_kept = false;
+
+    void FillRoot(uint8_t* root, uint16_t type) const
+    {
+        DbrSetRootType(root, type);
+        DbrSetRootLengthPart(root, m_made[0]);
+        DbrSetRootDataPart(root, m_made[2]);
+    }
 };
+
+// The record each data file of a database was given last: a new record is
+// made beside it, so records made one after another fill one page after
+// another. Only a hint: a stale one costs a search.
+struct ClLastMade {
+    const void* m_database = nullptr;
+    uint16_t m_file = 0;
+    dba m_root = 0;
+};
+ClLastMade g_lastMade;
 
 // The sizes of a new record's length part and data part, and how much its
 // data part can grow when its variable-length fields are first written.
@@ -100,18 +126,6 @@ bool PartSizes(const DBW_RECORD& record, uint32_t* lengthSize, uint32_t* dataSiz
     else if (*dataSize > kDbrMaxPartSize)
         _db_error = kDbErrDataPartTooLong;
     return _db_error == kDbOk;
-}
-
-bool WriteRoot(uint16_t file, dba root, uint16_t type, dba lengthPart, dba dataPart)
-{
-    uint8_t* bytes = nullptr;
-    uint16_t length = 0;
-    if (!DbpFixRecordForUpdate(file, root, &bytes, &length))
-        return false;
-    DbrSetRootType(bytes, type);
-    DbrSetRootLengthPart(bytes, lengthPart);
-    DbrSetRootDataPart(bytes, dataPart);
-    return DbpReleaseRecord(bytes) && DbpMarkRoot(file, root);
 }
 
 // Step 3 of a delete: every non-null link disconnected, or the delete refused.
@@ -156,13 +170,14 @@ dba DbrCreateRecord(uint16_t type)
     const uint16_t file = record.DataFile();
     // The data part last: its first growth then moves no other record.
     const uint16_t sizes[3] = {static_cast<uint16_t>(lengthSize), kDbrRootSize, static_cast<uint16_t>(dataSize)};
+    const bool sameFile = g_lastMade.m_database == _db_current && g_lastMade.m_file == file;
     ClMadeParts made(file);
-    if (!made.Create(sizes, dataSize != 0 ? 3 : 2, growth) || TestFails(2) ||
-        !WriteRoot(file, made.Made(1), type, made.Made(0), made.Made(2)))
+    if (!made.Create(type, sizes, dataSize != 0 ? 3 : 2, growth, sameFile ? g_lastMade.m_root : 0) ||
+        TestFails(2))
         return 0;
-    const dba root = made.Made(1);
     made.Keep();
-    return root;
+    g_lastMade = {_db_current, file, made.Made(1)};
+    return made.Made(1);
 }
 
 void DbrDeleteRecord(uint16_t type, dba address, uint16_t mode)

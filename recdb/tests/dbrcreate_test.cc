@@ -97,7 +97,7 @@ TEST_P(DbrCreate, ACreateFailingPartWayLeavesNoPartBehind)
     ASSERT_NE(DbrCreateRecord(kMixed), 0u);
     const std::set<dba> before = StoredRecords();
     ASSERT_FALSE(before.empty());
-    // Steps: the parts (made together), the root's contents.
+    // Steps: before anything is made; after every record of it is made.
     for (uint32_t step : {1u, 2u}) {
         SCOPED_TRACE(step);
         TestDbrFailCreate(step);
