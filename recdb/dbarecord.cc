@@ -119,6 +119,8 @@ bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t c
         MmHeldPage(page, 1, MM_RELEASE_KEEP);
         return false;
     }
+    // The new records are written and read next: their page stays at hand.
+    DbpHoldDataPage(page, _db_current->File(file), DbDataPagePhysical(pageNumber), MM_FIX | MM_CHANGED);
     // A later insert may shift the records before it: offsets are read last.
     for (uint32_t i = 0; i < count; ++i) {
         addresses[i] = DbaMake(pageNumber, slots[i]);
@@ -153,6 +155,8 @@ bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record
         MmHeldPage(page, 1, MM_RELEASE_KEEP);
         return false;
     }
+    // The record is written next: its page stays at hand.
+    DbpHoldDataPage(page, _db_current->File(file), DbDataPagePhysical(DbaPage(address)), MM_FIX | MM_CHANGED);
     *record = bytes;
     return true;
 }
