@@ -93,12 +93,14 @@ bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t c
                       uint32_t root, dba* addresses, uint8_t** records)
 {
     _db_error = 0;
+    if (count == 0 || count > kDbpMaxGroup)
+        return DbFail(kDbErrBadSlotOrSize);
     uint32_t bytes = reserve;
     for (uint32_t i = 0; i < count; ++i) {
         records[i] = nullptr;
         bytes += sizes[i];
     }
-    if (count == 0 || count > kDbpMaxGroup || bytes + 2 * count > kDbMaxRecord + 2)
+    if (bytes + 2 * count > kDbMaxRecord + 2)
         return DbFail(kDbErrBadSlotOrSize);
     uint32_t pageNumber = 0;
     uint16_t overhead = 0;
