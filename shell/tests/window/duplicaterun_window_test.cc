@@ -1,0 +1,104 @@
+// Duplicating a base in the program itself (run under xvfb-run; skipped
+// without a display), on the compiled test base with the program's
+// configuration (programrunkit.h), as a user does it: "Дублирование БД..."
+// chosen from the base window's "Действие" menu with the keys, a new name
+// and folder typed into the dialog, Enter. The duplication asks the
+// program to read its list of bases again while the dialog's own loop
+// still runs; the dialog then closes, and the new base is listed: a second
+// `orv` hands over the new base's address and its window opens, its tab
+// showing the new name. The program ends with status 0 on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include "platform/ui/uiapp.h"
+#include "platform/win/profile.h"
+#include "shell/tests/window/programrunkit.h"
+#include "shell/tests/window/shownwindows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long, so that its tab reaches far beyond where the first tab's name ends.
+constexpr char kNewName[] = "Copy of the help pages";
+constexpr char kNewFolder[] = "Copy";
+
+// The window tabs' row, below the menu and the toolbar.
+constexpr int kTabTop = 78;
+constexpr int kTabBottom = 100;
+
+bool Shown(const std::string& title)
+{
+    const std::vector<std::string> titles = shownwindows::Titles();
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
+
+// Whether the tabs' row shows letters further right than the sample base's
+// short name ("Help") reaches: a tab named kNewName.
+bool ShowsALongTabName(const wxImage& screen)
+{
+    return UiTestAnyPixel(screen, wxRect(140, kTabTop, 360, kTabBottom - kTabTop),
+                          [](int r, int g, int b) { return r + g + b < 240; });
+}
+
+class DuplicateRunTest : public programrun::Fixture {
+protected:
+    DuplicateRunTest() { m_shotPrefix = "duplicaterun_"; }
+};
+
+TEST_F(DuplicateRunTest, TheDialogClosesAndTheNewBaseIsListed)
+{
+    Start("");
+    const std::string main = UiText("Z9:Базы данных").utf8_string();
+    ASSERT_TRUE(WaitFor([&] { return Shown(main); }, 60))
+        << "no main window; the program " << (Running() ? "runs" : "ended") << ":\n"
+        << Log();
+    // The base window fills in after the main window shows.
+    UiTestRunFor(3000);
+    ASSERT_FALSE(ShowsALongTabName(UiTestShot("duplicaterun_start.png")));
+
+    // "Действие", then up from its first entry, round to its end: "Список
+    // БД...", "Экспорт БД...", "Дублирование БД...".
+    wxUIActionSimulator input;
+    for (int key : {WXK_F10, WXK_RIGHT, WXK_UP, WXK_UP, WXK_UP, WXK_RETURN}) {
+        input.Char(key);
+        UiTestRunFor(400);
+    }
+    const std::string dialog = UiText("Копирование БД").utf8_string();
+    ASSERT_TRUE(WaitFor([&] { return Shown(dialog); }, 30)) << "no duplicate dialog:\n" << Log();
+    // What a window manager does for a window that opens.
+    ASSERT_TRUE(shownwindows::Focus(dialog));
+    UiTestRunFor(300);
+    // The new name's text is selected; Tab selects the folder's.
+    input.Text(kNewName);
+    input.Char(WXK_TAB);
+    UiTestRunFor(200);
+    input.Text(kNewFolder);
+    UiTestRunFor(200);
+    input.Char(WXK_RETURN);
+
+    EXPECT_TRUE(WaitFor([&] { return !Shown(dialog); }, 60)) << "the dialog stays:\n" << Log();
+    ASSERT_TRUE(Running()) << Log();
+    const std::string newIni = (m_dir / "Database" / kNewFolder / "Copy.ini").string();
+    char id[64] = "";
+    GetPrivateProfileStringA("St\\Copy\\Copy", "DBID", "", id, sizeof id, newIni.c_str());
+    ASSERT_NE(id[0], '\0') << "no new base in " << newIni;
+    std::ifstream list(m_dir / "OrvDbLst.ini", std::ios::binary);
+    const std::string listed((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    EXPECT_NE(listed.find("[St,Database\\Copy\\Copy.ini]"), std::string::npos) << listed;
+
+    // The program knows the new base: its address opens its window.
+    EXPECT_EQ(StartSecond(std::string("OrvP://") + id + "/<PilotID>"), 0);
+    EXPECT_TRUE(WaitForScreen("listed", ShowsALongTabName, 30)) << "no window of the new base:\n" << Log();
+    EXPECT_EQ(Stop(), 0) << Log();
+}
+
+}  // namespace
