@@ -5,8 +5,8 @@
 // and folder typed into the dialog, Enter. The duplication asks the
 // program to read its list of bases again while the dialog's own loop
 // still runs; the dialog then closes, and the new base is listed: a second
-// `orv` hands over the new base's address and its window opens, its tab
-// showing the new name. The program ends with status 0 on SIGTERM.
+// `orv` hands over the new base's address and its window opens, the status
+// bar naming the new base. The program ends with status 0 on SIGTERM.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,13 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long, so that its tab reaches far beyond where the first tab's name ends.
+// Long, so that the status bar's "База документов: NAME" reaches far
+// beyond where it ends for the sample base ("Help").
 constexpr char kNewName[] = "Copy of the help pages";
 constexpr char kNewFolder[] = "Copy";
-
-// The window tabs' row, below the menu and the toolbar.
-constexpr int kTabTop = 78;
-constexpr int kTabBottom = 100;
 
 bool Shown(const std::string& title)
 {
@@ -41,11 +38,11 @@ bool Shown(const std::string& title)
     return std::find(titles.begin(), titles.end(), title) != titles.end();
 }
 
-// Whether the tabs' row shows letters further right than the sample base's
-// short name ("Help") reaches: a tab named kNewName.
-bool ShowsALongTabName(const wxImage& screen)
+// Whether the status bar (the main window fills the screen: its last
+// rows) names the active base by a name as long as kNewName.
+bool ShowsTheNewName(const wxImage& screen)
 {
-    return UiTestAnyPixel(screen, wxRect(140, kTabTop, 360, kTabBottom - kTabTop),
+    return UiTestAnyPixel(screen, wxRect(190, screen.GetHeight() - 22, 230, 16),
                           [](int r, int g, int b) { return r + g + b < 240; });
 }
 
@@ -63,7 +60,7 @@ TEST_F(DuplicateRunTest, TheDialogClosesAndTheNewBaseIsListed)
         << Log();
     // The base window fills in after the main window shows.
     UiTestRunFor(3000);
-    ASSERT_FALSE(ShowsALongTabName(UiTestShot("duplicaterun_start.png")));
+    ASSERT_FALSE(ShowsTheNewName(UiTestShot("duplicaterun_start.png")));
 
     // "Действие", then up from its first entry, round to its end: "Список
     // БД...", "Экспорт БД...", "Дублирование БД...".
@@ -97,7 +94,7 @@ TEST_F(DuplicateRunTest, TheDialogClosesAndTheNewBaseIsListed)
 
     // The program knows the new base: its address opens its window.
     EXPECT_EQ(StartSecond(std::string("OrvP://") + id + "/<PilotID>"), 0);
-    EXPECT_TRUE(WaitForScreen("listed", ShowsALongTabName, 30)) << "no window of the new base:\n" << Log();
+    EXPECT_TRUE(WaitForScreen("listed", ShowsTheNewName, 30)) << "no window of the new base:\n" << Log();
     EXPECT_EQ(Stop(), 0) << Log();
 }
 
