@@ -39,11 +39,25 @@ bool Shown(const std::string& title)
 }
 
 // Whether the status bar (the main window fills the screen: its last
-// rows) names the active base by a name as long as kNewName.
+// rows) shows letters between x and x + width: from 100 on, "База
+// документов: NAME" names the active base; from 190 on, by a name as long
+// as kNewName.
+bool StatusShowsText(const wxImage& screen, int x, int width)
+{
+    // Dark letters on the bar's light: the display's black alone is no text.
+    const wxRect band(x, screen.GetHeight() - 22, width, 16);
+    return UiTestAnyPixel(screen, band, [](int r, int g, int b) { return r + g + b > 600; }) &&
+           UiTestAnyPixel(screen, band, [](int r, int g, int b) { return r + g + b < 240; });
+}
+
+bool ShowsABase(const wxImage& screen)
+{
+    return StatusShowsText(screen, 100, 60);
+}
+
 bool ShowsTheNewName(const wxImage& screen)
 {
-    return UiTestAnyPixel(screen, wxRect(190, screen.GetHeight() - 22, 230, 16),
-                          [](int r, int g, int b) { return r + g + b < 240; });
+    return StatusShowsText(screen, 190, 230);
 }
 
 class DuplicateRunTest : public programrun::Fixture {
@@ -54,12 +68,10 @@ protected:
 TEST_F(DuplicateRunTest, TheDialogClosesAndTheNewBaseIsListed)
 {
     Start("");
-    const std::string main = UiText("Z9:Базы данных").utf8_string();
-    ASSERT_TRUE(WaitFor([&] { return Shown(main); }, 60))
-        << "no main window; the program " << (Running() ? "runs" : "ended") << ":\n"
+    ASSERT_TRUE(WaitForScreen("start", ShowsABase, 90))
+        << "no base window; the program " << (Running() ? "runs" : "ended") << ":\n"
         << Log();
-    // The base window fills in after the main window shows.
-    UiTestRunFor(3000);
+    UiTestRunFor(1000);
     ASSERT_FALSE(ShowsTheNewName(UiTestShot("duplicaterun_start.png")));
 
     // "Действие", then up from its first entry, round to its end: "Список
@@ -67,7 +79,7 @@ TEST_F(DuplicateRunTest, TheDialogClosesAndTheNewBaseIsListed)
     wxUIActionSimulator input;
     for (int key : {WXK_F10, WXK_RIGHT, WXK_UP, WXK_UP, WXK_UP, WXK_RETURN}) {
         input.Char(key);
-        UiTestRunFor(400);
+        UiTestRunFor(800);
     }
     const std::string dialog = UiText("Копирование БД").utf8_string();
     ASSERT_TRUE(WaitFor([&] { return Shown(dialog); }, 30)) << "no duplicate dialog:\n" << Log();
