@@ -29,6 +29,7 @@ constexpr char kAdm2Path[] = "Adm2Path";
 constexpr char kFormat1[] = "Ошибка формата (1)\r%s";
 constexpr char kFormat2[] = "Ошибка формата (2)\r%s";
 constexpr char kLockName[] = "\\~DbLock.flg";
+constexpr char kDbList[] = "\\OrvDbLst.ini";
 constexpr char kSetup[] = "Setup";
 constexpr char kStpSrc[] = "<StpSrc>";
 constexpr char kExeSection[] = "Db\\Comp\\Executables";
@@ -162,6 +163,16 @@ BOOL ClOrvDbCopy::Overlaps(const SPaths& paths) const
         }
     }
     return FALSE;
+}
+
+BOOL ClOrvDbCopy::DestinationReady(const SPaths& paths) const
+{
+    if (!OrvCheckDbList(paths.m_strDest + kDbList, m_hOwner))
+        return FALSE;
+    if (!m_bExport)
+        return TRUE;
+    const DWORD info = GetFileAttributesA(paths.m_strDest + "\\DbInfo");
+    return info != INVALID_FILE_ATTRIBUTES && (info & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 BOOL ClOrvDbCopy::WalkAll(const SPaths& paths, DWORD* total, BOOL copy)
@@ -302,7 +313,7 @@ BOOL ClOrvDbCopy::StoreSettings(const SOrvDbCopySettings& settings)
 BOOL ClOrvDbCopy::Run(const SOrvDbCopySettings& settings)
 {
     SPaths paths;
-    if (!ReadPaths(settings.m_strDest, &paths) || Overlaps(paths))
+    if (!ReadPaths(settings.m_strDest, &paths) || Overlaps(paths) || !DestinationReady(paths))
         return FALSE;
 
     DWORD total = 0;
@@ -330,7 +341,7 @@ BOOL ClOrvDbCopy::Run(const SOrvDbCopySettings& settings)
 
     CString include;
     if (!OrvPathRest(paths.m_strDstIni, paths.m_strDest, &include) ||
-        !OrvIncludeInDbList(paths.m_strDest + "\\OrvDbLst.ini", include.Mid(1), m_hOwner))
+        !OrvIncludeInDbList(paths.m_strDest + kDbList, include.Mid(1), m_hOwner))
         return FALSE;
     if (!m_bExport && !m_files.CopyOneFile(paths.m_strRoot + "\\OrvDbGrp.ini", paths.m_strDest + "\\OrvDbGrp.ini"))
         return FALSE;

@@ -15,6 +15,11 @@
 // folder, ini file, source folder and list file must lie strictly inside
 // S, and no folder that is written may be or lie inside a folder that is
 // read (or the reverse): otherwise nothing is written and the copy fails.
+// D must be an installation already: its "OrvDbLst.ini" must open for
+// update and, for an export, its "DbInfo" folder exist (a CD copy makes
+// its own). Both are checked before anything is written, so that a wrong
+// folder does not take a whole copy and then fail; a missing registry
+// shows "Ошибка открытия\rFile: %s\rError %d" first.
 //
 // While files are written the destination's data folder holds the
 // administrator's lock file "~DbLock.flg" (an exclusive lock, see
@@ -65,6 +70,7 @@ private:
     BOOL Run(const SOrvDbCopySettings& settings);
     BOOL ReadPaths(const CString& dest, SPaths* paths);
     BOOL Overlaps(const SPaths& paths) const;
+    BOOL DestinationReady(const SPaths& paths) const;
     BOOL WalkAll(const SPaths& paths, DWORD* total, BOOL copy);
     BOOL MakeFolders(const SPaths& paths);
     BOOL MakeCdFiles(const SPaths& paths, const SOrvDbCopySettings& settings);

@@ -71,7 +71,15 @@ HRESULT ClOrvFindQueryFiles::WriteResultSet(LPCSTR address, const ClDocIdArr& id
     ISrvIniData* ini = base->GetIni();
     IniSectionGuard guard(ini);
     ClOrvResultSetBinding binding(&m_selection);
-    if (FAILED(base->SelectOwnSection()) || FAILED(binding.Create(ini, held.get())))
+    if (FAILED(base->SelectOwnSection()))
+        return E_FAIL;
+    // The address is for an outside caller, which has no macros to expand
+    // it with: it gets the address the program itself opens. One that
+    // cannot be expanded is written as it stands, so the results still go.
+    CString expanded;
+    if (ini->Substitute(file.m_strAddress, &expanded) == S_OK)
+        file.m_strAddress = expanded;
+    if (FAILED(binding.Create(ini, held.get())))
         return E_FAIL;
     return OrvWriteResultSet(file, ids, &binding, std::time(nullptr));
 }

@@ -2,8 +2,10 @@
 // file's text is read and made in orvvisitlogtext.cc.
 #include "shell/orvvisitlog.h"
 
+#include "base/comhelp.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/orvparam.h"
+#include "common/model/storagemaster.h"
 #include "shell/guilogfile.h"
 #include "shell/guitemplates.h"
 
@@ -18,6 +20,14 @@ bool XmlCarries(LPCSTR text)
             return false;
     }
     return true;
+}
+
+// The key of a base id: the form the program writes GUIDs in.
+CString BaseIdKey(LPCSTR dbid)
+{
+    CString key = dbid;
+    key.MakeUpper();
+    return key;
 }
 
 }  // namespace
@@ -49,7 +59,7 @@ ClOrvVisitLog::ClBaseRecord* ClOrvVisitLog::Record(LPCSTR title, LPCSTR dbid)
     ClBaseMap*& bases = m_titles[title];
     if (bases == nullptr)
         bases = new ClBaseMap;
-    ClBaseRecord*& record = (*bases)[dbid];
+    ClBaseRecord*& record = (*bases)[BaseIdKey(dbid)];
     if (record == nullptr)
         record = new ClBaseRecord;
     return record;
@@ -59,9 +69,22 @@ const ClOrvVisitLog::ClBaseRecord* ClOrvVisitLog::Find(LPCSTR title, LPCSTR dbid
 {
     ClBaseMap* bases = nullptr;
     ClBaseRecord* record = nullptr;
-    if (!m_titles.Lookup(title, bases) || !bases->Lookup(dbid, record))
+    if (!m_titles.Lookup(title, bases) || !bases->Lookup(BaseIdKey(dbid), record))
         return nullptr;
     return record;
+}
+
+const ClNfDataBase* ClOrvVisitLog::KnownBase(ClNfStorageMaster* master, LPCSTR dbid)
+{
+    GUID guid = GUID_NULL;
+    if (master == nullptr || dbid == nullptr || *dbid == '\0' || FAILED(SrvChartoCLSID(dbid, &guid)))
+        return nullptr;
+    return master->GetDbFromGuid(guid);
+}
+
+void ClOrvVisitLog::AddCount(DWORD* count, DWORD more)
+{
+    *count = *count > 0xFFFFFFFFu - more ? 0xFFFFFFFFu : *count + more;
 }
 
 void ClOrvVisitLog::AddVisit(LPCSTR title, LPCSTR dbid, LPCSTR name, LPCSTR path)
@@ -73,10 +96,7 @@ void ClOrvVisitLog::AddVisit(LPCSTR title, LPCSTR dbid, LPCSTR name, LPCSTR path
     ClBaseRecord* record = Record(title, dbid);
     if (*name != '\0')
         record->m_strName = name;
-    DWORD& count = record->m_docs[path];
-    // A count that has reached the top stays there rather than wrap to 0.
-    if (count != 0xFFFFFFFFu)
-        ++count;
+    AddCount(&record->m_docs[path], 1);
 }
 
 DWORD ClOrvVisitLog::GetCount(LPCSTR title, LPCSTR dbid, LPCSTR path) const
@@ -99,7 +119,8 @@ void ClOrvVisitLog::RecordVisit(const ClOrvParam* param)
     GUID type = GUID_NULL;
     if (!m_bStarted || param == nullptr || param->GetObjID(&type) == nullptr || type != TypeID_TextDoc)
         return;
-    const ClNfDataBase* base = param->m_pDb;
+    const ClNfDataBase* base =
+        param->m_pDb != nullptr ? param->m_pDb : KnownBase(ClOrvParam::GetSMaster(), param->m_strNameSpace);
     AddVisit(base != nullptr ? base->m_strCdTitle.GetString() : "", param->m_strNameSpace,
              base != nullptr ? base->GetName() : "", param->m_strPath);
 }

@@ -8,6 +8,13 @@
 // base id (the address's name space) -> base record (the base's name and
 // document path -> count, a positive number).
 //
+// A document has one key however its window was opened: the base id is
+// kept in upper case (the parser lower-cases an address typed by hand,
+// a list writes the id as the program writes GUIDs), and a base the
+// storage master knows by that id gives its own title (an address typed by
+// hand has no base bound). Entries of an older file that filed one
+// document under two keys are added up when read.
+//
 // The file, in Windows-1251, one tag a line ended by CR LF, two blanks of
 // indentation per level:
 //   <?xml version="1.0" encoding="windows-1251"?>
@@ -25,8 +32,9 @@
 // Reading: the root must be "log" (any case); the elements at each level
 // are taken whatever their names, nodes that are no elements (comments,
 // texts) are passed over; a missing or 0 "cnt" (integer notation) is
-// skipped; a count read replaces one read before for the same keys; a base
-// the storage master knows by its id gets its current name. An existing
+// skipped; a count read replaces one read before for the same keys as
+// written; a base the storage master knows by its id gets its current
+// name and title. An existing
 // file that is no log starts the log empty and is kept beside the new log
 // as NAME + ".bak" (see "shell/guilogfile.h"). GUI thread only.
 #pragma once
@@ -37,6 +45,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/win/types.h"
 
+class ClNfDataBase;
 class ClNfStorageMaster;
 class ClOrvParam;
 
@@ -52,7 +61,8 @@ public:
     void Start(LPCSTR logFile, ClNfStorageMaster* master);
     // Counts a document window opened for param, while started: only an
     // address of a document window (TypeID_TextDoc) with a base id or a
-    // path; title and name come from the bound base.
+    // path; title and name come from the bound base, else from the base
+    // the parameters' storage master knows by the id.
     void RecordVisit(const ClOrvParam* param);
     // Writes the whole log (a stylesheet line unless styleSheet is null or
     // empty) and stops counting; FALSE when the file was not written.
@@ -65,12 +75,14 @@ public:
     BOOL Load(const char* bytes, size_t size, ClNfStorageMaster* master);
     // The bytes of the file.
     std::string GetText(LPCSTR styleSheet) const;
-    // One visit by its keys; nothing when both dbid and path are empty or
-    // a key holds a control character that XML cannot carry.
+    // One visit by its keys (dbid in any case); nothing when both dbid and
+    // path are empty or a key holds a control character that XML cannot
+    // carry.
     void AddVisit(LPCSTR title, LPCSTR dbid, LPCSTR name, LPCSTR path);
-    // The count kept for the keys; 0 when none.
+    // The count kept for the keys (dbid in any case); 0 when none.
     DWORD GetCount(LPCSTR title, LPCSTR dbid, LPCSTR path) const;
-    // The name kept for a base id under a title; null when none.
+    // The name kept for a base id (in any case) under a title; null when
+    // none.
     LPCSTR GetName(LPCSTR title, LPCSTR dbid) const;
     void RemoveAll();
 
@@ -82,9 +94,13 @@ private:
     };
     typedef CMap<CString, LPCSTR, ClBaseRecord*, ClBaseRecord*> ClBaseMap;
 
-    // The record of the keys, made when missing.
+    // The record of the keys (dbid kept in upper case), made when missing.
     ClBaseRecord* Record(LPCSTR title, LPCSTR dbid);
     const ClBaseRecord* Find(LPCSTR title, LPCSTR dbid) const;
+    // The base master (may be null) knows by the id text; null when none.
+    static const ClNfDataBase* KnownBase(ClNfStorageMaster* master, LPCSTR dbid);
+    // count plus more, stopping at the top rather than wrap to 0.
+    static void AddCount(DWORD* count, DWORD more);
 
     CMap<CString, LPCSTR, ClBaseMap*, ClBaseMap*> m_titles;
     BOOL m_bStarted = FALSE;

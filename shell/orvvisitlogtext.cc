@@ -2,12 +2,13 @@
 // helpers and written by our own writer, so that its bytes are exactly the
 // log's layout (see orvvisitlog.h).
 #include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 
-#include "base/comhelp.h"
 #include "classlib/services/sfcxml.h"
 #include "classlib/services/strlists.h"
 #include "common/model/nfdatabase.h"
-#include "common/model/storagemaster.h"
 #include "shell/orvvisitlog.h"
 
 namespace {
@@ -50,15 +51,12 @@ CString Attribute(IXMLDOMNode* node, const char* name, bool* present = nullptr)
     return value;
 }
 
-// The base's current name when master knows the id; else written.
-CString CurrentName(ClNfStorageMaster* master, const CString& dbid, const CString& written)
-{
-    GUID guid = GUID_NULL;
-    if (master == nullptr || FAILED(SrvChartoCLSID(dbid, &guid)))
-        return written;
-    const ClNfDataBase* base = master->GetDbFromGuid(guid);
-    return base != nullptr ? CString(base->GetName()) : written;
-}
+// A document's entry as the file writes it: title, base id, path.
+using SWrittenKey = std::tuple<std::string, std::string, std::string>;
+struct SWrittenEntry {
+    DWORD m_dwCount = 0;
+    CString m_strName;  // the "name" of its "db"
+};
 
 // text with the characters that would end or change an attribute value
 // (or the stylesheet instruction's pseudo-attribute) written as references.
@@ -109,25 +107,33 @@ BOOL ClOrvVisitLog::Load(const char* bytes, size_t size, ClNfStorageMaster* mast
     const bool isLog = document->get_documentElement(&root) == S_OK && root != nullptr &&
                        SUCCEEDED(SfcXmlGetNodeName(root, &rootName)) && rootName.CompareNoCase("log") == 0;
     if (isLog) {
+        std::map<SWrittenKey, SWrittenEntry> entries;
         ForEachElement(root, [&](IXMLDOMNode* cd) {
             const CString title = Attribute(cd, "title");
             ForEachElement(cd, [&](IXMLDOMNode* db) {
                 const CString dbid = Attribute(db, "dbid");
-                const CString name = CurrentName(master, dbid, Attribute(db, "name"));
+                const CString name = Attribute(db, "name");
                 ForEachElement(db, [&](IXMLDOMNode* doc) {
                     bool present = false;
                     const CString path = Attribute(doc, "path");
                     const CString written = Attribute(doc, "cnt", &present);
                     const DWORD count = present ? SfcReadNumber(written) : 0;
-                    if (count == 0)
-                        return;
-                    ClBaseRecord* record = Record(title, dbid);
-                    if (!name.IsEmpty())
-                        record->m_strName = name;
-                    record->m_docs[path] = count;
+                    if (count != 0)
+                        entries[{title.GetString(), dbid.GetString(), path.GetString()}] = {count, name};
                 });
             });
         });
+        // Each under its document's one key; a known base gives its current
+        // title and name.
+        for (const auto& [key, entry] : entries) {
+            const auto& [title, dbid, path] = key;
+            const ClNfDataBase* base = KnownBase(master, dbid.c_str());
+            ClBaseRecord* record = Record(base != nullptr ? base->m_strCdTitle.GetString() : title.c_str(), dbid.c_str());
+            const CString name = base != nullptr ? CString(base->GetName()) : entry.m_strName;
+            if (!name.IsEmpty())
+                record->m_strName = name;
+            AddCount(&record->m_docs[path.c_str()], entry.m_dwCount);
+        }
     }
     if (root != nullptr)
         root->Release();

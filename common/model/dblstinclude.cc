@@ -23,6 +23,27 @@ HANDLE OpenForUpdate(LPCSTR file)
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The registry file opened for update; one that cannot be opened is made
+// writable and tried once more. INVALID_HANDLE_VALUE with the open's error.
+HANDLE OpenListForUpdate(LPCSTR listFile)
+{
+    HANDLE file = OpenForUpdate(listFile);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD attributes = GetFileAttributesA(listFile);
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesA(listFile, attributes & ~FILE_ATTRIBUTE_READONLY);
+        file = OpenForUpdate(listFile);
+    }
+    return file;
+}
+
+void ShowOpenFailed(LPCSTR listFile, DWORD error, HWND owner)
+{
+    CString text;
+    text.Format(kOrvOpenFailed, listFile, static_cast<int>(error));
+    SfcMessageBox(owner, text, nullptr, MB_ICONERROR);
+}
+
 // The whole file, up to the size an ini file may have.
 BOOL ReadAll(HANDLE file, std::string* text)
 {
@@ -68,13 +89,7 @@ BOOL OrvDbListHasInclude(const char* begin, const char* end, LPCSTR name)
 BOOL OrvAddDbListInclude(LPCSTR listFile, LPCSTR name, DWORD* openError)
 {
     *openError = 0;
-    HANDLE file = OpenForUpdate(listFile);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD attributes = GetFileAttributesA(listFile);
-        if (attributes != INVALID_FILE_ATTRIBUTES)
-            SetFileAttributesA(listFile, attributes & ~FILE_ATTRIBUTE_READONLY);
-        file = OpenForUpdate(listFile);
-    }
+    HANDLE file = OpenListForUpdate(listFile);
     if (file == INVALID_HANDLE_VALUE) {
         *openError = GetLastError();
         return FALSE;
@@ -99,12 +114,20 @@ BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner)
     DWORD openError = 0;
     if (OrvAddDbListInclude(listFile, name, &openError))
         return TRUE;
-    if (openError != 0) {
-        CString text;
-        text.Format(kOrvOpenFailed, listFile, static_cast<int>(openError));
-        SfcMessageBox(owner, text, nullptr, MB_ICONERROR);
-    }
+    if (openError != 0)
+        ShowOpenFailed(listFile, openError, owner);
     return FALSE;
+}
+
+BOOL OrvCheckDbList(LPCSTR listFile, HWND owner)
+{
+    HANDLE file = OpenListForUpdate(listFile);
+    if (file == INVALID_HANDLE_VALUE) {
+        ShowOpenFailed(listFile, GetLastError(), owner);
+        return FALSE;
+    }
+    CloseHandle(file);
+    return TRUE;
 }
 
 BOOL OrvRecordLatestVersion(LPCSTR versionsIni, const GUID& id, DWORD version, LPCSTR listName)

@@ -35,6 +35,12 @@ BOOL OrvAddDbListInclude(LPCSTR listFile, LPCSTR name, DWORD* openError);
 // before the FALSE.
 BOOL OrvIncludeInDbList(LPCSTR listFile, LPCSTR name, HWND owner);
 
+// Whether the registry file opens for update as OrvIncludeInDbList opens it
+// (made writable when it is not), for a dialog that checks its destination
+// before it writes anything: one that cannot be opened shows the same
+// message before the FALSE. Nothing is written into the file.
+BOOL OrvCheckDbList(LPCSTR listFile, HWND owner);
+
 // In the version list versionsIni (a Windows path), section
 // "LatestVersions": key the braced id, value "<version>,,<listName>.lst".
 // FALSE when the id cannot be written as text or the file not written.

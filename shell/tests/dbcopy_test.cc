@@ -166,7 +166,18 @@ TEST_F(DbCopyTest, RefusalsWriteNothing)
         std::string m_keys;  // empty: the good ones
         std::string m_dest;
         BOOL m_export;
+        std::string m_first;  // the message shown before the copy-failed one; empty: none
     };
+    // Folders that are no installation to copy into: one without its base
+    // registry, one without its info folder (each with the folder an
+    // export's list file goes to).
+    const fs::path bare = m_dir / "bare";
+    const fs::path infoOnly = m_dir / "infoonly";
+    fs::create_directories(bare);
+    fs::create_directories(infoOnly / "DbInfo");
+    fs::create_directories(infoOnly / "Lists");
+    fs::create_directories(m_dst / "Lists");
+    const std::string openFailed = "Ошибка открытия\rFile: ";
     const Case cases[] = {
         {"destination inside the source", "", s + "\\Database\\Db\\Cd", FALSE},
         {"destination is the source", "", s, FALSE},
@@ -177,6 +188,11 @@ TEST_F(DbCopyTest, RefusalsWriteNothing)
         {"no list file for an export", "SrcRootDir = " + s + "\nDbRootPath = " + s + "\\Database\\Db\nDbIni = " + s +
                                            "\\Database\\Db\\Db.ini\nSrcPath = " + s + "\\Sources\\Db\n",
          Win(m_dst), TRUE},
+        {"a CD copy into a folder without its base registry", "", Win(bare), FALSE,
+         openFailed + Win(bare / "OrvDbLst.ini") + "\rError 2"},
+        {"an export into a folder without its base registry", "", Win(infoOnly), TRUE,
+         openFailed + Win(infoOnly / "OrvDbLst.ini") + "\rError 2"},
+        {"an export into a folder without its info folder", "", Win(m_dst), TRUE},
     };
     MakeBase();
     const std::vector<std::string> before = Listed(m_dir);
@@ -187,9 +203,16 @@ TEST_F(DbCopyTest, RefusalsWriteNothing)
         settings.m_strDest = c.m_dest.c_str();
         EXPECT_FALSE(copy.Copy(settings)) << c.m_what;
         EXPECT_EQ(Listed(m_dir), before) << c.m_what;
-        ASSERT_EQ(m_boxes.m_calls.size(), 1u) << c.m_what;
-        EXPECT_EQ(m_boxes.m_calls[0].m_text, "Ошибка !!!\rБаза данных не скопирована.");
-        EXPECT_EQ(m_boxes.m_calls[0].m_type, MB_ICONERROR);
+        std::vector<std::string> shown;
+        for (const auto& call : m_boxes.m_calls) {
+            shown.push_back(call.m_text);
+            EXPECT_EQ(call.m_type, MB_ICONERROR) << c.m_what;
+        }
+        std::vector<std::string> expected;
+        if (!c.m_first.empty())
+            expected.push_back(c.m_first);
+        expected.push_back("Ошибка !!!\rБаза данных не скопирована.");
+        EXPECT_EQ(shown, expected) << c.m_what;
         m_boxes.m_calls.clear();
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "common/model/nfdatabase.h"
 #include "platform/win/testenv.h"
@@ -280,6 +281,79 @@ TEST_F(VisitLogTest, ABaseOfTheConfigurationGivesTitleAndNameAndItsCurrentName)
     ClOrvVisitLog* back = ReadBack();
     EXPECT_EQ(back->GetCount("Title 1", BaseId(1).c_str(), "old"), 3u);
     EXPECT_EQ(back->GetCount("Title 1", BaseId(1).c_str(), "new"), 1u);
+}
+
+// However a document window was opened, from a list (its base bound, the
+// id as the program writes it) or by an address typed by hand (lower-cased
+// when parsed, no base bound), the document has one key: the base id in
+// upper case under the title of the base the program knows by that id.
+// Old files that filed one document under two keys still read: their
+// counts are added.
+TEST_F(VisitLogTest, ADocumentOpenedByAddressOrFromAListHasOneKey)
+{
+    const std::string id = "{ABCDEF01-0000-0000-0000-00000000000A}";
+    const std::string unknown = "{ABCDEF02-0000-0000-0000-00000000000B}";
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+        return text;
+    };
+    WriteConfiguration("", 0,
+                       "\n[Root\\Storages\\St]\nCLSID = {3C5D2A41-7E0B-4F19-A6C2-5B8E1D04F7A3},"
+                       "<CommonComponentPath>\\OrvStore.dll\nName = Storage\n[Root\\Storages\\St\\Base]\n"
+                       "DBName = Base\nDBID = " +
+                           id + "\nDbRootPath = <MainDir>/Bases/1\nCDRomTitle = Disc\n");
+    Start();
+    ClNfStorageMaster* master = GuiApp().StorageMaster();
+    GUID guid = GUID_NULL;
+    ASSERT_EQ(SrvChartoCLSID(id.c_str(), &guid), S_OK);
+    ClNfDataBase* base = master->GetDbFromGuid(guid);
+    ASSERT_NE(base, nullptr);
+    // A log of the entries (title, base id, cnt) of document "p".
+    const auto oldLog = [](const std::vector<std::tuple<std::string, std::string, int>>& entries) {
+        std::string text = std::string(kDeclaration) + "<log ver=\"1.0\">";
+        for (const auto& [title, dbid, count] : entries)
+            text += "<cd title=\"" + title + "\"><db dbid=\"" + dbid + "\" name=\"\"><doc path=\"p\" cnt=\"" +
+                    std::to_string(count) + "\"/></db></cd>";
+        return text + "</log>";
+    };
+
+    const struct {
+        const char* what;
+        std::string old;  // "": no file
+        int fromList;
+        int byAddress;
+        std::string addressId;  // the base id typed in the address
+        std::string title;      // the one key afterwards
+        std::string dbid;
+        DWORD count;
+    } cases[] = {
+        {"opened by address and from a list", "", 1, 1, lower(id), "Disc", id, 2},
+        {"opened by address only", "", 0, 2, lower(id), "Disc", id, 2},
+        {"a base the program does not know", "", 0, 2, lower(unknown), "", unknown, 2},
+        {"an old entry filed by address", oldLog({{"", lower(id), 2}}), 1, 0, "", "Disc", id, 3},
+        {"an old file with both keys", oldLog({{"", lower(id), 2}, {"Disc", id, 3}}), 0, 0, "", "Disc", id, 5},
+    };
+    for (const auto& c : cases) {
+        fs::remove(LogPath());
+        if (!c.old.empty())
+            WriteFile(LogPath(), c.old);
+        m_log.Start(LogPath().c_str(), master);
+        const ClOrvParam listed = Param(id, TypeID_TextDoc, "p", base);
+        const ClOrvParam typed = Param(c.addressId, TypeID_TextDoc, "p");
+        for (int i = 0; i < c.fromList; ++i)
+            m_log.RecordVisit(&listed);
+        for (int i = 0; i < c.byAddress; ++i)
+            m_log.RecordVisit(&typed);
+        ASSERT_TRUE(m_log.Write(LogPath().c_str(), nullptr)) << c.what;
+        const std::string text = ReadFile(LogPath());
+        size_t bases = 0;
+        for (size_t at = text.find("<db "); at != std::string::npos; at = text.find("<db ", at + 1))
+            ++bases;
+        EXPECT_EQ(bases, 1u) << c.what << "\n" << text;
+        EXPECT_NE(text.find("<cd title=\"" + c.title + "\">\r\n    <db dbid=\"" + c.dbid + "\""), std::string::npos)
+            << c.what << "\n" << text;
+        EXPECT_EQ(ReadBack()->GetCount(c.title.c_str(), c.dbid.c_str(), "p"), c.count) << c.what;
+    }
 }
 
 TEST_F(VisitLogTest, ACommentOrTextBetweenElementsDropsNothing)

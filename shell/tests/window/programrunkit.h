@@ -71,11 +71,32 @@ protected:
     // the program asks for a base), in a runtime folder of its own
     // (XDG_RUNTIME_DIR), so that no other instance of the same user takes
     // its start over.
-    void Start(const std::string& address)
+    void Start(const std::string& address) { ASSERT_NO_FATAL_FAILURE(Spawn(address, "orv.log", &m_pid)); }
+    // A second orv started on address, as a user starts one while the
+    // program runs: it hands the address to the running program and ends.
+    // Its exit status, or -1 when it did not end within seconds.
+    int StartSecond(const std::string& address, int seconds = 30)
+    {
+        pid_t second = 0;
+        Spawn(address, "orv-second.log", &second);
+        int status = 0;
+        for (int tenth = 0; second > 0 && tenth < seconds * 10; ++tenth) {
+            if (::waitpid(second, &status, WNOHANG) == second)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            UiTestRunFor(100);
+        }
+        if (second > 0) {
+            ::kill(second, SIGKILL);
+            ::waitpid(second, &status, 0);
+        }
+        return -1;
+    }
+    // orv on address (none when empty) with its output in logName.
+    void Spawn(const std::string& address, const char* logName, pid_t* pid)
     {
         const std::string program = (BinDir() / "orv").string();
         const std::string start = (m_dir / "OrvStart.ini").string();
-        const std::string log = (m_dir / "orv.log").string();
+        const std::string log = (m_dir / logName).string();
         fs::create_directories(m_dir / "run");
         std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + (m_dir / "run").string()};
         for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -95,7 +116,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
+        ASSERT_EQ(posix_spawn(pid, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
     bool Running() { return m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == 0; }

@@ -61,6 +61,24 @@ std::vector<std::pair<std::string, std::string>> ReadResults(const fs::path& fil
     return results;
 }
 
+// The "url" of a result-set file's root; "(none)" without one.
+std::string ResultSetUrl(const fs::path& file)
+{
+    std::string url = "(none)";
+    IXMLDOMDocument* document = nullptr;
+    if (FAILED(SfcXmlLoadFromFile(&document, file.string().c_str())) || document == nullptr)
+        return url;
+    IXMLDOMElement* root = nullptr;
+    CString value;
+    if (document->get_documentElement(&root) == S_OK && root != nullptr) {
+        if (SfcXmlGetNodeAttr(root, "url", &value) == S_OK)
+            url = value.GetString();
+        root->Release();
+    }
+    document->Release();
+    return url;
+}
+
 class QueryFileRunTest : public programrun::Fixture {};
 
 TEST_F(QueryFileRunTest, AHiddenAutomaticSearchWritesTheResultSetAndShowsNoWindow)
@@ -86,6 +104,13 @@ TEST_F(QueryFileRunTest, AHiddenAutomaticSearchWritesTheResultSetAndShowsNoWindo
     std::transform(upperId.begin(), upperId.end(), upperId.begin(), ::toupper);
     for (const std::string& url : urls)
         EXPECT_EQ(url.rfind("orvp://" + upperId + "::|0x", 0), 0u) << url;
+    // The stored search's folder as an outside caller can open it, with no
+    // macro left: the configuration's pilot and the query history's tab
+    // (the base id as the caller's address gave it).
+    const std::string url = ResultSetUrl(m_dir / "result.xml");
+    std::string upperUrl = url;
+    std::transform(upperUrl.begin(), upperUrl.end(), upperUrl.begin(), ::toupper);
+    EXPECT_EQ(upperUrl.rfind("ORVP://" + upperId + "/{E6D699A0-0A2B-11D4-9346-00605203251D}/2::0X", 0), 0u) << url;
     EXPECT_EQ(Stop(), 0) << Log();
 }
 

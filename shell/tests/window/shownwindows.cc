@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <utility>
+
 namespace shownwindows {
 
 namespace {
@@ -31,7 +33,7 @@ std::string TitleOf(Display* display, Window window)
     return title;
 }
 
-void Collect(Display* display, Window window, int depth, std::vector<std::string>* titles)
+void Collect(Display* display, Window window, int depth, std::vector<std::pair<Window, std::string>>* shown)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -43,10 +45,10 @@ void Collect(Display* display, Window window, int depth, std::vector<std::string
         if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
         if (std::string title = TitleOf(display, children[i]); !title.empty())
-            titles->push_back(std::move(title));
+            shown->emplace_back(children[i], std::move(title));
         // A window manager's frame holds the program's window.
         if (depth > 0)
-            Collect(display, children[i], depth - 1, titles);
+            Collect(display, children[i], depth - 1, shown);
     }
     if (children != nullptr)
         XFree(children);
@@ -60,9 +62,32 @@ std::vector<std::string> Titles()
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return titles;
-    Collect(display, DefaultRootWindow(display), 1, &titles);
+    std::vector<std::pair<Window, std::string>> shown;
+    Collect(display, DefaultRootWindow(display), 1, &shown);
+    for (auto& window : shown)
+        titles.push_back(std::move(window.second));
     XCloseDisplay(display);
     return titles;
+}
+
+bool Focus(const std::string& title)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    std::vector<std::pair<Window, std::string>> shown;
+    Collect(display, DefaultRootWindow(display), 1, &shown);
+    bool found = false;
+    for (const auto& [window, name] : shown) {
+        if (name == title) {
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            XSync(display, False);
+            found = true;
+            break;
+        }
+    }
+    XCloseDisplay(display);
+    return found;
 }
 
 }  // namespace shownwindows
