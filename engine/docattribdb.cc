@@ -188,7 +188,14 @@ ClDocIdArr* DOC_ATTRIBUTES_DB::CreateAllDocsArray()
         }
         ids->Add(id);
     }
-    std::sort(ids->GetData(), ids->GetData() + ids->GetSize());
+    // A walk that failed leaves its error to the caller; the lookups would
+    // clear it.
+    ClDocId* begin = ids->GetData();
+    ClDocId* end = begin + ids->GetSize();
+    if (!IsError())
+        end = std::remove_if(begin, end, [this](ClDocId id) { return !HoldsDocument(id); });
+    ids->SetSize(end - begin);
+    std::sort(begin, end);
     return ids;
 }
 
@@ -225,10 +232,16 @@ bool DOC_ATTRIBUTES_DB::DocIdListAgrees(const std::string& bytes, const ClDocIdA
     else if (records != static_cast<uint32_t>(ids.GetSize()))
         return false;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
-        if (GetDb()->FindDocKey(ids[i]) != 0)
+        if (!HoldsDocument(ids[i]))
             return false;
     }
     return true;
+}
+
+bool DOC_ATTRIBUTES_DB::HoldsDocument(ClDocId id)
+{
+    const ClDocId main(id.GetArtId(), id.GetRefineFieldId());
+    return GetDb()->FindDocKey(id) == 0 && (main == id || GetDb()->FindDocKey(main) == 0);
 }
 
 int DOC_ATTRIBUTES_DB::SaveAllDocsArray()

@@ -82,6 +82,12 @@ private:
     // record counts records (fewer means hidden documents or a lost part:
     // only the records can tell), each naming a record.
     bool DocIdListAgrees(const std::string& bytes, const ClDocIdArr& ids);
+    // Whether the store finds the document an id names, as every reader of
+    // the list asks for it: its own record by the key, and the record of
+    // its field with sub-position 0, where its values live. A damaged store
+    // can hold records its key index does not find, or a sub-position
+    // record without its document's record; the list names neither.
+    bool HoldsDocument(ClDocId id);
     bool ReadSortFile(int typeId);
     DOC_ATTRIB_RECORD* Record();
     void InitMembers();

@@ -164,6 +164,39 @@ TEST_F(AttribStoreTest, AListThatDisagreesWithTheRecordsIsBuiltAgainFromThem)
     std::remove((m_folder.Path() + "Docid.dat").c_str());
 }
 
+TEST_F(AttribStoreTest, AListNamesNoSubPositionRecordWithoutItsDocument)
+{
+    // A damaged store: the record of (2, 0x1FFFF) stands without the
+    // document's own record (2, 0x10000), where every reader of the list
+    // looks for its values; (3, 0xFFFF) has its document (3, 0).
+    ASSERT_TRUE(Open(ACC_OPEN_EDIT, true));
+    for (const ClDocId doc : {ClDocId(1, 0), ClDocId(2, 0x1FFFF), ClDocId(3, 0), ClDocId(3, 0xFFFF)})
+        ASSERT_NE(m_store->CreateDoc(doc), 0u);
+    Close();
+    const std::vector<ClDocId> held{ClDocId(1, 0), ClDocId(3, 0), ClDocId(3, 0xFFFF)};
+    const struct {
+        const char* m_name;
+        std::string m_bytes;
+    } lists[] = {
+        {"built from the records", ""},
+        {"read naming it", Entries({1, 0, 2, 0x1FFFF, 3, 0, 3, 0xFFFF})},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.m_name);
+        if (list.m_bytes.empty())
+            std::remove((m_folder.Path() + "Docid.dat").c_str());
+        else
+            attribtest::WriteFile(m_folder, "Docid.dat", list.m_bytes);
+        ASSERT_TRUE(Open());
+        const ClDocIdArr* ids = m_store->GetAllDocsArray();
+        ASSERT_NE(ids, nullptr);
+        EXPECT_EQ(std::vector<ClDocId>(ids->GetData(), ids->GetData() + ids->GetSize()), held);
+        for (const ClDocId id : held)
+            EXPECT_NE(m_store->GetHandlDoc(id), 0u);
+        Close();
+    }
+}
+
 // The checker's pass over an attributes store: its plain files when they
 // are there, and the counts of its values.
 TEST_F(AttribStoreTest, CheckerJudgesTheListSortFilesAndValues)
