@@ -11,8 +11,6 @@
 namespace {
 
 constexpr uint16_t kFldrSetTitleFailed = 7039;
-constexpr uint16_t kFldrBadTitle = 7041;
-constexpr uint16_t kFldrEmptyStore = 7042;
 constexpr uint16_t kFldrBadDocument = 7060;
 constexpr uint16_t kFldrNotOpen = 7068;
 constexpr uint16_t kFldrReadTitle = 7069;

@@ -12,14 +12,13 @@
 
 namespace {
 
-constexpr int32_t kFldrAttrDate = 2;
 constexpr uint16_t kFldrGetDate = 7422;
 // A store's compound file is rewritten on close when it is longer than
 // this and its streams fill less than this share of it.
 constexpr ULONG kCompactMinimumLength = 2000000;
 constexpr ULONG kCompactPercentage = 50;
 
-char g_dateText[64];
+char g_folderDateText[64];
 
 }  // namespace
 
@@ -103,7 +102,7 @@ const char* DB_PORTFOLIO::GetFldrText(uint32_t folder, int32_t kind)
     if (kind != kFldrAttrDate)
         return DB_FOLDER::GetFldrText(folder, kind);
     const uint32_t date = GetFolderDate(folder);
-    if (IsError() || !FldrFormatDate(date, g_dateText))
-        g_dateText[0] = 0;
-    return g_dateText;
+    if (IsError() || !FldrFormatDate(date, g_folderDateText))
+        g_folderDateText[0] = 0;
+    return g_folderDateText;
 }

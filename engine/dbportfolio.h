@@ -19,6 +19,9 @@
 #include "engine/dbfolder.h"
 #include "engine/portfoliodb.h"
 
+// GetFldrText's kind of a folder's date.
+constexpr int32_t kFldrAttrDate = 2;
+
 class DB_PORTFOLIO : public DB_FOLDER {
 public:
     DB_PORTFOLIO() = default;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint16_t kFldrParamTooLong = 7052;
 constexpr uint16_t kFldrQueryRead = 7442;
-constexpr int32_t kFldrAttrDate = 2;
 
 // A name of the field's 128 characters, or "<" a date ">".
 char g_nameText[160];

@@ -10,8 +10,13 @@ class DB_DATA_BASE;
 
 constexpr uint16_t kFldrErrorModule = 7000;
 // The codes several stores share.
-constexpr uint16_t kFldrNotOpenDb = 7026;  // the store's database is not open
-constexpr uint16_t kFldrGlossOpen = 7461;  // a document's glossary cannot be opened
+constexpr uint16_t kFldrNotOpenDb = 7026;   // the store's database is not open
+constexpr uint16_t kFldrGlossOpen = 7461;   // a document's glossary cannot be opened
+constexpr uint16_t kFldrBadTitle = 7041;    // the title (root) name is not to be trusted
+constexpr uint16_t kFldrEmptyStore = 7042;  // the store's database is empty
+// The record database's answer to a value another record holds in a
+// unique index, which the folder stores' indexes tell apart.
+constexpr uint16_t kDuplicateKey = 411;
 
 // Records code with the given text, or the table's text when text is null;
 // answers what SetError answers (0 for code 0 and while errors are

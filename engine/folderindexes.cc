@@ -16,7 +16,6 @@ constexpr uint16_t kFldrGpfClose = 7122;
 constexpr uint16_t kFldrGpfInsert = 7123;
 constexpr uint16_t kFldrGpfDelete = 7124;
 constexpr uint16_t kFldrOrderWalk = 7240;
-constexpr uint16_t kDuplicateKey = 411;
 
 bool OneOf(uint16_t code, std::initializer_list<uint16_t> codes)
 {

@@ -22,7 +22,6 @@ constexpr uint16_t kFldrDetachSub = 7207;
 constexpr uint16_t kFldrDetachDoc = 7208;
 constexpr uint16_t kFldrAllDocs = 7209;
 constexpr uint16_t kFldrAllSubs = 7210;
-constexpr uint16_t kDuplicateKey = 411;
 
 }  // namespace
 

@@ -29,7 +29,7 @@
 #include "classlib/services/srvinidata.h"
 #include "classlib/ui/srvguiobjpart.h"
 #include "common/gui/folderlistiface.h"
-#include "common/gui/orvcomlistiface.h"
+#include "common/gui/orvcomlistpart.h"
 #include "common/gui/orvlisteventslink.h"
 #include "guiobjects/cnbshifttree.h"
 #include "guiobjects/shifttreerules.h"
@@ -168,9 +168,7 @@ protected:
 
     DECLARE_GUIOBJ_PART(ClOrvShiftTree)
 
-    BEGIN_INTERFACE_PART(ComList, OrvIComList)
-        ORV_ICOMLIST_PART_OPERATIONS
-    END_INTERFACE_PART(ComList)
+    DECLARE_COMLIST_PART(ClOrvShiftTree)
 
     BEGIN_INTERFACE_PART(ListEvents, TavListEvents)
         STDMETHOD(ListChanged)() override;

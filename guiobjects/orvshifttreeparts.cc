@@ -11,7 +11,6 @@ INTERFACE_PART(ClOrvShiftTree, IID_TavListEvents, ListEvents)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, ComList)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvShiftTree, ListEvents)
 
 HRESULT ClOrvShiftTree::XInitInstance::Init(LPBYTE data, int length)
@@ -78,70 +77,44 @@ BOOL ClOrvShiftTree::GuiPreTranslate(MSG* msg, HWND)
 
 // --- OrvIComList --------------------------------------------------------------
 
-HRESULT ClOrvShiftTree::XComList::Navigate(ClOrvListParam* param)
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->Navigate(param);
-}
-
-HRESULT ClOrvShiftTree::XComList::GetCurParam(ClOrvListParam* param)
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->GetCurParam(param);
-}
-
-HRESULT ClOrvShiftTree::XComList::EditLabel(int)
+HRESULT ClOrvShiftTree::ComListEditLabel(int)
 {
     return E_NOTIMPL;
 }
 
-HRESULT ClOrvShiftTree::XComList::SetSortIndex(LONG_PTR, BOOL)
+HRESULT ClOrvShiftTree::ComListSetSortIndex(LONG_PTR, BOOL)
 {
     return E_NOTIMPL;
 }
 
-BOOL ClOrvShiftTree::XComList::HasSelection()
+BOOL ClOrvShiftTree::ComListHasSelection()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->GetRowCount() > 0 ? TRUE : FALSE;
+    return GetRowCount() > 0 ? TRUE : FALSE;
 }
 
-HRESULT ClOrvShiftTree::XComList::GetDataObject(IUnknown** out)
+HRESULT ClOrvShiftTree::ComListGetDataObject(IUnknown** out)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->GetDataObject(out);
+    return GetDataObject(out);
 }
 
-HRESULT ClOrvShiftTree::XComList::GetCopyPaste(OrvCopyPaste** out)
+HRESULT ClOrvShiftTree::ComListGetCopyPaste(OrvCopyPaste** out)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->GetCopyPaste(out);
+    return GetCopyPaste(out);
 }
 
-int ClOrvShiftTree::XComList::GetFocusedItem()
+int ClOrvShiftTree::ComListGetFocusedItem()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->GetCurrentIndex();
+    return GetCurrentIndex();
 }
 
-DWORD ClOrvShiftTree::XComList::SetMode(DWORD mask, DWORD bits)
+DWORD ClOrvShiftTree::ComListSetMode(DWORD mask, DWORD bits)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->SetMode(mask, bits);
+    return SetMode(mask, bits);
 }
 
-int ClOrvShiftTree::XComList::GetSelectedItems(int** out)
+int ClOrvShiftTree::ComListGetSelectedItems(int** out)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvShiftTree, ComList)
-    return pThis->GetSelectedItems(out);
+    return GetSelectedItems(out);
 }
 
 // --- TavListEvents ------------------------------------------------------------

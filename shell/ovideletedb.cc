@@ -11,8 +11,8 @@ namespace {
 
 constexpr char kListName[] = "\\OrvDbLst.ini";
 constexpr char kCopySuffix[] = ".tmp";
-constexpr char kInclude[] = "include";
-constexpr char kSectionOpen[] = "[St,";
+constexpr char kIncludeWord[] = "include";
+constexpr char kListSectionOpen[] = "[St,";
 
 // The full form of path without a trailing separator; FALSE when it has none.
 BOOL FullForm(LPCSTR path, CString* out)
@@ -57,9 +57,9 @@ const char* SkipBlanks(const char* at, const char* end)
 bool IsIncludeOf(const char* hash, const char* end, const std::string& relative, const std::string& full)
 {
     const char* at = hash + 1;
-    if (!StartsNoCase(at, end, kInclude, sizeof kInclude - 1))
+    if (!StartsNoCase(at, end, kIncludeWord, sizeof kIncludeWord - 1))
         return false;
-    at = SkipBlanks(at + sizeof kInclude - 1, end);
+    at = SkipBlanks(at + sizeof kIncludeWord - 1, end);
     if (at == end || *at != '=')
         return false;
     at = SkipBlanks(at + 1, end);
@@ -114,8 +114,8 @@ void OviDropIncludeLines(const char* text, size_t size, LPCSTR relative, LPCSTR 
     out->clear();
     if (text == nullptr)
         return;
-    const std::string relativeName = std::string(kSectionOpen) + (relative != nullptr ? relative : "") + "]";
-    const std::string fullName = std::string(kSectionOpen) + (full != nullptr ? full : "") + "]";
+    const std::string relativeName = std::string(kListSectionOpen) + (relative != nullptr ? relative : "") + "]";
+    const std::string fullName = std::string(kListSectionOpen) + (full != nullptr ? full : "") + "]";
     const char* end = text + size;
     const char* copied = text;
     for (const char* at = text; at < end;) {

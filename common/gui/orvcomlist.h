@@ -26,7 +26,7 @@
 #include "classlib/ui/sfctooltip.h"
 #include "classlib/ui/srvguiobjpart.h"
 #include "common/gui/orvcomlistcore.h"
-#include "common/gui/orvcomlistiface.h"
+#include "common/gui/orvcomlistpart.h"
 #include "contracts/tavinterfaces.h"
 
 class CCmdUI;
@@ -159,9 +159,7 @@ protected:
 
     DECLARE_GUIOBJ_PART(ClOrvComList)
 
-    BEGIN_INTERFACE_PART(ComList, OrvIComList)
-        ORV_ICOMLIST_PART_OPERATIONS
-    END_INTERFACE_PART(ComList)
+    DECLARE_COMLIST_PART(ClOrvComList)
 
     BEGIN_INTERFACE_PART(ListEvents, TavListEvents)
         STDMETHOD(ListChanged)() override;

@@ -40,20 +40,6 @@ struct OrvIComList : public IUnknown {
     STDMETHOD_(int, GetSelectedItems)(int** out) = 0;
 };
 
-// The operations an object's nested OrvIComList part declares, between
-// BEGIN_INTERFACE_PART(..., OrvIComList) and its END_INTERFACE_PART.
-#define ORV_ICOMLIST_PART_OPERATIONS                                       \
-    STDMETHOD(Navigate)(ClOrvListParam* param) override;                  \
-    STDMETHOD(GetCurParam)(ClOrvListParam* param) override;               \
-    STDMETHOD(EditLabel)(int item) override;                              \
-    STDMETHOD(SetSortIndex)(LONG_PTR handle, BOOL ascending) override;    \
-    STDMETHOD_(BOOL, HasSelection)() override;                            \
-    STDMETHOD(GetDataObject)(IUnknown** out) override;                    \
-    STDMETHOD(GetCopyPaste)(OrvCopyPaste** out) override;                 \
-    STDMETHOD_(int, GetFocusedItem)() override;                           \
-    STDMETHOD_(DWORD, SetMode)(DWORD mask, DWORD bits) override;          \
-    STDMETHOD_(int, GetSelectedItems)(int** out) override;
-
 // The notification a list sends its container: WM_NOTIFY to its parent
 // window with its control id as WPARAM.
 struct ORV_NMCOMLIST {

@@ -12,7 +12,6 @@ BEGIN_INTERFACE_MAP(ClOrvComList, ClSfcComList)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, InitInstance)
-IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, ComList)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, ListEvents)
 IMPLEMENT_INTERFACE_UNKNOWN(ClOrvComList, LocalSearch)
 
@@ -79,77 +78,47 @@ BOOL ClOrvComList::GuiPreTranslate(MSG* msg, HWND)
 
 // --- OrvIComList --------------------------------------------------------------
 
-HRESULT ClOrvComList::XComList::Navigate(ClOrvListParam* param)
+HRESULT ClOrvComList::ComListEditLabel(int item)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->Navigate(param);
+    return m_core.EditLabel(item);
 }
 
-HRESULT ClOrvComList::XComList::GetCurParam(ClOrvListParam* param)
+HRESULT ClOrvComList::ComListSetSortIndex(LONG_PTR handle, BOOL ascending)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->GetCurParam(param);
-}
-
-HRESULT ClOrvComList::XComList::EditLabel(int item)
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->m_core.EditLabel(item);
-}
-
-HRESULT ClOrvComList::XComList::SetSortIndex(LONG_PTR handle, BOOL ascending)
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    if (!pThis->SetSortIndex(handle, ascending))
+    if (!SetSortIndex(handle, ascending))
         return E_FAIL;
-    pThis->Invalidate();
+    Invalidate();
     return S_OK;
 }
 
-BOOL ClOrvComList::XComList::HasSelection()
+BOOL ClOrvComList::ComListHasSelection()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->m_core.HasSelection();
+    return m_core.HasSelection();
 }
 
-HRESULT ClOrvComList::XComList::GetDataObject(IUnknown** out)
+HRESULT ClOrvComList::ComListGetDataObject(IUnknown** out)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->m_core.GetDataObject(out);
+    return m_core.GetDataObject(out);
 }
 
-HRESULT ClOrvComList::XComList::GetCopyPaste(OrvCopyPaste** out)
+HRESULT ClOrvComList::ComListGetCopyPaste(OrvCopyPaste** out)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->m_core.GetCopyPaste(out);
+    return m_core.GetCopyPaste(out);
 }
 
-int ClOrvComList::XComList::GetFocusedItem()
+int ClOrvComList::ComListGetFocusedItem()
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->GetCurItem();
+    return GetCurItem();
 }
 
-DWORD ClOrvComList::XComList::SetMode(DWORD mask, DWORD bits)
+DWORD ClOrvComList::ComListSetMode(DWORD mask, DWORD bits)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->m_core.SetMode(mask, bits);
+    return m_core.SetMode(mask, bits);
 }
 
-int ClOrvComList::XComList::GetSelectedItems(int** out)
+int ClOrvComList::ComListGetSelectedItems(int** out)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    METHOD_PROLOGUE(ClOrvComList, ComList)
-    return pThis->m_core.GetSelectedItems(out);
+    return m_core.GetSelectedItems(out);
 }
 
 // --- TavListEvents ------------------------------------------------------------

@@ -7,7 +7,7 @@
 // reading (the reader's open rolls an interrupted change back), every
 // record of every noted batch reads back, the batch after the noted one is
 // there whole or not at all, and the checker finds nothing. The seed is
-// printed; RECDB_SEED repeats a run. A longer soak lives in recdb/bench.
+// printed; RECDB_SEED repeats a run. A longer soak lives in tools/bench.
 #include <gtest/gtest.h>
 
 #include <filesystem>

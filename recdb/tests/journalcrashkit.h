@@ -1,5 +1,5 @@
 // The writer of the crash test and its verdict, shared by the test in the
-// recdb suite and the longer soak in recdb/bench: a child process writes
+// recdb suite and the longer soak in tools/bench: a child process writes
 // batches of keyed records (recdb/tests/keyedkit.h) into a plain-file base,
 // flushing after each and noting the last flushed batch in the side file
 // NOTED beside the base, until it is killed.

@@ -14,7 +14,7 @@
 #include "storage/tavfind.h"
 #include "storage/tavstorage.h"
 #include "storage/tavtext.h"
-#include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basestores.h"
 
 namespace {
 
@@ -49,12 +49,7 @@ struct ClOurSide::Parts {
             m_text->InternalRelease();
         if (m_clone)
             m_clone->Release();
-        if (m_dict)
-            m_dict->Release();
-        if (m_morph)
-            m_morph->Release();
-        if (m_attrib)
-            m_attrib->Release();
+        m_stores.Release();
         if (m_db)
             m_db->Release();
         if (m_storage) {
@@ -68,8 +63,7 @@ struct ClOurSide::Parts {
     // Parses text into query; false when it does not parse.
     bool Parse(ClFndQueryText* query, const std::string& text)
     {
-        query->SetDB(m_dict, m_morph);
-        query->m_strQuery = text.c_str();
+        m_stores.Prepare(query, text);
         query->m_dwDistance = kNearDistance;
         const EnFndParseRC rc = query->Parse(true);
         return rc == FND_PARSE_OK || rc == FND_PARSE_NOT_FOUND || rc == FND_PARSE_TOO_MANY ||
@@ -79,9 +73,7 @@ struct ClOurSide::Parts {
     ISrvIniData* m_ini = nullptr;
     ClTavStorage* m_storage = nullptr;
     CAccMultyDB* m_db = nullptr;
-    ACCESS_DOC_ATTRIBUTES* m_attrib = nullptr;
-    ACCESS_MORPH* m_morph = nullptr;
-    MORPH_DICT* m_dict = nullptr;
+    ClBaseQueryStores m_stores;
     ISrvIniData* m_clone = nullptr;  // the storage's, on the text control's section
     ClTavText* m_text = nullptr;
     TavSchSource* m_pText = nullptr;
@@ -95,11 +87,8 @@ ClOurSide::~ClOurSide() = default;
 bool ClOurSide::Open(const std::string& iniPath, const std::string& section, const std::string& textSection)
 {
     Parts& p = *m_parts;
-    auto* data = new ClIniData;
-    const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
-    const HRESULT read = data->Init(init.c_str());
-    p.m_ini = data->GetIniData();
-    if (FAILED(read))
+    p.m_ini = ClReadBaseIni(iniPath, section);
+    if (!p.m_ini)
         return false;
     // The storage as the storage master makes it; its base opened by
     // itself, without file storages or the lock watcher.
@@ -109,16 +98,7 @@ bool ClOurSide::Open(const std::string& iniPath, const std::string& section, con
         FAILED(p.m_storage->Open(p.m_ini, 1)))
         return false;
     auto* storage = static_cast<TavStorage*>(p.m_storage->GetInterface(&IID_TavStorage));
-    ACCESS_FOLDER* folder = nullptr;
-    if (FAILED(storage->GetAccMultyDB(&p.m_db)) || FAILED(p.m_db->hGetAccAttr(&p.m_attrib)) ||
-        FAILED(p.m_db->hGetAccFldr(kBaseAttrWord, &folder)))
-        return false;
-    p.m_morph = dynamic_cast<ACCESS_MORPH*>(folder);
-    if (!p.m_morph) {
-        folder->Release();
-        return false;
-    }
-    if (FAILED(p.m_morph->GetMorphDict(&p.m_dict)))
+    if (FAILED(storage->GetAccMultyDB(&p.m_db)) || !p.m_stores.Take(p.m_db))
         return false;
     // The text search control, made as the search form makes it: on its
     // section in the storage's configuration.
@@ -138,7 +118,7 @@ bool ClOurSide::Open(const std::string& iniPath, const std::string& section, con
 
 size_t ClOurSide::Documents() const
 {
-    const ClDocIdArr* all = m_parts->m_attrib ? m_parts->m_attrib->GetAllDocsArray() : nullptr;
+    const ClDocIdArr* all = m_parts->m_stores.m_attrib ? m_parts->m_stores.m_attrib->GetAllDocsArray() : nullptr;
     return all ? static_cast<size_t>(all->GetSize()) : 0;
 }
 
@@ -189,7 +169,7 @@ bool ClOurSide::FoundPages(const std::string& text, const std::string& without, 
     paths->clear();
     const std::unique_ptr<ClDocIdArr> documents(FindAll(text, without));
     for (INT_PTR i = 0; documents && i < documents->GetSize(); ++i) {
-        const char* path = m_parts->m_attrib->Id2FileName(ClDocId((*documents)[i].GetArtId(), 0));
+        const char* path = m_parts->m_stores.m_attrib->Id2FileName(ClDocId((*documents)[i].GetArtId(), 0));
         if (path)
             paths->insert(path);
     }
@@ -213,7 +193,7 @@ std::set<ClOurSide::WordId> ClOurSide::WordIds(const std::string& word)
 {
     FULL_REF_BOOK_ID_ARR ids;
     std::set<WordId> out;
-    if (m_parts->m_dict->GetIdlArr(word.c_str(), &ids, ClFndQueryText::kMaxWordIds) < 0)
+    if (m_parts->m_stores.m_dict->GetIdlArr(word.c_str(), &ids, ClFndQueryText::kMaxWordIds) < 0)
         return out;
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         out.insert((static_cast<WordId>(ids[i].GetHightId()) << 32) | ids[i].GetLowId());

@@ -8,6 +8,7 @@
 #include "storage/tavstorage.h"
 #include "storage/tavtext.h"
 #include "storage/tests/tavattribkit.h"
+#include "tools/htmlbase/basestores.h"
 
 namespace texttest {
 
@@ -17,11 +18,8 @@ void ClTextBaseTest::Open(std::vector<ClHtmlRoot> roots, const std::string& thes
     // The control's section below the base's.
     std::ofstream(m_compile.IniPath(), std::ios::binary | std::ios::app)
         << "\r\n[" << htmlbasetest::ClTestCompile::Section() << "\\Text]\r\nTypeId = 20\r\n";
-    auto* data = new ClIniData;
-    const std::string init = htmlbasetest::ClTestCompile::Section() + "," + m_compile.IniPath() +
-                             ",,CommonComponentPath=C:\\";
-    ASSERT_EQ(data->Init(init.c_str()), S_OK);
-    m_ini = data->GetIniData();
+    m_ini = ClReadBaseIni(m_compile.IniPath(), htmlbasetest::ClTestCompile::Section());
+    ASSERT_NE(m_ini, nullptr);
     m_storage = new ClTavStorage;
     ASSERT_TRUE(m_storage->OnCreateAggregates());
     auto* storageInit = static_cast<ISrvInitInstance*>(m_storage->GetInterface(&IID_ISrvInitInstance));

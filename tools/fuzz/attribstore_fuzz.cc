@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the attributes store as its files: the input is
-// cut (recdb/fuzz/basefuzzkit.h) into ATTRIB.DBS, ATTRIB.DBV, its four
+// cut (tools/fuzz/basefuzzkit.h) into ATTRIB.DBS, ATTRIB.DBV, its four
 // data files, its list of documents "Docid.dat" and the title's sort file
 // "SName.dat", beside the definition every compiled base carries, in the
 // test environment. The store opens read-only, and its list of documents,
@@ -19,7 +19,7 @@
 #include "engine/attribbase.h"
 #include "engine/docattribdb.h"
 #include "recdb/dbopen.h"
-#include "recdb/fuzz/basefuzzkit.h"
+#include "tools/fuzz/basefuzzkit.h"
 #include "tools/htmlbase/baseconfig.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/refbookid.h"
 #include "platform/win/codepage.h"
 #include "tools/htmlbase/baseconfig.h"
+#include "tools/htmlbase/basestores.h"
 #include "tools/htmlbase/chaincodes.h"
 
 const uint8_t kEmptySortFile[12] = {};
@@ -69,13 +70,9 @@ bool ClBaseFiller::Fail(const std::string& what)
 
 bool ClBaseFiller::Open(const std::string& iniPath, const std::string& section, const std::vector<std::string>& titles)
 {
-    auto* data = new ClIniData;
-    const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
-    if (FAILED(data->Init(init.c_str()))) {
-        data->GetIniData()->Release();
+    m_ini = ClReadBaseIni(iniPath, section);
+    if (!m_ini)
         return Fail("файл настроек базы не читается");
-    }
-    m_ini = data->GetIniData();
     m_db = CAccMultyDB::CreateInstance();
     if (!m_db || FAILED(m_db->Open(m_ini, ACC_MULTY_NO_MORPH)))
         return Fail("база не открылась для заполнения");

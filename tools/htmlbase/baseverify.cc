@@ -9,19 +9,17 @@
 #include "classlib/services/errchain.h"
 #include "classlib/services/inidata.h"
 #include "engine/accessdocattrib.h"
-#include "engine/accessmorph.h"
 #include "engine/accmultydb.h"
 #include "engine/attribbase.h"
 #include "engine/fndquerytext.h"
-#include "engine/morphdict.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winpath.h"
 #include "search/find.h"
 #include "contracts/schinterfaces.h"
 #include "tools/checker.h"
 #include "tools/checkwordindex.h"
-#include "tools/htmlbase/baseconfig.h"
 #include "tools/htmlbase/basefiles.h"
+#include "tools/htmlbase/basestores.h"
 #include "tools/htmlbase/pagewords.h"
 #include "tools/htmlbase/wordresolver.h"
 
@@ -120,12 +118,7 @@ struct ClCompiledBase::Parts {
     {
         if (m_all)
             m_all->Release();
-        if (m_dict)
-            m_dict->Release();
-        if (m_morph)
-            m_morph->Release();
-        if (m_attrib)
-            m_attrib->Release();
+        m_stores.Release();
         if (m_db) {
             m_db->Close(m_ini);
             m_db->Release();
@@ -136,17 +129,14 @@ struct ClCompiledBase::Parts {
     }
     bool Parse(ClFndQueryText* query, const std::string& text, uint32_t refine)
     {
-        query->SetDB(m_dict, m_morph);
-        query->m_strQuery = text.c_str();
+        m_stores.Prepare(query, text);
         query->m_dwRefine = refine;
         return query->Parse(false) == FND_PARSE_OK;
     }
 
     ISrvIniData* m_ini = nullptr;
     CAccMultyDB* m_db = nullptr;
-    ACCESS_DOC_ATTRIBUTES* m_attrib = nullptr;
-    ACCESS_MORPH* m_morph = nullptr;
-    MORPH_DICT* m_dict = nullptr;
+    ClBaseQueryStores m_stores;
     ClAllDocuments* m_all = nullptr;
 };
 
@@ -160,31 +150,21 @@ CAccMultyDB* ClCompiledBase::Db() const
 
 ACCESS_DOC_ATTRIBUTES* ClCompiledBase::Attributes() const
 {
-    return m_parts->m_attrib;
+    return m_parts->m_stores.m_attrib;
 }
 
 bool ClCompiledBase::Open(const std::string& iniPath, const std::string& section)
 {
     m_parts = std::make_unique<Parts>();
     Parts& p = *m_parts;
-    auto* data = new ClIniData;
-    const std::string init = section + "," + iniPath + ",,CommonComponentPath=C:\\";
-    const HRESULT read = data->Init(init.c_str());
-    p.m_ini = data->GetIniData();
-    if (FAILED(read))
+    p.m_ini = ClReadBaseIni(iniPath, section);
+    if (!p.m_ini)
         return false;
     p.m_db = CAccMultyDB::CreateInstance();
-    ACCESS_FOLDER* morph = nullptr;
-    if (!p.m_db || FAILED(p.m_db->Open(p.m_ini, 0)) || FAILED(p.m_db->hGetAccAttr(&p.m_attrib)) ||
-        FAILED(p.m_db->hGetAccFldr(kBaseAttrWord, &morph)))
+    if (!p.m_db || FAILED(p.m_db->Open(p.m_ini, 0)) || !p.m_stores.Take(p.m_db))
         return false;
-    p.m_morph = dynamic_cast<ACCESS_MORPH*>(morph);
-    if (!p.m_morph) {
-        morph->Release();
-        return false;
-    }
-    ClDocIdArr* ids = p.m_attrib->GetAllDocsArray();
-    if (FAILED(p.m_morph->GetMorphDict(&p.m_dict)) || !ids)
+    ClDocIdArr* ids = p.m_stores.m_attrib->GetAllDocsArray();
+    if (!ids)
         return false;
     p.m_all = new ClAllDocuments(*ids);
     return true;

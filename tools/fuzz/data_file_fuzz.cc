@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "recdb/fuzz/basefuzzkit.h"
+#include "tools/fuzz/basefuzzkit.h"
 #include "tools/schema.h"
 #include "tools/schemacompiler.h"
 

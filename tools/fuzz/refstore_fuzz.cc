@@ -16,7 +16,7 @@
 #include "engine/dbnumber.h"
 #include "engine/dbrefdate.h"
 #include "engine/dbreference.h"
-#include "engine/fuzz/storefuzzkit.h"
+#include "tools/fuzz/storefuzzkit.h"
 #include "engine/refbookinfo.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/dbfolder.h"
-#include "recdb/fuzz/basefuzzkit.h"
+#include "tools/fuzz/basefuzzkit.h"
 
 namespace {
 

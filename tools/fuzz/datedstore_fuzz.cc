@@ -14,7 +14,7 @@
 #include "classlib/services/errchain.h"
 #include "engine/dbdocmark.h"
 #include "engine/dbsearch.h"
-#include "engine/fuzz/storefuzzkit.h"
+#include "tools/fuzz/storefuzzkit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "classlib/services/errchain.h"
 #include "engine/accessfolder.h"
-#include "recdb/fuzz/basefuzzkit.h"
+#include "tools/fuzz/basefuzzkit.h"
 
 namespace storefuzz {
 

@@ -5,7 +5,7 @@
 // (basefuzzkit.h).
 #include <cstdint>
 
-#include "recdb/fuzz/basefuzzkit.h"
+#include "tools/fuzz/basefuzzkit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
