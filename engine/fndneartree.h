@@ -81,6 +81,7 @@ public:
 
     // Another document object of the same id.
     int IsEqual(const ClFndLogicObj& other) const override;
+    uint64_t GetKey() const override { return uint64_t{m_id.GetArtId()} << 32 | m_id.GetFieldId(); }
 
     ClDocId m_id;
 };

@@ -18,6 +18,7 @@ public:
     // Equal when high and low parts are; the exact flag is not compared.
     bool operator==(const ClFndLogicObj& other) const { return IsEqual(other) != 0; }
     int IsEqual(const ClFndLogicObj& other) const override;
+    uint64_t GetKey() const override { return uint64_t{m_high} << 32 | m_low; }
 
     // Appends the low part (4 bytes, little-endian).
     void AddToPack(std::vector<BYTE>* buffer) const;

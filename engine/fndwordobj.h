@@ -29,6 +29,7 @@ public:
     // refinement value is not compared.
     bool operator==(const ClFndLogicObj& other) const { return IsEqual(other) != 0; }
     int IsEqual(const ClFndLogicObj& other) const override;
+    uint64_t GetKey() const override { return uint64_t{m_id.GetHightId()} << 32 | m_id.GetLowId(); }
 
     // A new synonym leaf of this word's id and exact flag.
     ClFndSynObj* NewSynObj() const;

@@ -82,7 +82,13 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
         return strict ? c <= 0 : c < 0;
     };
     // Most steps land in the held block: answered there without reading
-    // the views.
+    // the views. Most of those are a walk's, to the element after the one
+    // asked from: two comparisons instead of a search of the block.
+    if (m_heldCount > 0 && from >= m_held && from + 1 < m_held + m_heldCount &&
+        precedes(m_block[from - m_held]) && !precedes(m_block[from + 1 - m_held])) {
+        m_hint = from + 1;
+        return m_hint;
+    }
     if (m_heldCount > 0) {
         const int32_t first = std::max(from, m_held);
         const int32_t end = m_held + m_heldCount;

@@ -63,6 +63,7 @@ public:
 
     // True when other is a REF_BOOK_ID that compares equal.
     int IsEqual(const ClFndLogicObj& other) const override;
+    uint64_t GetKey() const override { return uint64_t{m_high} << 32 | m_low; }
     // Both parts 0.
     virtual void EmptyId();
 

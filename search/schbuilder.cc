@@ -62,6 +62,13 @@ std::unique_ptr<ClSchNode> ClSchBuilder::MakeOr(std::unique_ptr<ClSchNode> left,
 {
     if (!keepTwoOperandOrs && OnlyStreams(*left) && OnlyStreams(*right) &&
         CountStreams(*left) + CountStreams(*right) >= 3) {
+        if (!left->GetOperands().empty()) {
+            // Already an OR over a list: the right side's streams join it.
+            std::vector<std::unique_ptr<ClSchLeafNode>> streams;
+            TakeStreams(std::move(right), streams);
+            static_cast<ClSchOrMany*>(left.get())->Append(depth, std::move(streams));
+            return left;
+        }
         std::vector<std::unique_ptr<ClSchLeafNode>> streams;
         TakeStreams(std::move(left), streams);
         TakeStreams(std::move(right), streams);
@@ -69,12 +76,20 @@ std::unique_ptr<ClSchNode> ClSchBuilder::MakeOr(std::unique_ptr<ClSchNode> left,
             stream->SetDepth(depth + 1);
         return std::make_unique<ClSchOrMany>(m_pContext, depth, std::move(streams));
     }
+    // An OR over a list that stays an operand: its reset was left for now.
+    if (!left->GetOperands().empty())
+        (void)left->Reset(false);
     auto node = std::make_unique<ClSchOr>(m_pContext, depth);
     node->SetOperands(std::move(left), std::move(right));
     return node;
 }
 
 bool ClSchBuilder::Build(const ClQuery& query, int depth, std::unique_ptr<ClSchNode>* root)
+{
+    return Build(query, depth, root, true);
+}
+
+bool ClSchBuilder::Build(const ClQuery& query, int depth, std::unique_ptr<ClSchNode>* root, bool settle)
 {
     const int operation = query.GetType();
     if (IUnknown* object = query.GetBase()) {
@@ -111,13 +126,25 @@ bool ClSchBuilder::Build(const ClQuery& query, int depth, std::unique_ptr<ClSchN
         *root = std::move(node);
         return (*root)->Reset(false);
     }
-    if (query.GetOp1() && !Build(*query.GetOp1(), depth + 1, &left))
+    // Only an OR takes its left operand unsettled (MakeOr settles what it
+    // does not take over), and only when it has a right one to join.
+    const bool joins = operation == FND_OP_OR && query.GetOp2();
+    if (query.GetOp1() && !Build(*query.GetOp1(), depth + 1, &left, !joins))
         return failed();
-    if (query.GetOp2() && !Build(*query.GetOp2(), depth + 1, &right))
+    auto settleLeft = [&] {
+        if (joins && left && !left->GetOperands().empty())
+            (void)left->Reset(false);
+    };
+    if (query.GetOp2() && !Build(*query.GetOp2(), depth + 1, &right)) {
+        settleLeft();
         return failed();
+    }
     if (operation == FND_OP_OR && left && right) {
         *root = MakeOr(std::move(left), std::move(right), depth);
+        if (!settle && !(*root)->GetOperands().empty())
+            return true;
     } else {
+        settleLeft();
         std::unique_ptr<ClSchPairNode> node;
         if (operation == FND_OP_AND)
             node = std::make_unique<ClSchAnd>(m_pContext, depth);

@@ -27,7 +27,12 @@ public:
     static void TestKeepTwoOperandOrs(bool keep);
 
 private:
-    // The node of an OR over left and right.
+    // Build, leaving an OR over a list of streams unreset when settle is
+    // false: the OR above it takes its streams over and resets only its own
+    // list, so a chain of ORs over a template's thousand words is built in
+    // one pass, not reset and copied again at every link.
+    bool Build(const ClQuery& query, int depth, std::unique_ptr<ClSchNode>* root, bool settle);
+    // The node of an OR over left and right; left may be unsettled.
     std::unique_ptr<ClSchNode> MakeOr(std::unique_ptr<ClSchNode> left, std::unique_ptr<ClSchNode> right, int depth);
 
     ClSchContext* m_pContext;  // not owned

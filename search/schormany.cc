@@ -31,6 +31,17 @@ std::vector<std::unique_ptr<ClSchLeafNode>> ClSchOrMany::TakeOperands()
     return out;
 }
 
+void ClSchOrMany::Append(int depth, std::vector<std::unique_ptr<ClSchLeafNode>> operands)
+{
+    for (auto& operand : operands)
+        m_operands.push_back(operand.release());
+    SetDepth(depth);
+    for (ClSchNode* operand : m_operands)
+        operand->SetDepth(depth + 1);
+    m_queue.clear();
+    m_bQueued = false;
+}
+
 bool ClSchOrMany::Reset(bool deep)
 {
     m_current.SetUndef();

@@ -38,6 +38,10 @@ public:
     const std::vector<ClSchNode*>& GetOperands() const override { return m_operands; }
     // The operands given up, for an OR over this one and more streams.
     std::vector<std::unique_ptr<ClSchLeafNode>> TakeOperands();
+    // operands after the node's own, the node and every operand moved to
+    // depth and the level below it: the OR over this one and more streams.
+    // The node wants a reset afterwards.
+    void Append(int depth, std::vector<std::unique_ptr<ClSchLeafNode>> operands);
     // The OR of the operands' states seen from the node's position.
     void Combine();
 

@@ -1,12 +1,36 @@
 #include "common/model/fndlogicobj.h"
 
+void ClFndLogicObjList::Follow() const
+{
+    if (GetCount() < m_indexed) {
+        m_index.clear();
+        m_indexed = 0;
+    }
+    if (GetCount() == m_indexed)
+        return;
+    // The new objects are the list's last ones: back from its tail to the
+    // first of them, then in list order into the index.
+    POSITION pos = GetTailPosition();
+    for (INT_PTR n = GetCount() - m_indexed; n > 1; --n)
+        GetPrev(pos);
+    while (pos) {
+        auto* listed = static_cast<ClFndLogicObj*>(GetNext(pos));
+        if (listed)
+            m_index[listed->GetKey()].push_back(listed);
+    }
+    m_indexed = GetCount();
+}
+
 ClFndLogicObj* ClFndLogicObjList::Find(const ClFndLogicObj* obj) const
 {
     if (!obj)
         return nullptr;
-    for (POSITION pos = GetHeadPosition(); pos;) {
-        auto* listed = static_cast<ClFndLogicObj*>(GetNext(pos));
-        if (listed && listed->IsEqual(*obj))
+    Follow();
+    const auto found = m_index.find(obj->GetKey());
+    if (found == m_index.end())
+        return nullptr;
+    for (ClFndLogicObj* listed : found->second) {
+        if (listed->IsEqual(*obj))
             return listed;
     }
     return nullptr;

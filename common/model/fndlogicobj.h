@@ -3,10 +3,14 @@
 //   documents); each subclass says when two objects denote the same thing;
 // - ClFndCountStruct: node and leaf counters of a sub-tree;
 // - ClFndLogicObjList: a list of leaf objects (not owned) that finds an
-//   equal object, or adds the given one;
+//   equal object, or adds the given one, through an index of their keys;
 // - ClFndLogicNavigate: the flattened operands of one operator's run,
 //   walked by ClFndLogicNode::GetFirstChild/GetNextChild.
 #pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/framework/collections.h"
 
@@ -22,6 +26,10 @@ public:
 
     // Non-zero when other denotes the same thing as this object.
     virtual int IsEqual(const ClFndLogicObj& other) const = 0;
+    // A value that every two objects IsEqual accepts share, so that a list
+    // compares an object only with those of its key. One key for all (the
+    // default) compares it with every listed object.
+    virtual uint64_t GetKey() const { return 0; }
 };
 
 struct ClFndCountStruct {
@@ -42,12 +50,24 @@ struct ClFndCountStruct {
     LONG m_leaves = 0;
 };
 
+// A query of many templates and synonyms lists thousands of words: Find
+// looks an object up among the listed objects of its key, in list order,
+// instead of comparing it with the whole list. The index follows the list
+// as its users change it, by appending (AddTail, FindOrAdd); a list that
+// has become shorter is indexed again from its head.
 class ClFndLogicObjList : public CPtrList {
 public:
     // The first listed object whose equality test accepts obj, else null.
     virtual ClFndLogicObj* Find(const ClFndLogicObj* obj) const;
     // Find, else obj is appended and returned.
     virtual ClFndLogicObj* FindOrAdd(ClFndLogicObj* obj);
+
+private:
+    // Takes the objects appended since the last look into the index.
+    void Follow() const;
+
+    mutable std::unordered_map<uint64_t, std::vector<ClFndLogicObj*>> m_index;
+    mutable INT_PTR m_indexed = 0;  // the list's first m_indexed objects
 };
 
 class ClFndLogicNavigate : public CPtrList {

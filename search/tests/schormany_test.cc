@@ -75,11 +75,15 @@ TEST_F(OrManyTest, StreamsUnderOrsBecomeOneListOfOperands)
         {"only empty streams", LeftChain({d, d, d}), 3, {}},
         {"two streams stay a two-operand OR", a | b, 0, {1, 2, 5, 9, 12}},
         {"a filter among them keeps the tree", LeftChain({a, b, filter}), 0, {1, 2, 5, 9, 12}},
+        {"a filter after a list keeps the list as an operand", LeftChain({a, b, c, filter}), 0,
+         {1, 2, 3, 5, 9, 12, 20}},
         {"an AND among them keeps the tree", LeftChain({a, b, c & e}), 0, {1, 2, 3, 5, 9, 12}},
     };
     for (const auto& c : cases) {
         ClFind find(base->Unknown(), c.query);
         ASSERT_NE(QueryNode(find), nullptr) << c.what;
+        // As built, before any reset: ready to walk.
+        EXPECT_TRUE(QueryNode(find)->CanEnumerate()) << c.what;
         EXPECT_EQ(QueryNode(find)->GetOperands().size(), c.operands) << c.what;
         EXPECT_EQ(QueryNode(find)->GetLeft() == nullptr, c.operands != 0) << c.what;
         EXPECT_EQ(FindAll(find), c.expected) << c.what;

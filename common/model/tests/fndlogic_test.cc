@@ -4,7 +4,8 @@
 // forms (moved contents, taken and deleted arguments) and of a move;
 // flattened operand runs and counts; normalisation (Update) with object merging,
 // simplification of double negations and repeated leaves of one run, and
-// distribution of an operator (OperUp). Trees are compared as texts:
+// distribution of an operator (OperUp); the object list's index of keys
+// against the list as it grows and shrinks. Trees are compared as texts:
 // leaves by name, T/F for constants, () for empty nodes.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,21 @@ struct Word : ClFndLogicObj {
         auto* word = dynamic_cast<const Word*>(&other);
         return word && word->m_text == m_text;
     }
+    // Words of one first letter share a key: a list's index meets unequal
+    // objects of one key.
+    uint64_t GetKey() const override { return m_text.empty() ? 0 : static_cast<unsigned char>(m_text[0]); }
     std::string m_text;
+};
+
+// An object without a key of its own: every listed one is a candidate.
+struct Unkeyed : ClFndLogicObj {
+    explicit Unkeyed(int value) : m_value(value) {}
+    int IsEqual(const ClFndLogicObj& other) const override
+    {
+        auto* unkeyed = dynamic_cast<const Unkeyed*>(&other);
+        return unkeyed && unkeyed->m_value == m_value;
+    }
+    int m_value;
 };
 
 std::string Render(const ClFndLogicNode* node)
@@ -301,6 +316,31 @@ TEST_F(FndLogicTest, UpdateMergesEqualObjects)
     ClFndLogicNode leaf(m_a);
     leaf.Update(1, &list);
     EXPECT_EQ(leaf.GetObj(), &otherA);
+}
+
+TEST(FndLogicObjListTest, FindsTheFirstEqualListedObjectAsTheListChanges)
+{
+    Word a1("a"), a2("a"), ab("ab"), b("b");
+    Unkeyed one(1), otherOne(1), two(2);
+    ClFndLogicObjList list;
+    list.AddTail(&ab);
+    EXPECT_EQ(list.FindOrAdd(&a1), &a1);  // ab shares the key, not the word
+    list.AddTail(&a2);                    // appended past the list's own calls
+    list.AddTail(&one);
+    EXPECT_EQ(list.Find(&a2), &a1);  // the first of two equal ones
+    EXPECT_EQ(list.Find(&ab), &ab);
+    EXPECT_EQ(list.Find(&b), nullptr);
+    EXPECT_EQ(list.FindOrAdd(&otherOne), &one);
+    EXPECT_EQ(list.FindOrAdd(&two), &two);
+    EXPECT_EQ(list.GetCount(), 5);
+    EXPECT_EQ(list.Find(nullptr), nullptr);
+
+    // Shorter than it was: the objects gone are no longer found.
+    list.RemoveAll();
+    list.AddTail(&a2);
+    EXPECT_EQ(list.Find(&a1), &a2);
+    EXPECT_EQ(list.Find(&one), nullptr);
+    EXPECT_EQ(list.Find(&ab), nullptr);
 }
 
 TEST_F(FndLogicTest, SimplifyRemovesDoubleNegationAndRepeatsWithinARun)
