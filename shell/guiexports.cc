@@ -3,8 +3,8 @@
 #include <type_traits>
 
 #include "base/comhelp.h"
-#include "shell/guiapp.h"
-#include "shell/guinavorigin.h"
+#include "shell/app/guiapp.h"
+#include "shell/app/guinavorigin.h"
 
 #define ORV_GUI_EXPORT extern "C" __attribute__((visibility("default")))
 

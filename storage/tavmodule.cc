@@ -1,11 +1,11 @@
 #include "storage/tavmodule.h"
 
 #include "classlib/services/srvfactoryset.h"
-#include "engine/accessdocbase.h"
+#include "engine/store/accessdocbase.h"
 #include "platform/framework/olelock.h"
 #include "storage/tavclassids.h"
 #include "storage/tavclasstable.h"
-#include "storage/tavioerror.h"
+#include "storage/objects/tavioerror.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/model/coordpack.h"
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/osenv.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The checker of a compiled word index: "Morph.voc" and the five index
-// files of a folder (engine/morphfiles.h), read whole into memory.
+// files of a folder (engine/wordindex/morphfiles.h), read whole into memory.
 //
 // What it checks:
 // - "Morph.voc": the whole block table there, block ends ascending and

@@ -9,7 +9,7 @@
 #include <queue>
 
 #include "common/model/coordpack.h"
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/lebytes.h"
 #include "platform/win/osenv.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/osenv.h"
 #include "tools/wordindexstream.h"
 

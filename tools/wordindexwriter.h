@@ -1,7 +1,7 @@
 // The writer of a compiled word index: from each document's word ids and
 // positions and each word id's text it makes "Morph.voc", "Morph.di1",
 // "Morph.di2", "Morph.wrd", "Morph.dls" and "Morph.crd" in the layouts of
-// engine/morphfiles.h, which the engine reads in place.
+// engine/wordindex/morphfiles.h, which the engine reads in place.
 //
 // Choices the reader leaves open:
 // - "Morph.voc" holds one entry per (text, id), ordered byte-wise by text

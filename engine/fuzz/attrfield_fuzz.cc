@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/attrfield.h"
+#include "engine/attrib/attrfield.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

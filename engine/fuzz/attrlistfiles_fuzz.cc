@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/attrlistfiles.h"
+#include "engine/attrib/attrlistfiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fndsyn.h"
+#include "engine/wordindex/fndsyn.h"
 #include "platform/win/testenv.h"
 
 namespace {

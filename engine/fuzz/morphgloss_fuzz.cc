@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/artgloss.h"
-#include "engine/dbmorphgloss.h"
+#include "engine/wordindex/artgloss.h"
+#include "engine/wordindex/dbmorphgloss.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/accessdocbase.h"
-#include "engine/morphfilecon.h"
-#include "engine/morphfileindex.h"
-#include "engine/morphfiles.h"
+#include "engine/store/accessdocbase.h"
+#include "engine/wordindex/morphfilecon.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/testenv.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/morphvoc.h"
+#include "engine/wordindex/morphvoc.h"
 
 namespace {
 

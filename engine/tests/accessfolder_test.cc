@@ -1,7 +1,7 @@
 // The folder-tree store's shared behaviours (title, folder texts, callbacks,
 // bookmarks, copying folder data, pasting from another store), over the
 // folder-tree store on a real folder-store base.
-#include "engine/accessfolder.h"
+#include "engine/folders/accessfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/fldrbyname.h"
-#include "engine/fldrerror.h"
-#include "engine/fldrsort.h"
-#include "engine/dbfolder.h"
-#include "engine/folderdb.h"
-#include "engine/parentfolder.h"
-#include "engine/refbookinfo.h"
+#include "engine/folders/fldrbyname.h"
+#include "engine/store/fldrerror.h"
+#include "engine/folders/fldrsort.h"
+#include "engine/folders/dbfolder.h"
+#include "engine/folders/folderdb.h"
+#include "engine/folders/parentfolder.h"
+#include "engine/attrib/refbookinfo.h"
 #include "engine/tests/folderkit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"

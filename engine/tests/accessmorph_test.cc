@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessmorph.h"
-#include "engine/morphdict.h"
-#include "engine/morphfiles.h"
-#include "engine/refbookinfo.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/wordindex/morphdict.h"
+#include "engine/wordindex/morphfiles.h"
+#include "engine/attrib/refbookinfo.h"
 #include "engine/tests/morphkit.h"
 #include "platform/win/testenv.h"
 

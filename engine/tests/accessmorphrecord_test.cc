@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/accessmorph.h"
-#include "engine/artgloss.h"
-#include "engine/dbmorph.h"
-#include "engine/morphdict.h"
-#include "engine/searchcon.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/wordindex/artgloss.h"
+#include "engine/wordindex/dbmorph.h"
+#include "engine/wordindex/morphdict.h"
+#include "engine/store/searchcon.h"
 #include "engine/tests/morphkit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"

@@ -14,7 +14,7 @@
 #include "classlib/services/tests/sfcdevicedoubles.h"
 #include "common/model/mapfile.h"
 #include "common/model/nfiomedium.h"
-#include "engine/accmultydb.h"
+#include "engine/baseopen/accmultydb.h"
 #include "engine/tests/basekit.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/drives.h"

@@ -20,9 +20,9 @@
 #include "classlib/services/tests/boxdouble.h"
 #include "common/model/nfiomedium.h"
 #include "common/model/orvhelpers.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
 #include "engine/tests/basekit.h"
 #include "engine/tests/storekit.h"
 

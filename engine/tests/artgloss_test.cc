@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/artgloss.h"
+#include "engine/wordindex/artgloss.h"
 
 namespace {
 

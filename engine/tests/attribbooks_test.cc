@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/attrvaluelist.h"
-#include "engine/docattribdb.h"
-#include "engine/refbookinfo.h"
-#include "engine/refbookinfoarr.h"
+#include "engine/attrib/attrvaluelist.h"
+#include "engine/attrib/docattribdb.h"
+#include "engine/attrib/refbookinfo.h"
+#include "engine/attrib/refbookinfoarr.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"

@@ -9,8 +9,8 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfcdate.h"
-#include "engine/attrfield.h"
-#include "engine/attriblist.h"
+#include "engine/attrib/attrfield.h"
+#include "engine/attrib/attriblist.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "classlib/services/errchain.h"
-#include "engine/accessmorph.h"
-#include "engine/defparam.h"
-#include "engine/refbookinfo.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/attrib/defparam.h"
+#include "engine/attrib/refbookinfo.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
 

@@ -17,8 +17,8 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfcdate.h"
-#include "engine/attrfiles.h"
-#include "engine/docattribdb.h"
+#include "engine/attrib/attrfiles.h"
+#include "engine/attrib/docattribdb.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"

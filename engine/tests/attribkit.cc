@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "classlib/services/errchain.h"
-#include "engine/refbookinfo.h"
+#include "engine/attrib/refbookinfo.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"
 

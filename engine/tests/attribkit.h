@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessdocattrib.h"
-#include "engine/accessfolder.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/folders/accessfolder.h"
 #include "engine/tests/defonlystore.h"
 #include "recdb/tests/containerkit.h"
 

@@ -12,9 +12,9 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfcdate.h"
-#include "engine/attrvaluelist.h"
-#include "engine/docattribdb.h"
-#include "engine/docattribrecord.h"
+#include "engine/attrib/attrvaluelist.h"
+#include "engine/attrib/docattribdb.h"
+#include "engine/attrib/docattribrecord.h"
 #include "engine/tests/attribkit.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"

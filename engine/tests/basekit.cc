@@ -6,7 +6,7 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/inidata.h"
-#include "engine/docattribdb.h"
+#include "engine/attrib/docattribdb.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/lebytes.h"
 #include "recdb/tests/dbopenkit.h"

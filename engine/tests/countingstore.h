@@ -3,7 +3,7 @@
 // store where a test watches who holds it.
 #pragma once
 
-#include "engine/accessdocbase.h"
+#include "engine/store/accessdocbase.h"
 
 class ClCountingStore : public ACCESS_DOC_BASE {
 public:

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbsearch.h"
-#include "engine/refbookinfo.h"
+#include "engine/folders/dbsearch.h"
+#include "engine/attrib/refbookinfo.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/dbportfolio.h"
-#include "engine/refbookinfo.h"
+#include "engine/folders/dbportfolio.h"
+#include "engine/attrib/refbookinfo.h"
 #include "platform/win/testenv.h"
 #include "tools/basemaker.h"
 

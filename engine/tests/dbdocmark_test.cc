@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbdocmark.h"
+#include "engine/folders/dbdocmark.h"
 #include "engine/tests/datedstorekit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "classlib/services/errchain.h"
-#include "engine/fldrerror.h"
+#include "engine/store/fldrerror.h"
 #include "engine/tests/dbfolderkit.h"
 #include "engine/tests/folderkit.h"
 #include "engine/tests/storekit.h"

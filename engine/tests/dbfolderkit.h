@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbfolder.h"
-#include "engine/refbookinfo.h"
+#include "engine/folders/dbfolder.h"
+#include "engine/attrib/refbookinfo.h"
 #include "recdb/tests/containerkit.h"
 
 namespace dbfoldertest {

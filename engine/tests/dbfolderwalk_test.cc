@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "classlib/services/errchain.h"
-#include "engine/fldrerror.h"
+#include "engine/store/fldrerror.h"
 #include "engine/tests/dbfolderkit.h"
 #include "engine/tests/storekit.h"
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/artgloss.h"
-#include "engine/dbmorph.h"
-#include "engine/dbmorphrecord.h"
-#include "engine/morphdict.h"
+#include "engine/wordindex/artgloss.h"
+#include "engine/wordindex/dbmorph.h"
+#include "engine/wordindex/dbmorphrecord.h"
+#include "engine/wordindex/morphdict.h"
 #include "engine/tests/morphkit.h"
 #include "engine/tests/refbookkit.h"
 #include "engine/tests/storekit.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "classlib/services/errchain.h"
-#include "engine/fldrerror.h"
+#include "engine/store/fldrerror.h"
 #include "engine/tests/datedstorekit.h"
 #include "engine/tests/storekit.h"
 #include "recdb/tests/checkkit.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbquery.h"
-#include "engine/fndwordobj.h"
-#include "engine/srchinptchain.h"
+#include "engine/query/dbquery.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/query/srchinptchain.h"
 #include "engine/tests/searchkit.h"
 #include "engine/tests/storekit.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbreference.h"
+#include "engine/folders/dbreference.h"
 #include "engine/tests/folderkit.h"
 #include "engine/tests/refbookkit.h"
 #include "engine/tests/storekit.h"

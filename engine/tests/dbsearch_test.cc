@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbsearch.h"
+#include "engine/folders/dbsearch.h"
 #include "engine/tests/datedstorekit.h"
 #include "engine/tests/storekit.h"
 

@@ -2,7 +2,7 @@
 // tests and the fuzz target that read base definitions only.
 #pragma once
 
-#include "engine/accessdocattrib.h"
+#include "engine/attrib/accessdocattrib.h"
 
 class ClDefOnlyStore : public ACCESS_DOC_ATTRIBUTES {
 public:

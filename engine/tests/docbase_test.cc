@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/docstatus.h"
-#include "engine/namefield.h"
+#include "engine/folders/docstatus.h"
+#include "engine/folders/namefield.h"
 #include "engine/tests/storekit.h"
 #include "platform/win/testenv.h"
 

@@ -9,10 +9,10 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/tests/boxdouble.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/docidlist.h"
-#include "engine/refbookid.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/lists/docidlist.h"
+#include "engine/store/refbookid.h"
 #include "engine/tests/basekit.h"
 #include "engine/tests/storekit.h"
 

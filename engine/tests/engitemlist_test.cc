@@ -11,12 +11,12 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/tests/boxdouble.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/dbdocmark.h"
-#include "engine/engitemlist.h"
-#include "engine/refbookid.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/folders/dbdocmark.h"
+#include "engine/lists/engitemlist.h"
+#include "engine/store/refbookid.h"
 #include "engine/tests/basekit.h"
 #include "engine/tests/storekit.h"
 

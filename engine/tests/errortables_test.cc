@@ -8,9 +8,9 @@
 #include <string>
 
 #include "classlib/services/errchain.h"
-#include "engine/attrerror.h"
-#include "engine/docerror.h"
-#include "engine/fldrerror.h"
+#include "engine/store/attrerror.h"
+#include "engine/store/docerror.h"
+#include "engine/store/fldrerror.h"
 
 namespace {
 

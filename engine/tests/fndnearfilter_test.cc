@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/fndnearfilter.h"
-#include "engine/fndwordobj.h"
+#include "engine/query/fndnearfilter.h"
+#include "engine/query/fndwordobj.h"
 #include "engine/tests/searchkit.h"
 #include "engine/tests/storekit.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fndneartree.h"
-#include "engine/fndsyntree.h"
-#include "engine/fndwordobj.h"
+#include "engine/query/fndneartree.h"
+#include "engine/wordindex/fndsyntree.h"
+#include "engine/query/fndwordobj.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fndquerylex.h"
+#include "engine/query/fndquerylex.h"
 
 namespace {
 

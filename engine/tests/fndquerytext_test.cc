@@ -12,9 +12,9 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfccreate.h"
-#include "engine/fndquerytext.h"
-#include "engine/fndwordobj.h"
-#include "engine/schiword.h"
+#include "engine/query/fndquerytext.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/query/schiword.h"
 #include "search/find.h"
 #include "engine/tests/querykit.h"
 #include "platform/framework/memfile.h"

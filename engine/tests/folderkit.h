@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessdocbase.h"
-#include "engine/folderdb.h"
-#include "engine/parentfolder.h"
+#include "engine/store/accessdocbase.h"
+#include "engine/folders/folderdb.h"
+#include "engine/folders/parentfolder.h"
 #include "recdb/tests/containerkit.h"
 #include "tools/basemaker.h"
 

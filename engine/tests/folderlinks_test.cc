@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/namefield.h"
+#include "engine/folders/namefield.h"
 #include "engine/tests/storekit.h"
 #include "recdb/dbl.h"
 #include "recdb/dblinkclass.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/tests/zezotestkit.h"
-#include "engine/accessmorph.h"
-#include "engine/morphdict.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/wordindex/morphdict.h"
 #include "engine/tests/morphkit.h"
 #include "recdb/tests/containerkit.h"
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/morphfilecon.h"
-#include "engine/morphfileindex.h"
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfilecon.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/hresult.h"
 #include "engine/tests/morphkit.h"
 #include "platform/win/testenv.h"

@@ -12,11 +12,11 @@
 #include <random>
 #include <tuple>
 
-#include "engine/morphfilecon.h"
-#include "engine/morphfileindex.h"
-#include "engine/morphfiles.h"
-#include "engine/morphnear.h"
-#include "engine/searchconnect.h"
+#include "engine/wordindex/morphfilecon.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "engine/wordindex/morphfiles.h"
+#include "engine/wordindex/morphnear.h"
+#include "engine/query/searchconnect.h"
 #include "platform/win/hresult.h"
 #include "engine/tests/morphkit.h"
 #include "recdb/tests/containerkit.h"

@@ -9,8 +9,8 @@
 
 #include "classlib/services/tests/boxdouble.h"
 #include "common/model/inpage.h"
-#include "engine/accessmorph.h"
-#include "engine/morphfiles.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/wordindex/morphfiles.h"
 #include "engine/tests/morphkit.h"
 #include "recdb/tests/containerkit.h"
 

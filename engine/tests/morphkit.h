@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/accessdocbase.h"
-#include "engine/refbookid.h"
+#include "engine/store/accessdocbase.h"
+#include "engine/store/refbookid.h"
 #include "engine/tests/refbookidkit.h"
 #include "tools/wordindexwriter.h"
 

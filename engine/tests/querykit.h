@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessmorph.h"
-#include "engine/fndsyn.h"
-#include "engine/morphdict.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/wordindex/fndsyn.h"
+#include "engine/wordindex/morphdict.h"
 #include "tools/wordindexwriter.h"
 
 namespace querytest {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/accessdocbase.h"
-#include "engine/refbookid.h"
+#include "engine/store/accessdocbase.h"
+#include "engine/store/refbookid.h"
 #include "engine/tests/countingstore.h"
 #include "engine/tests/refbookidkit.h"
 #include "platform/framework/memfile.h"

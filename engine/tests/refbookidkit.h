@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/refbookid.h"
+#include "engine/store/refbookid.h"
 
 namespace enginetest {
 

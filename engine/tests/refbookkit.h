@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "engine/dbrefbook.h"
-#include "engine/refbookinfo.h"
+#include "engine/folders/dbrefbook.h"
+#include "engine/attrib/refbookinfo.h"
 #include "recdb/tests/containerkit.h"
 
 namespace refbooktest {

@@ -11,8 +11,8 @@
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/sfccreate.h"
-#include "engine/fndwordobj.h"
-#include "engine/schiword.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/query/schiword.h"
 #include "engine/tests/refbookidkit.h"
 #include "engine/tests/searchkit.h"
 #include "engine/tests/storekit.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/fndwordobj.h"
-#include "engine/searchconnect.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/query/searchconnect.h"
 #include "engine/tests/searchkit.h"
 #include "engine/tests/storekit.h"
 

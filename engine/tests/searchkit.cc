@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "classlib/services/errchain.h"
-#include "engine/refbookid.h"
+#include "engine/store/refbookid.h"
 
 namespace searchtest {
 

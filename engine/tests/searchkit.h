@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/accessmorph.h"
-#include "engine/searchcon.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/store/searchcon.h"
 #include "platform/win/testenv.h"
 #include "tools/wordindexwriter.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessdocbase.h"
+#include "engine/store/accessdocbase.h"
 #include "recdb/tests/containerkit.h"
 #include "tools/basemaker.h"
 

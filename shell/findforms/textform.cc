@@ -7,8 +7,8 @@
 #include "common/model/tsinquiryitem.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uikeys.h"
-#include "shell/findpanedoc.h"
-#include "shell/orvformnotify.h"
+#include "shell/find/findpanedoc.h"
+#include "shell/find/orvformnotify.h"
 
 namespace {
 

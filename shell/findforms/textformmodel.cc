@@ -8,7 +8,7 @@
 #include "common/model/texthilight.h"
 #include "common/model/tsinquiryitem.h"
 #include "platform/win/lebytes.h"
-#include "shell/orvformnotify.h"
+#include "shell/find/orvformnotify.h"
 #include "contracts/tavinterfaces.h"
 
 namespace {

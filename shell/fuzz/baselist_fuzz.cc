@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/ovideletedb.h"
-#include "shell/ovitabdoc.h"
-#include "shell/ovitabobjects.h"
+#include "shell/admin/ovideletedb.h"
+#include "shell/docs/ovitabdoc.h"
+#include "shell/docs/ovitabobjects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/dbcopykeyvalue.h"
+#include "shell/admin/dbcopykeyvalue.h"
 #include "common/model/dblstinclude.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dupbasetext.h"
+#include "shell/admin/dupbasetext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

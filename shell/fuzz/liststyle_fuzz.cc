@@ -9,7 +9,7 @@
 #include "classlib/services/inifileset.h"
 #include "classlib/services/initree.h"
 #include "classlib/services/msgboxhook.h"
-#include "shell/guiliststyle.h"
+#include "shell/app/guiliststyle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

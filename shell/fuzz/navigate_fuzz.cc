@@ -23,14 +23,14 @@
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uiwinapp.h"
 #include "platform/win/module.h"
-#include "shell/guiapp.h"
+#include "shell/app/guiapp.h"
 #include "common/model/orvparam.h"
-#include "shell/guiclosewindows.h"
-#include "shell/guidispatch.h"
-#include "shell/guinavigate.h"
-#include "shell/guitemplates.h"
-#include "shell/guiwindows.h"
-#include "shell/ovidoc.h"
+#include "shell/app/guiclosewindows.h"
+#include "shell/app/guidispatch.h"
+#include "shell/app/guinavigate.h"
+#include "shell/app/guitemplates.h"
+#include "shell/app/guiwindows.h"
+#include "shell/docs/ovidoc.h"
 
 #define FUZZ_EXPORT extern "C" __attribute__((visibility("default")))
 

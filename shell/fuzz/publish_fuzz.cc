@@ -15,8 +15,8 @@
 
 #include "platform/win/drives.h"
 #include "platform/win/testenv.h"
-#include "shell/publishmodel.h"
-#include "shell/publishtext.h"
+#include "shell/admin/publishmodel.h"
+#include "shell/admin/publishtext.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "classlib/services/sfcxml.h"
-#include "shell/findqueryfile.h"
+#include "shell/find/findqueryfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/querytokens.h"
+#include "shell/find/querytokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,7 +10,7 @@
 #include "common/model/storageopen.h"
 #include "platform/win/codepage.h"
 #include "platform/win/desktopopen.h"
-#include "shell/guiruntarget.h"
+#include "shell/app/guiruntarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

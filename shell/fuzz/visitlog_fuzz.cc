@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/orvvisitlog.h"
+#include "shell/app/orvvisitlog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

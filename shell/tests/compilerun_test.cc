@@ -20,8 +20,8 @@
 #include "classlib/services/msgboxhook.h"
 #include "classlib/services/sfccreate.h"
 #include "platform/com/serverfile.h"
-#include "shell/orvcompilerun.h"
-#include "shell/orvcompilesteps.h"
+#include "shell/admin/orvcompilerun.h"
+#include "shell/admin/orvcompilesteps.h"
 #include "shell/tests/compiletestkit.h"
 
 using compiletest::CompileSections;

@@ -8,7 +8,7 @@
 #include "classlib/services/inidata.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cfile.h"
-#include "shell/ovidbdoc.h"
+#include "shell/docs/ovidbdoc.h"
 #include "shell/tests/shelltestkit.h"
 
 using shelltest::ShellTest;

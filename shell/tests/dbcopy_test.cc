@@ -19,8 +19,8 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/tests/storagemastertestkit.h"
 #include "platform/win/adminlock.h"
-#include "shell/dbcopy.h"
-#include "shell/dbcopyfilelist.h"
+#include "shell/admin/dbcopy.h"
+#include "shell/admin/dbcopyfilelist.h"
 #include "shell/tests/dbcopyfixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/win/fileapi.h"
 #include "platform/win/hresult.h"
 #include "platform/win/testenv.h"
-#include "shell/dbcopyfiles.h"
+#include "shell/admin/dbcopyfiles.h"
 #include "shell/tests/publishfolder.h"
 
 namespace {

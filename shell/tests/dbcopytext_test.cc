@@ -12,9 +12,9 @@
 #include "classlib/services/tests/boxdouble.h"
 #include "platform/win/drives.h"
 #include "platform/win/testenv.h"
-#include "shell/dbcopyfilelist.h"
-#include "shell/dbcopykeyvalue.h"
-#include "shell/dbcopypaths.h"
+#include "shell/admin/dbcopyfilelist.h"
+#include "shell/admin/dbcopykeyvalue.h"
+#include "shell/admin/dbcopypaths.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/win/winpath.h"
-#include "shell/ovideletedb.h"
+#include "shell/admin/ovideletedb.h"
 #include "shell/tests/navtestkit.h"
 
 using navtest::DocLog;

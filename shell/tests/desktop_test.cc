@@ -4,8 +4,8 @@
 // refused whatever the answer would be. The desktop is a recording opener.
 #include <sys/stat.h>
 
-#include "shell/guidesktop.h"
-#include "shell/guinavigate.h"
+#include "shell/app/guidesktop.h"
+#include "shell/app/guinavigate.h"
 #include "shell/tests/openerdouble.h"
 #include "shell/tests/shelltestkit.h"
 

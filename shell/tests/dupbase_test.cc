@@ -5,7 +5,7 @@
 // file, then the storage master is rebuilt as the posted code asks and
 // lists it. Refusals, the questions and a locked file change nothing they
 // should not and post no rebuild.
-#include "shell/dupbase.h"
+#include "shell/admin/dupbase.h"
 
 #include <fstream>
 #include <sstream>
@@ -14,8 +14,8 @@
 #include "platform/win/fileapi.h"
 #include "platform/win/hresult.h"
 #include "platform/win/profile.h"
-#include "shell/dbcopyfiles.h"
-#include "shell/guidispatch.h"
+#include "shell/admin/dbcopyfiles.h"
+#include "shell/app/guidispatch.h"
 #include "shell/tests/shelltestkit.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "common/model/tests/storagemastertestkit.h"
 #include "platform/win/profile.h"
 #include "platform/win/testenv.h"
-#include "shell/dupbasefiles.h"
-#include "shell/dupbasepaths.h"
-#include "shell/dupbasetext.h"
+#include "shell/admin/dupbasefiles.h"
+#include "shell/admin/dupbasepaths.h"
+#include "shell/admin/dupbasetext.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/orvurl.h"
 #include "common/model/tsinquiry.h"
-#include "shell/findqueryfiles.h"
+#include "shell/find/findqueryfiles.h"
 #include "common/model/tests/compiledmaster.h"
 #include "tools/tests/basemakerun.h"
 

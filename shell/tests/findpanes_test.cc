@@ -6,11 +6,11 @@
 // is the real control, used on its items without a window.
 #include <gtest/gtest.h>
 
-#include "shell/doclistpanelstate.h"
-#include "shell/findframesizing.h"
-#include "shell/findpanefocus.h"
-#include "shell/inqtreerules.h"
-#include "shell/listmanagerlayout.h"
+#include "shell/find/doclistpanelstate.h"
+#include "shell/find/findframesizing.h"
+#include "shell/find/findpanefocus.h"
+#include "shell/find/inqtreerules.h"
+#include "shell/find/listmanagerlayout.h"
 #include "shell/tests/findpanesfake.h"
 
 using findtest::ClRecordingFindDoc;

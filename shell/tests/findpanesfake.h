@@ -11,7 +11,7 @@
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
 #include "common/model/tsinquiry.h"
-#include "shell/findpanedoc.h"
+#include "shell/find/findpanedoc.h"
 
 namespace findtest {
 

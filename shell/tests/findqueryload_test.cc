@@ -18,9 +18,9 @@
 #include "common/model/tests/orvparamtestini.h"
 #include "common/model/docid.h"
 #include "common/model/tsinquiry.h"
-#include "shell/findqueryfiles.h"
-#include "shell/findqueryload.h"
-#include "shell/guinavorigin.h"
+#include "shell/find/findqueryfiles.h"
+#include "shell/find/findqueryload.h"
+#include "shell/app/guinavorigin.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/model/tests/inquiryfakes.h"
 #include "common/model/tsinquiry.h"
-#include "shell/doclistpanelstate.h"
-#include "shell/findsearch.h"
-#include "shell/guiwindows.h"
+#include "shell/find/doclistpanelstate.h"
+#include "shell/find/findsearch.h"
+#include "shell/app/guiwindows.h"
 
 namespace searchtest {
 

@@ -17,8 +17,8 @@
 #include "common/gui/tests/kit/guikitattr.h"
 #include "common/model/tests/inquiryfakes.h"
 #include "common/model/tests/orvparamtestini.h"
-#include "shell/finddicttree.h"
-#include "shell/findresultsource.h"
+#include "shell/find/finddicttree.h"
+#include "shell/find/findresultsource.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "classlib/services/sfcxml.h"
 #include "common/model/docid.h"
-#include "shell/finddict.h"
-#include "shell/findresultset.h"
+#include "shell/find/finddict.h"
+#include "shell/find/findresultset.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/gui/orvrefitem.h"
 #include "common/model/orvhelpers.h"
 #include "platform/com/combase.h"
-#include "shell/guinavigate.h"
+#include "shell/app/guinavigate.h"
 #include "shell/tests/navtestkit.h"
 
 using navtest::ClTestRefusingDoc;

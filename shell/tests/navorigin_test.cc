@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/gui/orvrefitem.h"
-#include "shell/guinavigate.h"
-#include "shell/guinavorigin.h"
+#include "shell/app/guinavigate.h"
+#include "shell/app/guinavorigin.h"
 #include "shell/tests/navtestkit.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "common/model/nfdatabase.h"
 #include "platform/ui/uidoctemplate.h"
-#include "shell/guiclosewindows.h"
-#include "shell/guitemplates.h"
-#include "shell/ovidoc.h"
+#include "shell/app/guiclosewindows.h"
+#include "shell/app/guitemplates.h"
+#include "shell/docs/ovidoc.h"
 #include "shell/tests/shelltestkit.h"
 
 namespace navtest {

@@ -6,8 +6,8 @@
 
 #include "platform/framework/cmdui.h"
 #include "platform/ui/uikeys.h"
-#include "shell/nfinddoc.h"
-#include "shell/ovitabdoc.h"
+#include "shell/find/nfinddoc.h"
+#include "shell/docs/ovitabdoc.h"
 #include "shell/tests/findsearchfakes.h"
 
 using namespace searchtest;

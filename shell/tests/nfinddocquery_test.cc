@@ -13,9 +13,9 @@
 #include "common/model/storagemaster.h"
 #include "common/model/tests/orvparamtestbase.h"
 #include "common/model/tests/orvparamtestini.h"
-#include "shell/guinavorigin.h"
-#include "shell/nfinddoc.h"
-#include "shell/orvfindparam.h"
+#include "shell/app/guinavorigin.h"
+#include "shell/find/nfinddoc.h"
+#include "shell/find/orvfindparam.h"
 #include "shell/tests/findsearchfakes.h"
 
 using namespace searchtest;

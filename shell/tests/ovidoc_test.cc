@@ -7,7 +7,7 @@
 
 #include "common/gui/orvrefitem.h"
 #include "common/model/orvhelpers.h"
-#include "shell/orvfindparam.h"
+#include "shell/find/orvfindparam.h"
 #include "shell/tests/navtestkit.h"
 
 using navtest::Lower;

@@ -13,10 +13,10 @@
 #include "classlib/ui/srvguiobj.h"
 #include "common/model/navhistory.h"
 #include "guiobjects/orvnavifaces.h"
-#include "shell/guihistoryitem.h"
-#include "shell/orvfindparam.h"
-#include "shell/ovidbdoc.h"
-#include "shell/ovitextdoc.h"
+#include "shell/docs/guihistoryitem.h"
+#include "shell/find/orvfindparam.h"
+#include "shell/docs/ovidbdoc.h"
+#include "shell/docs/ovitextdoc.h"
 #include "shell/tests/navtestkit.h"
 
 using navtest::Lower;

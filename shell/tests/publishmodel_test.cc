@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/drives.h"
-#include "shell/publishmodel.h"
+#include "shell/admin/publishmodel.h"
 #include "shell/tests/publishfolder.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/win/errortext.h"
 #include "platform/win/hresult.h"
 #include "platform/win/winpath.h"
-#include "shell/guinavigate.h"
-#include "shell/guiruntarget.h"
+#include "shell/app/guinavigate.h"
+#include "shell/app/guiruntarget.h"
 #include "shell/tests/openerdouble.h"
 #include "shell/tests/shelltestkit.h"
 

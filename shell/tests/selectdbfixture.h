@@ -12,7 +12,7 @@
 
 #include "common/model/storagemaster.h"
 #include "common/model/tests/storagemastertestkit.h"
-#include "shell/selectdbmodel.h"
+#include "shell/app/selectdbmodel.h"
 
 // A storage section of the fake server with its bases; a base name starting
 // with '~' is hidden. Base ids count up from 1 in the order written.

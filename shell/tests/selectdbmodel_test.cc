@@ -20,7 +20,7 @@
 #include "classlib/services/tests/boxdouble.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/tests/storagemastertestkit.h"
-#include "shell/selectdbmodel.h"
+#include "shell/app/selectdbmodel.h"
 #include "shell/tests/selectdbfixture.h"
 
 namespace {

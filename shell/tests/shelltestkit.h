@@ -27,9 +27,9 @@
 #include "platform/com/serverfile.h"
 #include "platform/framework/cmdui.h"
 #include "platform/win/module.h"
-#include "shell/guiapp.h"
-#include "shell/guiparts.h"
-#include "shell/guiwindows.h"
+#include "shell/app/guiapp.h"
+#include "shell/app/guiparts.h"
+#include "shell/app/guiwindows.h"
 
 // The entry points, linked into the tests.
 extern "C" {

@@ -12,12 +12,12 @@
 #include "common/gui/tests/kit/guikitdoclist.h"
 #include "common/gui/tests/kit/guikitviews.h"
 #include "common/model/orvdocparam.h"
-#include "shell/nbintabsize.h"
-#include "shell/nbtabkeys.h"
-#include "shell/nbtabrelay.h"
-#include "shell/ovifolderchoice.h"
-#include "shell/ovitabdoc.h"
-#include "shell/ovitabobjects.h"
+#include "shell/docs/nbintabsize.h"
+#include "shell/docs/nbtabkeys.h"
+#include "shell/docs/nbtabrelay.h"
+#include "shell/docs/ovifolderchoice.h"
+#include "shell/docs/ovitabdoc.h"
+#include "shell/docs/ovitabobjects.h"
 #include "shell/tests/navtestkit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and the two current settings; applying an entry writes only the settings
 // that change, creates a missing one, and always repaints the main window,
 // also with an empty list.
-#include "shell/orvstylechoices.h"
+#include "shell/app/orvstylechoices.h"
 #include "shell/tests/shelltestkit.h"
 
 using shelltest::ShellTest;

@@ -12,7 +12,7 @@
 #include "common/model/tsinquiryitem.h"
 #include "platform/win/lebytes.h"
 #include "shell/findforms/textform.h"
-#include "shell/orvformnotify.h"
+#include "shell/find/orvformnotify.h"
 #include "shell/tests/findsearchfakes.h"
 
 using searchtest::ClNamedLeaf;

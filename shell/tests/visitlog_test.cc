@@ -11,8 +11,8 @@
 
 #include "common/model/nfdatabase.h"
 #include "platform/win/testenv.h"
-#include "shell/guitemplates.h"
-#include "shell/orvvisitlog.h"
+#include "shell/app/guitemplates.h"
+#include "shell/app/orvvisitlog.h"
 #include "shell/tests/shelltestkit.h"
 
 using shelltest::BaseId;

@@ -9,7 +9,7 @@
 #include "platform/win/drives.h"
 #include "platform/win/testenv.h"
 #include "shell/tests/publishfolder.h"
-#include "shell/webpublish.h"
+#include "shell/admin/webpublish.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/fndquerylex.h"
+#include "engine/query/fndquerylex.h"
 #include "platform/win/codepage.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win/lebytes.h"
-#include "storage/tavbmkvalue.h"
+#include "storage/objects/tavbmkvalue.h"
 
 namespace {
 

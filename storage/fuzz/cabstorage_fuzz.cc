@@ -20,7 +20,7 @@
 #include "classlib/services/initree.h"
 #include "classlib/services/msgboxhook.h"
 #include "platform/win/testenv.h"
-#include "storage/tavcabstorage.h"
+#include "storage/objects/tavcabstorage.h"
 
 namespace {
 

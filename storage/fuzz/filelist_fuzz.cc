@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/win/lebytes.h"
-#include "storage/tavcliplayout.h"
+#include "storage/objects/tavcliplayout.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "classlib/services/inidata.h"
-#include "storage/tavfilefilestorage.h"
+#include "storage/objects/tavfilefilestorage.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/streammem.h"
-#include "storage/tavhreflightstream.h"
-#include "storage/tavwordlightstream.h"
+#include "storage/search/tavhreflightstream.h"
+#include "storage/search/tavwordlightstream.h"
 
 namespace {
 

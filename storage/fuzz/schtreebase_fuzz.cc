@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/refbookid.h"
+#include "engine/store/refbookid.h"
 #include "engine/tests/countingstore.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
-#include "storage/schtreebase.h"
+#include "storage/search/schtreebase.h"
 
 namespace {
 

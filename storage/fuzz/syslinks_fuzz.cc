@@ -12,7 +12,7 @@
 #include "base/streammem.h"
 #include "classlib/services/htmlparser.h"
 #include "classlib/services/sfccreate.h"
-#include "storage/schsysbase.h"
+#include "storage/search/schsysbase.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/attrvaluelist.h"
-#include "storage/tavvaluescan.h"
+#include "engine/attrib/attrvaluelist.h"
+#include "storage/search/tavvaluescan.h"
 
 namespace {
 

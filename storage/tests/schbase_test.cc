@@ -19,8 +19,8 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
 #include "search/tests/fakesearch.h"
-#include "storage/schiallbase.h"
-#include "storage/schtreebase.h"
+#include "storage/search/schiallbase.h"
+#include "storage/search/schtreebase.h"
 #include "storage/tests/schkit.h"
 #include "storage/tests/tavobjectkit.h"
 

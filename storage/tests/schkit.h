@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/tests/defonlystore.h"
-#include "storage/schiallbase.h"
+#include "storage/search/schiallbase.h"
 
 namespace schtest {
 

@@ -14,7 +14,7 @@
 
 #include "base/streammem.h"
 #include "classlib/services/sfccreate.h"
-#include "storage/schsysbase.h"
+#include "storage/search/schsysbase.h"
 #include "storage/tests/tavobjectkit.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // parse result with its code, stage, message, missing words and what the
 // object then finds; the refinement in every position; the near filter's
 // check; the dump, the name and the archive form.
-#include "storage/schtxtbase.h"
+#include "storage/search/schtxtbase.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "platform/framework/memfile.h"
 #include "common/model/query.h"
 #include "search/find.h"
-#include "storage/tavdoc.h"
+#include "storage/objects/tavdoc.h"
 #include "storage/tests/schkit.h"
 
 namespace {

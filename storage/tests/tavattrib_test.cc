@@ -4,13 +4,13 @@
 // format, the shared buffers' bounds and growth, an item's text), the
 // current object, the image list through the window layer's double, the
 // search-source slots, the stubs and access.
-#include "storage/tavattrib.h"
+#include "storage/objects/tavattrib.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/accmultydb.h"
+#include "engine/baseopen/accmultydb.h"
 #include "storage/tests/tavattribkit.h"
 #include "storage/tests/tavobjectkit.h"
 

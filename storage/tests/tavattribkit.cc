@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "classlib/services/inidata.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accmultydb.h"
-#include "engine/attrvaluelist.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attrvaluelist.h"
 #include "recdb/tests/dbopenkit.h"
-#include "storage/tavattrib.h"
-#include "storage/tavstorage.h"
+#include "storage/objects/tavattrib.h"
+#include "storage/objects/tavstorage.h"
 #include "storage/tests/tavobjectkit.h"
 
 namespace attribtest {

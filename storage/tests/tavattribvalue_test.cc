@@ -16,12 +16,12 @@
 
 #include "classlib/services/sfcdate.h"
 #include "common/model/coord.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/attribbase.h"
-#include "engine/attrvaluelist.h"
-#include "storage/tavattrib.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attribbase.h"
+#include "engine/attrib/attrvaluelist.h"
+#include "storage/objects/tavattrib.h"
 #include "storage/tests/tavattribkit.h"
 
 namespace attribtest {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "classlib/services/sfccreate.h"
-#include "engine/accessdocattrib.h"
-#include "engine/docattribdb.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/attrib/docattribdb.h"
 #include "engine/tests/basekit.h"
-#include "storage/tavbaseparam.h"
+#include "storage/objects/tavbaseparam.h"
 
 namespace {
 

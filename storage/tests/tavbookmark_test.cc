@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "common/model/orvdocparam.h"
-#include "engine/accmultydb.h"
-#include "engine/attribbase.h"
-#include "engine/dbdocmark.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attribbase.h"
+#include "engine/folders/dbdocmark.h"
 #include "platform/com/dataobject.h"
 #include "platform/win/lebytes.h"
-#include "storage/tavbmkattr.h"
-#include "storage/tavbmkfolder.h"
+#include "storage/objects/tavbmkattr.h"
+#include "storage/objects/tavbmkfolder.h"
 #include "storage/tests/tavattribkit.h"
 
 namespace attribtest {

@@ -16,7 +16,7 @@
 #include "base/hash.h"
 #include "base/tests/cabtestkit.h"
 #include "classlib/services/inidata.h"
-#include "storage/tavcabstorage.h"
+#include "storage/objects/tavcabstorage.h"
 
 namespace {
 

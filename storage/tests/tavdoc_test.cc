@@ -5,7 +5,7 @@
 // document number; every copy is a plain document object.
 #include <gtest/gtest.h>
 
-#include "storage/tavfile.h"
+#include "storage/objects/tavfile.h"
 #include "storage/tests/tavobjectkit.h"
 
 using tavtest::InitWith;

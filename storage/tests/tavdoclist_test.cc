@@ -6,7 +6,7 @@
 // real file system (links need it): directories and files imported, paths
 // and entries that leave the storage's root refused or skipped, and
 // clipboard blocks that do not hold their layout.
-#include "storage/tavdoclist.h"
+#include "storage/objects/tavdoclist.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,15 +20,15 @@
 #include "common/model/hilightdata.h"
 #include "common/model/namespacetable.h"
 #include "common/model/orvdocparam.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/attrvaluelist.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attrvaluelist.h"
 #include "platform/com/oleclipboard.h"
 #include "platform/win/lebytes.h"
 #include "platform/win/winpath.h"
 #include "recdb/tests/containerkit.h"
-#include "storage/tavcliplayout.h"
+#include "storage/objects/tavcliplayout.h"
 #include "storage/tests/tavfolderkit.h"
 
 namespace attribtest {

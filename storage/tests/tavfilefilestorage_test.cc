@@ -16,7 +16,7 @@
 
 #include "classlib/services/inidata.h"
 #include "common/model/coord.h"
-#include "storage/tavfilefilestorage.h"
+#include "storage/objects/tavfilefilestorage.h"
 
 namespace {
 

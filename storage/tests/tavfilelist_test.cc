@@ -15,12 +15,12 @@
 
 #include "base/texthelp.h"
 #include "classlib/services/inidata.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accmultydb.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/baseopen/accmultydb.h"
 #include "platform/com/hglobal.h"
-#include "storage/tavcliplayout.h"
-#include "storage/tavfilefilestorage.h"
-#include "storage/tavfilelist.h"
+#include "storage/objects/tavcliplayout.h"
+#include "storage/objects/tavfilefilestorage.h"
+#include "storage/objects/tavfilelist.h"
 #include "storage/tests/tavattribkit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // a failing object), FindAll filling the caller's array or clearing the
 // pointer; then the find made over a storage of the engine's fixture base,
 // its all-documents object walking the base's documents.
-#include "storage/tavfind.h"
+#include "storage/objects/tavfind.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "classlib/services/inidata.h"
-#include "engine/accmultydb.h"
+#include "engine/baseopen/accmultydb.h"
 #include "engine/tests/basekit.h"
 #include "search/tests/fakesearch.h"
-#include "storage/tavstorage.h"
+#include "storage/objects/tavstorage.h"
 #include "storage/tests/schkit.h"
 
 namespace {

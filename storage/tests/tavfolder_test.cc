@@ -8,7 +8,7 @@
 // non-empty folder notice and the release event. Data from another base
 // comes through the storage master, whose entry for the other base's id
 // leads back to this same storage.
-#include "storage/tavfolder.h"
+#include "storage/objects/tavfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@
 #include "common/model/nfstorageinfo.h"
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
-#include "engine/accessfolder.h"
+#include "engine/folders/accessfolder.h"
 #include "platform/com/ocidl.h"
 #include "platform/win/lebytes.h"
-#include "storage/tavcliplayout.h"
+#include "storage/objects/tavcliplayout.h"
 #include "storage/tests/tavfolderkit.h"
 
 namespace attribtest {

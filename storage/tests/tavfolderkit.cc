@@ -1,9 +1,9 @@
 #include "storage/tests/tavfolderkit.h"
 
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/attribbase.h"
-#include "storage/tavcliplayout.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attribbase.h"
+#include "storage/objects/tavcliplayout.h"
 
 namespace attribtest {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/com/oledatasource.h"
-#include "storage/tavfolder.h"
+#include "storage/objects/tavfolder.h"
 #include "storage/tests/tavattribkit.h"
 
 namespace attribtest {

@@ -4,7 +4,7 @@
 // its documents, each row carrying the highlight data of its stored
 // inquiry (none for a search without one); copied searches are marked to
 // be pasted without the searches below them.
-#include "storage/tavfoundfolder.h"
+#include "storage/objects/tavfoundfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "common/model/inquirydump.h"
 #include "common/model/orvdocparam.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/attribbase.h"
-#include "storage/tavcliplayout.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attribbase.h"
+#include "storage/objects/tavcliplayout.h"
 #include "storage/tests/tavfolderkit.h"
 #include "storage/tests/tavobjectkit.h"
 

@@ -3,7 +3,7 @@
 // callback the transfer fails at once.
 #include <gtest/gtest.h>
 
-#include "storage/tavioerror.h"
+#include "storage/objects/tavioerror.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "classlib/services/htmlparser.h"
 #include "classlib/services/sfccreate.h"
 #include "platform/framework/olelock.h"
-#include "storage/tavhreflightstream.h"
-#include "storage/tavwordlightstream.h"
+#include "storage/search/tavhreflightstream.h"
+#include "storage/search/tavwordlightstream.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/framework/olelock.h"
-#include "storage/tavdoc.h"
-#include "storage/tavmarkobj.h"
+#include "storage/objects/tavdoc.h"
+#include "storage/objects/tavmarkobj.h"
 #include "storage/tests/tavobjectkit.h"
 
 using tavtest::InitWith;

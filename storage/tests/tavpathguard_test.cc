@@ -3,7 +3,7 @@
 // cases, links inside and out of the root, and a file beside the root.
 // Each relative path is either refused or resolved to the entry inside the
 // root it names.
-#include "storage/tavpathguard.h"
+#include "storage/objects/tavpathguard.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // position text is its first reference's. A document's direct references
 // are the documents whose folders hold it, one row each or one per
 // reference, marked as such on the clipboard.
-#include "storage/tavreflist.h"
+#include "storage/objects/tavreflist.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 
 #include "common/model/coord.h"
 #include "common/model/docid.h"
-#include "engine/accmultydb.h"
-#include "engine/attribbase.h"
-#include "engine/dbreference.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attribbase.h"
+#include "engine/folders/dbreference.h"
 #include "engine/tests/storekit.h"
 #include "platform/com/dataobject.h"
-#include "storage/tavcliplayout.h"
-#include "storage/tavdirectref.h"
-#include "storage/tavrefattr.h"
+#include "storage/objects/tavcliplayout.h"
+#include "storage/objects/tavdirectref.h"
+#include "storage/objects/tavrefattr.h"
 #include "storage/tests/tavattribkit.h"
 
 namespace attribtest {

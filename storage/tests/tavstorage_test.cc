@@ -6,7 +6,7 @@
 // section, the lock at Open (held, stale, a link) with its exact message,
 // the watcher's lock report closing the base in the idle step (with and
 // without a top window), a re-Open after Close, and a prompt destruction.
-#include "storage/tavstorage.h"
+#include "storage/objects/tavstorage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@
 #include "common/model/namespacetable.h"
 #include "common/model/orvhelpers.h"
 #include "common/model/storageopen.h"
-#include "engine/accmultydb.h"
+#include "engine/baseopen/accmultydb.h"
 #include "engine/tests/basekit.h"
 #include "platform/com/serverfile.h"
 #include "platform/framework/olelock.h"

@@ -11,7 +11,7 @@
 // and in its text, marked in both with the forms' highlight data and only
 // in the heading when the data asks for the headings; words joined by "/"
 // found by either word and marked whole.
-#include "storage/tavtext.h"
+#include "storage/objects/tavtext.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +32,13 @@
 #include "common/model/hilightdata.h"
 #include "common/model/query.h"
 #include "common/model/texthilight.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accmultydb.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/baseopen/accmultydb.h"
 #include "platform/win/lebytes.h"
-#include "storage/schtxtbase.h"
-#include "storage/tavfile.h"
-#include "storage/tavfind.h"
-#include "storage/tavstorage.h"
+#include "storage/search/schtxtbase.h"
+#include "storage/objects/tavfile.h"
+#include "storage/objects/tavfind.h"
+#include "storage/objects/tavstorage.h"
 #include "storage/tests/tavattribkit.h"
 #include "storage/tests/tavobjectkit.h"
 #include "storage/tests/textbasekit.h"

@@ -4,9 +4,9 @@
 
 #include "classlib/services/inidata.h"
 #include "common/model/query.h"
-#include "storage/tavfind.h"
-#include "storage/tavstorage.h"
-#include "storage/tavtext.h"
+#include "storage/objects/tavfind.h"
+#include "storage/objects/tavstorage.h"
+#include "storage/objects/tavtext.h"
 #include "storage/tests/tavattribkit.h"
 #include "tools/htmlbase/basestores.h"
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "engine/fndquerytext.h"
+#include "engine/query/fndquerytext.h"
 #include "engine/tests/querykit.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessmorph.h"
-#include "engine/morphfileindex.h"
-#include "engine/searchcon.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "engine/store/searchcon.h"
 #include "tools/wordindexwriter.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/attribbase.h"
-#include "engine/docattribdb.h"
+#include "engine/attrib/attribbase.h"
+#include "engine/attrib/docattribdb.h"
 #include "recdb/dbopen.h"
 #include "tools/fuzz/basefuzzkit.h"
 #include "tools/htmlbase/baseconfig.h"

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbdocmark.h"
-#include "engine/dbsearch.h"
+#include "engine/folders/dbdocmark.h"
+#include "engine/folders/dbsearch.h"
 #include "tools/fuzz/storefuzzkit.h"
 
 namespace {

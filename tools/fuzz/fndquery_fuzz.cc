@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "classlib/services/errchain.h"
-#include "engine/fndquerytext.h"
+#include "engine/query/fndquerytext.h"
 #include "engine/tests/querykit.h"
 #include "platform/framework/memfile.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbfolder.h"
+#include "engine/folders/dbfolder.h"
 #include "tools/fuzz/basefuzzkit.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/accessdocbase.h"
-#include "engine/dbquery.h"
-#include "engine/fndwordobj.h"
-#include "engine/morphfilecon.h"
-#include "engine/morphfileindex.h"
-#include "engine/morphfiles.h"
+#include "engine/store/accessdocbase.h"
+#include "engine/query/dbquery.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/wordindex/morphfilecon.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/testenv.h"
 #include "tools/wordindexwriter.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fndquerylex.h"
+#include "engine/query/fndquerylex.h"
 #include "tools/htmlbase/pagewords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

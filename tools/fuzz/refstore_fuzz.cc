@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "classlib/services/errchain.h"
-#include "engine/dbnumber.h"
-#include "engine/dbrefdate.h"
-#include "engine/dbreference.h"
+#include "engine/folders/dbnumber.h"
+#include "engine/folders/dbrefdate.h"
+#include "engine/folders/dbreference.h"
 #include "tools/fuzz/storefuzzkit.h"
-#include "engine/refbookinfo.h"
+#include "engine/attrib/refbookinfo.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "engine/accessfolder.h"
+#include "engine/folders/accessfolder.h"
 #include "tools/fuzz/basefuzzkit.h"
 
 namespace storefuzz {

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "classlib/services/errchain.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accessfolder.h"
-#include "engine/accmultydb.h"
-#include "engine/attrlistfiles.h"
-#include "engine/fndsynfile.h"
-#include "engine/fndsyntree.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/folders/accessfolder.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/attrib/attrlistfiles.h"
+#include "engine/wordindex/fndsynfile.h"
+#include "engine/wordindex/fndsyntree.h"
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "platform/win/winpath.h"

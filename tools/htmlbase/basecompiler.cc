@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/model/htmlpagesave.h"
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 #include "platform/win/profile.h"

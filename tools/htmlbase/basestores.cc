@@ -1,11 +1,11 @@
 #include "tools/htmlbase/basestores.h"
 
 #include "classlib/services/inidata.h"
-#include "engine/accessdocattrib.h"
-#include "engine/accessmorph.h"
-#include "engine/accmultydb.h"
-#include "engine/fndquerytext.h"
-#include "engine/morphdict.h"
+#include "engine/attrib/accessdocattrib.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/baseopen/accmultydb.h"
+#include "engine/query/fndquerytext.h"
+#include "engine/wordindex/morphdict.h"
 #include "tools/htmlbase/baseconfig.h"
 
 ISrvIniData* ClReadBaseIni(const std::string& iniPath, const std::string& section)

@@ -7,7 +7,7 @@
 #include "base/streammem.h"
 #include "classlib/services/htmlparser.h"
 #include "classlib/services/sfccreate.h"
-#include "engine/fndquerylex.h"
+#include "engine/query/fndquerylex.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/fndsyn.h"
-#include "engine/fndsynobj.h"
-#include "engine/fndsyntree.h"
+#include "engine/wordindex/fndsyn.h"
+#include "engine/wordindex/fndsynobj.h"
+#include "engine/wordindex/fndsyntree.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winpath.h"
 #include "tools/htmlbase/wordresolver.h"

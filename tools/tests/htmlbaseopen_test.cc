@@ -13,7 +13,7 @@
 #include "base/tracehook.h"
 #include "classlib/services/errchain.h"
 #include "classlib/services/inidata.h"
-#include "engine/accmultydb.h"
+#include "engine/baseopen/accmultydb.h"
 #include "platform/win/adminlock.h"
 #include "platform/win/winpath.h"
 #include "tools/htmlbase/baseswap.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fndquerylex.h"
+#include "engine/query/fndquerylex.h"
 #include "recdb/tests/containerkit.h"
 #include "tools/htmlbase/baseverify.h"
 #include "tools/htmlbase/pagewords.h"

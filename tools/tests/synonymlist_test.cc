@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "engine/attribbase.h"
-#include "engine/accessdocattrib.h"
+#include "engine/attrib/attribbase.h"
+#include "engine/attrib/accessdocattrib.h"
 #include "tools/htmlbase/baseverify.h"
 #include "tools/tests/htmlbasekit.h"
 #include "tools/tests/u8text.h"

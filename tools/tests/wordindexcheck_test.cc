@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "recdb/tests/containerkit.h"
 #include "tools/checkwordindex.h"
 #include "tools/tests/checkerkit.h"

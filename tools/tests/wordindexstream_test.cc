@@ -12,7 +12,7 @@
 #include <random>
 #include <set>
 
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "platform/win/testenv.h"
 #include "recdb/tests/testseed.h"
 #include "tools/wordindexstream.h"

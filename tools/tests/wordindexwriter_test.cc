@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "engine/morphfiles.h"
+#include "engine/wordindex/morphfiles.h"
 #include "tools/wordindexwriter.h"
 
 namespace {

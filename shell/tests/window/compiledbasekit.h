@@ -37,12 +37,12 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "platform/ui/uiwnd.h"
-#include "shell/guiapp.h"
-#include "shell/guiparts.h"
-#include "shell/guitemplates.h"
-#include "shell/ovidirview.h"
-#include "shell/ovidoc.h"
-#include "shell/ovitextdoc.h"
+#include "shell/app/guiapp.h"
+#include "shell/app/guiparts.h"
+#include "shell/app/guitemplates.h"
+#include "shell/docs/ovidirview.h"
+#include "shell/docs/ovidoc.h"
+#include "shell/docs/ovitextdoc.h"
 #include "tools/tests/basemakerun.h"
 
 namespace compiledbase {

@@ -24,9 +24,9 @@
 #include "platform/ui/uiapp.h"
 #include "platform/win/module.h"
 #include "classlib/services/sfcwin.h"
-#include "shell/guiparts.h"
-#include "shell/orvcompiledbdlg.h"
-#include "shell/ovidoc.h"
+#include "shell/app/guiparts.h"
+#include "shell/admin/orvcompiledbdlg.h"
+#include "shell/docs/ovidoc.h"
 #include "shell/tests/compiletestkit.h"
 
 namespace {

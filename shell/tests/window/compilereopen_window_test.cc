@@ -25,10 +25,10 @@
 #include "platform/ui/uiwinapp.h"
 #include "platform/com/combase.h"
 #include "platform/win/winpath.h"
-#include "shell/cnbstoragetabview.h"
-#include "shell/guiclosewindows.h"
-#include "shell/orvcompiledbdlg.h"
-#include "shell/ovidbdoc.h"
+#include "shell/docs/cnbstoragetabview.h"
+#include "shell/app/guiclosewindows.h"
+#include "shell/admin/orvcompiledbdlg.h"
+#include "shell/docs/ovidbdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
 
 extern "C" {

@@ -18,9 +18,9 @@
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uifolderdlg.h"
-#include "shell/copydbdlg.h"
-#include "shell/guiparts.h"
-#include "shell/ovidoc.h"
+#include "shell/admin/copydbdlg.h"
+#include "shell/app/guiparts.h"
+#include "shell/docs/ovidoc.h"
 #include "shell/tests/dbcopyfixture.h"
 
 namespace {

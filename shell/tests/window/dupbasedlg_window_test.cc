@@ -26,9 +26,9 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "platform/win/profile.h"
-#include "shell/dupbasedlg.h"
-#include "shell/guiparts.h"
-#include "shell/ovidoc.h"
+#include "shell/admin/dupbasedlg.h"
+#include "shell/app/guiparts.h"
+#include "shell/docs/ovidoc.h"
 #include "shell/tests/dbcopyfixture.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include "platform/ui/uiedit.h"
 #include "platform/ui/uikeys.h"
 #include "platform/ui/uiminmax.h"
-#include "shell/findframe.h"
-#include "shell/nblistmanagerview.h"
-#include "shell/nfinqtreeview.h"
-#include "shell/orvdoclistpanel.h"
-#include "shell/ovifindview.h"
+#include "shell/find/findframe.h"
+#include "shell/find/nblistmanagerview.h"
+#include "shell/find/nfinqtreeview.h"
+#include "shell/find/orvdoclistpanel.h"
+#include "shell/find/ovifindview.h"
 #include "shell/tests/findpanesfake.h"
 
 namespace {

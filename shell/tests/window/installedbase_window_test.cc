@@ -22,10 +22,10 @@
 #include "platform/ui/uiapp.h"
 #include "platform/win/profile.h"
 #include "platform/win/winpath.h"
-#include "shell/cnbstoragetabview.h"
-#include "shell/copydbdlg.h"
-#include "shell/dupbasedlg.h"
-#include "shell/ovidbdoc.h"
+#include "shell/docs/cnbstoragetabview.h"
+#include "shell/admin/copydbdlg.h"
+#include "shell/admin/dupbasedlg.h"
+#include "shell/docs/ovidbdoc.h"
 #include "shell/tests/window/compiledbasekit.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "classlib/services/tests/boxdouble.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
-#include "shell/guiapp.h"
-#include "shell/guiparts.h"
-#include "shell/orvmultifinddlg.h"
+#include "shell/app/guiapp.h"
+#include "shell/app/guiparts.h"
+#include "shell/find/orvmultifinddlg.h"
 #include "shell/tests/multifindfixture.h"
 
 namespace {

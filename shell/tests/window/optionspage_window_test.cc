@@ -13,7 +13,7 @@
 
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
-#include "shell/orvpropertypage.h"
+#include "shell/app/orvpropertypage.h"
 #include "shell/tests/shelltestkit.h"
 
 namespace {

@@ -27,12 +27,12 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uifolderdlg.h"
 #include "platform/ui/uiimages.h"
-#include "shell/guiparts.h"
-#include "shell/ovidoc.h"
-#include "shell/publishdlg.h"
+#include "shell/app/guiparts.h"
+#include "shell/docs/ovidoc.h"
+#include "shell/admin/publishdlg.h"
 #include "shell/tests/dbcopyfixture.h"
 #include "shell/tests/selectdbfixture.h"
-#include "shell/webpublishdlg.h"
+#include "shell/admin/webpublishdlg.h"
 
 namespace {
 

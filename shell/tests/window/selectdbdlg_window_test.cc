@@ -21,8 +21,8 @@
 #include "common/model/nfdatabase.h"
 #include "platform/ui/tests/uitestkit.h"
 #include "platform/ui/uiapp.h"
-#include "shell/guiparts.h"
-#include "shell/selectdbdlg.h"
+#include "shell/app/guiparts.h"
+#include "shell/app/selectdbdlg.h"
 #include "shell/tests/selectdbfixture.h"
 
 namespace {

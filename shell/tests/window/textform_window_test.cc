@@ -14,8 +14,8 @@
 #include "platform/ui/uiapp.h"
 #include "platform/ui/uiframe.h"
 #include "shell/findforms/textform.h"
-#include "shell/findpanedoc.h"
-#include "shell/orvformnotify.h"
+#include "shell/find/findpanedoc.h"
+#include "shell/find/orvformnotify.h"
 
 namespace {
 

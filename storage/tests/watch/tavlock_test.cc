@@ -5,7 +5,7 @@
 // in case from "~DbLock.flg". On the host: a file held by a child process
 // and by another descriptor of this process, and a link at the lock's name
 // (never followed).
-#include "storage/tavlock.h"
+#include "storage/objects/tavlock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 // waits returns at once; stopping while a lock test hangs returns within
 // the bound and the thread ends later on its own; a restart replaces the
 // thread. Run once under the thread sanitizer (scripts/test --tsan).
-#include "storage/tavwatcher.h"
+#include "storage/objects/tavwatcher.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@
 #include "platform/win/adminlock.h"
 #include "platform/win/testenv.h"
 #include "platform/win/winpath.h"
-#include "storage/tavlock.h"
+#include "storage/objects/tavlock.h"
 #include "storage/tests/watch/watchkit.h"
 
 namespace {

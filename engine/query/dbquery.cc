@@ -1,0 +1,192 @@
+#include "engine/query/dbquery.h"
+
+#include <algorithm>
+
+#include "engine/query/fndwordobj.h"
+#include "engine/query/srchinptchain.h"
+
+CHAIN_CONJ_LIST::CHAIN_CONJ_LIST() = default;
+
+CHAIN_CONJ_LIST::~CHAIN_CONJ_LIST() = default;
+
+int CHAIN_CONJ_LIST::Add(const CHAIN_CONJUNCTION& chain)
+{
+    m_chains.push_back(chain);
+    m_total += static_cast<int>(chain.GetSize());
+    if (chain.WithCoords())
+        ++m_withCoords;
+    return static_cast<int>(chain.GetSize());
+}
+
+int CHAIN_CONJ_LIST::Add(const SRCH_INPT_CHAIN& input)
+{
+    const size_t kept = m_pool.size();
+    CHAIN_CONJUNCTION chain;
+    if (!chain.CreateChain(input.pGetChain(), &m_pool)) {
+        m_pool.resize(kept);
+        return 0;
+    }
+    return Add(chain);
+}
+
+void CHAIN_CONJ_LIST::RemoveAll()
+{
+    m_chains.clear();
+    m_work.clear();
+    m_standing.clear();
+    m_chainEnds.clear();
+    m_pool.clear();
+    m_total = 0;
+    m_withCoords = 0;
+    m_current.SetUndef();
+}
+
+int CHAIN_CONJ_LIST::Check(const ClDocId& pos)
+{
+    m_current = pos;
+    for (CHAIN_CONJUNCTION& chain : m_chains) {
+        chain.ResetAllMarkEmpty();
+        const int r = chain.GetNextRecord(&m_current);
+        chain.ResetAllMarkEmpty();
+        if (r != 0)
+            return r == -1 ? -1 : 1;
+    }
+    return m_chains.empty() ? 1 : 0;
+}
+
+int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
+{
+    // The forms standing on the current document, their positions read in
+    // the order of their handles (the order the index reads best in).
+    m_work.clear();
+    m_standing.clear();
+    m_chainEnds.clear();
+    for (CHAIN_CONJUNCTION& chain : m_chains) {
+        for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
+            SEARCH_CONECTION* con = chain.GetAt(i);
+            // The forms the window takes each chain's positions from, as
+            // the chain's GetNextCoord picks them.
+            if (!con->IsEmpty() && CHAIN_CONJUNCTION::Stands(*con, chain.GetCurrentDocId()))
+                m_standing.push_back(con);
+            if (!CHAIN_CONJUNCTION::Stands(*con, m_current))
+                continue;
+            con->LoadCoordHandle();
+            m_work.push_back({con->GetCoordHandle(), static_cast<uint32_t>(m_work.size()), con});
+        }
+        m_chainEnds.push_back(m_standing.size());
+    }
+    std::sort(m_work.begin(), m_work.end(), [](const ClCoordLoad& a, const ClCoordLoad& b) {
+        return a.m_handle != b.m_handle ? a.m_handle < b.m_handle : a.m_order < b.m_order;
+    });
+    for (const ClCoordLoad& load : m_work)
+        load.m_con->LoadCoords();
+
+    // Slide the window: each chain gives its first position not before the
+    // window's start; the window's end c is the largest of them. Every
+    // value here is unsigned, and c never drops below the window. least is
+    // the true least of the round (it starts above every position, not at
+    // 2^31 - 1): a round that does not pass starts the next one beyond it,
+    // so least grows every round and the walk ends, whatever positions a
+    // damaged index gives. The first round within the window ends the
+    // check.
+    const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
+    uint32_t c = window;
+    int result = 0;
+    for (;;) {
+        uint32_t least = SEARCH_CONECTION::kNoCoord;
+        bool exhausted = false;
+        size_t first = 0;
+        for (const size_t end : m_chainEnds) {
+            uint32_t x = SEARCH_CONECTION::kNoCoord;
+            for (size_t k = first; k < end; ++k)
+                x = std::min(x, m_standing[k]->GetNextCoord(c - window));
+            first = end;
+            if (x == SEARCH_CONECTION::kNoCoord) {
+                exhausted = true;
+                break;
+            }
+            least = std::min(least, x);
+            c = std::max(c, x);
+        }
+        if (exhausted)
+            break;
+        if (c - least <= window) {
+            result = 1;
+            break;
+        }
+    }
+    for (const ClCoordLoad& load : m_work)
+        load.m_con->FreeCoords();
+    return result;
+}
+
+DB_QUERY::DB_QUERY(ACCESS_DOC_ATTRIBUTES* filterStore)
+    : m_first(new CHAIN_CONJ_LIST), m_second(new CHAIN_CONJ_LIST), m_filterStore(filterStore)
+{
+    ClearFilter();
+}
+
+DB_QUERY::~DB_QUERY()
+{
+    delete m_first;
+    delete m_second;
+}
+
+int DB_QUERY::AddChainConjunction(const CHAIN_CONJUNCTION* chain, int second)
+{
+    return List(second)->Add(*chain);
+}
+
+int DB_QUERY::AddChainConjunction(const SRCH_INPT_CHAIN* input, int second)
+{
+    return List(second)->Add(*input);
+}
+
+void DB_QUERY::ClearQuery()
+{
+    ClearFilter();
+    m_first->RemoveAll();
+    m_second->RemoveAll();
+}
+
+uint32_t DB_QUERY::Window(uint32_t n, uint32_t distance)
+{
+    const uint32_t d = std::min(distance, kMaxDistance);
+    return n * (d / 6 + 1) + d - 1;
+}
+
+int DB_QUERY::CheckDistance(const ClDocId* pos, uint32_t distance)
+{
+    int a = m_first->Check(*pos);
+    // A word indexed for the whole document stands for each of its fields.
+    if (a != 0 && pos->GetFieldId() != 0)
+        a = m_first->Check(ClDocId(pos->GetArtId(), 0));
+    if (a != 0)
+        return 0;
+    if (m_first->GetSize() <= 1)
+        return 1;
+    return m_first->CheckCoords(distance);
+}
+
+void DB_QUERY::ClearFilter()
+{
+    m_statusMask = 0;
+    m_filterEmpty = 1;
+    m_noDateRange = 1;
+}
+
+void DB_QUERY::SetFilterStatus(uint32_t mask)
+{
+    m_statusMask = mask;
+    m_filterEmpty = 0;
+}
+
+void DB_QUERY::SetFilterDateRange(const clDATE& from, const clDATE& to)
+{
+    m_from = from;
+    m_to = to;
+    m_filterEmpty = 0;
+    m_noDateRange = 0;
+}
+
+int DB_QUERY::GetNumberChain(int second) const { return static_cast<int>(List(second)->GetSize()); }

@@ -1,0 +1,119 @@
+// DB_QUERY: one proximity group of a query: a chain (CHAIN_CONJUNCTION)
+// per word, and the distance check that tells whether every word of the
+// group occurs in a document and, with two or more words, whether
+// positions of all of them fall within one window.
+//
+// The window: with n the chains that have coordinates and d the distance
+// (at most 12), n * (d / 6 + 1) + d - 1 positions; two words at distance
+// 0 must be adjacent.
+//
+// Ownership: the query holds two chain lists (the distance check uses the
+// first). A list holds copies of the chains it is given, which point at
+// connections owned elsewhere (a parsed query's word leaves), and owns the
+// word leaves it makes for chains built from input chains. Neither the
+// query nor its lists are copied. The filter fields (attribute store,
+// status mask, date range) are kept for callers; the distance check does
+// not look at them. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "classlib/services/sfcdate.h"
+#include "engine/query/chainconj.h"
+
+class ACCESS_DOC_ATTRIBUTES;
+class SRCH_INPT_CHAIN;
+
+class CHAIN_CONJ_LIST {
+public:
+    CHAIN_CONJ_LIST();
+    CHAIN_CONJ_LIST(const CHAIN_CONJ_LIST&) = delete;
+    CHAIN_CONJ_LIST& operator=(const CHAIN_CONJ_LIST&) = delete;
+    ~CHAIN_CONJ_LIST();
+
+    // Appends a copy of chain; its number of connections.
+    int Add(const CHAIN_CONJUNCTION& chain);
+    // A chain made from input with connections this list owns, appended:
+    // its number of connections, 0 when making it failed (nothing kept).
+    int Add(const SRCH_INPT_CHAIN& input);
+    void RemoveAll();
+
+    // Does every chain find the document at pos? 0 yes, 1 no, -1 a stream
+    // failed; 1 with no chains. The list's current becomes pos.
+    int Check(const ClDocId& pos);
+    // Whether the chains' positions in the current document fall within
+    // distance of each other (after a successful Check).
+    int CheckCoords(uint32_t distance);
+
+    INT_PTR GetSize() const { return static_cast<INT_PTR>(m_chains.size()); }
+    int GetTotal() const { return m_total; }
+    int GetWithCoords() const { return m_withCoords; }
+    const ClDocId& GetCurrent() const { return m_current; }
+
+private:
+    std::vector<CHAIN_CONJUNCTION> m_chains;
+    ClFndWordObjPool m_pool;  // the word leaves made for input chains
+    int m_total = 0;
+    int m_withCoords = 0;
+    ClDocId m_current;
+    // The coordinate pass's connections in reading order: their handles,
+    // with their order of meeting to keep equal handles in it. Kept
+    // between passes so that a pass allocates nothing.
+    struct ClCoordLoad {
+        uint32_t m_handle;
+        uint32_t m_order;
+        SEARCH_CONECTION* m_con;
+    };
+    std::vector<ClCoordLoad> m_work;
+    // Each chain's forms standing on the chain's current position, chain
+    // after chain; m_chainEnds[k] ends chain k's.
+    std::vector<SEARCH_CONECTION*> m_standing;
+    std::vector<size_t> m_chainEnds;
+};
+
+class DB_QUERY {
+public:
+    static constexpr uint32_t kMaxDistance = 12;
+
+    explicit DB_QUERY(ACCESS_DOC_ATTRIBUTES* filterStore);
+    DB_QUERY(const DB_QUERY&) = delete;
+    DB_QUERY& operator=(const DB_QUERY&) = delete;
+    ~DB_QUERY();
+
+    // Appends a copy of chain (or a chain made from input) to the first
+    // list, or to the second when second is non-zero: its number of
+    // connections, 0 when making it failed.
+    int AddChainConjunction(const CHAIN_CONJUNCTION* chain, int second);
+    int AddChainConjunction(const SRCH_INPT_CHAIN* input, int second);
+    // ClearFilter and both lists emptied.
+    void ClearQuery();
+
+    // 1 when the first list's words occur in the document at pos within
+    // distance, else 0 (also when a stream fails). When the check at a
+    // field fails it is made again for the whole document.
+    int CheckDistance(const ClDocId* pos, uint32_t distance);
+    // The window of n chains with coordinates at distance.
+    static uint32_t Window(uint32_t n, uint32_t distance);
+
+    void ClearFilter();
+    void SetFilterDB(ACCESS_DOC_ATTRIBUTES* store) { m_filterStore = store; }
+    void SetFilterStatus(uint32_t mask);
+    void SetFilterDateRange(const clDATE& from, const clDATE& to);
+    int IsEmptyFilter() const { return m_filterEmpty; }
+    ClDocId& GetFoundDocId() { return m_found; }
+    int GetNumberChain(int second) const;
+
+private:
+    CHAIN_CONJ_LIST* List(int second) const { return second ? m_second : m_first; }
+
+    CHAIN_CONJ_LIST* m_first;   // owned
+    CHAIN_CONJ_LIST* m_second;  // owned
+    ClDocId m_found;
+    ACCESS_DOC_ATTRIBUTES* m_filterStore;  // not owned
+    int m_filterEmpty = 1;
+    uint32_t m_statusMask = 0;
+    int m_noDateRange = 1;
+    clDATE m_from;
+    clDATE m_to;
+};

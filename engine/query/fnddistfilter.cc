@@ -1,0 +1,45 @@
+#include "engine/query/fnddistfilter.h"
+
+#include <vector>
+
+#include "engine/query/fndneartree.h"
+#include "engine/query/fndwordobj.h"
+
+ClFndDistFilter::ClFndDistFilter() : m_query(nullptr) {}
+
+ClFndDistFilter::~ClFndDistFilter() { m_query.ClearQuery(); }
+
+int ClFndDistFilter::Check(const ClDocId* id, uint32_t distance) { return m_query.CheckDistance(id, distance); }
+
+bool ClFndDistFilter::AddWord(const ClFndLogicNode* node, CHAIN_CONJUNCTION* chain)
+{
+    auto* word = node->IsLeaf() ? dynamic_cast<ClFndWordObj*>(node->GetObj()) : nullptr;
+    return word && chain->AddNewElement(word->GetId(), &word->GetCon());
+}
+
+int ClFndDistFilter::Build(ClFndLogicNode* node)
+{
+    if (!node)
+        return 0;
+    std::vector<ClFndLogicNode*> members;
+    if (node->GetOp() == ClFndNearTree::OP_NEAR) {
+        for (ClFndLogicNode* m = node->GetFirstChild(); m; m = node->GetNextChild())
+            members.push_back(m);
+    } else if (!node->IsEmpty()) {
+        members.push_back(node);
+    }
+    CHAIN_CONJUNCTION chain;
+    for (ClFndLogicNode* member : members) {
+        chain.RemoveAll();
+        if (member->GetOp() == ClFndLogicNode::OP_OR) {
+            for (ClFndLogicNode* leaf = member->GetFirstChild(); leaf; leaf = member->GetNextChild())
+                if (!AddWord(leaf, &chain))
+                    return 0;
+        } else if (!AddWord(member, &chain)) {
+            return 0;
+        }
+        if (chain.GetSize() > 0)
+            m_query.AddChainConjunction(&chain, 0);
+    }
+    return 1;
+}

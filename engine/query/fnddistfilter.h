@@ -1,0 +1,39 @@
+// ClFndDistFilter: the distance test of one near group of a query: a
+// proximity group (DB_QUERY) with a chain per member of the group, each
+// member a word or an or of words whose leaves' search connections the
+// chain steps. A filter stands as the leaf object of a filter tree
+// (engine/query/fndfiltertree.h); filters are equal only to themselves.
+//
+// The connections belong to the query text's word leaves, which must
+// outlive the filter.
+#pragma once
+
+#include <cstdint>
+
+#include "common/model/fndlogicnode.h"
+#include "engine/query/dbquery.h"
+
+class ClFndDistFilter : public ClFndLogicObj {
+public:
+    ClFndDistFilter();
+    ClFndDistFilter(const ClFndDistFilter&) = delete;
+    ClFndDistFilter& operator=(const ClFndDistFilter&) = delete;
+    ~ClFndDistFilter() override;
+
+    int IsEqual(const ClFndLogicObj& other) const override { return &other == this; }
+    // Non-zero when the group's words occur in the document within distance.
+    virtual int Check(const ClDocId* id, uint32_t distance);
+    // A chain per member of node: the members of a near node, or node
+    // itself; a member is a word leaf or an or of word leaves, anything
+    // else fails (0). An empty node gives an empty group (1).
+    virtual int Build(ClFndLogicNode* node);
+
+    const DB_QUERY& GetQuery() const { return m_query; }
+
+private:
+    // Adds one word leaf of node to chain: false when node is no word leaf
+    // or the word's connection failed with an error recorded.
+    static bool AddWord(const ClFndLogicNode* node, CHAIN_CONJUNCTION* chain);
+
+    DB_QUERY m_query;
+};

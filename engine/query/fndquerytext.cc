@@ -1,0 +1,184 @@
+#include "engine/query/fndquerytext.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "classlib/services/sfccreate.h"
+#include "engine/wordindex/accessmorph.h"
+#include "engine/query/fndqueryparser.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/wordindex/morphdict.h"
+#include "engine/query/schiword.h"
+
+bool ClFndQueryText::m_bShowTree = false;
+
+ClFndQueryText::ClFndQueryText() = default;
+
+ClFndQueryText::~ClFndQueryText()
+{
+    Reset();
+    SetDB(nullptr, nullptr);
+}
+
+void ClFndQueryText::SetDB(MORPH_DICT* dict, ACCESS_MORPH* wordIndex)
+{
+    // The new references first, so that passing the ones held keeps them.
+    if (dict != nullptr)
+        dict->AddRef();
+    if (wordIndex != nullptr)
+        wordIndex->AddRef();
+    if (m_pWordIndex != nullptr)
+        m_pWordIndex->Release();
+    if (m_pMorphDict != nullptr)
+        m_pMorphDict->Release();
+    m_pMorphDict = dict;
+    m_pWordIndex = wordIndex;
+}
+
+void ClFndQueryText::Reset()
+{
+    m_strErrMsg.Empty();
+    // The query's iterators, the distance tests and the tree point at the
+    // leaves: they go first.
+    m_Query.Empty();
+    m_NearFilter.ClearLeaves();
+    delete m_pTree;
+    m_pTree = nullptr;
+    DeleteLeaves();
+    m_arrNotFound.RemoveAll();
+    m_arrUnresolved.RemoveAll();
+    m_bNear = false;
+}
+
+void ClFndQueryText::Empty()
+{
+    m_strQuery.Empty();
+    m_dwRefine = 0;
+    Reset();
+}
+
+void ClFndQueryText::DeleteLeaves()
+{
+    for (INT_PTR i = 0; i < m_arrLeaves.GetSize(); ++i)
+        delete m_arrLeaves[i];
+    m_arrLeaves.RemoveAll();
+}
+
+EnFndParseRC ClFndQueryText::Parse(bool strict)
+{
+    Reset();
+    m_bStrict = strict;
+    ClFndQueryParser parser(this, FndRewriteHyphens(m_strQuery.GetString()));
+    if (!parser.Parse()) {
+        if (!parser.IsError())
+            return FND_PARSE_INTERNAL;
+        m_strErrMsg = parser.GetMessage().c_str();
+        return static_cast<EnFndParseRC>(parser.GetCode());
+    }
+    m_pTree = new ClFndLogicNode(std::move(parser.GetTree()));
+    m_pTree->Update(1, nullptr);
+    m_pTree->Simplify();
+
+    m_bNear = false;
+    m_Query = ConvertQuery(*m_pTree);
+    // Only a query with nearness is checked against its near filter; for
+    // any other the filter would be built for nothing, and it stays empty.
+    if (m_bNear && !m_NearFilter.Build(*m_pTree, ClFndLogicNode()))
+        return FND_PARSE_INTERNAL;
+
+    if (m_strQuery.IsEmpty() && m_dwRefine == 0)
+        return FND_PARSE_EMPTY;
+    if (m_arrNotFound.GetSize() > 0)
+        return !m_Query.IsEmpty() && m_Query.GetType() != FND_OP_FALSE ? FND_PARSE_NOT_FOUND : FND_PARSE_MEANINGLESS;
+    m_strErrMsg = parser.GetMessage().c_str();
+    return static_cast<EnFndParseRC>(parser.GetCode());
+}
+
+namespace {
+
+// The operands of the ORs directly under node, in order; an operand that is
+// missing stands as the empty query, as it does in a single OR.
+void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogicNode*>* alternatives)
+{
+    for (const ClFndLogicNode* operand : {node.GetOp1(), node.GetOp2()}) {
+        if (operand != nullptr && !operand->IsLeaf() && operand->GetOp() == ClFndLogicNode::OP_OR)
+            CollectAlternatives(*operand, alternatives);
+        else
+            alternatives->push_back(operand);
+    }
+}
+
+}  // namespace
+
+IUnknown* ClFndQueryText::NewWordIterator(const ClFndLogicNode& leaf)
+{
+    IUnknown* iterator = nullptr;
+    // Every leaf of a parsed tree is one of this text's word leaves.
+    auto* word = static_cast<ClFndWordObj*>(leaf.GetObj());
+    const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown,
+                                      reinterpret_cast<void**>(&iterator), reinterpret_cast<LPBYTE>(word), 0);
+    return SUCCEEDED(hr) ? iterator : nullptr;
+}
+
+ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
+{
+    if (node.IsLeaf()) {
+        IUnknown* iterator = NewWordIterator(node);
+        if (iterator == nullptr)
+            return ClQuery(false);
+        ClQuery leaf(iterator);
+        iterator->Release();
+        return leaf;
+    }
+    const BYTE op = node.GetOp();
+    if (op == ClFndLogicNode::OP_NONE)
+        return node.GetState() > 0 ? ClQuery(true) : node.GetState() < 0 ? ClQuery(false) : ClQuery();
+    if (op != ClFndLogicNode::OP_AND && op != ClFndLogicNode::OP_OR && op != ClFndLogicNode::OP_PLUS)
+        return ClQuery();
+    if (op == ClFndLogicNode::OP_PLUS)
+        m_bNear = true;
+    if (op == ClFndLogicNode::OP_OR) {
+        // A word's forms and synonyms come as a long one-sided run of ORs:
+        // balanced, finding the next document of the run takes steps in
+        // proportion to its depth, the logarithm of its length.
+        std::vector<const ClFndLogicNode*> alternatives;
+        CollectAlternatives(node, &alternatives);
+        // Words only: the evaluation steps their streams as one list
+        // whatever shape the ORs have, and a chain is built without
+        // copying half the run again at every level.
+        if (std::all_of(alternatives.begin(), alternatives.end(),
+                        [](const ClFndLogicNode* alternative) { return alternative != nullptr && alternative->IsLeaf(); }))
+            return ConvertWords(alternatives);
+        return ConvertAlternatives(alternatives, 0, alternatives.size());
+    }
+    ClQuery query = node.GetOp1() != nullptr ? ConvertQuery(*node.GetOp1()) : ClQuery();
+    // The assignment form takes both operands' trees over: the same query
+    // as the value form, without copying either side.
+    query &= node.GetOp2() != nullptr ? ConvertQuery(*node.GetOp2()) : ClQuery();
+    return query;
+}
+
+ClQuery ClFndQueryText::ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first,
+                                            size_t last)
+{
+    if (last - first == 1)
+        return alternatives[first] != nullptr ? ConvertQuery(*alternatives[first]) : ClQuery();
+    const size_t middle = first + (last - first) / 2;
+    ClQuery query = ConvertAlternatives(alternatives, first, middle);
+    query |= ConvertAlternatives(alternatives, middle, last);
+    return query;
+}
+
+ClQuery ClFndQueryText::ConvertWords(const std::vector<const ClFndLogicNode*>& words)
+{
+    ClQuery query = ConvertQuery(*words.front());
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (IUnknown* iterator = NewWordIterator(*words[i])) {
+            query |= iterator;
+            iterator->Release();
+        } else {
+            query |= false;
+        }
+    }
+    return query;
+}

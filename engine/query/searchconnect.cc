@@ -1,0 +1,118 @@
+#include "engine/query/searchconnect.h"
+
+#include "engine/store/accessdocbase.h"
+#include "engine/store/searchcon.h"
+
+namespace {
+
+const ClDocId kUnknown(0xFFFFFFFF, 0xFFFFFFFF);
+
+// The least position after pos; kUnknown when there is none.
+ClDocId After(const ClDocId& pos)
+{
+    if (pos.GetFieldId() != 0xFFFFFFFF)
+        return ClDocId(pos.GetArtId(), pos.GetFieldId() + 1);
+    return pos.GetArtId() != 0xFFFFFFFF ? ClDocId(pos.GetArtId() + 1, 0) : kUnknown;
+}
+
+}  // namespace
+
+SEARCH_CONECTION::~SEARCH_CONECTION() { DeleteCon(); }
+
+void SEARCH_CONECTION::DeleteCon()
+{
+    delete m_stream;
+    m_stream = nullptr;
+}
+
+int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, uint32_t filterField, void* context)
+{
+    DeleteCon();
+    m_clear = kUnknown;
+    if (!store)
+        return 0;
+    m_stream = store->CreateSearchCon(id, context);
+    if (!m_stream)
+        return 0;
+    m_filterField = filterField;
+    return 1;
+}
+
+int SEARCH_CONECTION::FindArticle(const ClDocId* pos, uint16_t mode)
+{
+    if (!pos)
+        return -1;
+    const ClDocId copy = *pos;
+    return FindArticleField(&copy, mode);
+}
+
+int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
+{
+    if (!pos || !m_stream)
+        return -1;
+    const ClDocId target = *pos;
+    if (target < m_current) {
+        // Rewound, the stream would search from its first entry and come
+        // back to the current one when it holds nothing from the document
+        // asked up to it (a whole-document entry of that document
+        // included): the same answer without the rewind. That is the
+        // common case of a word whose forms the near check asks about a
+        // document they have already passed.
+        if (m_filterField == 0 && (mode == kNextOrEqual || mode == kNext) &&
+            !(ClDocId(target.GetArtId(), 0) < m_clear))
+            return 0;
+        if (!SearchReset())
+            return -1;
+    }
+    if (target == m_current && target != ClDocId(0, 0)) {
+        if (mode == kNextOrEqual)
+            return 0;
+        if (mode != kNext)
+            return -1;
+    }
+    int r = m_stream->Find(target.GetArtId(), target.GetFieldId(), static_cast<int16_t>(mode));
+    // The stream searched from at most the first entry not below target
+    // (the current position was below it, or it was rewound): it holds no
+    // entry from target (after it, in mode 9) to the one it answers, unless
+    // it answered an entry below target (a document's whole-document entry
+    // standing for its part).
+    ClDocId clear = mode == kNext ? After(target) : mode == kNextOrEqual ? target : kUnknown;
+    while (r == 0) {
+        if (!m_stream->GetDocId(m_current))
+            return -1;
+        if (m_filterField == 0 || m_filterField == (m_current.GetFieldId() & 0xFFFF)) {
+            m_clear = m_current < clear ? kUnknown : clear;
+            return 0;
+        }
+        // The next entry of another field: strictly after this one.
+        clear = kUnknown;
+        r = m_stream->Find(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
+    }
+    m_clear = kUnknown;
+    return r > 0 ? r : -1;
+}
+
+int SEARCH_CONECTION::SearchReset()
+{
+    m_current.SetUndef();
+    m_clear = kUnknown;
+    return m_stream ? m_stream->Reset() : 0;
+}
+
+void SEARCH_CONECTION::LoadCoords()
+{
+    if (m_stream)
+        m_stream->LoadCoords();
+}
+
+void SEARCH_CONECTION::FreeCoords()
+{
+    if (m_stream)
+        m_stream->FreeCoords();
+}
+
+int SEARCH_CONECTION::WithCoords() { return m_stream ? m_stream->WithCoords() : 0; }
+
+uint32_t SEARCH_CONECTION::GetNextCoord(uint32_t x) { return m_stream ? m_stream->GetNextCoord(x) : kNoCoord; }
+
+void SEARCH_CONECTION::LoadCoordHandle() { m_coordHandle = m_stream ? m_stream->GetCoordHandle() : kNoCoord; }

@@ -1,0 +1,113 @@
+// MORPH_FILE_CON: the document stream of one word of the compiled word
+// index (engine/wordindex/morphfileindex.h): one entry per element of the word's
+// list in "Morph.dls", in (document, field) order, and the word's
+// positions in the current entry's document, decoded on demand into a
+// buffer kept between entries.
+//
+// The list is read where it lies: a seek gallops from where the stream
+// last stood, forward or back, over the elements' offsets alone, and
+// resolves the documents of its answer and the element before; a walk on
+// from there resolves twice as many elements each time it leaves those
+// held, up to kBlock at a time. So a stream costs nothing for the elements a search
+// skips, and a document asked before the current one is found by the same
+// search as one after it. Elements are in the documents' order because
+// the blocks of "Morph.crd" are; an element whose document cannot be
+// resolved ends the stream there.
+//
+// Lifetime: made by MORPH_FILE_INDEX::CreateWordCon, deleted by its holder
+// before the index goes. GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/wordindex/guardedread.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "engine/store/searchcon.h"
+
+class MORPH_FILE_CON : public SEARCH_CON {
+public:
+    // The count elements of the word's list at byte offset list of
+    // "Morph.dls" (the index checked that they lie inside it).
+    MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t count);
+    MORPH_FILE_CON(const MORPH_FILE_CON&) = delete;
+    MORPH_FILE_CON& operator=(const MORPH_FILE_CON&) = delete;
+    ~MORPH_FILE_CON() override;
+
+    // Modes: 1 next, 2 previous, 3 first, 4 last, 7 equal to (document,
+    // field), 8 next or equal (a whole-document entry of the document
+    // counts, see the source), 9 strictly after; compared unsigned,
+    // document first. 0 moved, 1 none (the cursor stays), -1 unknown mode,
+    // or damage met building the stream or decoding a block of it.
+    int Find(uint32_t document, uint32_t field, int16_t mode) override;
+    bool GetDocId(ClDocId& id) override;
+    // The current entry's offset in "Morph.crd"; 0xFFFFFFFF outside the
+    // entries.
+    uint32_t GetCoordHandle() override;
+    uint32_t GetNextCoord(uint32_t x) override;
+    void LoadCoords() override;
+    void FreeCoords() override;
+    int WithCoords() override { return 1; }
+    // 1; 0 for a damaged stream.
+    int Reset() override;
+
+    // The elements; fewer once one was met whose document does not resolve.
+    int32_t GetCount() const { return m_count; }
+    int32_t GetCursor() const { return m_cursor; }
+
+    // The most elements a walk resolves together, and those a seek
+    // resolves where it lands.
+    static constexpr int32_t kBlock = 32;
+    static constexpr int32_t kLanding = 2;
+
+private:
+    bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
+    // Find's step; Find answers -1 for it once the stream met damage.
+    int Step(uint32_t document, uint32_t field, int16_t mode);
+    int FindNextOrEqual(uint32_t document, uint32_t field);
+    // The first element in [from, m_count) not below (document, field), or
+    // with strict above it; m_count when there is none. The answer is held
+    // afterwards.
+    int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
+    // The current entry, held; null outside the entries or when it does
+    // not resolve.
+    const MORPH_CON_ENTRY* Current();
+
+    // The two below read the mapped views: callers run them inside a
+    // guarded read. A failing element cuts m_count to its index.
+    // Element j's entry: held, else resolved alone.
+    bool EntryAt(int32_t j, MORPH_CON_ENTRY* entry);
+    // Holds elements from j or the one before; false when j does not
+    // resolve.
+    bool Hold(int32_t j);
+    // A read of the views that is given up is damage: the stream fails.
+    template <typename F>
+    bool Read(F& read)
+    {
+        if (GuardedRead(read))
+            return true;
+        m_damaged = true;
+        return false;
+    }
+    // Element j does not resolve: the stream ends there and fails.
+    void Damaged(int32_t j)
+    {
+        m_count = j;
+        m_damaged = true;
+    }
+
+    MORPH_FILE_INDEX* m_index;
+    uint32_t m_list;           // byte offset of the list in "Morph.dls"
+    int32_t m_count;
+    int32_t m_cursor = 0;      // -1 only after mode 4 on an empty stream
+    int32_t m_hint = 0;        // where the last seek ended, kept by Reset
+    int32_t m_held = -1;       // first element held; -1 none
+    int32_t m_heldCount = 0;
+    MORPH_CON_ENTRY m_block[kBlock];
+
+    bool m_loaded = false;
+    bool m_damaged = false;
+    DWORD* m_coords = nullptr;  // malloc()ed, as the unpackers hand it out
+    DWORD m_coordCount = 0;
+    DWORD m_capacity = 0;
+    DWORD m_coordCursor = 0;
+};

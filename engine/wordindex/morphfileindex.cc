@@ -1,0 +1,440 @@
+#include "engine/wordindex/morphfileindex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/model/coordpack.h"
+#include "common/model/mapfile.h"
+#include "engine/store/accessdocbase.h"
+#include "engine/wordindex/guardedread.h"
+#include "engine/wordindex/morphfilecon.h"
+#include "engine/wordindex/morphfiles.h"
+#include "engine/wordindex/morphnear.h"
+#include "platform/win/fileapi.h"
+#include "platform/win/hresult.h"
+
+namespace {
+
+const uint8_t* MapView(ACCESS_DOC_BASE* store, const char* name, DWORD* size)
+{
+    const std::string path = std::string(store ? store->GetDbPath() : "") + "\\" + name;
+    return static_cast<const uint8_t*>(OvcMapFile(path.c_str(), GENERIC_READ, size, nullptr));
+}
+
+// Missing and empty files leave the index empty.
+bool IsAbsent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_FILE_INVALID; }
+
+void Unmap(const uint8_t*& view)
+{
+    if (view)
+        OvcUnmapFile(view);
+    view = nullptr;
+}
+
+}  // namespace
+
+DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
+{
+    CloseFiles();
+    m_store = store;
+    auto fail = [this](DWORD error) {
+        CloseFiles();
+        return error;
+    };
+
+    DWORD size = 0;
+    m_di2 = MapView(store, kMorphDi2Name, &size);
+    if (!m_di2) {
+        const DWORD error = GetLastError();
+        return fail(IsAbsent(error) ? 0 : error);
+    }
+    if (size < kDi2Header)
+        return fail(ERROR_FILE_INVALID);
+    auto readShift = [this] { m_shift = Di2Shift(m_di2); };
+    if (!GuardedRead(readShift))
+        return fail(EXCEPTION_IN_PAGE_ERROR);
+    if (m_shift >= kDi2ShiftLimit || (size - kDi2Header) % 4 != 0)
+        return fail(ERROR_FILE_INVALID);
+    m_di2Count = (size - kDi2Header) / 4;
+
+    m_di1 = MapView(store, kMorphDi1Name, &size);
+    if (!m_di1) {
+        const DWORD error = GetLastError();
+        return fail(IsAbsent(error) ? 0 : error);
+    }
+    if (size % kDi1EntrySize != 0)
+        return fail(ERROR_FILE_INVALID);
+    m_di1Count = size / kDi1EntrySize;
+
+    m_wrd = MapView(store, kMorphWrdName, &size);
+    if (!m_wrd)
+        return fail(GetLastError());
+    if (size < kWrdHeader)
+        return fail(ERROR_FILE_INVALID);
+    uint64_t words = 0;
+    auto readCounts = [this, &words] { words = uint64_t{WrdFirstCount(m_wrd)} + WrdSecondCount(m_wrd); };
+    if (!GuardedRead(readCounts))
+        return fail(EXCEPTION_IN_PAGE_ERROR);
+    if (kWrdHeader + kWrdEntrySize * words > size)
+        return fail(ERROR_FILE_INVALID);
+    m_wordCount = static_cast<size_t>(words);
+
+    m_dls = MapView(store, kMorphDlsName, &m_dlsSize);
+    if (!m_dls)
+        return fail(GetLastError());
+    m_crd = MapView(store, kMorphCrdName, &m_crdSize);
+    if (!m_crd)
+        return fail(GetLastError());
+    bool agree = false;
+    auto check = [this, &agree] { agree = FilesAgree(); };
+    if (!GuardedRead(check))
+        return fail(EXCEPTION_IN_PAGE_ERROR);
+    return agree ? 0 : fail(ERROR_FILE_INVALID);
+}
+
+// One pass over the documents and one over the words: what the reader
+// relies on later, so that a lookup never runs over an index out of order
+// or a list that is not the word's.
+bool MORPH_FILE_INDEX::FilesAgree() const
+{
+    // Documents strictly ascending, their blocks in order inside "Morph.crd".
+    uint32_t end = 0;
+    for (size_t i = 0; i < m_di1Count; ++i) {
+        if (i > 0) {
+            const uint32_t d0 = Di1Document(m_di1, i - 1), f0 = Di1Field(m_di1, i - 1);
+            const uint32_t d = Di1Document(m_di1, i), f = Di1Field(m_di1, i);
+            if (d < d0 || (d == d0 && f <= f0))
+                return false;
+        }
+        if (Di1End(m_di1, i) < end)
+            return false;
+        end = Di1End(m_di1, i);
+    }
+    if (end > m_crdSize)
+        return false;
+    // The coarse index: an element for every range of 2^shift offsets up
+    // to the last block's end and one more, naming documents in order.
+    const uint64_t ranges = (uint64_t{end} + (uint64_t{1} << m_shift) - 1) >> m_shift;
+    if (m_di2Count < ranges + 1)
+        return false;
+    for (size_t k = 0; k < m_di2Count; ++k) {
+        if (Di2Index(m_di2, k) > m_di1Count || (k > 0 && Di2Index(m_di2, k) < Di2Index(m_di2, k - 1)))
+            return false;
+    }
+    // Words strictly ascending; their lists side by side over all of
+    // "Morph.dls" (laid out in word order, as the writer lays them, or in
+    // any order without gaps or overlaps).
+    if (m_dlsSize % 4 != 0)
+        return false;
+    std::vector<std::pair<uint32_t, uint32_t>> lists;
+    lists.reserve(m_wordCount);
+    bool inOrder = true;
+    for (size_t i = 0; i < m_wordCount; ++i) {
+        const uint8_t* entry = WrdEntry(m_wrd, i);
+        if (i > 0) {
+            const uint8_t* before = WrdEntry(m_wrd, i - 1);
+            const uint16_t h0 = WrdEntryHigh(before), h = WrdEntryHigh(entry);
+            if (h < h0 || (h == h0 && WrdEntryLow(entry) <= WrdEntryLow(before)))
+                return false;
+        }
+        const uint64_t listEnd = uint64_t{WrdEntryList(entry)} + 4 * uint64_t{WrdEntryCount(entry)};
+        if (listEnd > m_dlsSize)
+            return false;
+        inOrder = inOrder && (lists.empty() || lists.back().first <= WrdEntryList(entry));
+        lists.push_back({WrdEntryList(entry), WrdEntryCount(entry)});
+    }
+    if (!inOrder)
+        std::sort(lists.begin(), lists.end());
+    uint64_t next = 0;
+    for (const auto& [offset, count] : lists) {
+        if (offset != next)
+            return false;
+        next += 4 * uint64_t{count};
+    }
+    return next == m_dlsSize;
+}
+
+MORPH_FILE_INDEX* MorphFileIndexOpen(ACCESS_DOC_BASE* store)
+{
+    MORPH_FILE_INDEX* index = new MORPH_FILE_INDEX;
+    if (index->OpenFiles(store) != 0) {
+        delete index;
+        return nullptr;
+    }
+    index->SetPackForm(MORPH_PACK_FORM_2);
+    return index;
+}
+
+void MORPH_FILE_INDEX::CloseFiles()
+{
+    Unmap(m_crd);
+    Unmap(m_dls);
+    Unmap(m_wrd);
+    Unmap(m_di1);
+    Unmap(m_di2);
+    m_dlsSize = m_crdSize = 0;
+    m_shift = 0;
+    m_di2Count = m_di1Count = m_wordCount = 0;
+}
+
+// Runs inside a guarded read.
+bool MORPH_FILE_INDEX::SearchWord(const REF_BOOK_ID& id, ClWordList* list, bool checkList) const
+{
+    const uint16_t high = id.GetHightId();
+    const uint32_t low = id.GetLowId();
+    size_t lo = 0;
+    size_t hi = m_wordCount;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const uint8_t* entry = WrdEntry(m_wrd, mid);
+        const uint16_t h = WrdEntryHigh(entry);
+        const uint32_t l = WrdEntryLow(entry);
+        if (h == high && l == low) {
+            list->m_offset = WrdEntryList(entry);
+            list->m_count = WrdEntryCount(entry);
+            return !checkList || (m_dls && uint64_t{list->m_offset} + 4 * uint64_t{list->m_count} <= m_dlsSize);
+        }
+        if (h < high || (h == high && l < low))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
+bool MORPH_FILE_INDEX::FindWordList(const REF_BOOK_ID& id, ClWordList* list, bool checkList)
+{
+    if (!m_wrd)
+        return false;
+    bool found = false;
+    auto search = [&] { found = SearchWord(id, list, checkList); };
+    return GuardedRead(search) && found;
+}
+
+bool MORPH_FILE_INDEX::IsWordIndexed(const REF_BOOK_ID& id)
+{
+    ClWordList list;
+    return FindWordList(id, &list, false);
+}
+
+// Runs inside a guarded read.
+int64_t MORPH_FILE_INDEX::SearchDocument(uint32_t document, uint32_t field) const
+{
+    size_t lo = 0;
+    size_t hi = m_di1Count;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const uint32_t d = Di1Document(m_di1, mid);
+        const uint32_t f = Di1Field(m_di1, mid);
+        if (d == document && f == field)
+            return static_cast<int64_t>(mid);
+        if (d < document || (d == document && f < field))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
+}
+
+// Called inside guarded reads only.
+bool MORPH_FILE_INDEX::DocumentBlocks(size_t i, uint32_t* start, uint32_t* end)
+{
+    if (i >= m_di1Count)
+        return false;
+    *start = i == 0 ? 0 : Di1End(m_di1, i - 1);
+    *end = Di1End(m_di1, i);
+    return *start <= *end && *end <= m_crdSize;
+}
+
+// Runs inside a guarded read.
+bool MORPH_FILE_INDEX::ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const
+{
+    if (!m_dls || !m_crd || uint64_t{list} + 4 * (uint64_t{j} + 1) > m_dlsSize)
+        return false;
+    const uint32_t x = DlsOffset(m_dls, list, j);
+    if (x >= m_crdSize)
+        return false;
+    // The document of a block: the coarse index narrows the search to the
+    // documents whose blocks can hold the offset.
+    const size_t k = x >> m_shift;
+    if (k + 1 >= m_di2Count)
+        return false;
+    uint32_t i = Di2Index(m_di2, k);
+    const uint32_t last = Di2Index(m_di2, k + 1);
+    // The first document whose blocks end past the offset; its end is read
+    // once, by the search.
+    uint32_t end = 0;
+    while (i <= last && i < m_di1Count && x >= (end = Di1End(m_di1, i)))
+        ++i;
+    if (i > last || i >= m_di1Count)
+        return false;
+    const uint32_t start = i == 0 ? 0 : Di1End(m_di1, i - 1);
+    if (start > end || end > m_crdSize || x < start)
+        return false;
+    *entry = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end, i};
+    return true;
+}
+
+// Runs inside a guarded read.
+uint32_t MORPH_FILE_INDEX::BlocksFrom(uint32_t document, uint32_t field, bool after, uint32_t* found) const
+{
+    const size_t near = *found;
+    auto before = [&](size_t i) {
+        const uint32_t d = Di1Document(m_di1, i);
+        return d < document || (d == document && (after ? Di1Field(m_di1, i) <= field : Di1Field(m_di1, i) < field));
+    };
+    // The entries before the answer are a prefix: gallop from near to
+    // bracket its end, then halve the bracket.
+    size_t lo = 0;
+    size_t hi = m_di1Count;
+    if (near < m_di1Count) {
+        if (before(near)) {
+            lo = near + 1;
+            for (size_t step = 1; near + step < m_di1Count; step *= 2) {
+                if (!before(near + step)) {
+                    hi = near + step;
+                    break;
+                }
+                lo = near + step + 1;
+            }
+        } else {
+            hi = near;
+            for (size_t step = 1; step <= near; step *= 2) {
+                if (before(near - step)) {
+                    lo = near - step + 1;
+                    break;
+                }
+                hi = near - step;
+            }
+        }
+    }
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    *found = static_cast<uint32_t>(lo);
+    if (lo == m_di1Count)
+        return 0xFFFFFFFF;
+    return lo == 0 ? 0 : Di1End(m_di1, lo - 1);
+}
+
+MORPH_FILE_CON* MORPH_FILE_INDEX::CreateWordCon(const REF_BOOK_ID& id)
+{
+    ClWordList list;
+    if (!MapLists() || !FindWordList(id, &list, true))
+        return nullptr;
+    return new MORPH_FILE_CON(this, list.m_offset, list.m_count);
+}
+
+DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity)
+{
+    if (!m_crd || end > m_crdSize || offset >= end)
+        return 0;
+    const BYTE* block = m_crd + offset;
+    const size_t available = end - offset;
+    DWORD count = 0;
+    auto unpack = [&] {
+        count = m_packForm == MORPH_PACK_FORM_2 ? CoordUnpack2(block, available, buffer, capacity, nullptr)
+                                                : CoordUnpack(block, available, buffer, capacity, nullptr);
+    };
+    if (!GuardedRead(unpack))
+        return 0;
+    for (DWORD i = 1; i < count; ++i) {
+        if ((*buffer)[i] <= (*buffer)[i - 1])
+            return 0;
+    }
+    return count;
+}
+
+void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end,
+                                     std::vector<DWORD>* positions)
+{
+    // Each form's list and its first block not before the document's
+    // blocks, all found in one guarded read.
+    struct ClFormBlock {
+        uint32_t m_list;
+        uint32_t m_block;
+    };
+    std::vector<ClFormBlock> blocks(static_cast<size_t>(forms.GetSize()));
+    size_t found = 0;
+    auto seek = [&] {
+        found = 0;
+        for (INT_PTR i = 0; i < forms.GetSize(); ++i) {
+            ClWordList list;
+            if (!SearchWord(forms[i], &list, true))
+                continue;
+            uint32_t lo = 0;
+            uint32_t hi = list.m_count;
+            while (lo < hi) {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (DlsOffset(m_dls, list.m_offset, mid) < start)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            if (lo == list.m_count)
+                continue;
+            const uint32_t block = DlsOffset(m_dls, list.m_offset, lo);
+            if (block >= start && block < end)
+                blocks[found++] = {list.m_offset, block};
+        }
+    };
+    if (!GuardedRead(seek))
+        return;
+    blocks.resize(found);
+    std::sort(blocks.begin(), blocks.end(),
+              [](const ClFormBlock& a, const ClFormBlock& b) { return a.m_list < b.m_list; });
+    DWORD* buffer = nullptr;
+    DWORD capacity = 0;
+    for (const ClFormBlock& form : blocks) {
+        const DWORD count = DecodeBlock(form.m_block, end, &buffer, &capacity);
+        positions->insert(positions->end(), buffer, buffer + count);
+    }
+    std::free(buffer);
+    std::sort(positions->begin(), positions->end());
+    positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
+}
+
+A_COORD* MORPH_FILE_INDEX::GetCoord(uint32_t document, uint32_t field, const FULL_REF_BOOK_ID_ARR3* groups,
+                                    A_COORD* out, uint32_t distance)
+{
+    if (!groups || groups->GetSize() == 0)
+        return nullptr;
+    A_COORD* result = out ? out : new A_COORD;
+    result->SetSize(0);
+
+    uint32_t start = 0;
+    uint32_t end = 0;
+    bool found = false;
+    if (MapLists() && m_di1) {
+        auto blocks = [&] {
+            const int64_t i = SearchDocument(document, field);
+            found = i >= 0 && DocumentBlocks(static_cast<size_t>(i), &start, &end);
+        };
+        if (!GuardedRead(blocks))
+            found = false;
+    }
+
+    std::vector<uint32_t> taken;
+    for (INT_PTR g = 0; g < groups->GetSize(); ++g) {
+        const FULL_REF_BOOK_ID_ARR_PTR* group = groups->GetAt(g);
+        if (!group)
+            continue;
+        std::vector<std::vector<uint32_t>> lists(static_cast<size_t>(group->GetSize()));
+        for (INT_PTR w = 0; w < group->GetSize(); ++w) {
+            if (found && group->GetAt(w))
+                WordPositions(*group->GetAt(w), start, end, &lists[static_cast<size_t>(w)]);
+        }
+        MorphNearPositions(lists, distance, &taken);
+    }
+    for (uint32_t position : taken)
+        result->Add(position);
+    result->Compress();
+    return result;
+}

@@ -1,0 +1,148 @@
+// MORPH_FILE_INDEX: the compiled word index of a base, the five files
+// "Morph.di1", "Morph.di2", "Morph.wrd", "Morph.dls" and "Morph.crd"
+// (engine/wordindex/morphfiles.h) mapped from the folder of the word dictionary
+// store. It answers whether a word id is indexed, streams the documents of
+// a word (MORPH_FILE_CON) and collects the positions of a query's words in
+// one document.
+//
+// The files come from discs and downloads, so nothing in them is trusted.
+// OpenFiles maps all five and checks what their headers and each other
+// say, in one pass over the documents and the words: sizes as the headers
+// imply, documents and words in order, blocks within "Morph.crd", the
+// coarse index covering them, and the words' lists laid side by side over
+// all of "Morph.dls"; an index that fails is damaged and does not open.
+// The rest is checked where a query reads it: every offset, index and
+// count before it is read, each list ascending, each block decoding into
+// ascending positions. A stream that meets damage, or a read given up
+// after an in-page error ("common/model/inpage.h"), fails from then on
+// (its Find answers -1), so the query fails instead of answering from
+// what was read so far.
+//
+// Lifetime: owned by the word dictionary store, whose folder it reads at
+// OpenFiles. The streams made here point back to the index, which must
+// outlive them. GUI thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "common/model/coord.h"
+#include "engine/store/refbookid.h"
+#include "engine/wordindex/morphfiles.h"
+#include "engine/store/refbookidgroups.h"
+
+class ACCESS_DOC_BASE;
+class MORPH_FILE_CON;
+
+// One entry of a word's document stream: the document and where its block
+// of the word lies in "Morph.crd" (up to the document's end).
+struct MORPH_CON_ENTRY {
+    uint32_t m_field;
+    uint32_t m_document;
+    uint32_t m_offset;
+    uint32_t m_end;
+    uint32_t m_item;  // the document's entry in "Morph.di1"
+};
+
+// The packed form of the coordinate blocks: 1 the first form, 2 the second.
+enum : int { MORPH_PACK_FORM_1 = 1, MORPH_PACK_FORM_2 = 2 };
+
+class MORPH_FILE_INDEX {
+public:
+    MORPH_FILE_INDEX() = default;
+    MORPH_FILE_INDEX(const MORPH_FILE_INDEX&) = delete;
+    MORPH_FILE_INDEX& operator=(const MORPH_FILE_INDEX&) = delete;
+    ~MORPH_FILE_INDEX() { CloseFiles(); }
+
+    // Maps the five files from the store's folder. 0 on success, an empty
+    // index included (di2 or di1 missing or empty); else the system error:
+    // ERROR_FILE_INVALID for damaged files (see the top), EXCEPTION_IN_PAGE_ERROR
+    // when they could not be read. Nothing stays mapped on failure.
+    DWORD OpenFiles(ACCESS_DOC_BASE* store);
+    // Unmaps every view.
+    void CloseFiles();
+
+    bool IsWordIndexed(const REF_BOOK_ID& id);
+    // A new stream over the word's documents (the caller deletes it); null
+    // for a word that is not indexed. A stream whose list is damaged fails.
+    MORPH_FILE_CON* CreateWordCon(const REF_BOOK_ID& id);
+    // The positions of the groups' words in the document, near groups kept
+    // only where their words stand within the window of distance (see the
+    // source), ascending without repeats, in out (emptied) or a new array.
+    // Without groups null, out untouched.
+    A_COORD* GetCoord(uint32_t document, uint32_t field, const FULL_REF_BOOK_ID_ARR3* groups, A_COORD* out,
+                      uint32_t distance);
+
+    void SetPackForm(int form) { m_packForm = form; }
+    int GetPackForm() const { return m_packForm; }
+
+    // True when "Morph.dls" and "Morph.crd" are mapped (an open index
+    // that is not empty).
+    bool MapLists() const { return m_dls && m_crd; }
+    // Decodes the block at offset, which belongs to a document ending at
+    // end, into buffer (capacity as the unpackers keep it); the count, 0
+    // for a block outside "Morph.crd", one that cannot be read, or one that
+    // does not decode into ascending positions (damage: a block holds at
+    // least one).
+    DWORD DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity);
+    // The entry of element j of the list at byte offset list of "Morph.dls"
+    // (which the stream's creation checked): its block and the document
+    // whose blocks hold it. False when the element's offset or the
+    // documents do not say where it lies. Reads the views unguarded:
+    // callers run it inside a guarded read.
+    bool ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const;
+    // Where the blocks of the first document not below (document, field),
+    // with after the first above it, begin in "Morph.crd": every element of
+    // a list from there on is of that document or a later one, every one
+    // before of an earlier one. 0xFFFFFFFF when no document follows. The
+    // search gallops from the "Morph.di1" entry *near, and leaves there the
+    // entry of that document. Unguarded, as ResolveEntry.
+    uint32_t BlocksFrom(uint32_t document, uint32_t field, bool after, uint32_t* near) const;
+    // Element j's offset in "Morph.crd" of the list at byte offset list
+    // (inside "Morph.dls", as the stream's creation checked). Unguarded,
+    // as ResolveEntry.
+    uint32_t ListOffset(uint32_t list, uint32_t j) const { return DlsOffset(m_dls, list, j); }
+
+private:
+    struct ClWordList {
+        uint32_t m_offset;  // byte offset in "Morph.dls"
+        uint32_t m_count;
+    };
+    // The word's list; false when the word is absent or the read was given
+    // up, and with checkList also when the list does not lie inside the
+    // mapped "Morph.dls".
+    bool FindWordList(const REF_BOOK_ID& id, ClWordList* list, bool checkList);
+    // The searches below read the views unguarded: callers run them inside
+    // a guarded read.
+    bool SearchWord(const REF_BOOK_ID& id, ClWordList* list, bool checkList) const;
+    // The di1 index of (document, field), or -1.
+    int64_t SearchDocument(uint32_t document, uint32_t field) const;
+    // The blocks of di1 entry i: [start, end) inside "Morph.crd"; false
+    // when they are not.
+    bool DocumentBlocks(size_t i, uint32_t* start, uint32_t* end);
+    // The positions of the forms of one word in the document's blocks.
+    void WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end, std::vector<DWORD>* positions);
+
+    // OpenFiles' checks of the mapped files; false for damage. Runs inside
+    // a guarded read.
+    bool FilesAgree() const;
+
+    ACCESS_DOC_BASE* m_store = nullptr;
+    const uint8_t* m_di2 = nullptr;
+    const uint8_t* m_di1 = nullptr;
+    const uint8_t* m_wrd = nullptr;
+    const uint8_t* m_dls = nullptr;
+    const uint8_t* m_crd = nullptr;
+    DWORD m_dlsSize = 0;
+    DWORD m_crdSize = 0;
+    uint16_t m_shift = 0;
+    size_t m_di2Count = 0;  // elements of the di2 index array
+    size_t m_di1Count = 0;
+    size_t m_wordCount = 0;
+    int m_packForm = MORPH_PACK_FORM_1;
+};
+
+// A new index opened on the store's folder and set to the second packed
+// form, as the word dictionary store reads it; null when OpenFiles fails.
+MORPH_FILE_INDEX* MorphFileIndexOpen(ACCESS_DOC_BASE* store);

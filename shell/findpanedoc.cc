@@ -1,8 +1,0 @@
-#include "shell/findpanedoc.h"
-
-#include "platform/framework/document.h"
-
-ClFindPaneDoc* FindPaneDocOf(CDocument* document)
-{
-    return dynamic_cast<ClFindPaneDoc*>(document);
-}
