@@ -17,7 +17,7 @@
 //
 // BASE: a compiled base's folder (holding NAME.ini); it is copied (without
 // its file folder's contents) into a temporary folder and damaged there.
-// QUERIES: the query benchmark's file (storage/bench/queries.txt). FILE:
+// QUERIES: the query benchmark's file (tools/bench/query/queries.txt). FILE:
 // only these files of the base (paths below BASE). Exit status 0 when no
 // case answered wrongly, crashed or hung.
 #include <signal.h>
@@ -38,7 +38,7 @@
 #include "classlib/services/errchain.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winpath.h"
-#include "storage/bench/query_bench_ours.h"
+#include "tools/bench/query/query_bench_ours.h"
 #include "tools/htmlbase/basecheck.h"
 #include "tools/htmlbase/baseconfig.h"
 

@@ -1,4 +1,4 @@
-#include "storage/bench/query_bench_quality.h"
+#include "tools/bench/query/query_bench_quality.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "platform/win/codepage.h"
-#include "storage/bench/query_bench_ours.h"
-#include "storage/bench/query_bench_quality.h"
+#include "tools/bench/query/query_bench_ours.h"
+#include "tools/bench/query/query_bench_quality.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "storage/bench/query_bench_ours.h"
+#include "tools/bench/query/query_bench_ours.h"
 
 #include "classlib/services/errchain.h"
 #include "classlib/services/inidata.h"
