@@ -102,7 +102,7 @@ bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* lengt
     return true;
 }
 
-bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
+bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta, bool root)
 {
     const uint32_t pageNumber = DbaPage(address);
     const uint32_t m = DbDataPageMap(pageNumber);
@@ -119,21 +119,28 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta)
         // A page that was just initialised still says 4095: it counts as 4096.
         const int old = DbMapFree(entry) == kDbFreeUnallocated ? 4096 : DbMapFree(entry);
         newFree = static_cast<uint16_t>(old + delta);
-        DbpSetMapEntry(map, e, DbMapWithFree(entry, newFree));
+        const uint16_t mark = root ? kDbMapRootMark : 0;
+        DbpSetMapEntry(map, e, static_cast<uint16_t>(DbMapWithFree(entry, newFree) | mark));
     }
     bool ok = true;
-    if (delta > 0) {
+    if (delta > 0 || root) {
         // Header summaries are raised at once; only DbpFindSpace lowers them.
         uint8_t* header = DbpGetHeaderPage(file, MM_FIX);
         if (header == nullptr) {
             ok = false;
         } else {
-            const uint16_t summary = DbMapWord(header, m);
+            uint16_t summary = DbMapWord(header, m);
             uint16_t release = MM_RELEASE_KEEP;
-            if ((newFree & kDbFreeMask) > DbMapFree(summary)) {
-                DbSetMapWord(header, m, DbMapWithFree(summary, newFree));
+            if (delta > 0 && (newFree & kDbFreeMask) > DbMapFree(summary)) {
+                summary = DbMapWithFree(summary, newFree);
                 release |= MM_CHANGED;
             }
+            if (root && !(summary & kDbMapRootMark)) {
+                summary |= kDbMapRootMark;
+                release |= MM_CHANGED;
+            }
+            if (release & MM_CHANGED)
+                DbSetMapWord(header, m, summary);
             ok = DbpReleaseHeaderPage(header, release);
         }
     }

@@ -28,6 +28,17 @@ bool DbpReleaseRecord(uint8_t* record);
 bool DbpMarkRecordChanged(uint8_t* record);
 // A new record of size zero bytes near hint; its page fixed and changed.
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record);
+// New records of sizes[0..count) zero bytes, all on one page near hint
+// that has reserve bytes more room (so that one of them can grow there
+// right away); their addresses and pointers in order. Record number root,
+// when below count, gets the root mark as DbpMarkRoot gives it. The page is
+// fixed and changed once: one DbpReleaseRecord of any of them releases it.
+// At most kDbpMaxGroup records; their bytes, reserve and slot entries must
+// fit one page (else 2).
+constexpr uint32_t kDbpMaxGroup = 4;
+constexpr uint32_t kDbpNoRoot = kDbpMaxGroup;
+bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t count, uint16_t reserve,
+                      uint32_t root, dba* addresses, uint8_t** records);
 // New bytes are zero; the page stays fixed and changed for the caller.
 bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record);
 bool DbpDeleteRecord(uint16_t file, dba address);
@@ -44,11 +55,17 @@ uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits);
 uint8_t* DbpGetRecordPage(uint16_t file, dba address, uint16_t bits);
 bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* length);
 // Chooses, fixes (changed, not exclusive) and returns a data page with room
-// for size bytes (4095: a whole page): *page number, *overhead 4 when the
-// page was initialised for this request.
-uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead);
-// Adds delta to the page's free value (4095: the page becomes unallocated).
-bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta);
+// for `records` new records of size bytes in all, their slot entries
+// counted (4095 with one record: a whole page): *page number, *overhead 4
+// when the page was initialised for this request. The hint's own page is
+// taken when it has room; otherwise the first page with room from the
+// hint's space map page outwards.
+uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead,
+                      uint32_t records = 1);
+// Adds delta to the page's free value (4095: the page becomes unallocated);
+// with root, also sets the root mark on the page's space map entry and its
+// header entry (a record root was just made there).
+bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta, bool root = false);
 
 // File level.
 // Sets the file's size to end after its last allocated data page.

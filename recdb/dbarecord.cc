@@ -86,21 +86,48 @@ bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8
     *record = nullptr;
     if (size > kDbMaxRecord)
         return DbFail(kDbErrBadSlotOrSize);
+    return DbpCreateRecords(file, hint, &size, 1, 0, kDbpNoRoot, address, record);
+}
+
+bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t count, uint16_t reserve,
+                      uint32_t root, dba* addresses, uint8_t** records)
+{
+    _db_error = 0;
+    if (count == 0 || count > kDbpMaxGroup)
+        return DbFail(kDbErrBadSlotOrSize);
+    uint32_t bytes = reserve;
+    for (uint32_t i = 0; i < count; ++i) {
+        records[i] = nullptr;
+        bytes += sizes[i];
+    }
+    if (bytes + 2 * count > kDbMaxRecord + 2)
+        return DbFail(kDbErrBadSlotOrSize);
     uint32_t pageNumber = 0;
     uint16_t overhead = 0;
-    uint8_t* page = DbpFindSpace(file, hint, size, &pageNumber, &overhead);
+    uint8_t* page = DbpFindSpace(file, hint, static_cast<uint16_t>(bytes), &pageNumber, &overhead, count);
     if (page == nullptr)
         return false;
     ClSlotDirectory directory(page);
-    uint16_t used = 0;
-    const uint16_t slot = directory.Insert(size, &used);
-    const dba made = DbaMake(pageNumber, slot);
-    if (!DbpUpdateFreeSpace(file, made, -static_cast<int>(used + overhead))) {
+    int used = overhead;
+    uint16_t slots[kDbpMaxGroup] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t taken = 0;
+        slots[i] = directory.Insert(sizes[i], &taken);
+        used += taken;
+    }
+    if (root < count)
+        directory.MarkRoot(slots[root]);
+    if (!DbpUpdateFreeSpace(file, DbaMake(pageNumber, slots[0]), -used, root < count)) {
         MmHeldPage(page, 1, MM_RELEASE_KEEP);
         return false;
     }
-    *address = made;
-    *record = page + directory.Offset(slot);
+    // The new records are written and read next: their page stays at hand.
+    DbpHoldDataPage(page, _db_current->File(file), DbDataPagePhysical(pageNumber), MM_FIX | MM_CHANGED);
+    // A later insert may shift the records before it: offsets are read last.
+    for (uint32_t i = 0; i < count; ++i) {
+        addresses[i] = DbaMake(pageNumber, slots[i]);
+        records[i] = page + directory.Offset(slots[i]);
+    }
     return true;
 }
 
@@ -130,6 +157,8 @@ bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record
         MmHeldPage(page, 1, MM_RELEASE_KEEP);
         return false;
     }
+    // The record is written next: its page stays at hand.
+    DbpHoldDataPage(page, _db_current->File(file), DbDataPagePhysical(DbaPage(address)), MM_FIX | MM_CHANGED);
     *record = bytes;
     return true;
 }

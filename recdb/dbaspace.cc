@@ -1,7 +1,8 @@
-// DbpFindSpace: choosing a data page with room for a new record. Space map
-// pages are probed outwards from the hint's (m0, m0 - 1, m0 + 1, ...) by
-// their header summaries; a chosen one is scanned for its first entry with
-// room, passing the runs of entries its bounds (recdb/spacebounds.h) rule out.
+// DbpFindSpace: choosing a data page with room for new records. The hint's
+// own page is asked first; then space map pages are probed outwards from the
+// hint's (m0, m0 - 1, m0 + 1, ...) by their header summaries, and a chosen
+// one is scanned for its first entry with room, passing the runs of entries
+// its bounds (recdb/spacebounds.h) rule out.
 #include <algorithm>
 
 #include "recdb/dbapage.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr uint16_t kTakeNewPage = MM_FIX | MM_CHANGED | MM_EXTEND | MM_EXCLUSIVE;  // 0x1281
 
 enum class Scan { kFound, kNoRoom, kFailed };
+enum class Take { kTaken, kPassed, kFailed };
 
 // Fetches space map page m for the scan, creating it when the header says
 // it does not exist yet.
@@ -40,15 +42,77 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
     return map;
 }
 
+// Takes data page `number`, whose space map entry says `free`, for new
+// records of size bytes in all: fixed, changed and no longer exclusive. A
+// page another holder has fixed, or one that cannot take them after all, is
+// passed over.
+Take TakePage(uint16_t file, uint32_t number, uint16_t free, uint16_t size, uint32_t records, uint8_t** page,
+              uint16_t* overhead)
+{
+    uint8_t* candidate = MmGetPage(_db_current->File(file), DbDataPagePhysical(number), 1, kTakeNewPage);
+    if (candidate == nullptr)
+        return Take::kFailed;
+    int16_t fixes = 0, changes = 0;
+    uint8_t state = 0;
+    MmGetPageState(candidate, &state, &fixes, &changes);
+    if (fixes != 1) {
+        DbpNoteMark(kDbpMarkHeldSkipped);
+        MmHeldPage(candidate, 1, kGiveBackHeld);
+        return Take::kPassed;
+    }
+    ClSlotDirectory directory(candidate);
+    *overhead = 0;
+    const bool wholePage = size == kDbWholePageRequest;
+    bool checked = false;
+    if (wholePage) {
+        // The page takes no slot directory.
+    } else if (free == kDbFreeUnallocated) {
+        directory.Initialise();
+        *overhead = 4;
+        DbpNoteMark(kDbpMarkPageInit);
+    } else if (!(checked = MmIsChecked(candidate)) && !directory.IsSound()) {
+        MmHeldPage(candidate, 1, kGiveBackHeld);
+        DB_CORRUPT(kDbErrPageAccess);
+        return Take::kFailed;
+    } else if (!directory.CanTake(size, records)) {
+        // Full of slots (an address names at most slot 1023), or its
+        // space map entry promised more than the page has.
+        DbpNoteMark(kDbpMarkSlotLimit);
+        MmHeldPage(candidate, 1, kGiveBackHeld);
+        return Take::kPassed;
+    }
+    if (!wholePage && !checked)
+        MmNoteChecked(candidate);  // initialised or found sound
+    MmHeldPage(candidate, 1, MM_END_EXCLUSIVE);
+    *page = candidate;
+    return Take::kTaken;
+}
+
+// The hint's own page, when its space map entry says it has room: parts of
+// one record and records created one after another then share a page, and
+// a part that grows right after its creation finds its room there.
+Take TakeHintPage(uint16_t file, uint32_t number, uint16_t size, uint32_t records, uint16_t needed, uint8_t** page,
+                  uint16_t* overhead)
+{
+    uint16_t entry = 0;
+    if (!DbpReadMapEntry(file, DbDataPageMap(number), DbDataPageEntry(number), &entry)) {
+        _db_error = 0;  // the scan meets the same page map and says what is wrong
+        return Take::kPassed;
+    }
+    const uint16_t free = DbMapFree(entry);
+    if ((entry & (kDbMapNeverChoose | kDbMapWholePage)) || free == kDbFreeUnallocated || free < needed)
+        return Take::kPassed;
+    return TakePage(file, number, free, size, records, page, overhead);
+}
+
 // Scans space map page m for a page with room; on success *page is fixed,
 // changed and no longer exclusive.
-Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t needed, uint8_t** page,
-             uint32_t* pageNumber, uint16_t* overhead)
+Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint32_t records, uint16_t needed,
+             uint8_t** page, uint32_t* pageNumber, uint16_t* overhead)
 {
     uint8_t* map = FetchMapForScan(file, header, m);
     if (map == nullptr)
         return Scan::kFailed;
-    const bool wholePage = size == kDbWholePageRequest;
     DB_MAP_BOUNDS* bounds = DbpMapBounds(map);
     for (uint32_t run = bounds->NextRun(0, needed); run < kDbMapRuns; run = bounds->NextRun(run + 1, needed)) {
         for (uint32_t e = run * kDbMapRun; e < (run + 1) * kDbMapRun; ++e) {
@@ -59,45 +123,14 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
             if (free < needed)
                 continue;
             const uint32_t number = DbDataPageOf(m, e);
-            uint8_t* candidate = MmGetPage(_db_current->File(file), DbDataPagePhysical(number), 1, kTakeNewPage);
-            if (candidate == nullptr) {
-                DbpReleaseMapPage(map, MM_RELEASE_KEEP);
-                return Scan::kFailed;
-            }
-            int16_t fixes = 0, changes = 0;
-            uint8_t state = 0;
-            MmGetPageState(candidate, &state, &fixes, &changes);
-            if (fixes != 1) {
-                DbpNoteMark(kDbpMarkHeldSkipped);
-                MmHeldPage(candidate, 1, kGiveBackHeld);
+            const Take take = TakePage(file, number, free, size, records, page, overhead);
+            if (take == Take::kPassed)
                 continue;
-            }
-            ClSlotDirectory directory(candidate);
-            *overhead = 0;
-            bool checked = false;
-            if (wholePage) {
+            if (take == Take::kTaken && size == kDbWholePageRequest)
                 DbpSetMapEntry(map, e, static_cast<uint16_t>(entry | kDbMapWholePage));
-            } else if (free == kDbFreeUnallocated) {
-                directory.Initialise();
-                *overhead = 4;
-                DbpNoteMark(kDbpMarkPageInit);
-            } else if (!(checked = MmIsChecked(candidate)) && !directory.IsSound()) {
-                MmHeldPage(candidate, 1, kGiveBackHeld);
-                DbpReleaseMapPage(map, MM_RELEASE_KEEP);
-                DB_CORRUPT(kDbErrPageAccess);
-                return Scan::kFailed;
-            } else if (!directory.CanTake(size)) {
-                // Full of slots (an address names at most slot 1023), or its
-                // space map entry promised more than the page has.
-                DbpNoteMark(kDbpMarkSlotLimit);
-                MmHeldPage(candidate, 1, kGiveBackHeld);
-                continue;
-            }
-            if (!wholePage && !checked)
-                MmNoteChecked(candidate);  // initialised or found sound
-            MmHeldPage(candidate, 1, MM_END_EXCLUSIVE);
             DbpReleaseMapPage(map, MM_RELEASE_KEEP);
-            *page = candidate;
+            if (take == Take::kFailed)
+                return Scan::kFailed;
             *pageNumber = number;
             return Scan::kFound;
         }
@@ -119,16 +152,31 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint16_t
 
 }  // namespace
 
-uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead)
+uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead,
+                      uint32_t records)
 {
     _db_error = 0;
-    if (size > kDbWholePageRequest) {
+    if (records == 0 || size > kDbWholePageRequest || (records > 1 && size + 2 * records > kDbMaxRecord + 2)) {
         _db_error = kDbErrBadSlotOrSize;
         return nullptr;
     }
     // The page held for record access must not look held by another.
     DbpLetGoDataPage();
-    const uint16_t needed = size <= kDbMaxRecord ? static_cast<uint16_t>(size + 2) : kDbWholePageRequest;
+    const uint16_t needed =
+        size <= kDbMaxRecord || records > 1 ? static_cast<uint16_t>(size + 2 * records) : kDbWholePageRequest;
+    if (DbaPage(hint) != 0 && size != kDbWholePageRequest) {
+        uint8_t* page = nullptr;
+        const Take take = TakeHintPage(file, DbaPage(hint), size, records, needed, &page, overhead);
+        if (take == Take::kFailed) {
+            _db_error = kDbErrPageAccess;
+            return nullptr;
+        }
+        if (take == Take::kTaken) {
+            *pageNumber = DbaPage(hint);
+            _db_error = 0;
+            return page;
+        }
+    }
     const uint32_t hintPage = DbaPage(hint) == 0 ? 1 : DbaPage(hint);
     int lower = static_cast<int>(DbDataPageMap(hintPage));
     int upper = lower;
@@ -154,8 +202,8 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
             continue;
         }
         uint8_t* page = nullptr;
-        const Scan scan = ScanMap(file, header, static_cast<uint32_t>(chosen), size, needed, &page, pageNumber,
-                                  overhead);
+        const Scan scan = ScanMap(file, header, static_cast<uint32_t>(chosen), size, records, needed, &page,
+                                  pageNumber, overhead);
         if (scan == Scan::kFound) {
             DbpReleaseHeaderPage(header, MM_RELEASE_KEEP);
             _db_error = 0;

@@ -5,6 +5,7 @@
 #include "recdb/dblbrowse.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
+#include "recdb/dblset.h"
 
 namespace {
 
@@ -24,10 +25,41 @@ bool OpenMemberLink(dba record, uint16_t type, uint16_t key, CLBL* block)
     return _db_error == kDbOk;
 }
 
+// A record in no index of the key yet (a new one, nearly always) takes the
+// owner as its whole member link in one access of the record; *linked says
+// whether it did. False on failure.
+bool LinkFirstOwner(const DBI_ICB& index, dba record, uint16_t type, bool* linked)
+{
+    *linked = false;
+    CLBL block;
+    block.m_sourceDba = record;
+    block.m_sourceType = type;
+    block.m_setNumber = index.m_keyNumber;
+    block.m_targetDba = index.m_owner;
+    block.m_targetType = index.m_ownerType;
+    DBL_SIDE side;
+    if (!DblLookupSet(type, index.m_keyNumber, kDblKeyNumber | kDblOwnerSide, &side))
+        return false;
+    block.m_flags = static_cast<uint16_t>(kDblKeyNumber | kDblOwnerSide | side.m_kind);
+    DBT_ENTRY target;
+    if (DblTestFails(block) || !DblTargetEntry(block, &target))
+        return false;
+    // The link field's stored form, as the link layer writes a single partner.
+    uint8_t bytes[5] = {};
+    LeStore32(bytes, target.m_dba);
+    bytes[4] = target.m_type;
+    return DbrWriteNullLink(type, record, side.m_field, sizeof bytes, bytes, linked);
+}
+
 }  // namespace
 
 uint16_t DblConnectIndexed(const DBI_ICB& index, dba record, uint16_t type)
 {
+    bool linked = false;
+    if (!LinkFirstOwner(index, record, type, &linked))
+        return _db_error;
+    if (linked)
+        return kDbOk;
     CLBL block;
     if (!OpenMemberLink(record, type, index.m_keyNumber, &block))
         return _db_error;

@@ -50,6 +50,11 @@ void DbrDeleteRecord(uint16_t type, dba address, uint16_t mode);
 // record's links is refused with 103.
 uint16_t DbrReadLink(uint16_t type, dba address, uint16_t field, uint16_t size, uint8_t* buffer);
 void DbrWriteLink(uint16_t type, dba address, uint16_t field, const uint8_t* buffer);
+// DbrWriteLink when the field is null (all its bytes 0), in one access of
+// the record; *written says whether it was. False on failure (108 when the
+// field is longer than size).
+bool DbrWriteNullLink(uint16_t type, dba address, uint16_t field, uint16_t size, const uint8_t* buffer,
+                      bool* written);
 // The number of counted link fields whose value is not 0.
 uint16_t DbrCheckRelations(uint16_t type, dba address);
 // Is link field `field` the record's only relation? 0 when flag is 0 and
@@ -57,7 +62,7 @@ uint16_t DbrCheckRelations(uint16_t type, dba address);
 // 1 when none is.
 uint16_t DbrCheckUnicRelvm(uint16_t type, dba address, uint16_t field, uint16_t flag);
 
-// Test hook: the next DbrCreateRecord fails at step `step` (1 making the
-// length part, 2 the root, 3 the data part, 4 writing the root) with page
-// error 1, as a failing page would; 0 disarms.
+// Test hook: the next DbrCreateRecord fails at step `step` (1 before any
+// record of it is made, 2 after all of them are made) with page error 1,
+// as a failing page would; 0 disarms.
 void TestDbrFailCreate(uint32_t step);

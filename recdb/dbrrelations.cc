@@ -1,5 +1,6 @@
 // A record's links: one link field read or written on its own, how many
 // relations the record has, and whether one link field is its only one.
+#include <algorithm>
 #include <cstring>
 
 #include "recdb/dbopen.h"
@@ -63,6 +64,27 @@ void DbrWriteLink(uint16_t type, dba address, uint16_t field, const uint8_t* buf
     if (LocateLink(type, address, field, kDbrFixUpdate, &parts, &at, &length) && length != 0)
         std::memcpy(parts.Length().m_bytes + at, buffer, length);
     DbrReleaseParts(&parts);
+}
+
+bool DbrWriteNullLink(uint16_t type, dba address, uint16_t field, uint16_t size, const uint8_t* buffer,
+                      bool* written)
+{
+    _db_error = kDbOk;
+    *written = false;
+    DBR_PARTS parts;
+    uint32_t at = 0, length = 0;
+    if (LocateLink(type, address, field, kDbrFixRead, &parts, &at, &length)) {
+        const uint8_t* stored = parts.Length().m_bytes + at;
+        if (length > size)
+            _db_error = kDbErrBufferSmall;
+        else if (std::all_of(stored, stored + length, [](uint8_t byte) { return byte == 0; }) &&
+                 DbrFixParts(&parts, kDbrLengthPart, kDbrFixUpdate)) {
+            std::memcpy(parts.Length().m_bytes + at, buffer, length);
+            *written = true;
+        }
+    }
+    DbrReleaseParts(&parts);
+    return _db_error == kDbOk;
 }
 
 uint16_t DbrCheckRelations(uint16_t type, dba address)

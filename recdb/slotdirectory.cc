@@ -50,11 +50,12 @@ bool ClSlotDirectory::IsSound() const
     return anyDeleted == HasDeleted();
 }
 
-bool ClSlotDirectory::CanTake(uint16_t size) const
+bool ClSlotDirectory::CanTake(uint16_t size, uint32_t records) const
 {
-    if (HasDeleted())
-        return FreeBytes() >= size;
-    return Count() < kSlotLimit && FreeBytes() >= size + 2;
+    const uint32_t entries = HasDeleted() ? records - 1 : records;
+    if (entries != 0 && Count() + entries > kSlotLimit)
+        return false;
+    return FreeBytes() >= size + 2 * entries;
 }
 
 bool ClSlotDirectory::Locate(uint32_t s, uint8_t** record, uint16_t* length) const

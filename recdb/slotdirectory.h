@@ -54,9 +54,9 @@ public:
     bool IsDeleted(uint32_t s) const { return (Entry(s) & kSlotDeleted) != 0; }
     uint16_t End() const { return Offset(Count() + 1u); }
     uint16_t FreeBytes() const { return static_cast<uint16_t>(4092 - 2 * Count() - End()); }
-    // A new record of size bytes fits (reusing a deleted slot, or adding
-    // one below the slot limit).
-    bool CanTake(uint16_t size) const;
+    // New records of size bytes in all fit (the first may reuse a deleted
+    // slot; each other one is counted as a new slot below the slot limit).
+    bool CanTake(uint16_t size, uint32_t records = 1) const;
 
     // Slot s's bytes, when s is 1..Count() and not deleted.
     bool Locate(uint32_t s, uint8_t** record, uint16_t* length) const;

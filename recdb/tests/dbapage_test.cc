@@ -1,6 +1,7 @@
 // The page layer over a real database (made by the base maker, written as
 // plain files and as NAME.STG): addresses checked against the space maps,
-// records created into an empty file, filled to the page limit, deleted,
+// records created into an empty file, on their hint's page, several on one
+// page with room for growth left, filled to the page limit, deleted,
 // reused, resized and refused while their page is held; pages and space
 // maps rolling over with a tiny page cache; no page ever given a 1024th
 // slot; files cut after their last used page; a damaged page reported as
@@ -388,6 +389,50 @@ TEST_P(DbPage, FirstPageWithRoomIsTakenAfterEarlierSearchesPassedIt)
     ASSERT_TRUE(DbpDeleteRecord(kFile, full[4]));
     EXPECT_EQ(DbaPage(Create(1000)), 5u);
     EXPECT_EQ(DbaPage(Create(4000)), 102u);
+}
+
+TEST_P(DbPage, ARecordGoesToItsHintsPageWhenThatHasRoom)
+{
+    const dba small = Create(100);
+    const dba big = Create(4000);  // page 1 has 3990 bytes left
+    ASSERT_EQ(DbaPage(small), 1u);
+    ASSERT_EQ(DbaPage(big), 2u);
+    // Page 2 has 90 bytes left; page 1, the first with room, far more.
+    EXPECT_EQ(DbaPage(Create(50, 0, big)), 2u);
+    EXPECT_EQ(DbaPage(Create(50, 0, big)), 1u);  // 38 left on page 2
+    EXPECT_EQ(DbaPage(Create(50, 0, small)), 1u);
+    EXPECT_EQ(DbaPage(Create(30, 0, big)), 2u);
+    EXPECT_EQ(DbaPage(Create(30)), 1u);  // without a hint: the first page with room
+}
+
+TEST_P(DbPage, RecordsMadeTogetherShareAPageWithRoomForGrowthLeft)
+{
+    ASSERT_EQ(DbaPage(Create(4096 - 4 - 2 - 100)), 1u);  // page 1 has 100 bytes left
+    const uint16_t sizes[3] = {5, 10, 4};
+    dba made[3] = {};
+    uint8_t* bytes[3] = {};
+    // 19 bytes and 3 slot entries: page 1 has room for them and 60 more, not 80 more.
+    ASSERT_TRUE(DbpCreateRecords(kFile, 0, sizes, 3, 80, 1, made, bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes[0]));
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(DbaPage(made[i]), 2u);
+        EXPECT_EQ(Read(made[i]), std::vector<uint8_t>(sizes[i], 0));
+    }
+    EXPECT_EQ(DbMapFree(MapEntry(2)), 4096 - 4 - 19 - 6);
+    EXPECT_NE(MapEntry(2) & kDbMapRootMark, 0);
+    EXPECT_NE(HeaderEntry(0) & kDbMapRootMark, 0);
+    ASSERT_TRUE(DbpCreateRecords(kFile, 0, sizes, 3, 60, kDbpNoRoot, made, bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes[0]));
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(DbaPage(made[i]), 1u);
+    EXPECT_EQ(MapEntry(1), 100 - 19 - 6);  // no root mark
+    // More than one page can take, or more records than a group holds: refused.
+    const uint16_t tooLong[2] = {4000, 89};  // with their slot entries, one byte more than a page
+    EXPECT_FALSE(DbpCreateRecords(kFile, 0, tooLong, 2, 0, kDbpNoRoot, made, bytes));
+    EXPECT_EQ(_db_error, kDbErrBadSlotOrSize);
+    const uint16_t many[kDbpMaxGroup + 1] = {};
+    EXPECT_FALSE(DbpCreateRecords(kFile, 0, many, kDbpMaxGroup + 1, 0, kDbpNoRoot, made, bytes));
+    EXPECT_EQ(_db_error, kDbErrBadSlotOrSize);
 }
 
 TEST_P(DbPage, FlushCutsFilesAfterTheirLastUsedPage)

@@ -1,5 +1,6 @@
 // Creating and deleting records and the link questions: a new record's
-// parts (zeroed fixed fields, no data part without fixed fields), a create
+// parts (zeroed fixed fields, no data part without fixed fields, all three
+// on one page with room for the first write to grow the data part), a create
 // failing at any step leaving none of its parts behind, the
 // system types' refusals, a delete that removes root and parts, refuses a
 // linked record or disconnects it through the link seam (warning 10
@@ -17,6 +18,8 @@
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
 #include "recdb/dbrhooks.h"
+#include "recdb/pagelayout.h"
+#include "recdb/spacemap.h"
 #include "recdb/recordroot.h"
 #include "recdb/tests/recordkit.h"
 
@@ -97,8 +100,8 @@ TEST_P(DbrCreate, ACreateFailingPartWayLeavesNoPartBehind)
     ASSERT_NE(DbrCreateRecord(kMixed), 0u);
     const std::set<dba> before = StoredRecords();
     ASSERT_FALSE(before.empty());
-    // Steps: the length part, the root, the data part, the root's contents.
-    for (uint32_t step : {1u, 2u, 3u, 4u}) {
+    // Steps: before anything is made; after every record of it is made.
+    for (uint32_t step : {1u, 2u}) {
         SCOPED_TRACE(step);
         TestDbrFailCreate(step);
         EXPECT_EQ(DbrCreateRecord(kMixed), 0u);
@@ -108,6 +111,45 @@ TEST_P(DbrCreate, ACreateFailingPartWayLeavesNoPartBehind)
     const dba made = DbrCreateRecord(kMixed);
     ASSERT_NE(made, 0u) << _db_error;
     EXPECT_EQ(StoredRecords().size(), before.size() + 3);
+}
+
+// The free value the space map gives data page `page` of the records' file.
+uint16_t FreeOf(uint32_t page)
+{
+    uint16_t entry = 0;
+    EXPECT_TRUE(DbpReadMapEntry(kRecordFile, DbDataPageMap(page), DbDataPageEntry(page), &entry));
+    return DbMapFree(entry);
+}
+
+// Page 1 is left with a gap that takes a new record's data part (4 bytes
+// and its slot entry) but not the whole record: the parts must not be
+// spread into it, and no record's first write may have to move its data
+// part away from its root.
+TEST_P(DbrCreate, ARecordsPartsShareOnePageAndItsFirstWriteGrowsItsDataPartThere)
+{
+    ASSERT_GT(FreeOf(1), 10u);
+    dba filler = 0;
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpCreateRecord(kRecordFile, 0, static_cast<uint16_t>(FreeOf(1) - 2 - 8), &filler, &bytes));
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_EQ(DbaPage(filler), 1u);
+    ASSERT_EQ(FreeOf(1), 8u);
+    // Labels of every length up to the field's maximum of 16, so pages fill
+    // up unevenly and records go on to later pages.
+    for (uint32_t i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        const dba made = DbrCreateRecord(kLinked);
+        ASSERT_NE(made, 0u) << _db_error;
+        const Value root = RecordBytes(made);
+        const dba lengthPart = DbrRootLengthPart(root.data());
+        const dba dataPart = DbrRootDataPart(root.data());
+        EXPECT_EQ(DbaPage(lengthPart), DbaPage(made));
+        EXPECT_EQ(DbaPage(dataPart), DbaPage(made));
+        const Values values{Filled(4, i), Text(std::string(i % 17, static_cast<char>('a' + i % 26)))};
+        ASSERT_EQ(WriteAndRead(kLinked, made, values), values);
+        EXPECT_EQ(DbrRootDataPart(RecordBytes(made).data()), dataPart);
+    }
+    EXPECT_EQ(FreeOf(1), 8u);
 }
 
 TEST_P(DbrCreate, SystemTypesAreCreatedOnlyWithoutASystemRecordAndNeverDeleted)
