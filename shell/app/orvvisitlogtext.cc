@@ -128,7 +128,8 @@ BOOL ClOrvVisitLog::Load(const char* bytes, size_t size, ClNfStorageMaster* mast
         for (const auto& [key, entry] : entries) {
             const auto& [title, dbid, path] = key;
             const ClNfDataBase* base = KnownBase(master, dbid.c_str());
-            ClBaseRecord* record = Record(base != nullptr ? base->m_strCdTitle.GetString() : title.c_str(), dbid.c_str());
+            LPCSTR canonicalTitle = base != nullptr ? base->m_strCdTitle.GetString() : title.c_str();
+            ClBaseRecord* record = Record(canonicalTitle, dbid.c_str());
             const CString name = base != nullptr ? CString(base->GetName()) : entry.m_strName;
             if (!name.IsEmpty())
                 record->m_strName = name;
