@@ -19,6 +19,7 @@
 #include "common/model/storagemaster.h"
 #include "platform/framework/afxids.h"
 #include "platform/framework/winmsg.h"
+#include "platform/ui/uiputoff.h"
 #include "platform/win/module.h"
 #include "shell/docs/guihistoryitem.h"
 #include "shell/app/orvpropertypage.h"
@@ -262,6 +263,10 @@ void ClGuiApp::Exit()
 
 BOOL ClGuiApp::OnIdle(LONG count)
 {
+    if (m_bRebuildPending && !UiModalLoopRuns()) {
+        m_bRebuildPending = FALSE;
+        RebuildStorageMaster(&m_rebuildKept);
+    }
     if (m_pSMaster != nullptr)
         m_pSMaster->OnIdle(count);
     return CWinApp::OnIdle(count);

@@ -82,6 +82,14 @@ public:
     // navigated again. On failure "Ошибка инициализации" and Exit. The
     // kept parameters are deleted.
     void RebuildStorageMaster(ClGuiKeptParams* kept);
+    // The same, for a rebuild asked by a message (a dialog's "the
+    // configuration changed" as it closes): at once when no handler and no
+    // dialog's loop runs; otherwise the windows close now, and the new master
+    // and the reopened windows wait for the first idle pass with no dialog's
+    // loop running. Closed under a handler, the windows go only once it, and
+    // any dialog's loop over them, has returned, and until then they hold
+    // their bases: reopened at once, those bases would not open.
+    void RebuildStorageMasterWhenFree();
     // The current combination of navigator and list style; -1 when none.
     int GetListStyleIndex();
     // Makes combination index the settings; the main window is refreshed.
@@ -167,6 +175,9 @@ private:
     CString m_strLogFile;
     CString m_strLogStyleSheet;
     BOOL m_bLogStarted = FALSE;
+    // What RebuildStorageMasterWhenFree closed, until the rebuild.
+    BOOL m_bRebuildPending = FALSE;
+    ClGuiKeptParams m_rebuildKept;
 };
 
 // The library's application object.

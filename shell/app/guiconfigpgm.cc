@@ -15,6 +15,8 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "platform/com/combase.h"
+#include "platform/ui/uiputoff.h"
+#include "platform/ui/uiwndhook.h"
 #include "platform/win/hresult.h"
 #include "platform/win/spawn.h"
 #include "platform/win/winpath.h"
@@ -71,6 +73,20 @@ void ClGuiApp::OnConfigureDb()
         GuiWindows()->DebugMessage(GuiStartFailedText(error, folder, commandLine));
     }
     RebuildStorageMaster(&kept);
+}
+
+void ClGuiApp::RebuildStorageMasterWhenFree()
+{
+    if (!UiInDispatch() && !UiModalLoopRuns()) {
+        ClGuiKeptParams kept;
+        RebuildStorageMaster(&kept);
+        return;
+    }
+    if (m_pSMaster != nullptr) {
+        GuiShellParts()->CloseDocumentWindows(&m_rebuildKept);
+        SetStorageMaster(nullptr);
+    }
+    m_bRebuildPending = TRUE;
 }
 
 void ClGuiApp::RebuildStorageMaster(ClGuiKeptParams* kept)

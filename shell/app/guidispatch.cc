@@ -57,11 +57,9 @@ LRESULT GuiDispatch(UINT code, LPARAM payload)
     case SFC_UCMD_SHOW_ADDRESS:
         ShowAddress(reinterpret_cast<const CString*>(payload));
         return 0;
-    case SFC_UCMD_REBUILD: {
-        ClGuiKeptParams kept;
-        GuiApp().RebuildStorageMaster(&kept);
+    case SFC_UCMD_REBUILD:
+        GuiApp().RebuildStorageMasterWhenFree();
         return 0;
-    }
     default:
         return 0;
     }
