@@ -22,20 +22,11 @@
 #include "classlib/ui/sfcsplash.h"
 #include "platform/framework/cstring.h"
 #include "platform/ui/uiwinapp.h"
+#include "shell/docs/guicommandids.h"
 #include "shell/app/guiparts.h"
 
 class ClNfStorageMaster;
 class ClOrvHistory;
-
-// Commands of the application's map.
-constexpr UINT ID_TEXT_HIGHLIGHT = 53250;
-constexpr UINT ID_LIST_AS_TABLE = 53280;
-constexpr UINT ID_LIST_AS_LIST = 53281;
-constexpr UINT ID_FAVORITES = 53283;
-constexpr UINT ID_CONFIGURE_DB = 53294;
-constexpr UINT ID_ANCHOR_HIGHLIGHT = 53301;
-constexpr UINT ID_MULTI_BASE_FIND = 53312;
-constexpr UINT ID_ORV_HELP = 57670;
 
 // The toolbar images of the text-highlight button.
 constexpr int kTextHighlightOnImage = 20;

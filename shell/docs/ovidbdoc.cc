@@ -3,7 +3,7 @@
 #include "common/model/nfstorageinfo.h"
 #include "common/model/orvparam.h"
 #include "platform/framework/winmsg.h"
-#include "shell/app/guiapp.h"
+#include "shell/docs/guicommandids.h"
 
 IMPLEMENT_DYNCREATE(ClOviDbDoc, ClOviTabDoc)
 

@@ -5,7 +5,7 @@
 #include "common/model/orvparam.h"
 #include "common/model/storagemaster.h"
 #include "platform/framework/winmsg.h"
-#include "shell/app/guiapp.h"
+#include "shell/docs/guicommandids.h"
 #include "shell/docs/guihistoryitem.h"
 #include "shell/app/guinavigate.h"
 #include "shell/docs/ovidirview.h"
@@ -48,7 +48,7 @@ HRESULT ClOviTextDoc::GetObjEnum(ClOrvParam* param, ISrvEnum** out)
     if (ClNfDataBase* base = BindBase(param))
         return base->m_pStorage != nullptr ? base->m_pStorage->GetGuiDocEnum(param, out) : E_FAIL;
 
-    ClNfStorageMaster* master = GuiApp().StorageMaster();
+    ClNfStorageMaster* master = ClOrvParam::GetSMaster();
     ISrvIniData* ini = master != nullptr ? master->GetIni() : nullptr;
     if (ini == nullptr)
         return E_FAIL;
