@@ -156,7 +156,9 @@ TEST_F(HtmlWebKitPrint, ThePageSetupsChoiceReachesTheFileAndThePreview)
     EXPECT_NEAR(height, 148, 1);
     EXPECT_TRUE(previewtest::ShowsText(preview, "htmlwebkit_print_preview.png")) << "the page's text is not shown";
     preview->Close(true);
-    UiTestRunFor(100);
+    // The window, and with it the file, goes at the toolkit's next idle
+    // pass, which a loaded machine can hold back.
+    EXPECT_TRUE(UiTestRunUntil([&] { return ShownPreview() == nullptr && fs::is_empty(previews); }, 10000));
     EXPECT_EQ(ShownPreview(), nullptr);
     EXPECT_TRUE(fs::is_empty(previews)) << "the preview's file stays";
 }
