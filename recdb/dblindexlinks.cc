@@ -44,10 +44,8 @@ bool LinkFirstOwner(const DBI_ICB& index, dba record, uint16_t type, bool* linke
     DBT_ENTRY target;
     if (DblTestFails(block) || !DblTargetEntry(block, &target))
         return false;
-    // The link field's stored form, as the link layer writes a single partner.
-    uint8_t bytes[5] = {};
-    LeStore32(bytes, target.m_dba);
-    bytes[4] = target.m_type;
+    uint8_t bytes[kDblLinkFieldSize];
+    DblLinkFieldBytes(target.m_dba, target.m_type, bytes);
     return DbrWriteNullLink(type, record, side.m_field, sizeof bytes, bytes, linked);
 }
 

@@ -129,14 +129,19 @@ bool DblReadLinkField(const CLBL& block, uint32_t* value, uint8_t* typeIndex)
     return true;
 }
 
+void DblLinkFieldBytes(uint32_t value, uint8_t typeIndex, uint8_t bytes[kDblLinkFieldSize])
+{
+    LeStore32(bytes, value);
+    bytes[4] = value == 0 ? 0 : typeIndex;
+}
+
 bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex)
 {
     DBL_SIDE side;
     if (!DblLookupSet(block.m_sourceType, block.m_setNumber, block.m_flags, &side))
         return false;
-    uint8_t bytes[5] = {};
-    LeStore32(bytes, value);
-    bytes[4] = value == 0 ? 0 : typeIndex;
+    uint8_t bytes[kDblLinkFieldSize];
+    DblLinkFieldBytes(value, typeIndex, bytes);
     DbrWriteLink(block.m_sourceType, block.m_sourceDba, side.m_field, bytes);
     return _db_error == kDbOk;
 }

@@ -30,8 +30,11 @@ bool DblTargetType(const CLBL& block, uint8_t index, uint16_t* type);
 
 // The source's link value (and type byte when typed) from its link field.
 bool DblReadLinkField(const CLBL& block, uint32_t* value, uint8_t* typeIndex);
-// Writes the link value to the source's link field; the type byte is 0
-// when the value is 0.
+// A link field's stored form: the link value, then the type byte, 0 when
+// the value is 0.
+constexpr uint16_t kDblLinkFieldSize = 5;
+void DblLinkFieldBytes(uint32_t value, uint8_t typeIndex, uint8_t bytes[kDblLinkFieldSize]);
+// Writes the link value to the source's link field in that form.
 bool DblWriteLinkField(const CLBL& block, uint32_t value, uint8_t typeIndex);
 // Writes the link field and keeps the block's own copy of the link in step.
 bool DblStoreLink(CLBL* block, uint32_t value, uint8_t typeIndex);
