@@ -1,5 +1,7 @@
 #include "platform/ui/uitreectrl.h"
 
+#include <functional>
+
 #include <wx/app.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
@@ -17,7 +19,21 @@ END_MESSAGE_MAP()
 
 namespace {
 
-class ClUiTreeWindow : public wxGenericTreeCtrl, public ClUiControlId {};
+// With nothing selected the toolkit's tree picks an item by itself when
+// idle (the neighbour of a deleted item, or its root) and announces it as
+// the user's choice; the items' own caret is shown to it first instead,
+// whichever way the caret moved (a deleted or collapsed item, a choice
+// made before the window).
+class ClUiTreeWindow : public wxGenericTreeCtrl, public ClUiControlId {
+public:
+    void OnInternalIdle() override
+    {
+        if (m_showCaret)
+            m_showCaret();
+        wxGenericTreeCtrl::OnInternalIdle();
+    }
+    std::function<void()> m_showCaret;
+};
 
 // Each toolkit item knows the handle it shows.
 class ClUiTreeData : public wxTreeItemData {
@@ -71,6 +87,10 @@ wxWindow* CTreeCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
     tree->Hide();
     tree->Create(parent, toolkitId, at, size, TreeStyle(m_dwTreeStyle, toolkitStyle));
     tree->AddRoot(wxString());
+    tree->m_showCaret = [tree] {
+        if (auto* owner = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(UiHandle(tree))))
+            owner->ShowCaret();
+    };
     const wxEventTypeTag<wxTreeEvent> events[] = {wxEVT_TREE_ITEM_EXPANDING,    wxEVT_TREE_ITEM_COLLAPSING,
                                   wxEVT_TREE_SEL_CHANGING,      wxEVT_TREE_BEGIN_LABEL_EDIT,
                                   wxEVT_TREE_END_LABEL_EDIT,    wxEVT_TREE_BEGIN_DRAG,
@@ -83,6 +103,21 @@ wxWindow* CTreeCtrl::NewChildWindow(wxWindow* parent, int toolkitId, const wxPoi
 wxGenericTreeCtrl* CTreeCtrl::GetTreeWindow() const
 {
     return dynamic_cast<wxGenericTreeCtrl*>(GetWxWindow());
+}
+
+void CTreeCtrl::ShowCaret()
+{
+    wxGenericTreeCtrl* tree = GetTreeWindow();
+    if (tree == nullptr)
+        return;
+    // Without a caret the hidden root holds the toolkit's selection.
+    void* id = ViewId(m_items.GetNextItem(nullptr, TVGN_CARET));
+    const wxTreeItemId shown = id != nullptr ? wxTreeItemId(id) : tree->GetRootItem();
+    if (!shown.IsOk() || tree->GetSelection() == shown)
+        return;
+    ++m_nDriving;
+    tree->SelectItem(shown);
+    --m_nDriving;
 }
 
 LRESULT CTreeCtrl::SendNotify(NMHDR* header, UINT code)

@@ -139,6 +139,8 @@ private:
     LRESULT Notify(NMHDR* header) override;
     LRESULT SendNotify(NMHDR* header, UINT code);
     void ShowInserted(HTREEITEM item);
+    // Shows the items' caret as the toolkit tree's selection.
+    void ShowCaret();
     void OnToolkitEvent(wxTreeEvent& event);
     void* ViewId(HTREEITEM item) const;
     HTREEITEM ItemOf(void* viewId) const;

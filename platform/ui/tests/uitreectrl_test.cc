@@ -6,7 +6,8 @@
 // before the message arrives is refused by every operation the receiver
 // tries; the toolkit's expanding obeys TVN_ITEMEXPANDING's veto; an item
 // shows the overlay its state names over its image, and its state image
-// (a screenshot shows both).
+// (a screenshot shows both); the toolkit's tree, left without a
+// selection, chooses no caret of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,10 +54,16 @@ public:
         *result = TRUE;
     }
     void OnExpanding(NMHDR*, LRESULT* result) { *result = m_vetoExpanding; }
+    void OnSelChanged(NMHDR* header, LRESULT* result)
+    {
+        m_chosen.push_back(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem);
+        *result = 0;
+    }
 
     CWnd* m_edit = nullptr;
     std::vector<std::string> m_ended;
     LRESULT m_vetoExpanding = 0;
+    std::vector<HTREEITEM> m_chosen;  // TVN_SELCHANGED's new items
     DECLARE_MESSAGE_MAP()
 };
 
@@ -64,6 +71,7 @@ BEGIN_MESSAGE_MAP(ClTestTree, CTreeCtrl)
 ON_NOTIFY_REFLECT(TVN_KEYDOWN, OnKeyDown)
 ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndEdit)
 ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, OnExpanding)
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
 END_MESSAGE_MAP()
 
 // A host that fills a node from a posted message, as the folder tree does.
@@ -184,6 +192,41 @@ TEST_F(UiTreeCtrlTest, TheToolkitsExpandingObeysTheVeto)
     tree->Expand(shown);
     EXPECT_TRUE(tree->IsExpanded(shown));
     EXPECT_NE(m_tree.GetItemState(root, TVIS_EXPANDED), 0u);
+}
+
+// The toolkit's tree, left without a selection, picks one of its own when
+// idle; the caret stays the items' own and nothing is announced.
+TEST_F(UiTreeCtrlTest, TheToolkitChoosesNoCaretOfItsOwn)
+{
+    const struct {
+        const char* what;
+        bool chosenBeforeTheWindow;  // else: chosen in the window, then deleted
+    } cases[] = {{"the caret deleted", false}, {"a caret chosen before the window was made", true}};
+    UINT id = kTreeId + 1;
+    for (const auto& c : cases) {
+        ClTestTree tree;
+        HTREEITEM items[3];
+        for (int i = 0; i < 3; ++i)
+            items[i] = tree.InsertItem(std::string(1, static_cast<char>('A' + i)).c_str());
+        if (c.chosenBeforeTheWindow) {
+            ASSERT_TRUE(tree.SelectItem(items[1])) << c.what;
+        }
+        ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_HASBUTTONS, RECT{0, 0, 340, 380}, &m_host, id++)) << c.what;
+        if (!c.chosenBeforeTheWindow) {
+            ASSERT_TRUE(tree.SelectItem(items[1])) << c.what;
+            ASSERT_TRUE(tree.DeleteItem(items[1])) << c.what;
+        }
+        tree.m_chosen.clear();
+        UiTestRunFor(200);
+        const HTREEITEM caret = c.chosenBeforeTheWindow ? items[1] : nullptr;
+        EXPECT_EQ(tree.GetSelectedItem(), caret) << c.what;
+        EXPECT_TRUE(tree.m_chosen.empty()) << c.what;
+        const wxTreeItemId selected = tree.GetTreeWindow()->GetSelection();
+        const wxTreeItemId shown =
+            caret ? wxTreeItemId(tree.Items().GetViewId(caret)) : tree.GetTreeWindow()->GetRootItem();
+        EXPECT_TRUE(selected == shown) << c.what;
+        tree.DestroyWindow();
+    }
 }
 
 // The toolkit's item with the text, or an invalid id.

@@ -169,20 +169,14 @@ protected:
     }
     ISrvGuiObj* Gui() const { return static_cast<ISrvGuiObj*>(m_pilot->GetInterface(&IID_ISrvGuiObj)); }
     // Chooses folder through the navigator mode and waits for the tree to
-    // select it and the list to show its rows. A selection posted while
-    // the new tree still settles on its first folder can be lost, so it is
-    // asked again each second until a loaded machine has shown it.
+    // select it and the list to show its rows.
     bool Choose(DWORD folder, ClOrvGuiPilotList* list)
     {
         auto* mode = static_cast<OrvINavigatorMode*>(m_pilot->GetInterface(&IID_OrvINavigatorMode));
-        for (int second = 0; second < kWait / 1000; ++second) {
-            EXPECT_EQ(mode->SelectFolder(m_frame, folder), S_OK);
-            if (UiTestRunUntil(
-                    [&] { return m_pilot->GetTree()->GetFolder(ORV_TREE_CARET) == folder && list->GetItemCount() == 3; },
-                    1000))
-                return true;
-        }
-        return false;
+        EXPECT_EQ(mode->SelectFolder(m_frame, folder), S_OK);
+        return UiTestRunUntil(
+            [&] { return m_pilot->GetTree()->GetFolder(ORV_TREE_CARET) == folder && list->GetItemCount() == 3; },
+            kWait);
     }
 
     static inline bool s_ready = false;
