@@ -1,5 +1,6 @@
 #include "shell/admin/dbcopy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -45,6 +46,28 @@ BOOL ReadKey(ClNfIniAccess* entry, LPCSTR key, CString* out)
         return FALSE;
     *out = value;
     return TRUE;
+}
+
+BOOL IsFolder(LPCSTR path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder part of a path: everything before its last "\".
+CString FolderPart(const CString& path)
+{
+    const CString backslashed = OrvBackslashed(path);
+    return backslashed.Left(std::max(backslashed.ReverseFind('\\'), 0));
+}
+
+// TRUE when the walk of a copied folder makes the folder rest names in it
+// (the walk leaves out "BackUp" folders).
+BOOL WalkMakes(const CString& rest)
+{
+    CString upper = rest + "\\";
+    upper.MakeUpper();
+    return upper.Find("\\BACKUP\\") < 0;
 }
 
 CString Decimal(DWORD value)
@@ -171,8 +194,17 @@ BOOL ClOrvDbCopy::DestinationReady(const SPaths& paths) const
         return FALSE;
     if (!m_bExport)
         return TRUE;
-    const DWORD info = GetFileAttributesA(paths.m_strDest + "\\DbInfo");
-    return info != INVALID_FILE_ATTRIBUTES && (info & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!IsFolder(paths.m_strDest + "\\DbInfo"))
+        return FALSE;
+    // The list file goes into a folder that is there already, or that the
+    // walk of the data or source folder makes.
+    const CString listFolder = FolderPart(paths.m_strLsp);
+    CString rest;
+    for (const CString* copied : {&paths.m_strData, &paths.m_strSrc}) {
+        if (OrvPathRest(listFolder, OrvBackslashed(*copied), &rest) && WalkMakes(rest))
+            return TRUE;
+    }
+    return IsFolder(FolderPart(paths.m_strDstLsp));
 }
 
 BOOL ClOrvDbCopy::WalkAll(const SPaths& paths, DWORD* total, BOOL copy)

@@ -126,6 +126,22 @@ TEST_F(DbCopyTest, AnExportTakesTheSourcesAndMovesTheSetup)
     EXPECT_EQ(MakeCdKey(base, "CDVer"), "0x10") << "an export does not store the version";
 }
 
+TEST_F(DbCopyTest, AnExportMakesTheListFilesFolderWhenItCopiesThatFolder)
+{
+    const std::string s = Win(m_src);
+    Write(m_src / "Database" / "Db" / "Lists" / "Db.lsp", "inner list");
+    fs::create_directories(m_dst / "DbInfo");
+    ClOrvDbCopy copy(MakeBase("SrcRootDir = " + s + "\nDbRootPath = " + s + "\\Database\\Db\nDbIni = " + s +
+                              "\\Database\\Db\\Db.ini\nSrcPath = " + s + "\\Sources\\Db\nLspFilePath = " + s +
+                              "\\Database\\Db\\Lists\\Db.lsp\n"),
+                     TRUE);
+    SOrvDbCopySettings settings;
+    settings.m_strDest = Win(m_dst).c_str();
+    ASSERT_TRUE(copy.Copy(settings));
+    EXPECT_TRUE(m_boxes.m_calls.empty());
+    EXPECT_EQ(ReadBytes(m_dst / "Database" / "Db" / "Lists" / "Db.lsp"), "inner list");
+}
+
 TEST_F(DbCopyTest, TheDestinationIsLockedOnlyWhileFilesAreWritten)
 {
     static fs::path lockFile;
@@ -170,12 +186,15 @@ TEST_F(DbCopyTest, RefusalsWriteNothing)
     };
     // Folders that are no installation to copy into: one without its base
     // registry, one without its info folder (each with the folder an
-    // export's list file goes to).
+    // export's list file goes to), one without that folder.
     const fs::path bare = m_dir / "bare";
     const fs::path infoOnly = m_dir / "infoonly";
+    const fs::path noLists = m_dir / "nolists";
     fs::create_directories(bare);
     fs::create_directories(infoOnly / "DbInfo");
     fs::create_directories(infoOnly / "Lists");
+    fs::create_directories(noLists / "DbInfo");
+    Write(noLists / "OrvDbLst.ini", "");
     fs::create_directories(m_dst / "Lists");
     const std::string openFailed = "Ошибка открытия\rFile: ";
     const Case cases[] = {
@@ -193,6 +212,7 @@ TEST_F(DbCopyTest, RefusalsWriteNothing)
         {"an export into a folder without its base registry", "", Win(infoOnly), TRUE,
          openFailed + Win(infoOnly / "OrvDbLst.ini") + "\rError 2"},
         {"an export into a folder without its info folder", "", Win(m_dst), TRUE},
+        {"an export into a folder without its list file's folder", "", Win(noLists), TRUE},
     };
     MakeBase();
     const std::vector<std::string> before = Listed(m_dir);
