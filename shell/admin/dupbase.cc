@@ -100,6 +100,10 @@ ClOrvDupBase::EOutcome ClOrvDupBase::Duplicate()
         RelativeName(paths.m_strNewFolder + "\\" + paths.m_strNewName + ".ini", sourceRoot);
     if (check != EOrvDupCheck::kOk || includeName.IsEmpty())
         return Failed();
+    // The new base is listed at the end: a registry that cannot take it
+    // refuses before anything is deleted or copied.
+    if (!OrvCheckDbList(sourceRoot + "\\OrvDbLst.ini", m_hOwner))
+        return Failed();
     // Whatever the question deletes it names.
     CString existing;
     for (const CString* folder : {&paths.m_strNewFolder, &paths.m_strNewSource}) {

@@ -244,6 +244,23 @@ TEST_F(DupBaseTest, RefusalsChangeNothing)
     }
 }
 
+TEST_F(DupBaseTest, ARegistryThatCannotTakeTheBaseRefusesBeforeCopying)
+{
+    Install();
+    const fs::path v = m_dir / "Database" / "Xy";
+    Write(v / "stale.txt", "stale");
+    fs::remove(m_dir / "OrvDbLst.ini");
+    const std::vector<std::string> before = Tree(m_dir);
+    int rebuilds = 0;
+    EXPECT_EQ(Duplicate("Xy", "New", IDYES, &rebuilds), ClOrvDupBase::EOutcome::kClose);
+    const std::string registry = m_dir.string() + "\\OrvDbLst.ini";  // as the installation's root names it
+    ASSERT_EQ(m_boxes.m_calls.size(), 2u) << "no question about the existing folder";
+    EXPECT_EQ(m_boxes.m_calls[0].m_text, "Ошибка открытия\rFile: " + registry + "\rError 2");
+    EXPECT_EQ(m_boxes.m_calls[1].m_text, kNotCopied);
+    EXPECT_EQ(Tree(m_dir), before);
+    EXPECT_EQ(rebuilds, 0);
+}
+
 TEST_F(DupBaseTest, AnExistingFolderIsReplacedOnlyAfterYes)
 {
     Install();
