@@ -14,12 +14,6 @@
 #include "platform/framework/winmsg.h"
 #include "storage/objects/tavstorage.h"
 
-namespace {
-
-constexpr WPARAM kCloseBaseWindows = 8;  // WM_SFC_USERCOMMAND code: close the windows of a base
-
-}  // namespace
-
 LONG ClTavStorage::OnIdle(LONG)
 {
     if (!m_pAccMultyDB)
@@ -61,7 +55,7 @@ void ClTavStorage::CloseLockedBase()
         HWND top = SfcGetTopWindow(nullptr);
         // The receiver releases the configuration; a message that never
         // leaves must not keep it.
-        if (!top || !NfPostMessage(top, WM_SFC_USERCOMMAND, kCloseBaseWindows, reinterpret_cast<LPARAM>(clone)))
+        if (!top || !NfPostMessage(top, WM_SFC_USERCOMMAND, SFC_UCMD_CLOSE_BASE, reinterpret_cast<LPARAM>(clone)))
             clone->Release();
     }
     m_watcher.ClearLockSeen();
