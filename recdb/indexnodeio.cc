@@ -89,15 +89,20 @@ uint16_t IdxCreateNode(uint16_t file, dba hint, const uint8_t* image, uint32_t l
 uint16_t IdxWriteNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
 {
     const std::vector<uint8_t> image = node.Encode();
+    return IdxWriteNode(file, hint, image.data(), static_cast<uint32_t>(image.size()), address);
+}
+
+uint16_t IdxWriteNode(uint16_t file, dba hint, const uint8_t* image, uint32_t length, dba* address)
+{
     uint8_t* bytes = nullptr;
-    if (DbpResizeRecord(file, *address, static_cast<uint16_t>(image.size()), &bytes)) {
-        std::memcpy(bytes, image.data(), image.size());
+    if (DbpResizeRecord(file, *address, static_cast<uint16_t>(length), &bytes)) {
+        std::memcpy(bytes, image, length);
         return DbpReleaseRecord(bytes) ? 0 : PageError();
     }
     if (_db_error != kDbErrNoRoom)
         return PageError();
     dba moved = 0;
-    if (const uint16_t code = IdxCreateNode(file, hint, node, &moved))
+    if (const uint16_t code = IdxCreateNode(file, hint, image, length, &moved))
         return code;
     if (const uint16_t code = IdxFreeNode(file, *address))
         return code;

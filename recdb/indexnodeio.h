@@ -21,6 +21,8 @@
 // has no room the node moves to a new record near hint, the old one is
 // deleted and *address changes.
 [[nodiscard]] uint16_t IdxWriteNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address);
+// The same from a node's record bytes.
+[[nodiscard]] uint16_t IdxWriteNode(uint16_t file, dba hint, const uint8_t* image, uint32_t length, dba* address);
 
 // Puts entry in place of entry `position` of the node at address, expected
 // at level, when both have the same length: the node's record keeps its
