@@ -163,6 +163,36 @@ bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record
     return true;
 }
 
+bool DbpResizeFixedRecord(uint16_t file, dba address, uint16_t size, uint32_t holds, uint8_t** record)
+{
+    _db_error = 0;
+    if (size > kDbMaxRecord || DbaSlot(address) == 0)
+        return DbFail(kDbErrBadSlotOrSize);
+    uint8_t* page = PageOfRecord(*record);
+    // The caller's fixes must be all the page has: its records move.
+    if (!DbpOnlyHolder(page, holds))
+        return DbFail(kDbErrPageHeld);
+    DB_DATA_FILE* owner = nullptr;
+    uint32_t physical = 0;
+    if (_db_current == nullptr || MmGetPageOwner(page, &owner, &physical) == nullptr ||
+        owner != _db_current->File(file) ||
+        physical != DbDataPagePhysical(DbaPage(address)))
+        return DbFail(kDbErrBadSlot);
+    ClSlotDirectory directory(page);
+    uint8_t* bytes = nullptr;
+    uint16_t oldSize = 0;
+    if (!directory.Locate(DbaSlot(address), &bytes, &oldSize) || bytes != *record)
+        return DbFail(kDbErrBadSlot);
+    if (!DbpReleaseDataPage(page, MM_CHANGED))
+        return false;
+    if (!directory.Resize(DbaSlot(address), size)) {
+        (void)DbpReleaseDataPage(page, MM_UNCHANGED);
+        return DbFail(kDbErrNoRoom);
+    }
+    const int delta = static_cast<int>(size) - static_cast<int>(oldSize);
+    return delta == 0 || DbpUpdateFreeSpace(file, address, -delta);
+}
+
 bool DbpDeleteRecord(uint16_t file, dba address)
 {
     _db_error = 0;

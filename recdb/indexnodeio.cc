@@ -69,6 +69,19 @@ uint16_t IdxFixedNode::Release()
     return DbpReleaseRecord(bytes) ? 0 : PageError();
 }
 
+uint16_t IdxFixedNode::Resize(uint16_t file, dba address, uint32_t length, uint8_t** bytes)
+{
+    *bytes = nullptr;
+    if (m_bytes == nullptr)
+        return 404;
+    if (!DbpResizeFixedRecord(file, address, static_cast<uint16_t>(length), 1, &m_bytes))
+        return PageError();
+    m_count = 0;
+    m_stride = 0;
+    *bytes = m_bytes;
+    return 0;
+}
+
 uint16_t IdxCreateNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
 {
     const std::vector<uint8_t> image = node.Encode();

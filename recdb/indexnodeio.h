@@ -53,6 +53,11 @@ public:
     // level takes the level the node says (at most 7).
     [[nodiscard]] uint16_t Fix(uint16_t file, dba address, int level);
     [[nodiscard]] uint16_t Release();
+    // Resizes the fixed node's record, at address in file, in place
+    // (DbpResizeFixedRecord: nobody else may hold its page) and gives its
+    // bytes for writing, the node still fixed; the entry accessors then no
+    // longer apply. A refusal (3: no room on the page) changes nothing.
+    [[nodiscard]] uint16_t Resize(uint16_t file, dba address, uint32_t length, uint8_t** bytes);
 
     uint8_t Level() const { return IdxNodeLevel(m_bytes); }
     uint32_t Count() const { return m_count; }

@@ -384,33 +384,32 @@ void SetLeafHeader(uint8_t* node, const LeafInsertion& at, uint32_t size)
 }
 
 // The common insertion: an entry into a leaf with room for it. The leaf's
-// record grows in place and its bytes move apart where the entry and its
-// length go in, or the leaf moves to a new record built whole when its page
-// has no room; a new highest key then goes up as the leaf's separator, so
-// the general path (decode, insert, encode, store, parent) would end at the
-// same bytes. Ascending keys take this way too. *done stays false when that
-// path must run: a leaf without room, or a new highest key in a tree of the
-// greatest height, which the general path may refuse (nothing changed
-// then); once it is true the insertion has begun, whatever the code.
+// record grows in place, fixed once from the measuring to the writing, and
+// its bytes move apart where the entry and its length go in, or the leaf
+// moves to a new record built whole when its page has no room; a new
+// highest key then goes up as the leaf's separator, so the general path
+// (image, insert, store, parent) would end at the same bytes. Ascending
+// keys take this way too. *done stays false when that path must run: a
+// leaf without room, or a new highest key in a tree of the greatest height,
+// which the general path may refuse (nothing changed then); once it is
+// true the insertion has begun, whatever the code.
 uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done)
 {
     *done = false;
     const uint32_t size = static_cast<uint32_t>(entry.size());
+    IdxFixedNode leaf;
+    if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
+        return code;
     LeafInsertion at;
-    {
-        IdxFixedNode leaf;
-        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
-            return code;
-        if (!MeasureInsertion(leaf, size, position, &at))
-            return leaf.Release();
-        if (const uint16_t code = leaf.Release())
-            return code;
-    }
+    if (!MeasureInsertion(leaf, size, position, &at))
+        return leaf.Release();
     const bool newHighest = position == at.m_count;
+    // A tree of the greatest height is refused by the general path first.
     if (newHighest && path->m_top + 1u == kIdxMaxLevels)
-        return 0;
+        return leaf.Release();
     uint8_t* bytes = nullptr;
-    if (DbpResizeRecord(tree.m_file, path->m_node[0], static_cast<uint16_t>(at.m_length), &bytes)) {
+    const uint16_t resized = leaf.Resize(tree.m_file, path->m_node[0], at.m_length, &bytes);
+    if (resized == 0) {
         // The length table follows the entries: its part after the position
         // moves first, then the part before it, then the entries after the
         // position; every move goes up, into bytes already moved away.
@@ -423,38 +422,35 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         std::memcpy(entries + at.m_before, entry.data(), size);
         SetLeafHeader(bytes, at, size);
         *done = true;
-        if (!DbpReleaseRecord(bytes))
-            return _db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess};
+        if (const uint16_t code = leaf.Release())
+            return code;
         if (!newHighest)
             return 0;
         IdxUpdater updater(tree, path, path->Root());
         return updater.Moved(0, path->m_node[0], entry.data(), size);
     }
-    // A tree of the greatest height is refused by the general path first.
-    if (_db_error != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels)
-        return _db_error == kDbErrNoRoom ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
-    // One node image, reused: the engine runs on one thread.
-    static uint8_t image[kIdxNodeLimit];
-    uint32_t lastAt = 0, lastLength = 0;
-    {
-        IdxFixedNode leaf;
-        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
-            return code;
-        SetLeafHeader(image, at, size);
-        uint8_t* entries = image + kIdxNodeHeader;
-        std::memcpy(entries, leaf.Entry(0), at.m_before);
-        std::memcpy(entries + at.m_before, entry.data(), size);
-        std::memcpy(entries + at.m_before + size, leaf.Entry(position), at.m_entryBytes - at.m_before);
-        const uint8_t* oldTable = leaf.Entry(0) + at.m_entryBytes;
-        uint8_t* table = entries + at.m_entryBytes + size;
-        std::memcpy(table, oldTable, position);
-        table[position] = static_cast<uint8_t>(size);
-        std::memcpy(table + position + 1, oldTable + position, at.m_count - position);
-        lastLength = newHighest ? size : leaf.EntryLength(at.m_count - 1);
-        lastAt = kIdxNodeHeader + at.m_entryBytes + size - lastLength;
-        if (const uint16_t code = leaf.Release())
-            return code;
+    if (resized != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels) {
+        const uint16_t released = leaf.Release();
+        return resized != kDbErrNoRoom ? resized : released;
     }
+    // No room on its page: the leaf, unchanged and still fixed, is copied
+    // whole with the entry into a new record. One node image, reused: the
+    // engine runs on one thread.
+    static uint8_t image[kIdxNodeLimit];
+    SetLeafHeader(image, at, size);
+    uint8_t* entries = image + kIdxNodeHeader;
+    std::memcpy(entries, leaf.Entry(0), at.m_before);
+    std::memcpy(entries + at.m_before, entry.data(), size);
+    std::memcpy(entries + at.m_before + size, leaf.Entry(position), at.m_entryBytes - at.m_before);
+    const uint8_t* oldTable = leaf.Entry(0) + at.m_entryBytes;
+    uint8_t* table = entries + at.m_entryBytes + size;
+    std::memcpy(table, oldTable, position);
+    table[position] = static_cast<uint8_t>(size);
+    std::memcpy(table + position + 1, oldTable + position, at.m_count - position);
+    const uint32_t lastLength = newHighest ? size : leaf.EntryLength(at.m_count - 1);
+    const uint32_t lastAt = kIdxNodeHeader + at.m_entryBytes + size - lastLength;
+    if (const uint16_t code = leaf.Release())
+        return code;
     *done = true;
     dba moved = 0;
     if (const uint16_t code = IdxCreateNode(tree.m_file, path->Root(), image, at.m_length, &moved))
