@@ -25,6 +25,8 @@
 bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length);
 bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_t* length);
 bool DbpReleaseRecord(uint8_t* record);
+// The page buffer that holds a fixed record.
+uint8_t* DbpPageOfRecord(uint8_t* record);
 bool DbpMarkRecordChanged(uint8_t* record);
 // A new record of size zero bytes near hint; its page fixed and changed.
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record);

@@ -318,8 +318,7 @@ TEST_P(DbPage, ARecordHeldByItsCallerAloneIsResizedWhereItStands)
         uint8_t* bytes = nullptr;
         uint16_t length = 0;
         ASSERT_TRUE(DbpFixRecord(kFile, a, &bytes, &length));
-        uint8_t* const page =
-            reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(bytes) & ~uintptr_t{kDbPageBytes - 1});
+        uint8_t* const page = DbpPageOfRecord(bytes);
         const uint16_t freeBefore = DbMapFree(MapEntry(DbaPage(a)));
 
         uint8_t* other = nullptr;
