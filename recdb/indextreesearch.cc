@@ -17,6 +17,23 @@ void SetEdges(IDX_PATH* path, uint32_t level, uint32_t position, uint32_t count)
         path->m_edges |= first;
 }
 
+// The first entry of node above key (greater) or not below it; the last
+// entry when none is.
+uint32_t FirstFrom(const IDX_TREE& tree, const IdxFixedNode& node, const uint8_t* key, uint32_t keyLength,
+                   bool greater)
+{
+    uint32_t low = 0, high = node.Count() - 1;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const int order = IdxCompareKeys(*tree.m_desc, key, keyLength, node.Entry(middle), node.EntryLength(middle));
+        if (order < 0 || (!greater && order == 0))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 int Compare(const IDX_TREE& tree, const uint8_t* key, uint32_t keyLength, const IdxEntry& entry)
 {
     return IdxCompareKeys(*tree.m_desc, key, keyLength, entry.data(), static_cast<uint32_t>(entry.size()));
@@ -76,16 +93,7 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
             if (order > 0 || (greater && order == 0))
                 return 407;
         }
-        // First entry above the key (mode 9) or not below it (mode 8).
-        uint32_t low = 0, high = count - 1;
-        while (low < high) {
-            const uint32_t middle = low + (high - low) / 2;
-            const int order = compare(middle);
-            if (order < 0 || (!greater && order == 0))
-                high = middle;
-            else
-                low = middle + 1;
-        }
+        const uint32_t low = FirstFrom(tree, node, key, keyLength, greater);
         path->m_position[level] = static_cast<uint16_t>(low);
         SetEdges(path, level, low, count);
         if (level > 0)
@@ -95,6 +103,40 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
     }
     path->m_level = 0;
     return node.Release();
+}
+
+bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH* path, const uint8_t* key,
+                      uint32_t keyLength, bool* exact, bool* after)
+{
+    const IDX_PATH& kept = landing.m_path;
+    if (landing.m_changes != IdxChangeCount() || path->Root() == 0 || kept.Root() != path->Root() ||
+        kept.m_top != path->m_top)
+        return false;
+    // Keys below the leaf's lowest may belong to the leaf before it.
+    if (Compare(tree, key, keyLength, landing.m_first) < 0)
+        return false;
+    const bool aboveAll = Compare(tree, key, keyLength, landing.m_last) > 0;
+    // Above the leaf's highest only the tree's last leaf takes it: at
+    // every level above, the path stands on its node's last entry.
+    const uint16_t upperLast = static_cast<uint16_t>(((1u << (kept.m_top + 1)) - 1) & ~1u);
+    if (aboveAll && (kept.m_edges & upperLast) != upperLast)
+        return false;
+    IdxFixedNode leaf;
+    if (leaf.Fix(tree.m_file, kept.m_node[0], 0) != 0)
+        return false;
+    const uint32_t count = leaf.Count();
+    const uint32_t position = aboveAll ? count - 1 : FirstFrom(tree, leaf, key, keyLength, false);
+    *exact = !aboveAll && IdxCompareKeys(*tree.m_desc, key, keyLength, leaf.Entry(position),
+                                         leaf.EntryLength(position)) == 0;
+    *after = aboveAll;
+    if (leaf.Release() != 0)
+        return false;
+    IdxNoteMark(kIdxMarkLanded);
+    *path = kept;
+    path->m_position[0] = static_cast<uint16_t>(position);
+    SetEdges(path, 0, position, count);
+    path->m_level = 0;
+    return true;
 }
 
 uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,

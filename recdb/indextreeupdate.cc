@@ -57,6 +57,9 @@ public:
     IdxNodeImage& Image() { return m_image; }
     // Stores the image as the node at its level.
     uint16_t StoreImage();
+    // Whether a node was written whole or made: the path's nodes may have
+    // moved; patched separators alone leave them in place.
+    bool Reshaped() const { return m_reshaped; }
     uint16_t Store(const IDX_NODE& node);
     // The node at level moved to address; last is its highest entry.
     uint16_t Moved(uint8_t level, dba address, const uint8_t* last, uint32_t lastLength);
@@ -73,6 +76,7 @@ private:
     const IDX_TREE& m_tree;
     IDX_PATH& m_path;
     dba m_hint;
+    bool m_reshaped = false;
     IdxNodeImage m_image;
 };
 
@@ -83,6 +87,7 @@ uint16_t IdxUpdater::Store(const IDX_NODE& node)
 
 uint16_t IdxUpdater::StoreImage()
 {
+    m_reshaped = true;
     const uint8_t level = m_image.Level();
     if (m_image.RecordLength() >= kIdxNodeLimit)
         return Split();
@@ -153,6 +158,7 @@ uint16_t IdxUpdater::ToParent(uint8_t level, const IdxEntry* entries, uint32_t c
         }
         if (level + 1u >= kIdxMaxLevels)
             return 413;
+        m_reshaped = true;
         m_image.Start(static_cast<uint8_t>(level + 1));
         for (uint32_t i = 0; i < count; ++i) {
             if (!m_image.Append(entries[i].data(), static_cast<uint32_t>(entries[i].size())))
@@ -392,8 +398,10 @@ void SetLeafHeader(uint8_t* node, const LeafInsertion& at, uint32_t size)
 // keys take this way too. *done stays false when that path must run: a
 // leaf without room, or a new highest key in a tree of the greatest height,
 // which the general path may refuse (nothing changed then); once it is
-// true the insertion has begun, whatever the code.
-uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done)
+// true the insertion has begun, whatever the code. landing (when given)
+// receives where the entry went when it went in place at the leaf's end.
+uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done,
+                       IDX_LANDING* landing)
 {
     *done = false;
     const uint32_t size = static_cast<uint32_t>(entry.size());
@@ -407,6 +415,16 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
     // A tree of the greatest height is refused by the general path first.
     if (newHighest && path->m_top + 1u == kIdxMaxLevels)
         return leaf.Release();
+    // A landing is kept for an entry that went after its leaf's others,
+    // as keys that come in order do: keys in no order would seldom find
+    // their leaf there and pay for keeping and trying it. The leaf's lowest
+    // key is taken before its bytes move.
+    const bool keep = landing != nullptr && newHighest;
+    if (keep) {
+        landing->m_first.assign(leaf.Entry(0), leaf.Entry(0) + leaf.EntryLength(0));
+        landing->m_last = entry;
+        landing->m_path = *path;
+    }
     uint8_t* bytes = nullptr;
     const uint16_t resized = leaf.Resize(tree.m_file, path->m_node[0], at.m_length, &bytes);
     if (resized == 0) {
@@ -424,10 +442,16 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         *done = true;
         if (const uint16_t code = leaf.Release())
             return code;
-        if (!newHighest)
-            return 0;
-        IdxUpdater updater(tree, path, path->Root());
-        return updater.Moved(0, path->m_node[0], entry.data(), size);
+        uint16_t code = 0;
+        bool reshaped = false;
+        if (newHighest) {
+            IdxUpdater updater(tree, path, path->Root());
+            code = updater.Moved(0, path->m_node[0], entry.data(), size);
+            reshaped = updater.Reshaped();
+        }
+        if (keep && code == 0 && !reshaped)
+            landing->m_changes = IdxChangeCount();
+        return code;
     }
     if (resized != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels) {
         const uint16_t released = leaf.Release();
@@ -464,8 +488,11 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
 
 }  // namespace
 
-uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after)
+uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after,
+                        IDX_LANDING* landing)
 {
+    if (landing != nullptr)
+        landing->m_changes = 0;
     if (path->Root() == 0) {
         IDX_NODE leaf;
         leaf.m_entries.push_back(entry);
@@ -478,7 +505,7 @@ uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& en
     }
     const uint32_t position = path->m_position[0] + (after ? 1u : 0u);
     bool done = false;
-    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done); code != 0 || done) {
+    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done, landing); code != 0 || done) {
         if (done)
             KeepRootOnly(path);
         return code;
