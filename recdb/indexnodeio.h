@@ -66,6 +66,8 @@ public:
         return m_stride != 0 ? m_bytes + kIdxNodeHeader + i * m_stride : m_bytes + m_offsets[i];
     }
     uint32_t EntryLength(uint32_t i) const { return m_stride != 0 ? m_stride : m_offsets[i + 1] - m_offsets[i]; }
+    // Every entry's length when all are equally long, else 0.
+    uint32_t Stride() const { return m_stride; }
 
 private:
     uint8_t* m_bytes = nullptr;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/win/lebytes.h"
+#include "recdb/dictionaryfield.h"
 #include "recdb/indexnodeio.h"
 
 namespace {
@@ -17,11 +19,42 @@ void SetEdges(IDX_PATH* path, uint32_t level, uint32_t position, uint32_t count)
         path->m_edges |= first;
 }
 
+// The first entry of a node of equally long entries whose key is one
+// 32-bit integer, the commonest key, above value (greater) or not below
+// it: ordered by the values straight from the entries, as IdxCompareKeys
+// orders them. T is the value's type, uint32_t or int32_t.
+template <typename T>
+uint32_t FirstFromNumber(const IdxFixedNode& node, T value, bool descending, bool greater)
+{
+    uint32_t low = 0, high = node.Count() - 1;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const T there = static_cast<T>(LeLoad32(node.Entry(middle) + kIdxKeyDbaSize));
+        const bool keyFirst = descending ? value > there : value < there;
+        if (keyFirst || (!greater && value == there))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 // The first entry of node above key (greater) or not below it; the last
 // entry when none is.
 uint32_t FirstFrom(const IDX_TREE& tree, const IdxFixedNode& node, const uint8_t* key, uint32_t keyLength,
                    bool greater)
 {
+    const std::vector<IDX_KEY_COMPONENT>& components = tree.m_desc->m_components;
+    if (components.size() == 1 && !components[0].Variable() && components[0].m_length == 4 &&
+        node.Stride() >= kIdxKeyDbaSize + 4 && keyLength >= kIdxKeyDbaSize + 4) {
+        const uint8_t type = components[0].m_type;
+        const uint32_t value = LeLoad32(key + kIdxKeyDbaSize);
+        const bool descending = components[0].Descending();
+        if (type == kDbTypeU32 || type == kDbTypeU32b)
+            return FirstFromNumber<uint32_t>(node, value, descending, greater);
+        if (type == kDbTypeS32 || type == kDbTypeS32b)
+            return FirstFromNumber<int32_t>(node, static_cast<int32_t>(value), descending, greater);
+    }
     uint32_t low = 0, high = node.Count() - 1;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;

@@ -477,6 +477,52 @@ TEST_F(IndexTree, AGrownNodeIsCutInHalvesByItsRunningSize)
     }
 }
 
+// A key of one 32-bit number, unsigned or signed, ascending or descending,
+// is searched by its values straight from the nodes: every find of a key,
+// of one next to it and of the ends of the type's range answers what the
+// general ordering of key images gives.
+TEST_F(IndexTree, OneNumberKeysAreFoundInTheOrderOfTheirImages)
+{
+    struct Case {
+        uint8_t type;
+        uint8_t flags;
+    };
+    for (const Case& c : {Case{kDbTypeU32, 0}, Case{kDbTypeU32b, kDbPartDescending}, Case{kDbTypeS32, 0},
+                          Case{kDbTypeS32b, kDbPartDescending}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        TreeDriver t({{Component(c.type, 4, c.flags)}});
+        std::vector<uint32_t> values = {0, 1, 5, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE};
+        std::mt19937 random(11);
+        while (values.size() < 1200)
+            values.push_back(random());
+        for (uint32_t v : values)
+            (void)t.Insert(KeyImage(v | 1).U32(v));
+        ASSERT_TRUE(t.Sound());
+        ASSERT_GE(t.Height(), 1);
+        std::vector<IdxEntry> leaves;
+        ASSERT_TRUE(t.Sound(&leaves));
+        for (uint32_t probe : {0u, 1u, 2u, 4u, 5u, 6u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu, values[700],
+                               values[700] + 1, values[900] - 1}) {
+            const IdxEntry key = KeyImage().U32(probe);
+            for (uint16_t mode : {uint16_t{8}, uint16_t{9}}) {
+                // The model: the first leaf entry not below (8) or above (9) the probe.
+                const auto expected = std::find_if(leaves.begin(), leaves.end(), [&](const IdxEntry& e) {
+                    const int order = indextest::Order(t.m_desc, key, e);
+                    return mode == 8 ? order <= 0 : order < 0;
+                });
+                IdxEntry found;
+                const uint16_t code = t.Find(key, mode, &found);
+                if (expected == leaves.end()) {
+                    EXPECT_EQ(code, 407) << probe << " " << mode;
+                } else {
+                    ASSERT_EQ(code, 0) << probe << " " << mode;
+                    EXPECT_EQ(found, *expected) << probe << " " << mode;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(IndexTree, DamagedRootIsRefused)
 {
     TreeDriver t(PaddedDesc());
