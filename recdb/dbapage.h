@@ -25,6 +25,8 @@
 bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length);
 bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_t* length);
 bool DbpReleaseRecord(uint8_t* record);
+// The page buffer that holds a fixed record.
+uint8_t* DbpPageOfRecord(uint8_t* record);
 bool DbpMarkRecordChanged(uint8_t* record);
 // A new record of size zero bytes near hint; its page fixed and changed.
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record);
@@ -41,6 +43,13 @@ bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t c
                       uint32_t root, dba* addresses, uint8_t** records);
 // New bytes are zero; the page stays fixed and changed for the caller.
 bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record);
+// Resizes in place the record at address whose page the caller holds
+// fixed `holds` times through record access, *record being that record:
+// it stays where it starts, its new bytes are zero, and the page's other
+// records may move (the caller locates again any other it holds). The
+// caller's fixes stay, the page marked changed. 6 when anybody else has
+// the page fixed, 3 when the page has no room (nothing changes then).
+bool DbpResizeFixedRecord(uint16_t file, dba address, uint16_t size, uint32_t holds, uint8_t** record);
 bool DbpDeleteRecord(uint16_t file, dba address);
 bool DbpMarkRoot(uint16_t file, dba address);
 

@@ -12,14 +12,6 @@ namespace {
 constexpr uint16_t kUpdateExclusive = MM_FIX | MM_CHANGED | MM_EXCLUSIVE;           // 0x1081
 constexpr uint16_t kReleaseUnchanged = MM_RELEASE_KEEP | MM_UNCHANGED;                // 0x102
 
-// The page buffer that holds a record. The cache's page buffers start at
-// multiples of 4096 (one aligned page area), and the cache refuses any
-// other address, so a wrong rounding could not go unnoticed.
-uint8_t* PageOfRecord(uint8_t* record)
-{
-    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kDbPageBytes - 1});
-}
-
 bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint16_t* length)
 {
     _db_error = 0;
@@ -58,6 +50,14 @@ uint8_t* FetchForMove(uint16_t file, dba address)
 
 }  // namespace
 
+// The cache's page buffers start at multiples of 4096 (one aligned page
+// area), and the cache refuses any other address, so a wrong rounding could
+// not go unnoticed.
+uint8_t* DbpPageOfRecord(uint8_t* record)
+{
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kDbPageBytes - 1});
+}
+
 bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length)
 {
     return FixRecord(file, address, MM_FIX, record, length);
@@ -71,13 +71,13 @@ bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_
 bool DbpReleaseRecord(uint8_t* record)
 {
     _db_error = 0;
-    return DbpReleaseDataPage(PageOfRecord(record), MM_RELEASE_KEEP);
+    return DbpReleaseDataPage(DbpPageOfRecord(record), MM_RELEASE_KEEP);
 }
 
 bool DbpMarkRecordChanged(uint8_t* record)
 {
     _db_error = 0;
-    return DbpReleaseDataPage(PageOfRecord(record), MM_CHANGED);
+    return DbpReleaseDataPage(DbpPageOfRecord(record), MM_CHANGED);
 }
 
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record)
@@ -161,6 +161,36 @@ bool DbpResizeRecord(uint16_t file, dba address, uint16_t size, uint8_t** record
     DbpHoldDataPage(page, _db_current->File(file), DbDataPagePhysical(DbaPage(address)), MM_FIX | MM_CHANGED);
     *record = bytes;
     return true;
+}
+
+bool DbpResizeFixedRecord(uint16_t file, dba address, uint16_t size, uint32_t holds, uint8_t** record)
+{
+    _db_error = 0;
+    if (size > kDbMaxRecord || DbaSlot(address) == 0)
+        return DbFail(kDbErrBadSlotOrSize);
+    uint8_t* page = DbpPageOfRecord(*record);
+    // The caller's fixes must be all the page has: its records move.
+    if (!DbpOnlyHolder(page, holds))
+        return DbFail(kDbErrPageHeld);
+    DB_DATA_FILE* owner = nullptr;
+    uint32_t physical = 0;
+    if (_db_current == nullptr || MmGetPageOwner(page, &owner, &physical) == nullptr ||
+        owner != _db_current->File(file) ||
+        physical != DbDataPagePhysical(DbaPage(address)))
+        return DbFail(kDbErrBadSlot);
+    ClSlotDirectory directory(page);
+    uint8_t* bytes = nullptr;
+    uint16_t oldSize = 0;
+    if (!directory.Locate(DbaSlot(address), &bytes, &oldSize) || bytes != *record)
+        return DbFail(kDbErrBadSlot);
+    if (!DbpReleaseDataPage(page, MM_CHANGED))
+        return false;
+    if (!directory.Resize(DbaSlot(address), size)) {
+        (void)DbpReleaseDataPage(page, MM_UNCHANGED);
+        return DbFail(kDbErrNoRoom);
+    }
+    const int delta = static_cast<int>(size) - static_cast<int>(oldSize);
+    return delta == 0 || DbpUpdateFreeSpace(file, address, -delta);
 }
 
 bool DbpDeleteRecord(uint16_t file, dba address)

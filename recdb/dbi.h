@@ -62,6 +62,8 @@ struct DBI_ICB {
     // a set, the path to the current member.
     dba m_entry = 0;
     DBT_PATH m_duplicates;
+    // Where the block's last insertion landed, tried first by the next.
+    IDX_LANDING m_landing;
 };
 
 // The member link between an indexed record and its owner, installed by

@@ -195,6 +195,7 @@ uint16_t DbiOpenIcb(DBI_ICB* block)
     block->m_flags |= kDbiOpen | kDbiNoPosition;
     block->m_entry = 0;
     block->m_duplicates = DBT_PATH{};
+    block->m_landing.m_changes = 0;
     return DbiResult(0);
 }
 

@@ -105,12 +105,17 @@ uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image)
         return code != 0 ? Compensate(*block, code) : 0;
     }
     bool exact = false;
-    uint16_t code = IdxSearch(key.m_tree, &block->m_path, image.data(), static_cast<uint32_t>(image.size()),
-                              kIdxSearchGreaterEqual, &exact);
     bool after = false;
-    if (code == 407) {
-        code = IdxStep(key.m_tree, &block->m_path, kIdxStepLast);
-        after = true;
+    uint16_t code = 0;
+    // The leaf the block's last insertion went into, when the key falls there.
+    if (!IdxSearchLanding(key.m_tree, block->m_landing, &block->m_path, image.data(),
+                          static_cast<uint32_t>(image.size()), &exact, &after)) {
+        code = IdxSearch(key.m_tree, &block->m_path, image.data(), static_cast<uint32_t>(image.size()),
+                         kIdxSearchGreaterEqual, &exact);
+        if (code == 407) {
+            code = IdxStep(key.m_tree, &block->m_path, kIdxStepLast);
+            after = true;
+        }
     }
     if (code != 0)
         return code;
@@ -118,7 +123,8 @@ uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image)
         return 411;
     if (const uint16_t linked = Connect(*block))
         return linked;
-    code = exact ? JoinDuplicates(block, key) : IdxInsertEntry(key.m_tree, &block->m_path, image, after);
+    code = exact ? JoinDuplicates(block, key)
+                 : IdxInsertEntry(key.m_tree, &block->m_path, image, after, &block->m_landing);
     return code != 0 ? Compensate(*block, code) : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "recdb/dbopencorrupt.h"
 #include "recdb/dbopenpath.h"
 #include "recdb/dictionarynames.h"
+#include "recdb/indextree.h"
 #include "recdb/pagecache.h"
 #include "recdb/spacemap.h"
 
@@ -93,6 +94,8 @@ DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param)
     _db_error = 0;
     g_openRefusal.clear();
     DbpDropMapCache();
+    // Pages of another base may soon stand where the last one's did.
+    IdxNoteChange();
     const DbPathParts parts = DbSplitDatabasePath(path ? path : "");
     const std::string stem = parts.m_folder + parts.m_name;
 
@@ -152,6 +155,7 @@ bool CloseCurrent(bool write)
     if (context == nullptr)
         return false;
     DbpDropMapCache();
+    IdxNoteChange();
     CloseNameFile(context);
     const bool closed = DbCloseFileSet(context->m_files, write, TrimFile);
     const uint16_t firstError = _db_error;
@@ -193,8 +197,11 @@ bool DbUndoDatabase()
         return false;
     // The map-page cache holds a fixed page; it goes only when the undo
     // will go ahead (the container can revert).
-    if (_db_current->m_files.m_container && _db_current->m_files.m_container->CanRevert())
+    if (_db_current->m_files.m_container && _db_current->m_files.m_container->CanRevert()) {
         DbpDropMapCache();
+        // Index nodes go back to their last flushed bytes.
+        IdxNoteChange();
+    }
     return DbUndoFileSet(_db_current->m_files);
 }
 

@@ -18,15 +18,19 @@ DBR_CURSOR BufferCursor(const DBW_RECORD& record, DBR_PARTS* parts, const uint8_
     return cursor;
 }
 
-// Gives the data part a new size; both parts are released first, because
-// the page layer moves a record only on a page nobody holds.
+// Gives the data part a new size: where it stands, the parts kept fixed,
+// when its page has room and no other holder; otherwise both parts are
+// released first, because the page layer moves a record only on a page
+// nobody holds.
 bool ResizeData(dba address, DBR_PARTS* parts, int64_t size)
 {
     if (size < 0)
         return DB_CORRUPT(kDbErrStoredRecord);
     if (size > kDbrMaxPartSize)
         return DbFail(kDbErrDataPartTooLong);
-    return DbrFixParts(parts, kDbrBothParts, kDbrRelease) &&
+    if (DbrResizeFixedPart(parts, kDbrDataIndex, static_cast<uint32_t>(size)))
+        return true;
+    return _db_error == kDbOk && DbrFixParts(parts, kDbrBothParts, kDbrRelease) &&
            DbrWritePart(address, parts, static_cast<uint32_t>(size), kDbrDataIndex, true);
 }
 

@@ -10,6 +10,7 @@
 namespace {
 
 uint32_t g_marks[kIdxMarkCount];
+uint32_t g_changes = 1;
 
 // The page layer leaves its code in `_db_error`; never report success
 // for a failed call even if it left none.
@@ -20,6 +21,13 @@ uint16_t PageError() { return _db_error != 0 ? _db_error : static_cast<uint16_t>
 uint32_t IdxTestMark(IdxMark mark) { return g_marks[mark]; }
 void IdxTestResetMarks() { std::memset(g_marks, 0, sizeof g_marks); }
 void IdxNoteMark(int mark) { ++g_marks[mark]; }
+
+uint32_t IdxChangeCount() { return g_changes; }
+void IdxNoteChange()
+{
+    if (++g_changes == 0)
+        g_changes = 1;
+}
 
 uint16_t IdxReadNode(uint16_t file, dba address, uint8_t level, IDX_NODE* node)
 {
@@ -69,6 +77,20 @@ uint16_t IdxFixedNode::Release()
     return DbpReleaseRecord(bytes) ? 0 : PageError();
 }
 
+uint16_t IdxFixedNode::Resize(uint16_t file, dba address, uint32_t length, uint8_t** bytes)
+{
+    *bytes = nullptr;
+    if (m_bytes == nullptr)
+        return 404;
+    IdxNoteChange();
+    if (!DbpResizeFixedRecord(file, address, static_cast<uint16_t>(length), 1, &m_bytes))
+        return PageError();
+    m_count = 0;
+    m_stride = 0;
+    *bytes = m_bytes;
+    return 0;
+}
+
 uint16_t IdxCreateNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
 {
     const std::vector<uint8_t> image = node.Encode();
@@ -77,6 +99,7 @@ uint16_t IdxCreateNode(uint16_t file, dba hint, const IDX_NODE& node, dba* addre
 
 uint16_t IdxCreateNode(uint16_t file, dba hint, const uint8_t* image, uint32_t length, dba* address)
 {
+    IdxNoteChange();
     uint8_t* bytes = nullptr;
     if (!DbpCreateRecord(file, hint, static_cast<uint16_t>(length), address, &bytes))
         return PageError();
@@ -89,15 +112,21 @@ uint16_t IdxCreateNode(uint16_t file, dba hint, const uint8_t* image, uint32_t l
 uint16_t IdxWriteNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address)
 {
     const std::vector<uint8_t> image = node.Encode();
+    return IdxWriteNode(file, hint, image.data(), static_cast<uint32_t>(image.size()), address);
+}
+
+uint16_t IdxWriteNode(uint16_t file, dba hint, const uint8_t* image, uint32_t length, dba* address)
+{
+    IdxNoteChange();
     uint8_t* bytes = nullptr;
-    if (DbpResizeRecord(file, *address, static_cast<uint16_t>(image.size()), &bytes)) {
-        std::memcpy(bytes, image.data(), image.size());
+    if (DbpResizeRecord(file, *address, static_cast<uint16_t>(length), &bytes)) {
+        std::memcpy(bytes, image, length);
         return DbpReleaseRecord(bytes) ? 0 : PageError();
     }
     if (_db_error != kDbErrNoRoom)
         return PageError();
     dba moved = 0;
-    if (const uint16_t code = IdxCreateNode(file, hint, node, &moved))
+    if (const uint16_t code = IdxCreateNode(file, hint, image, length, &moved))
         return code;
     if (const uint16_t code = IdxFreeNode(file, *address))
         return code;
@@ -133,6 +162,7 @@ uint16_t IdxPatchEntry(uint16_t file, dba address, uint8_t level, uint32_t posit
                 (void)DbpReleaseRecord(bytes);
                 return error;
             }
+            IdxNoteChange();
             std::memcpy(at, entry.data(), entry.size());
             if (position + 1 == count) {
                 *raised = entry;
@@ -145,4 +175,8 @@ uint16_t IdxPatchEntry(uint16_t file, dba address, uint8_t level, uint32_t posit
     return code;
 }
 
-uint16_t IdxFreeNode(uint16_t file, dba address) { return DbpDeleteRecord(file, address) ? 0 : PageError(); }
+uint16_t IdxFreeNode(uint16_t file, dba address)
+{
+    IdxNoteChange();
+    return DbpDeleteRecord(file, address) ? 0 : PageError();
+}

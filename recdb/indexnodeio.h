@@ -21,6 +21,8 @@
 // has no room the node moves to a new record near hint, the old one is
 // deleted and *address changes.
 [[nodiscard]] uint16_t IdxWriteNode(uint16_t file, dba hint, const IDX_NODE& node, dba* address);
+// The same from a node's record bytes.
+[[nodiscard]] uint16_t IdxWriteNode(uint16_t file, dba hint, const uint8_t* image, uint32_t length, dba* address);
 
 // Puts entry in place of entry `position` of the node at address, expected
 // at level, when both have the same length: the node's record keeps its
@@ -51,6 +53,11 @@ public:
     // level takes the level the node says (at most 7).
     [[nodiscard]] uint16_t Fix(uint16_t file, dba address, int level);
     [[nodiscard]] uint16_t Release();
+    // Resizes the fixed node's record, at address in file, in place
+    // (DbpResizeFixedRecord: nobody else may hold its page) and gives its
+    // bytes for writing, the node still fixed; the entry accessors then no
+    // longer apply. A refusal (3: no room on the page) changes nothing.
+    [[nodiscard]] uint16_t Resize(uint16_t file, dba address, uint32_t length, uint8_t** bytes);
 
     uint8_t Level() const { return IdxNodeLevel(m_bytes); }
     uint32_t Count() const { return m_count; }
@@ -59,6 +66,8 @@ public:
         return m_stride != 0 ? m_bytes + kIdxNodeHeader + i * m_stride : m_bytes + m_offsets[i];
     }
     uint32_t EntryLength(uint32_t i) const { return m_stride != 0 ? m_stride : m_offsets[i + 1] - m_offsets[i]; }
+    // Every entry's length when all are equally long, else 0.
+    uint32_t Stride() const { return m_stride; }
 
 private:
     uint8_t* m_bytes = nullptr;

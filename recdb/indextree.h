@@ -74,12 +74,44 @@ enum IdxStepMode : uint16_t { kIdxStepNext = 1, kIdxStepPrevious = 2, kIdxStepFi
 // Gives the leaf entry at the position a new dba (its key stays).
 [[nodiscard]] uint16_t IdxSetEntryDbaAt(const IDX_TREE& tree, const IDX_PATH& path, dba address);
 
+// Where an insertion landed: the path to the leaf it went into in place
+// and after the leaf's other entries (no node moved, split or rewritten,
+// separators raised where they stood), that leaf's lowest and highest
+// keys, and the count of index changes then. Its caller keeps it, and the
+// next insertion tries that leaf before a search from the root
+// (IdxSearchLanding): keys that come in order go into the same leaf. Any
+// change of any index node since, and any open, close or undo of a
+// database, makes it stale.
+struct IDX_LANDING {
+    uint32_t m_changes = 0;  // IdxChangeCount() after the insertion; 0: nothing kept
+    IDX_PATH m_path;
+    IdxEntry m_first;
+    IdxEntry m_last;
+};
+
+// The count of changes of index nodes (and of opens, closes and undos of
+// databases), never 0; IdxNoteChange counts one.
+uint32_t IdxChangeCount();
+void IdxNoteChange();
+
+// Positions path in the leaf of landing when nothing changed since it was
+// kept, path has its root, and key (mode 8) lies within the leaf's keys,
+// or above them when the leaf is the tree's last: *exact as IdxSearch
+// gives it, *after when the key is above every key (the position is then
+// the last entry, as a step to the last entry leaves it). False, the path
+// untouched, when the search from the root must run.
+bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH* path, const uint8_t* key,
+                      uint32_t keyLength, bool* exact, bool* after);
+
 // Inserts entry into the leaf before the path's position, or after it
 // when `after` is set (a key beyond every key, after a step to the last
 // entry); in an empty tree it makes a leaf root. Separators above are
 // raised to stay the highest keys of their subtrees. Afterwards the path
-// keeps only its root and top.
-[[nodiscard]] uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after);
+// keeps only its root and top. landing (when given) receives where the
+// entry landed, or is emptied when it did not land in place after the
+// leaf's other entries.
+[[nodiscard]] uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after,
+                                      IDX_LANDING* landing = nullptr);
 
 // Deletes the leaf entry at the path's position, merging or redistributing
 // nodes that fall below the minimum fill and lowering separators whose
@@ -106,6 +138,7 @@ enum IdxMark {
     kIdxMarkRedistribute,   // two siblings shared their entries anew
     kIdxMarkBoundaryKept,   // redistribution found the boundary in place
     kIdxMarkRootCollapse,   // an inner root with one entry gave way to its child
+    kIdxMarkLanded,         // an insertion found its leaf where the last one landed
     kIdxMarkCount
 };
 uint32_t IdxTestMark(IdxMark mark);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/win/lebytes.h"
+#include "recdb/dictionaryfield.h"
 #include "recdb/indexnodeio.h"
 
 namespace {
@@ -15,6 +17,54 @@ void SetEdges(IDX_PATH* path, uint32_t level, uint32_t position, uint32_t count)
         path->m_edges |= last;
     if (position == 0)
         path->m_edges |= first;
+}
+
+// The first entry of a node of equally long entries whose key is one
+// 32-bit integer, the commonest key, above value (greater) or not below
+// it: ordered by the values straight from the entries, as IdxCompareKeys
+// orders them. T is the value's type, uint32_t or int32_t.
+template <typename T>
+uint32_t FirstFromNumber(const IdxFixedNode& node, T value, bool descending, bool greater)
+{
+    uint32_t low = 0, high = node.Count() - 1;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const T there = static_cast<T>(LeLoad32(node.Entry(middle) + kIdxKeyDbaSize));
+        const bool keyFirst = descending ? value > there : value < there;
+        if (keyFirst || (!greater && value == there))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// The first entry of node above key (greater) or not below it; the last
+// entry when none is.
+uint32_t FirstFrom(const IDX_TREE& tree, const IdxFixedNode& node, const uint8_t* key, uint32_t keyLength,
+                   bool greater)
+{
+    const std::vector<IDX_KEY_COMPONENT>& components = tree.m_desc->m_components;
+    if (components.size() == 1 && !components[0].Variable() && components[0].m_length == 4 &&
+        node.Stride() >= kIdxKeyDbaSize + 4 && keyLength >= kIdxKeyDbaSize + 4) {
+        const uint8_t type = components[0].m_type;
+        const uint32_t value = LeLoad32(key + kIdxKeyDbaSize);
+        const bool descending = components[0].Descending();
+        if (type == kDbTypeU32 || type == kDbTypeU32b)
+            return FirstFromNumber<uint32_t>(node, value, descending, greater);
+        if (type == kDbTypeS32 || type == kDbTypeS32b)
+            return FirstFromNumber<int32_t>(node, static_cast<int32_t>(value), descending, greater);
+    }
+    uint32_t low = 0, high = node.Count() - 1;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const int order = IdxCompareKeys(*tree.m_desc, key, keyLength, node.Entry(middle), node.EntryLength(middle));
+        if (order < 0 || (!greater && order == 0))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int Compare(const IDX_TREE& tree, const uint8_t* key, uint32_t keyLength, const IdxEntry& entry)
@@ -76,16 +126,7 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
             if (order > 0 || (greater && order == 0))
                 return 407;
         }
-        // First entry above the key (mode 9) or not below it (mode 8).
-        uint32_t low = 0, high = count - 1;
-        while (low < high) {
-            const uint32_t middle = low + (high - low) / 2;
-            const int order = compare(middle);
-            if (order < 0 || (!greater && order == 0))
-                high = middle;
-            else
-                low = middle + 1;
-        }
+        const uint32_t low = FirstFrom(tree, node, key, keyLength, greater);
         path->m_position[level] = static_cast<uint16_t>(low);
         SetEdges(path, level, low, count);
         if (level > 0)
@@ -95,6 +136,40 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
     }
     path->m_level = 0;
     return node.Release();
+}
+
+bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH* path, const uint8_t* key,
+                      uint32_t keyLength, bool* exact, bool* after)
+{
+    const IDX_PATH& kept = landing.m_path;
+    if (landing.m_changes != IdxChangeCount() || path->Root() == 0 || kept.Root() != path->Root() ||
+        kept.m_top != path->m_top)
+        return false;
+    // Keys below the leaf's lowest may belong to the leaf before it.
+    if (Compare(tree, key, keyLength, landing.m_first) < 0)
+        return false;
+    const bool aboveAll = Compare(tree, key, keyLength, landing.m_last) > 0;
+    // Above the leaf's highest only the tree's last leaf takes it: at
+    // every level above, the path stands on its node's last entry.
+    const uint16_t upperLast = static_cast<uint16_t>(((1u << (kept.m_top + 1)) - 1) & ~1u);
+    if (aboveAll && (kept.m_edges & upperLast) != upperLast)
+        return false;
+    IdxFixedNode leaf;
+    if (leaf.Fix(tree.m_file, kept.m_node[0], 0) != 0)
+        return false;
+    const uint32_t count = leaf.Count();
+    const uint32_t position = aboveAll ? count - 1 : FirstFrom(tree, leaf, key, keyLength, false);
+    *exact = !aboveAll && IdxCompareKeys(*tree.m_desc, key, keyLength, leaf.Entry(position),
+                                         leaf.EntryLength(position)) == 0;
+    *after = aboveAll;
+    if (leaf.Release() != 0)
+        return false;
+    IdxNoteMark(kIdxMarkLanded);
+    *path = kept;
+    path->m_position[0] = static_cast<uint16_t>(position);
+    SetEdges(path, 0, position, count);
+    path->m_level = 0;
+    return true;
 }
 
 uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,

@@ -1,33 +1,41 @@
 // Insertion and deletion in an index B-tree.
 //
-// Every change is made to a decoded node and then stored (Store), except
-// the common insertion into a leaf with room, which grows the leaf's record
-// in place (InsertInPlace) with the same result. A node
-// that still fits is written in place or moved, one that does not is split
-// in two. Storing brings the parent up to date (ToParent): the parent's
-// entry for the node is replaced by one entry per resulting node, each
-// holding the node's dba and highest key, and the parent is stored in
-// turn. So every separator stays equal to its subtree's highest key,
-// whichever way a node changed: grown, shrunk, moved, split, merged or
-// redistributed, also when a redistribution finds the boundary in place
-// (the node that lost its highest key keeps its entries, but its
-// separator must still drop to its new highest key).
+// Every change is made to a flat image of the node (recdb/indexnodeimage.h)
+// and then stored (StoreImage); deletion works on decoded nodes, which are
+// stored through an image too. The common insertion into a leaf with room
+// grows the leaf's record in place (InsertInPlace) with the same result. A
+// node that still fits is written in place or moved, one that does not is
+// split in two, cut straight from its image. Storing brings the parent up
+// to date (ToParent): the parent's entry for the node is replaced by one
+// entry per resulting node, each holding the node's dba and highest key,
+// and the parent is stored in turn. So every separator stays equal to its
+// subtree's highest key, whichever way a node changed: grown, shrunk,
+// moved, split, merged or redistributed, also when a redistribution finds
+// the boundary in place (the node that lost its highest key keeps its
+// entries, but its separator must still drop to its new highest key).
 #include <algorithm>
 #include <cstring>
 
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
+#include "recdb/indexnodeimage.h"
 #include "recdb/indexnodeio.h"
 #include "recdb/indextree.h"
 
 namespace {
 
 // The entry a parent keeps for a node: its dba and highest key.
-IdxEntry Separator(dba address, const IDX_NODE& node)
+IdxEntry Separator(dba address, const uint8_t* last, uint32_t lastLength)
 {
-    IdxEntry entry = node.m_entries.back();
+    IdxEntry entry(last, last + lastLength);
     IdxSetEntryDba(entry.data(), address);
     return entry;
+}
+
+IdxEntry Separator(dba address, const IDX_NODE& node)
+{
+    const IdxEntry& last = node.m_entries.back();
+    return Separator(address, last.data(), static_cast<uint32_t>(last.size()));
 }
 
 IDX_NODE MakeNode(uint8_t level, std::vector<IdxEntry>::const_iterator begin, std::vector<IdxEntry>::const_iterator end)
@@ -38,97 +46,136 @@ IDX_NODE MakeNode(uint8_t level, std::vector<IdxEntry>::const_iterator begin, st
     return node;
 }
 
+// An image that cannot take a change's entries: no sound node leads there.
+constexpr uint16_t kImageFull = 422;
+
 class IdxUpdater {
 public:
     IdxUpdater(const IDX_TREE& tree, IDX_PATH* path, dba hint) : m_tree(tree), m_path(*path), m_hint(hint) {}
 
-    uint16_t Store(uint8_t level, const IDX_NODE& node);
+    // The image that StoreImage stores, for the caller to fill.
+    IdxNodeImage& Image() { return m_image; }
+    // Stores the image as the node at its level.
+    uint16_t StoreImage();
+    // Whether a node was written whole or made: the path's nodes may have
+    // moved; patched separators alone leave them in place.
+    bool Reshaped() const { return m_reshaped; }
+    uint16_t Store(const IDX_NODE& node);
     // The node at level moved to address; last is its highest entry.
     uint16_t Moved(uint8_t level, dba address, const uint8_t* last, uint32_t lastLength);
     // node lost an entry; lostLast when it was the node's highest.
     uint16_t Shrunk(uint8_t level, IDX_NODE& node, bool lostLast = false);
 
 private:
-    uint16_t Split(uint8_t level, const IDX_NODE& node);
-    uint16_t ToParent(uint8_t level, const std::vector<IdxEntry>& entries);
+    uint16_t Split();
+    uint16_t ToParent(uint8_t level, const IdxEntry* entries, uint32_t count);
     uint16_t Rebalance(uint8_t level, IDX_NODE& node, bool lostLast);
+    // Creates a node record from entries [from, to) of the image.
+    uint16_t CreateFromImage(uint32_t from, uint32_t to, dba* address);
 
     const IDX_TREE& m_tree;
     IDX_PATH& m_path;
     dba m_hint;
+    bool m_reshaped = false;
+    IdxNodeImage m_image;
 };
 
-uint16_t IdxUpdater::Store(uint8_t level, const IDX_NODE& node)
+uint16_t IdxUpdater::Store(const IDX_NODE& node)
 {
-    if (node.RecordLength() >= kIdxNodeLimit)
-        return Split(level, node);
+    return m_image.Assign(node) ? StoreImage() : kImageFull;
+}
+
+uint16_t IdxUpdater::StoreImage()
+{
+    m_reshaped = true;
+    const uint8_t level = m_image.Level();
+    if (m_image.RecordLength() >= kIdxNodeLimit)
+        return Split();
+    uint8_t record[kIdxNodeLimit];
+    const uint32_t length = m_image.RecordLength();
+    m_image.Encode(0, m_image.Count(), record);
     dba address = m_path.m_node[level];
-    if (const uint16_t code = IdxWriteNode(m_tree.m_file, m_hint, node, &address))
+    if (const uint16_t code = IdxWriteNode(m_tree.m_file, m_hint, record, length, &address))
         return code;
     m_path.m_node[level] = address;
-    return ToParent(level, {Separator(address, node)});
+    const uint32_t last = m_image.Count() - 1;
+    const IdxEntry separator = Separator(address, m_image.Entry(last), m_image.EntryLength(last));
+    return ToParent(level, &separator, 1);
 }
 
 uint16_t IdxUpdater::Moved(uint8_t level, dba address, const uint8_t* last, uint32_t lastLength)
 {
     m_path.m_node[level] = address;
-    IdxEntry separator(last, last + lastLength);
-    IdxSetEntryDba(separator.data(), address);
-    return ToParent(level, {separator});
+    const IdxEntry separator = Separator(address, last, lastLength);
+    return ToParent(level, &separator, 1);
+}
+
+uint16_t IdxUpdater::CreateFromImage(uint32_t from, uint32_t to, dba* address)
+{
+    uint8_t record[kIdxNodeLimit];
+    const uint32_t length = m_image.RecordLength(from, to);
+    m_image.Encode(from, to, record);
+    return IdxCreateNode(m_tree.m_file, m_hint, record, length, address);
 }
 
 // The left part takes entries until its running size (from the header)
 // reaches half the node; both parts keep at least one entry.
-uint16_t IdxUpdater::Split(uint8_t level, const IDX_NODE& node)
+uint16_t IdxUpdater::Split()
 {
+    const uint8_t level = m_image.Level();
     if (level == m_path.m_top && level + 1u >= kIdxMaxLevels)
         return 413;
-    const uint32_t half = node.RecordLength() / 2;
+    const uint32_t count = m_image.Count();
+    const uint32_t half = m_image.RecordLength() / 2;
     uint32_t running = kIdxNodeHeader;
-    size_t take = 0;
-    while (take < node.m_entries.size() && running < half)
-        running += static_cast<uint32_t>(node.m_entries[take++].size()) + 1;
-    take = std::clamp<size_t>(take, 1, node.m_entries.size() - 1);
-    const IDX_NODE left = MakeNode(level, node.m_entries.begin(), node.m_entries.begin() + take);
-    const IDX_NODE right = MakeNode(level, node.m_entries.begin() + take, node.m_entries.end());
-    if (left.RecordLength() >= kIdxNodeLimit || right.RecordLength() >= kIdxNodeLimit)
+    uint32_t take = 0;
+    while (take < count && running < half)
+        running += m_image.EntryLength(take++) + 1;
+    take = std::clamp<uint32_t>(take, 1, count - 1);
+    if (m_image.RecordLength(0, take) >= kIdxNodeLimit || m_image.RecordLength(take, count) >= kIdxNodeLimit)
         return 422;
     dba leftAddress = 0, rightAddress = 0;
-    if (const uint16_t code = IdxCreateNode(m_tree.m_file, m_hint, left, &leftAddress))
+    if (const uint16_t code = CreateFromImage(0, take, &leftAddress))
         return code;
-    if (const uint16_t code = IdxCreateNode(m_tree.m_file, m_hint, right, &rightAddress))
+    if (const uint16_t code = CreateFromImage(take, count, &rightAddress))
         return code;
     if (const uint16_t code = IdxFreeNode(m_tree.m_file, m_path.m_node[level]))
         return code;
     IdxNoteMark(kIdxMarkSplit);
     m_path.m_node[level] = rightAddress;
-    return ToParent(level, {Separator(leftAddress, left), Separator(rightAddress, right)});
+    const IdxEntry separators[2] = {
+        Separator(leftAddress, m_image.Entry(take - 1), m_image.EntryLength(take - 1)),
+        Separator(rightAddress, m_image.Entry(count - 1), m_image.EntryLength(count - 1))};
+    return ToParent(level, separators, 2);
 }
 
-uint16_t IdxUpdater::ToParent(uint8_t level, const std::vector<IdxEntry>& entries)
+uint16_t IdxUpdater::ToParent(uint8_t level, const IdxEntry* entries, uint32_t count)
 {
     if (level == m_path.m_top) {
-        if (entries.size() == 1) {
+        if (count == 1) {
             m_path.m_node[level] = IdxEntryDba(entries[0].data());
             return 0;
         }
         if (level + 1u >= kIdxMaxLevels)
             return 413;
-        IDX_NODE root;
-        root.m_level = static_cast<uint8_t>(level + 1);
-        root.m_entries = entries;
+        m_reshaped = true;
+        m_image.Start(static_cast<uint8_t>(level + 1));
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!m_image.Append(entries[i].data(), static_cast<uint32_t>(entries[i].size())))
+                return kImageFull;
+        }
         dba address = 0;
-        if (const uint16_t code = IdxCreateNode(m_tree.m_file, m_hint, root, &address))
+        if (const uint16_t code = CreateFromImage(0, count, &address))
             return code;
         IdxNoteMark(kIdxMarkNewRoot);
-        m_path.m_top = root.m_level;
+        m_path.m_top = m_image.Level();
         m_path.m_node[m_path.m_top] = address;
         m_path.m_position[m_path.m_top] = 1;
         return 0;
     }
     const uint8_t up = static_cast<uint8_t>(level + 1);
     const uint32_t position = m_path.m_position[up];
-    if (entries.size() == 1) {
+    if (count == 1) {
         // The common case: a node moved or changed its highest key to one
         // of the same length. The parent's entry is replaced in its record.
         bool patched = false;
@@ -137,20 +184,33 @@ uint16_t IdxUpdater::ToParent(uint8_t level, const std::vector<IdxEntry>& entrie
                                                 &patched, &raised))
             return code;
         if (patched)
-            return raised.empty() ? 0 : ToParent(up, {raised});
+            return raised.empty() ? 0 : ToParent(up, &raised, 1);
     }
-    IDX_NODE parent;
-    if (const uint16_t code = IdxReadNode(m_tree.m_file, m_path.m_node[up], up, &parent))
-        return code;
-    if (position >= parent.m_entries.size() || IdxEntryDba(parent.m_entries[position].data()) == 0)
-        return 404;
-    if (entries.size() == 1 && parent.m_entries[position] == entries[0])
-        return 0;
-    parent.m_entries.erase(parent.m_entries.begin() + position);
-    parent.m_entries.insert(parent.m_entries.begin() + position, entries.begin(), entries.end());
+    {
+        IdxFixedNode parent;
+        if (const uint16_t code = parent.Fix(m_tree.m_file, m_path.m_node[up], up))
+            return code;
+        const uint32_t entriesThere = parent.Count();
+        if (position >= entriesThere || IdxEntryDba(parent.Entry(position)) == 0)
+            return 404;
+        if (count == 1 && parent.EntryLength(position) == entries[0].size() &&
+            std::equal(entries[0].begin(), entries[0].end(), parent.Entry(position)))
+            return parent.Release();
+        // The parent anew: its entry for the node gives way to the node's
+        // entries; the parent is released before it is written.
+        m_image.Start(up);
+        bool fits = m_image.Append(parent, 0, position);
+        for (uint32_t i = 0; fits && i < count; ++i)
+            fits = m_image.Append(entries[i].data(), static_cast<uint32_t>(entries[i].size()));
+        fits = fits && m_image.Append(parent, position + 1, entriesThere);
+        if (const uint16_t code = parent.Release())
+            return code;
+        if (!fits)
+            return kImageFull;
+    }
     // The node split: the path follows its right part.
-    m_path.m_position[up] = static_cast<uint16_t>(position + entries.size() - 1);
-    return Store(up, parent);
+    m_path.m_position[up] = static_cast<uint16_t>(position + count - 1);
+    return StoreImage();
 }
 
 uint16_t IdxUpdater::Shrunk(uint8_t level, IDX_NODE& node, bool lostLast)
@@ -171,10 +231,10 @@ uint16_t IdxUpdater::Shrunk(uint8_t level, IDX_NODE& node, bool lostLast)
             m_path.m_node[m_path.m_top] = IdxEntryDba(node.m_entries[0].data());
             return 0;
         }
-        return Store(level, node);
+        return Store(node);
     }
     if (!lostLast && node.RecordLength() >= kIdxNodeMinFill)
-        return Store(level, node);
+        return Store(node);
     return Rebalance(level, node, lostLast);
 }
 
@@ -194,7 +254,7 @@ uint16_t IdxUpdater::Rebalance(uint8_t level, IDX_NODE& node, bool lostLast)
     const bool hasRight = position + 1 < parent.m_entries.size();
     // The parent's last child that is still full enough only lowers its separator.
     if (lostLast && !hasRight && node.RecordLength() >= kIdxNodeMinFill)
-        return Store(level, node);
+        return Store(node);
     if (parent.m_entries.size() < 2)
         return 404;
     const bool withRight = position == 0 || (lostLast && hasRight);
@@ -253,7 +313,7 @@ uint16_t IdxUpdater::Rebalance(uint8_t level, IDX_NODE& node, bool lostLast)
         // The boundary is where it was: the node keeps its entries, but
         // its separator must still follow the key it may have lost.
         IdxNoteMark(kIdxMarkBoundaryKept);
-        return Store(level, node);
+        return Store(node);
     }
     const IDX_NODE newLeft = MakeNode(level, all.begin(), all.begin() + take);
     const IDX_NODE newRight = MakeNode(level, all.begin() + take, all.end());
@@ -269,7 +329,7 @@ uint16_t IdxUpdater::Rebalance(uint8_t level, IDX_NODE& node, bool lostLast)
     IdxNoteMark(kIdxMarkRedistribute);
     parent.m_entries[leftAt] = Separator(newLeftAddress, newLeft);
     parent.m_entries[leftAt + 1] = Separator(newRightAddress, newRight);
-    return Store(up, parent);
+    return Store(parent);
 }
 
 // Keeps the root and its level; positions below are no longer valid.
@@ -330,33 +390,44 @@ void SetLeafHeader(uint8_t* node, const LeafInsertion& at, uint32_t size)
 }
 
 // The common insertion: an entry into a leaf with room for it. The leaf's
-// record grows in place and its bytes move apart where the entry and its
-// length go in, or the leaf moves to a new record built whole when its page
-// has no room; a new highest key then goes up as the leaf's separator, so
-// the general path (decode, insert, encode, store, parent) would end at the
-// same bytes. Ascending keys take this way too. *done stays false when that
-// path must run: a leaf without room, or a new highest key in a tree of the
-// greatest height, which the general path may refuse (nothing changed
-// then); once it is true the insertion has begun, whatever the code.
-uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done)
+// record grows in place, fixed once from the measuring to the writing, and
+// its bytes move apart where the entry and its length go in, or the leaf
+// moves to a new record built whole when its page has no room; a new
+// highest key then goes up as the leaf's separator, so the general path
+// (image, insert, store, parent) would end at the same bytes. Ascending
+// keys take this way too. *done stays false when that path must run: a
+// leaf without room, or a new highest key in a tree of the greatest height,
+// which the general path may refuse (nothing changed then); once it is
+// true the insertion has begun, whatever the code. landing (when given)
+// receives where the entry went when it went in place at the leaf's end.
+uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done,
+                       IDX_LANDING* landing)
 {
     *done = false;
     const uint32_t size = static_cast<uint32_t>(entry.size());
+    IdxFixedNode leaf;
+    if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
+        return code;
     LeafInsertion at;
-    {
-        IdxFixedNode leaf;
-        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
-            return code;
-        if (!MeasureInsertion(leaf, size, position, &at))
-            return leaf.Release();
-        if (const uint16_t code = leaf.Release())
-            return code;
-    }
+    if (!MeasureInsertion(leaf, size, position, &at))
+        return leaf.Release();
     const bool newHighest = position == at.m_count;
+    // A tree of the greatest height is refused by the general path first.
     if (newHighest && path->m_top + 1u == kIdxMaxLevels)
-        return 0;
+        return leaf.Release();
+    // A landing is kept for an entry that went after its leaf's others,
+    // as keys that come in order do: keys in no order would seldom find
+    // their leaf there and pay for keeping and trying it. The leaf's lowest
+    // key is taken before its bytes move.
+    const bool keep = landing != nullptr && newHighest;
+    if (keep) {
+        landing->m_first.assign(leaf.Entry(0), leaf.Entry(0) + leaf.EntryLength(0));
+        landing->m_last = entry;
+        landing->m_path = *path;
+    }
     uint8_t* bytes = nullptr;
-    if (DbpResizeRecord(tree.m_file, path->m_node[0], static_cast<uint16_t>(at.m_length), &bytes)) {
+    const uint16_t resized = leaf.Resize(tree.m_file, path->m_node[0], at.m_length, &bytes);
+    if (resized == 0) {
         // The length table follows the entries: its part after the position
         // moves first, then the part before it, then the entries after the
         // position; every move goes up, into bytes already moved away.
@@ -369,38 +440,41 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
         std::memcpy(entries + at.m_before, entry.data(), size);
         SetLeafHeader(bytes, at, size);
         *done = true;
-        if (!DbpReleaseRecord(bytes))
-            return _db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess};
-        if (!newHighest)
-            return 0;
-        IdxUpdater updater(tree, path, path->Root());
-        return updater.Moved(0, path->m_node[0], entry.data(), size);
-    }
-    // A tree of the greatest height is refused by the general path first.
-    if (_db_error != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels)
-        return _db_error == kDbErrNoRoom ? 0 : (_db_error != 0 ? _db_error : uint16_t{kDbErrPageAccess});
-    // One node image, reused: the engine runs on one thread.
-    static uint8_t image[kIdxNodeLimit];
-    uint32_t lastAt = 0, lastLength = 0;
-    {
-        IdxFixedNode leaf;
-        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
-            return code;
-        SetLeafHeader(image, at, size);
-        uint8_t* entries = image + kIdxNodeHeader;
-        std::memcpy(entries, leaf.Entry(0), at.m_before);
-        std::memcpy(entries + at.m_before, entry.data(), size);
-        std::memcpy(entries + at.m_before + size, leaf.Entry(position), at.m_entryBytes - at.m_before);
-        const uint8_t* oldTable = leaf.Entry(0) + at.m_entryBytes;
-        uint8_t* table = entries + at.m_entryBytes + size;
-        std::memcpy(table, oldTable, position);
-        table[position] = static_cast<uint8_t>(size);
-        std::memcpy(table + position + 1, oldTable + position, at.m_count - position);
-        lastLength = newHighest ? size : leaf.EntryLength(at.m_count - 1);
-        lastAt = kIdxNodeHeader + at.m_entryBytes + size - lastLength;
         if (const uint16_t code = leaf.Release())
             return code;
+        uint16_t code = 0;
+        bool reshaped = false;
+        if (newHighest) {
+            IdxUpdater updater(tree, path, path->Root());
+            code = updater.Moved(0, path->m_node[0], entry.data(), size);
+            reshaped = updater.Reshaped();
+        }
+        if (keep && code == 0 && !reshaped)
+            landing->m_changes = IdxChangeCount();
+        return code;
     }
+    if (resized != kDbErrNoRoom || path->m_top + 1u == kIdxMaxLevels) {
+        const uint16_t released = leaf.Release();
+        return resized != kDbErrNoRoom ? resized : released;
+    }
+    // No room on its page: the leaf, unchanged and still fixed, is copied
+    // whole with the entry into a new record. One node image, reused: the
+    // engine runs on one thread.
+    static uint8_t image[kIdxNodeLimit];
+    SetLeafHeader(image, at, size);
+    uint8_t* entries = image + kIdxNodeHeader;
+    std::memcpy(entries, leaf.Entry(0), at.m_before);
+    std::memcpy(entries + at.m_before, entry.data(), size);
+    std::memcpy(entries + at.m_before + size, leaf.Entry(position), at.m_entryBytes - at.m_before);
+    const uint8_t* oldTable = leaf.Entry(0) + at.m_entryBytes;
+    uint8_t* table = entries + at.m_entryBytes + size;
+    std::memcpy(table, oldTable, position);
+    table[position] = static_cast<uint8_t>(size);
+    std::memcpy(table + position + 1, oldTable + position, at.m_count - position);
+    const uint32_t lastLength = newHighest ? size : leaf.EntryLength(at.m_count - 1);
+    const uint32_t lastAt = kIdxNodeHeader + at.m_entryBytes + size - lastLength;
+    if (const uint16_t code = leaf.Release())
+        return code;
     *done = true;
     dba moved = 0;
     if (const uint16_t code = IdxCreateNode(tree.m_file, path->Root(), image, at.m_length, &moved))
@@ -414,8 +488,11 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
 
 }  // namespace
 
-uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after)
+uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after,
+                        IDX_LANDING* landing)
 {
+    if (landing != nullptr)
+        landing->m_changes = 0;
     if (path->Root() == 0) {
         IDX_NODE leaf;
         leaf.m_entries.push_back(entry);
@@ -428,16 +505,11 @@ uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& en
     }
     const uint32_t position = path->m_position[0] + (after ? 1u : 0u);
     bool done = false;
-    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done); code != 0 || done) {
+    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done, landing); code != 0 || done) {
         if (done)
             KeepRootOnly(path);
         return code;
     }
-    IDX_NODE leaf;
-    if (const uint16_t code = IdxReadNode(tree.m_file, path->m_node[0], 0, &leaf))
-        return code;
-    if (position > leaf.m_entries.size())
-        return 404;
     if (path->m_top + 1u == kIdxMaxLevels) {
         // A full tree refuses before anything changes: the root could split.
         IDX_NODE root;
@@ -446,9 +518,25 @@ uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& en
         if (root.RecordLength() + 2 * (kIdxMaxKeyImage + 1) >= kIdxNodeLimit)
             return 413;
     }
-    leaf.m_entries.insert(leaf.m_entries.begin() + position, entry);
     IdxUpdater updater(tree, path, path->Root());
-    const uint16_t code = updater.Store(0, leaf);
+    {
+        IdxFixedNode leaf;
+        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
+            return code;
+        const uint32_t count = leaf.Count();
+        if (position > count)
+            return 404;
+        IdxNodeImage& image = updater.Image();
+        image.Start(0);
+        const bool fits = image.Append(leaf, 0, position) &&
+                          image.Append(entry.data(), static_cast<uint32_t>(entry.size())) &&
+                          image.Append(leaf, position, count);
+        if (const uint16_t code = leaf.Release())
+            return code;
+        if (!fits)
+            return kImageFull;
+    }
+    const uint16_t code = updater.StoreImage();
     KeepRootOnly(path);
     return code;
 }

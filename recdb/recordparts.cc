@@ -176,6 +176,32 @@ bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t index, boo
     return true;
 }
 
+bool DbrResizeFixedPart(DBR_PARTS* parts, uint32_t index, uint32_t size)
+{
+    _db_error = 0;
+    DBR_PART& part = parts->m_part[index];
+    if (size == 0 || size > kDbrMaxPartSize || part.m_dba == 0)
+        return false;
+    if (!DbrFixParts(parts, static_cast<uint16_t>(1u << index), kDbrFixUpdate))
+        return false;
+    // Every fix of the parts on the part's page is the caller's.
+    DBR_PART& other = parts->m_part[1 - index];
+    const bool sharing = other.m_state != kDbrRelease && other.m_dba != 0 && DbaPage(other.m_dba) == DbaPage(part.m_dba);
+    if (!DbpResizeFixedRecord(parts->m_file, part.m_dba, static_cast<uint16_t>(size), sharing ? 2 : 1,
+                              &part.m_bytes)) {
+        if (_db_error == kDbErrNoRoom || _db_error == kDbErrPageHeld)
+            _db_error = 0;
+        return false;
+    }
+    part.m_length = static_cast<uint16_t>(size);
+    // The records after the part moved on its page.
+    if (sharing) {
+        if (!DbpLocateSlot(other.m_dba, DbpPageOfRecord(part.m_bytes), &other.m_bytes, &other.m_length))
+            return DbFail(kDbErrPageAccess);
+    }
+    return true;
+}
+
 bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts)
 {
     return DbwRecord(type, record) && DbrLocateRoot(type, address, record->DataFile(), parts);

@@ -57,6 +57,15 @@ bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode);
 // the part's address changes; the record's own `dba` never does.
 bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t part, bool copyOld);
 
+// Gives an existing part (not 0 bytes, as it is not deleted here) the new
+// size where it stands while the parts stay fixed: the part is fixed for
+// update when it is not, and the other part, when it shares the page, is
+// located again, as the page's records moved. False with `_db_error` 0
+// when it cannot be done so (no such part, a size of 0, another holder of
+// the page, no room on it): DbrWritePart then does it, the parts released
+// first. Other failures as the page layer gives them.
+bool DbrResizeFixedPart(DBR_PARTS* parts, uint32_t index, uint32_t size);
+
 struct DBW_RECORD;
 // Reads the type's DBW_RECORD (300) and locates the record's root in the
 // type's data file (DbrLocateRoot).

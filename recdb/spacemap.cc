@@ -258,6 +258,17 @@ void DbpLetGoDataPage()
         Drop(&g_data);
 }
 
+bool DbpOnlyHolder(uint8_t* page, uint32_t holds)
+{
+    int16_t fixes = 0, changes = 0;
+    uint8_t state = 0;
+    if (MmGetPageState(page, &state, &fixes, &changes) == nullptr)
+        return false;
+    if (g_on && page == g_data.m_page)
+        return fixes == 1 && g_data.m_uses == static_cast<int>(holds);
+    return fixes == static_cast<int>(holds);
+}
+
 void DbpDropMapCache()
 {
     DbpForgetMapBounds();

@@ -69,6 +69,10 @@ void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint1
 bool DbpReleaseDataPage(uint8_t* page, uint16_t bits);
 // Gives the entry's page back to the page cache when no caller holds it.
 void DbpLetGoDataPage();
+// Whether a data page fixed for record access has no fix besides the
+// caller's `holds`: counted by the data-page entry (whose own fix is then
+// the page cache's only one) or by the page cache.
+bool DbpOnlyHolder(uint8_t* page, uint32_t holds);
 
 // --- Test hooks
 bool DbpTestMapCacheOn();

@@ -4,7 +4,9 @@
 // entries puts them when that reading accepts it (and that reading must
 // accept nothing unsound), decode to the same entries both ways, and
 // let every pair of entries be compared as key images of a string, number
-// and descending byte-run key without reading outside them.
+// and descending byte-run key without reading outside them; and its flat
+// image encode to the same bytes and cut into two records that decode to
+// the two runs of its entries.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "recdb/dictionaryfield.h"
 #include "recdb/indexkey.h"
 #include "recdb/indexnode.h"
+#include "recdb/indexnodeimage.h"
 
 namespace {
 
@@ -61,5 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> again = node.Encode();
     if (again.size() > record.size() || !std::equal(again.begin(), again.end(), record.begin()))
         Fail();
+    // Its flat image does too, and cut in two (where the input's last byte
+    // says) gives two records that decode to the two runs of its entries.
+    static IdxNodeImage image;
+    if (!image.Assign(node) || image.Count() != node.m_entries.size() || image.RecordLength() != again.size())
+        Fail();
+    std::vector<uint8_t> encoded(image.RecordLength());
+    image.Encode(0, image.Count(), encoded.data());
+    if (encoded != again)
+        Fail();
+    const uint32_t cut = data[size - 1] % image.Count() + 1;
+    for (const auto& [from, to] : {std::pair{0u, cut}, std::pair{cut, image.Count()}}) {
+        if (from == to)
+            continue;
+        std::vector<uint8_t> part(image.RecordLength(from, to));
+        image.Encode(from, to, part.data());
+        IDX_NODE half;
+        if (IdxDecodeNode(part.data(), static_cast<uint32_t>(part.size()), level, &half) != 0 ||
+            !std::equal(half.m_entries.begin(), half.m_entries.end(), node.m_entries.begin() + from,
+                        node.m_entries.begin() + to))
+            Fail();
+    }
     return 0;
 }

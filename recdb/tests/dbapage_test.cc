@@ -303,6 +303,55 @@ TEST_P(DbPage, ThePageKeptForRecordAccessIsHeldOnlyByItsCallers)
     EXPECT_EQ(Read(b), std::vector<uint8_t>(10, 2));
 }
 
+// A record its caller holds is resized without being released: in place,
+// the page's other records moved and intact, the caller's fixes kept,
+// whether record access keeps the page or the page cache alone holds it.
+// Anybody else's fix refuses it (6), as does a page without room (3) and
+// a pointer that is not the address's record (5), and nothing changes.
+TEST_P(DbPage, ARecordHeldByItsCallerAloneIsResizedWhereItStands)
+{
+    for (const bool kept : {true, false}) {
+        const dba a = Create(10, 1), b = Create(10, 2);
+        ASSERT_EQ(DbaPage(a), DbaPage(b));
+        if (!kept)
+            DbpDropMapCache();
+        uint8_t* bytes = nullptr;
+        uint16_t length = 0;
+        ASSERT_TRUE(DbpFixRecord(kFile, a, &bytes, &length));
+        uint8_t* const page = DbpPageOfRecord(bytes);
+        const uint16_t freeBefore = DbMapFree(MapEntry(DbaPage(a)));
+
+        uint8_t* other = nullptr;
+        ASSERT_TRUE(DbpFixRecord(kFile, b, &other, &length));
+        EXPECT_FALSE(DbpResizeFixedRecord(kFile, a, 30, 1, &bytes)) << kept;
+        EXPECT_EQ(_db_error, kDbErrPageHeld);
+        EXPECT_FALSE(DbpResizeFixedRecord(kFile, b, 30, 2, &bytes)) << kept;
+        EXPECT_EQ(_db_error, kDbErrBadSlot);
+        ASSERT_TRUE(DbpReleaseRecord(other));
+        EXPECT_FALSE(DbpResizeFixedRecord(kFile, a, 4090, 1, &bytes)) << kept;
+        EXPECT_EQ(_db_error, kDbErrNoRoom);
+        EXPECT_EQ(DbMapFree(MapEntry(DbaPage(a))), freeBefore);
+
+        uint8_t* const before = bytes;
+        ASSERT_TRUE(DbpResizeFixedRecord(kFile, a, 30, 1, &bytes)) << kept << " " << _db_error;
+        EXPECT_EQ(bytes, before);
+        std::vector<uint8_t> grown(10, 1);
+        grown.resize(30, 0);
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 30), grown);
+        uint8_t state = 0;
+        int16_t fixes = 0, changes = 0;
+        ASSERT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+        EXPECT_GT(changes, 0);
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        EXPECT_EQ(Read(a), grown);
+        EXPECT_EQ(Read(b), std::vector<uint8_t>(10, 2));
+        EXPECT_EQ(DbMapFree(MapEntry(DbaPage(a))), freeBefore - 20);
+        EXPECT_TRUE(dbtest::PageInvariantsHold(kFile));
+        if (!kept)
+            DbpMapCacheOn();
+    }
+}
+
 TEST_P(DbPage, MarkRootSetsAllThreeMarks)
 {
     const dba a = Create(10), b = Create(10);

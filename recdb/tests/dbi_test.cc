@@ -8,7 +8,8 @@
 // double reported with 406; key comparison answering 1 when the first key
 // sorts first; the block states' refusals; member links taken back or
 // reported; records rewritten whole or field by field moving to their new
-// key in their owner's index; and a randomised run of inserts and deletes of
+// key in their owner's index; keys in order landing in the leaf the last
+// insertion went into, and not after another change; and a randomised run of inserts and deletes of
 // records, many sharing key values, that grows the tree past one leaf and
 // empties it again, with the tree checker after every step and a walk
 // against a model after every few.
@@ -185,6 +186,53 @@ TEST_F(Dbi, AUniqueKeyRefusesASecondRecordAndStaysAsItWas)
     // The descending number makes (same, 4) a different, earlier value.
     ASSERT_EQ(Insert(&block, other), 0);
     EXPECT_EQ(WalkRecords(&block), (std::vector<dba>{other, first}));
+}
+
+// An insertion tries the leaf where its block's last one went in after the
+// leaf's other entries: keys that come in order land there without a
+// search from the root, also a key equal to one there (joining it). Any
+// other change of the index (another block's insertion, a duplicate set
+// made) leaves that leaf untried until an insertion lands at a leaf's end
+// again. Every record ends in its place, the tree sound.
+TEST_F(Dbi, KeysInOrderLandInTheLeafTheLastOneWentInto)
+{
+    DBI_ICB block = Opened(kByCode);
+    std::map<dba, int32_t> codes;
+    auto insert = [&](DBI_ICB* into, int32_t code) {
+        const dba item = Item(code, "n");
+        codes[item] = code;
+        return Insert(into, item);
+    };
+    IdxTestResetMarks();
+    for (int32_t code = 0; code < 3000; code += 2)
+        ASSERT_EQ(insert(&block, code), 0) << code;
+    EXPECT_GT(IdxTestMark(kIdxMarkSplit), 1u);
+    // All but the first two (no tree yet, then nothing kept yet) and the
+    // one after each leaf split or moved.
+    EXPECT_EQ(IdxTestMark(kIdxMarkLanded) + IdxTestMark(kIdxMarkSplit) + IdxTestMark(kIdxMarkMoved) + 2, 1500u);
+
+    DBI_ICB other = Opened(kByCode);
+    ASSERT_EQ(insert(&other, 1001), 0);
+    uint32_t landed = IdxTestMark(kIdxMarkLanded);
+    ASSERT_EQ(insert(&block, 3000), 0);
+    EXPECT_EQ(IdxTestMark(kIdxMarkLanded), landed);
+    ASSERT_EQ(insert(&block, 3002), 0);
+    EXPECT_EQ(IdxTestMark(kIdxMarkLanded), ++landed);
+    ASSERT_EQ(insert(&block, 3002), 0);
+    EXPECT_EQ(IdxTestMark(kIdxMarkLanded), ++landed);
+    ASSERT_EQ(insert(&block, 3004), 0);
+    EXPECT_EQ(IdxTestMark(kIdxMarkLanded), landed);
+    ASSERT_EQ(insert(&block, -5), 0);
+
+    DbiKey key;
+    ASSERT_EQ(DbiLoadKey(kByCode, &key), 0);
+    EXPECT_EQ(IdxCheckTree(key.m_tree, Root(kByCode), nullptr), 0);
+    DBI_ICB walker = Opened(kByCode);
+    const std::vector<dba> walked = WalkRecords(&walker);
+    ASSERT_EQ(walked.size(), codes.size());
+    for (size_t i = 1; i < walked.size(); ++i)
+        EXPECT_LE(codes[walked[i - 1]], codes[walked[i]]) << i;
+    EXPECT_EQ(std::set<dba>(walked.begin(), walked.end()).size(), codes.size());
 }
 
 TEST_F(Dbi, FreezeAndMeltKeepOrMoveThePosition)

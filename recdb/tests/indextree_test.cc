@@ -389,6 +389,140 @@ TEST_F(IndexTree, DeletingEveryEntryOfAThreeLevelTreeLeavesRootZero)
     EXPECT_GT(IdxTestMark(kIdxMarkMerge), 0u);
 }
 
+// A root at level 1 over `leaves` full leaves: leaf i holds the keys
+// 1000 i + 10 j (j < 20), each entry costing 200 node bytes (4005 a leaf).
+void BuildFullLeaves(TreeDriver* t, uint32_t leaves)
+{
+    IDX_NODE root;
+    root.m_level = 1;
+    for (uint32_t i = 0; i < leaves; ++i) {
+        IDX_NODE leaf;
+        for (uint32_t j = 0; j < 20; ++j)
+            leaf.m_entries.push_back(Padded(1000 * i + 10 * j, 200));
+        dba address = 0;
+        ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, leaf, &address), 0);
+        IdxEntry separator = leaf.m_entries.back();
+        IdxSetEntryDba(separator.data(), address);
+        root.m_entries.push_back(separator);
+    }
+    ASSERT_EQ(IdxCreateNode(indextest::kIndexFile, 0, root, &t->m_root), 0);
+    ASSERT_TRUE(t->Sound());
+}
+
+// A node that outgrows a record is cut where the running size of its
+// entries reaches half its grown length: 21 entries of 200 bytes (4205)
+// give 11 and 10, each record holding exactly the encoding of its entries.
+// The parent takes both halves: with room, in place of the old entry; when
+// full itself, it is cut the same way under a new root. Also for a key
+// above every key, which lands in the last leaf.
+TEST_F(IndexTree, AGrownNodeIsCutInHalvesByItsRunningSize)
+{
+    struct Case {
+        uint32_t leaves;
+        uint32_t key;
+        uint32_t leaf;  // the leaf it lands in
+    };
+    for (const Case& c : {Case{10, 3015, 3}, Case{20, 3015, 3}, Case{10, 99999, 9}, Case{20, 99999, 19}}) {
+        TreeDriver t(PaddedDesc());
+        BuildFullLeaves(&t, c.leaves);
+        IdxTestResetMarks();
+        ASSERT_EQ(t.Insert(Padded(c.key, 200)), 0) << c.key;
+        const bool rootFull = c.leaves == 20;
+        EXPECT_EQ(IdxTestMark(kIdxMarkSplit), rootFull ? 2u : 1u) << c.leaves << " " << c.key;
+        EXPECT_EQ(IdxTestMark(kIdxMarkNewRoot), rootFull ? 1u : 0u) << c.leaves << " " << c.key;
+        ASSERT_TRUE(t.Sound());
+        ASSERT_EQ(t.Height(), rootFull ? 2 : 1);
+
+        // The level-1 nodes, left to right, and their entry counts.
+        std::vector<std::pair<dba, IDX_NODE>> inner;
+        if (rootFull) {
+            IDX_NODE root;
+            ASSERT_EQ(IdxReadNode(indextest::kIndexFile, t.m_root, 2, &root), 0);
+            ASSERT_EQ(root.m_entries.size(), 2u);
+            for (const IdxEntry& e : root.m_entries) {
+                IDX_NODE node;
+                ASSERT_EQ(IdxReadNode(indextest::kIndexFile, IdxEntryDba(e.data()), 1, &node), 0);
+                inner.emplace_back(IdxEntryDba(e.data()), node);
+            }
+            EXPECT_EQ(inner[0].second.m_entries.size(), 11u);
+            EXPECT_EQ(inner[1].second.m_entries.size(), 10u);
+        } else {
+            IDX_NODE root;
+            ASSERT_EQ(IdxReadNode(indextest::kIndexFile, t.m_root, 1, &root), 0);
+            EXPECT_EQ(root.m_entries.size(), 11u);
+            inner.emplace_back(t.m_root, root);
+        }
+        std::vector<IdxEntry> separators;
+        for (const auto& [address, node] : inner)
+            separators.insert(separators.end(), node.m_entries.begin(), node.m_entries.end());
+        ASSERT_EQ(separators.size(), c.leaves + 1u);
+
+        // The leaf that took the key became two records: its 21 entries cut 11 | 10.
+        std::vector<IdxEntry> grown;
+        for (uint32_t j = 0; j < 20; ++j)
+            grown.push_back(Padded(1000 * c.leaf + 10 * j, 200));
+        grown.insert(std::find_if(grown.begin(), grown.end(), [&](const IdxEntry& e) { return KeyOf(e) > c.key; }),
+                     Padded(c.key, 200));
+        for (uint32_t half = 0; half < 2; ++half) {
+            IDX_NODE expected;
+            const auto cut = grown.begin() + 11;
+            expected.m_entries.assign(half == 0 ? grown.begin() : cut, half == 0 ? cut : grown.end());
+            const dba address = IdxEntryDba(separators[c.leaf + half].data());
+            uint8_t* bytes = nullptr;
+            uint16_t length = 0;
+            ASSERT_TRUE(DbpFixRecord(indextest::kIndexFile, address, &bytes, &length));
+            EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), expected.Encode()) << c.key << " half " << half;
+            ASSERT_TRUE(DbpReleaseRecord(bytes));
+        }
+    }
+}
+
+// A key of one 32-bit number, unsigned or signed, ascending or descending,
+// is searched by its values straight from the nodes: every find of a key,
+// of one next to it and of the ends of the type's range answers what the
+// general ordering of key images gives.
+TEST_F(IndexTree, OneNumberKeysAreFoundInTheOrderOfTheirImages)
+{
+    struct Case {
+        uint8_t type;
+        uint8_t flags;
+    };
+    for (const Case& c : {Case{kDbTypeU32, 0}, Case{kDbTypeU32b, kDbPartDescending}, Case{kDbTypeS32, 0},
+                          Case{kDbTypeS32b, kDbPartDescending}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        TreeDriver t({{Component(c.type, 4, c.flags)}});
+        std::vector<uint32_t> values = {0, 1, 5, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE};
+        std::mt19937 random(11);
+        while (values.size() < 1200)
+            values.push_back(random());
+        for (uint32_t v : values)
+            (void)t.Insert(KeyImage(v | 1).U32(v));
+        ASSERT_TRUE(t.Sound());
+        ASSERT_GE(t.Height(), 1);
+        std::vector<IdxEntry> leaves;
+        ASSERT_TRUE(t.Sound(&leaves));
+        for (uint32_t probe : {0u, 1u, 2u, 4u, 5u, 6u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu, values[700],
+                               values[700] + 1, values[900] - 1}) {
+            const IdxEntry key = KeyImage().U32(probe);
+            for (uint16_t mode : {uint16_t{8}, uint16_t{9}}) {
+                // The model: the first leaf entry not below (8) or above (9) the probe.
+                const auto expected = std::find_if(leaves.begin(), leaves.end(), [&](const IdxEntry& e) {
+                    const int order = indextest::Order(t.m_desc, key, e);
+                    return mode == 8 ? order <= 0 : order < 0;
+                });
+                IdxEntry found;
+                const uint16_t code = t.Find(key, mode, &found);
+                if (expected == leaves.end()) {
+                    EXPECT_EQ(code, 407) << probe << " " << mode;
+                } else {
+                    ASSERT_EQ(code, 0) << probe << " " << mode;
+                    EXPECT_EQ(found, *expected) << probe << " " << mode;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(IndexTree, DamagedRootIsRefused)
 {
     TreeDriver t(PaddedDesc());

@@ -2,7 +2,8 @@
 // next to the root when the page is held elsewhere (growing or shrinking,
 // copying only what fits the new size), created when missing, deleted at
 // size 0, refused above 4090 bytes; the root follows every move and the
-// record's own address never changes.
+// record's own address never changes. A part its caller holds fixed is
+// resized where it stands when nobody else holds its page.
 #include <gtest/gtest.h>
 
 #include "recdb/dbapage.h"
@@ -88,6 +89,59 @@ TEST_P(RecordParts, APartWhosePageIsHeldStaysAsItWas)
         EXPECT_EQ(DbrRootDataPart(RecordBytes(address).data()), data);
         EXPECT_EQ(RecordBytes(data), before);
     }
+}
+
+// A part resized while the caller holds both parts stays where it stands,
+// grown with zeros or cut; the other part, on the same page, is found
+// again with its bytes, and both stay fixed. Where that cannot be (another
+// holder of the page, no room, no such part) nothing changes and the
+// caller is sent the general way (false, no error).
+TEST_P(RecordParts, AFixedPartIsResizedWhereItStandsBesideTheOther)
+{
+    for (uint32_t size : {40u, 3u}) {
+        SCOPED_TRACE(size);
+        const dba address = Make(10);
+        DBR_PARTS parts;
+        ASSERT_TRUE(DbrLocateRoot(kMixed, address, kRecordFile, &parts));
+        ASSERT_TRUE(DbrFixParts(&parts, kDbrLengthPart, kDbrFixUpdate));
+        ASSERT_TRUE(DbrFixParts(&parts, kDbrDataPart, kDbrFixRead));
+        ASSERT_EQ(DbaPage(parts.Length().m_dba), DbaPage(parts.Data().m_dba));
+        const dba data = parts.Data().m_dba;
+        const Value lengths(parts.Length().m_bytes, parts.Length().m_bytes + parts.Length().m_length);
+        Value expected(parts.Data().m_bytes, parts.Data().m_bytes + parts.Data().m_length);
+        expected.resize(size, 0);
+
+        ASSERT_TRUE(DbrResizeFixedPart(&parts, kDbrDataIndex, size)) << _db_error;
+        EXPECT_EQ(parts.Data().m_dba, data);
+        EXPECT_EQ(Value(parts.Data().m_bytes, parts.Data().m_bytes + parts.Data().m_length), expected);
+        EXPECT_EQ(Value(parts.Length().m_bytes, parts.Length().m_bytes + parts.Length().m_length), lengths);
+        DbrReleaseParts(&parts);
+        ASSERT_EQ(_db_error, kDbOk);
+        EXPECT_EQ(RecordBytes(data), expected);
+        EXPECT_EQ(PartBytes(address, kDbrRootLengthPartAt), lengths);
+    }
+
+    const dba address = Make(10);
+    const dba data = DbrRootDataPart(RecordBytes(address).data());
+    const Value before = RecordBytes(data);
+    DBR_PARTS parts;
+    ASSERT_TRUE(DbrLocateRoot(kMixed, address, kRecordFile, &parts));
+    uint8_t* held = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kRecordFile, data, &held, &length));
+    EXPECT_FALSE(DbrResizeFixedPart(&parts, kDbrDataIndex, 40));
+    EXPECT_EQ(_db_error, kDbOk);
+    ASSERT_TRUE(DbpReleaseRecord(held));
+    EXPECT_FALSE(DbrResizeFixedPart(&parts, kDbrDataIndex, 4090));
+    EXPECT_EQ(_db_error, kDbOk);
+    DbrReleaseParts(&parts);
+    EXPECT_EQ(RecordBytes(data), before);
+
+    const dba empty = DbrCreateRecord(kVarOnly);
+    ASSERT_TRUE(DbrLocateRoot(kVarOnly, empty, kRecordFile, &parts));
+    EXPECT_FALSE(DbrResizeFixedPart(&parts, kDbrDataIndex, 12));
+    EXPECT_EQ(_db_error, kDbOk);
+    DbrReleaseParts(&parts);
 }
 
 TEST_P(RecordParts, CreatedDeletedAndRefused)
