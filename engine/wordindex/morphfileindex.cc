@@ -280,11 +280,17 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
         // Ends ascend up to the size of "Morph.crd" (OpenFiles checked):
         // the first document whose blocks end past the offset holds it,
         // unless the coarse index named one past it.
-        while (i <= last && x >= Di1End(m_di1, i))
-            ++i;
-        if (i > last || (i == first && i > 0 && x < Di1End(m_di1, i - 1)))
+        if (i > last)
             return k;
-        entries[k] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, Di1End(m_di1, i), i};
+        uint32_t end = Di1End(m_di1, i);
+        while (x >= end) {
+            if (++i > last)
+                return k;
+            end = Di1End(m_di1, i);
+        }
+        if (i == first && i > 0 && x < Di1End(m_di1, i - 1))
+            return k;
+        entries[k] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end, i};
     }
     return count;
 }
