@@ -167,6 +167,63 @@ TEST(MorphFileCheckTest, DamageFailsTheOpenOrTheStreamNeverAnswers)
     }
 }
 
+// A list whose offsets fall back where two of its blocks meet: the stream
+// fails when it reaches that place, whichever side it decoded first, and
+// answers every entry before it.
+TEST(MorphFileCheckTest, ListFallingBackWhereBlocksMeetFailsTheStream)
+{
+    constexpr uint32_t kDocuments = 2 * MORPH_FILE_CON::kBlock;
+    constexpr uint32_t kMeet = MORPH_FILE_CON::kBlock;  // the second block's first element
+    struct Row {
+        const char* what;
+        std::function<std::vector<int>(MORPH_FILE_CON&)> steps;  // each step's answer
+        std::vector<int> answers;
+    };
+    const Row rows[] = {
+        {"a walk from the first block into the second",
+         [](MORPH_FILE_CON& con) {
+             std::vector<int> got{con.Find(0, 0, 3)};
+             for (uint32_t j = 0; j < kMeet; ++j)
+                 got.push_back(con.Find(0, 0, 1));
+             return got;
+         },
+         // The first kMeet steps reach the first block's elements.
+         [] {
+             std::vector<int> answers(kMeet, 0);
+             answers.push_back(-1);
+             return answers;
+         }()},
+        {"a seek into the second block, then steps back into the first",
+         [](MORPH_FILE_CON& con) {
+             // Documents are numbered from 1: element j is document j + 1.
+             return std::vector<int>{con.Find(kMeet + 2, 0, 8), con.Find(0, 0, 2), con.Find(0, 0, 2)};
+         },
+         {0, 0, -1}},
+    };
+    for (const Row& row : rows) {
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        ASSERT_EQ(env.MakeDir("/idx"), 0);
+        ClWordIndexSource source;
+        source.m_words = {{"a", {0, 1}}};
+        for (uint32_t document = 1; document <= kDocuments; ++document)
+            source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
+        ClWordIndexFiles files;
+        std::string why;
+        ASSERT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
+        // The last element of the first block takes the offset of the
+        // second block's first.
+        LeStore32(files.m_dls.data() + 4 * (kMeet - 1), LeLoad32(files.m_dls.data() + 4 * kMeet));
+        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
+        ClFolderStore store("C:\\idx");
+        MORPH_FILE_INDEX index;
+        ASSERT_EQ(index.OpenFiles(&store), 0u) << row.what;
+        std::unique_ptr<MORPH_FILE_CON> con(index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(con, nullptr) << row.what;
+        EXPECT_EQ(row.steps(*con), row.answers) << row.what;
+    }
+}
+
 TEST(MorphFileCheckTest, MissingFiles)
 {
     struct Row {

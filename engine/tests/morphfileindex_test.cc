@@ -285,8 +285,8 @@ struct ClStreamModel {
 };
 
 // Seeks forward and back, over lists of several blocks, from cursors
-// anywhere: the stream answers as a walk from the cursor would, and GetDocId
-// gives the entry the walk stands on.
+// anywhere, far and a few documents on: the stream answers as a walk from
+// the cursor would, and GetDocId gives the entry the walk stands on.
 TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
 {
     const unsigned seed = std::random_device{}();
@@ -316,7 +316,10 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
     const int16_t modes[] = {7, 8, 8, 8, 9, 9, 1, 2, 3};
     for (int step = 0; step < 3000; ++step) {
         const int16_t mode = modes[random() % std::size(modes)];
-        const uint32_t document = random() % (documents + 2);
+        // Half the seeks hop a few documents on from the cursor's, as a
+        // search's walks and skips do: within its block or into the next.
+        const uint32_t document = random() % 2 ? random() % (documents + 2)
+                                               : model.entries[model.cursor].document + random() % 8;
         const uint32_t field = std::initializer_list<uint32_t>{0, 1, 2, 0x10000, 0x10001, 0x20000, 0x20001,
                                                                0x30000}.begin()[random() % 8];
         int expected = 0;

@@ -28,99 +28,82 @@ MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t 
 
 MORPH_FILE_CON::~MORPH_FILE_CON() { std::free(m_coords); }
 
-bool MORPH_FILE_CON::EntryAt(int32_t j, MORPH_CON_ENTRY* entry)
+bool MORPH_FILE_CON::DecodeRun(int32_t j)
 {
-    if (j < 0 || j >= m_count)
-        return false;
-    if (j >= m_held && j < m_held + m_heldCount) {
-        *entry = m_block[j - m_held];
-        return true;
+    if (!m_entries) {
+        const int32_t blocks = (m_count + kBlock - 1) / kBlock;
+        m_entries.reset(new MORPH_CON_ENTRY[static_cast<size_t>(m_count)]);
+        m_first.reset(new uint8_t[static_cast<size_t>(blocks)]);
+        std::fill_n(m_first.get(), blocks, static_cast<uint8_t>(kBlock));
     }
-    if (m_index->ResolveEntry(m_list, static_cast<uint32_t>(j), entry))
-        return true;
-    Damaged(j);
-    return false;
-}
-
-bool MORPH_FILE_CON::Hold(int32_t j)
-{
-    if (j >= m_held && j < m_held + m_heldCount)
-        return true;
-    if (j < 0 || j >= m_count)
+    const int32_t block = j / kBlock;
+    const int32_t base = block * kBlock;
+    const int32_t end = m_first[block] < kBlock ? base + m_first[block] : BlockEnd(j);
+    uint32_t resolved = 0;
+    auto read = [&] {
+        resolved = m_index->ResolveEntries(m_list, static_cast<uint32_t>(j), static_cast<uint32_t>(end - j),
+                                           &m_entries[j]);
+    };
+    if (!Read(read))
         return false;
-    // A seek that lands elsewhere takes the element and the one before (a
-    // seek for a document the word is not in asks whether that one is of
-    // the same document); a walk that goes on past the held elements takes
-    // twice as many as before, up to a block: a walk that goes on resolves
-    // a block at a time, one that soon skips again little it did not need.
-    const bool walking = m_heldCount > 0 && j == m_held + m_heldCount;
-    const int32_t first = walking || j == 0 ? j : j - 1;
-    const int32_t size = walking ? std::min(2 * m_heldCount, kBlock) : kLanding;
-    const int32_t last = std::min(first + size, m_count);
-    // Nothing is held while the block fills: a read given up half-way
-    // leaves no stale block behind.
-    m_held = -1;
-    m_heldCount = 0;
-    int32_t filled = 0;
-    for (int32_t i = first; i < last; ++i, ++filled) {
-        // Blocks ascend along a list: one that does not is damage.
-        if (!m_index->ResolveEntry(m_list, static_cast<uint32_t>(i), &m_block[filled]) ||
-            (filled > 0 && m_block[filled].m_offset <= m_block[filled - 1].m_offset)) {
-            Damaged(i);
-            break;
-        }
+    const int32_t last = j + static_cast<int32_t>(resolved);
+    // Blocks ascend along a list, also where the elements decoded now meet
+    // those decoded before: one that does not is damage.
+    if (last < end || (end < m_count && IsDecoded(end) && m_entries[end].m_offset <= m_entries[end - 1].m_offset)) {
+        Damaged(last < end ? last : end);
+        if (last == j)
+            return false;
+    } else if (j == base && j > 0 && IsDecoded(j - 1) && m_entries[j].m_offset <= m_entries[j - 1].m_offset) {
+        Damaged(j);
+        return false;
     }
-    m_held = first;
-    m_heldCount = filled;
-    return j < first + filled;
+    m_first[block] = static_cast<uint8_t>(j - base);
+    return true;
 }
 
 int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
 {
+    if (from >= m_count)
+        return m_count;
     auto precedes = [&](const MORPH_CON_ENTRY& e) {
         const int c = CompareEntry(e, document, field);
         return strict ? c <= 0 : c < 0;
     };
-    // Most steps land in the held block: answered there without reading
-    // the views. Most of those are a walk's, to the element after the one
-    // asked from: two comparisons instead of a search of the block.
-    if (m_heldCount > 0 && from >= m_held && from + 1 < m_held + m_heldCount &&
-        precedes(m_block[from - m_held]) && !precedes(m_block[from + 1 - m_held])) {
-        m_hint = from + 1;
-        return m_hint;
-    }
-    if (m_heldCount > 0) {
-        const int32_t first = std::max(from, m_held);
-        const int32_t end = m_held + m_heldCount;
-        if (first < end && (from >= m_held || precedes(m_block[0])) && !precedes(m_block[m_heldCount - 1])) {
-            const MORPH_CON_ENTRY* found = std::partition_point(m_block + (first - m_held), m_block + m_heldCount,
-                                                                precedes);
-            m_hint = static_cast<int32_t>(found - m_block) + m_held;
-            return m_hint;
+    // Walks and short hops end in the decoded block they start in or in
+    // the next one, which its last element tells: a scan of entries.
+    if (IsDecoded(from)) {
+        int32_t end = BlockEnd(from);
+        if (precedes(m_entries[end - 1])) {
+            if (end >= m_count || !Decode(BlockEnd(end) - 1))
+                return m_count;
+            const int32_t last = BlockEnd(end) - 1;
+            if (precedes(m_entries[last])) {
+                from = last + 1;
+            } else if (!Decode(end)) {
+                return m_count;
+            } else {
+                from = end;
+                end = BlockEnd(end);
+            }
+        }
+        if (from >= m_count)
+            return m_count;
+        if (from < end && !precedes(m_entries[end - 1])) {
+            while (precedes(m_entries[from]))
+                ++from;
+            m_hint = from;
+            m_item = m_entries[from].m_item;
+            return from;
         }
     }
     int32_t answer = m_count;
-    // A walk to the entry after the last one held: no search.
-    if (strict && m_heldCount > 0 && from <= m_held + m_heldCount - 1 &&
-        CompareEntry(m_block[m_heldCount - 1], document, field) == 0) {
-        const int32_t next = m_held + m_heldCount;
-        bool held = false;
-        auto walk = [&] { held = Hold(next); };
-        if (next >= m_count || !Read(walk) || !held)
-            return m_count;
-        m_hint = next;
-        return next;
-    }
     auto search = [&] {
-        answer = m_count;
-        if (from >= m_count)
-            return;
         // The elements before the answer are those whose blocks lie before
         // the first document the answer may be of: a prefix of [from,
         // m_count) told by the offsets alone. Gallop from the hint to
         // bracket its end, then halve the bracket; only the answer's
-        // document is resolved.
-        uint32_t item = m_heldCount > 0 ? m_block[m_heldCount - 1].m_item : 0;
+        // block is decoded.
+        uint32_t item = m_item;
         const uint32_t bound = m_index->BlocksFrom(document, field, strict, &item);
         auto before = [&](int64_t j) { return m_index->ListOffset(m_list, static_cast<uint32_t>(j)) < bound; };
         const int64_t hint = std::clamp(m_hint, from, m_count - 1);
@@ -163,16 +146,18 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
                 hi = mid;
         }
         answer = static_cast<int32_t>(lo);
-        if (answer < m_count && !Hold(answer))
-            answer = m_count;
     };
     if (!Read(search))
         return m_count;
-    if (answer < m_count)
-        m_hint = answer;
+    // A seek for a document the word is not in asks whether the element
+    // before the answer is of that document: decoded with it, in its block.
+    if (answer >= m_count || !Decode(answer % kBlock > 0 && answer > from ? answer - 1 : answer) ||
+        answer >= m_count)
+        return m_count;
+    m_hint = answer;
+    m_item = m_entries[answer].m_item;
     return answer;
 }
-
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
     if (m_damaged)
@@ -183,37 +168,30 @@ int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 
 int MORPH_FILE_CON::Step(uint32_t document, uint32_t field, int16_t mode)
 {
-    // A step to an element whose document does not resolve finds nothing
-    // there: the stream ends before it, failed.
-    auto resolves = [this](int32_t j) {
-        bool held = false;
-        auto hold = [&] { held = Hold(j); };
-        return Read(hold) && held;
-    };
+    // A step to an element that does not resolve finds nothing there: the
+    // stream ends before it, failed.
     switch (mode) {
     case 1:
-        if (m_cursor + 1 >= m_count || !resolves(m_cursor + 1))
+        if (m_cursor + 1 >= m_count || !Decode(m_cursor + 1))
             return 1;
         ++m_cursor;
         return 0;
     case 2:
-        if (m_cursor <= 0 || !resolves(m_cursor - 1))
+        if (m_cursor <= 0 || !Decode(m_cursor - 1))
             return 1;
         --m_cursor;
         return 0;
     case 3:
-        (void)resolves(0);
+        (void)Decode(0);
         m_cursor = 0;
         return 0;
     case 4:
-        while (m_count > 0 && !resolves(m_count - 1)) {
-        }
+        (void)Decode(m_count - 1);
         m_cursor = m_count - 1;
         return 0;
     case 7: {
         const int32_t at = Seek(0, document, field, false);
-        const MORPH_CON_ENTRY* e = at < m_count ? &m_block[at - m_held] : nullptr;
-        if (!e || CompareEntry(*e, document, field) != 0)
+        if (at >= m_count || CompareEntry(m_entries[at], document, field) != 0)
             return 1;
         m_cursor = at;
         return 0;
@@ -240,36 +218,19 @@ int MORPH_FILE_CON::FindNextOrEqual(uint32_t document, uint32_t field)
 {
     const int32_t from = m_cursor < 0 ? 0 : m_cursor;
     const int32_t at = Seek(from, document, field, false);
-    MORPH_CON_ENTRY e{};
-    if (at < m_count && m_block[at - m_held].m_document == document) {
+    if (at < m_count && m_entries[at].m_document == document) {
         m_cursor = at;
         return 0;
     }
     // Every entry of the document from the cursor on lies before at, and
     // whole-document entries sort before its parts: the first of them
-    // after the cursor is the only one that can stand for it.
-    // Most often the entry before is held and of another document.
-    if (at <= from ||
-        (at - 1 >= m_held && at - 1 < m_held + m_heldCount && m_block[at - 1 - m_held].m_document != document)) {
-        if (at >= m_count)
-            return 1;
-        m_cursor = at;
-        return 0;
-    }
-    bool whole = false;
-    int32_t candidate = at;
-    auto look = [&] {
-        whole = false;
-        if (!EntryAt(at - 1, &e) || e.m_document != document)
-            return;
-        int32_t first = at - 1;
-        while (first > from && EntryAt(first - 1, &e) && e.m_document == document)
-            --first;
-        candidate = std::max(first, from + 1);
-        whole = candidate < at && EntryAt(candidate, &e) && IsWholeDocument(e.m_field) && Hold(candidate);
-    };
-    if (Read(look) && whole) {
-        m_cursor = candidate;
+    // after the cursor is the only one that can stand for it. Most often
+    // the entry before is of another document.
+    int32_t first = at;
+    while (first - 1 > from && Decode(first - 1) && first - 1 < m_count && m_entries[first - 1].m_document == document)
+        --first;
+    if (first < at && first < m_count && IsWholeDocument(m_entries[first].m_field)) {
+        m_cursor = first;
         return 0;
     }
     if (at >= m_count)
@@ -280,15 +241,9 @@ int MORPH_FILE_CON::FindNextOrEqual(uint32_t document, uint32_t field)
 
 const MORPH_CON_ENTRY* MORPH_FILE_CON::Current()
 {
-    if (!Inside())
+    if (!Inside() || !Decode(m_cursor) || !Inside())
         return nullptr;
-    if (m_cursor >= m_held && m_cursor < m_held + m_heldCount)
-        return &m_block[m_cursor - m_held];
-    bool held = false;
-    auto hold = [&] { held = Hold(m_cursor); };
-    if (!Read(hold) || !held || !Inside())
-        return nullptr;
-    return &m_block[m_cursor - m_held];
+    return &m_entries[m_cursor];
 }
 
 bool MORPH_FILE_CON::GetDocId(ClDocId& id)

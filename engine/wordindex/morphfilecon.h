@@ -4,21 +4,26 @@
 // positions in the current entry's document, decoded on demand into a
 // buffer kept between entries.
 //
-// The list is read where it lies: a seek gallops from where the stream
-// last stood, forward or back, over the elements' offsets alone, and
-// resolves the documents of its answer and the element before; a walk on
-// from there resolves twice as many elements each time it leaves those
-// held, up to kBlock at a time. So a stream costs nothing for the elements a search
-// skips, and a document asked before the current one is found by the same
-// search as one after it. Elements are in the documents' order because
-// the blocks of "Morph.crd" are; an element whose document cannot be
-// resolved ends the stream there.
+// The list is read where it lies and decoded block by block (kBlock
+// elements) as steps reach it, each element once for the stream's life:
+// a seek answered inside a decoded block is a scan of its entries; one
+// past it first asks the next block's last element, and decodes that
+// block when the answer lies there; a seek farther gallops from where the
+// stream last stood, forward or back, over the elements' offsets alone,
+// and decodes the block it lands in from the element before its answer
+// on. So a stream costs nothing for the blocks a search skips, walks and
+// short hops cost a scan of decoded entries, and a document asked before
+// the current one is found by the same search as one after it. Elements
+// are in the documents' order because the blocks of "Morph.crd" are; an
+// element whose document cannot be resolved ends the stream there.
 //
 // Lifetime: made by MORPH_FILE_INDEX::CreateWordCon, deleted by its holder
 // before the index goes. GUI thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "engine/wordindex/guardedread.h"
 #include "engine/wordindex/morphfileindex.h"
@@ -54,10 +59,8 @@ public:
     int32_t GetCount() const { return m_count; }
     int32_t GetCursor() const { return m_cursor; }
 
-    // The most elements a walk resolves together, and those a seek
-    // resolves where it lands.
-    static constexpr int32_t kBlock = 32;
-    static constexpr int32_t kLanding = 2;
+    // The elements decoded together.
+    static constexpr int32_t kBlock = 16;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
@@ -65,20 +68,28 @@ private:
     int Step(uint32_t document, uint32_t field, int16_t mode);
     int FindNextOrEqual(uint32_t document, uint32_t field);
     // The first element in [from, m_count) not below (document, field), or
-    // with strict above it; m_count when there is none. The answer is held
-    // afterwards.
+    // with strict above it; m_count when there is none. The answer is
+    // decoded.
     int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
-    // The current entry, held; null outside the entries or when it does
-    // not resolve.
+    // The current entry; null outside the entries or when it does not
+    // resolve.
     const MORPH_CON_ENTRY* Current();
 
-    // The two below read the mapped views: callers run them inside a
-    // guarded read. A failing element cuts m_count to its index.
-    // Element j's entry: held, else resolved alone.
-    bool EntryAt(int32_t j, MORPH_CON_ENTRY* entry);
-    // Holds elements from j or the one before; false when j does not
-    // resolve.
-    bool Hold(int32_t j);
+    // A block's decoded elements run from its m_first[block]-th to its end
+    // (kBlock: none).
+    int32_t BlockEnd(int32_t j) const { return std::min(j - j % kBlock + kBlock, m_count); }
+    // j in [0, m_count).
+    bool IsDecoded(int32_t j) const
+    {
+        const auto u = static_cast<uint32_t>(j);
+        return m_first && u % kBlock >= m_first[u / kBlock];
+    }
+    // Decodes element j, if it is not, and those after it up to the
+    // decoded part of its block (or the block's end); false when j does
+    // not resolve (the stream ends before the first element that does
+    // not, and fails).
+    bool Decode(int32_t j) { return j >= 0 && j < m_count && (IsDecoded(j) || DecodeRun(j)); }
+    bool DecodeRun(int32_t j);
     // A read of the views that is given up is damage: the stream fails.
     template <typename F>
     bool Read(F& read)
@@ -100,9 +111,11 @@ private:
     int32_t m_count;
     int32_t m_cursor = 0;      // -1 only after mode 4 on an empty stream
     int32_t m_hint = 0;        // where the last seek ended, kept by Reset
-    int32_t m_held = -1;       // first element held; -1 none
-    int32_t m_heldCount = 0;
-    MORPH_CON_ENTRY m_block[kBlock];
+    uint32_t m_item = 0;       // the "Morph.di1" entry of that element
+    // The entries, m_count of them, and each block's first decoded one;
+    // made at the first decode.
+    std::unique_ptr<MORPH_CON_ENTRY[]> m_entries;
+    std::unique_ptr<uint8_t[]> m_first;
 
     bool m_loaded = false;
     bool m_damaged = false;

@@ -250,32 +250,49 @@ bool MORPH_FILE_INDEX::DocumentBlocks(size_t i, uint32_t* start, uint32_t* end)
 }
 
 // Runs inside a guarded read.
-bool MORPH_FILE_INDEX::ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const
+uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const
 {
-    if (!m_dls || !m_crd || uint64_t{list} + 4 * (uint64_t{j} + 1) > m_dlsSize)
-        return false;
-    const uint32_t x = DlsOffset(m_dls, list, j);
-    if (x >= m_crdSize)
-        return false;
-    // The document of a block: the coarse index narrows the search to the
-    // documents whose blocks can hold the offset.
-    const size_t k = x >> m_shift;
-    if (k + 1 >= m_di2Count)
-        return false;
-    uint32_t i = Di2Index(m_di2, k);
-    const uint32_t last = Di2Index(m_di2, k + 1);
-    // The first document whose blocks end past the offset; its end is read
-    // once, by the search.
-    uint32_t end = 0;
-    while (i <= last && i < m_di1Count && x >= (end = Di1End(m_di1, i)))
-        ++i;
-    if (i > last || i >= m_di1Count)
-        return false;
-    const uint32_t start = i == 0 ? 0 : Di1End(m_di1, i - 1);
-    if (start > end || end > m_crdSize || x < start)
-        return false;
-    *entry = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end, i};
-    return true;
+    if (!m_dls || !m_crd || m_di1Count == 0)
+        return 0;
+    const uint64_t inside = uint64_t{list} + 4 * uint64_t{j} < m_dlsSize ? (m_dlsSize - list) / 4 - j : 0;
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(n, inside));
+    // Offsets and documents' ends both ascend, so each element's document
+    // is searched from the one before's on: in a list of a word most
+    // documents hold, the next document or one after it.
+    uint32_t previous = 0;
+    uint32_t i = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t x = DlsOffset(m_dls, list, j + k);
+        // Blocks ascend along a list: one that does not is damage.
+        if (x >= m_crdSize || (k > 0 && x <= previous))
+            return k;
+        previous = x;
+        // The coarse index names the first and the last document whose
+        // blocks can hold the offset; those from its first up to the one
+        // before's document end at or before the one before's offset, so
+        // the search starts at the later of the two.
+        const size_t slot = x >> m_shift;
+        if (slot + 1 >= m_di2Count)
+            return k;
+        const uint32_t first = Di2Index(m_di2, slot);
+        const uint32_t last = std::min<uint32_t>(Di2Index(m_di2, slot + 1), static_cast<uint32_t>(m_di1Count - 1));
+        i = std::max(i, first);
+        // Ends ascend up to the size of "Morph.crd" (OpenFiles checked):
+        // the first document whose blocks end past the offset holds it,
+        // unless the coarse index named one past it.
+        if (i > last)
+            return k;
+        uint32_t end = Di1End(m_di1, i);
+        while (x >= end) {
+            if (++i > last)
+                return k;
+            end = Di1End(m_di1, i);
+        }
+        if (i == first && i > 0 && x < Di1End(m_di1, i - 1))
+            return k;
+        entries[k] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end, i};
+    }
+    return count;
 }
 
 // Runs inside a guarded read.

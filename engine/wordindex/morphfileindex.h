@@ -86,22 +86,23 @@ public:
     // does not decode into ascending positions (damage: a block holds at
     // least one).
     DWORD DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity);
-    // The entry of element j of the list at byte offset list of "Morph.dls"
-    // (which the stream's creation checked): its block and the document
-    // whose blocks hold it. False when the element's offset or the
-    // documents do not say where it lies. Reads the views unguarded:
-    // callers run it inside a guarded read.
-    bool ResolveEntry(uint32_t list, uint32_t j, MORPH_CON_ENTRY* entry) const;
+    // The entries of the n elements from element j of the list at byte
+    // offset list of "Morph.dls" (which the stream's creation checked),
+    // each its block and the document whose blocks hold it, into entries:
+    // how many resolved before the first whose offset or the documents do
+    // not say where it lies, or whose offset is not above the one before.
+    // Reads the views unguarded: callers run it inside a guarded read.
+    uint32_t ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const;
     // Where the blocks of the first document not below (document, field),
     // with after the first above it, begin in "Morph.crd": every element of
     // a list from there on is of that document or a later one, every one
     // before of an earlier one. 0xFFFFFFFF when no document follows. The
     // search gallops from the "Morph.di1" entry *near, and leaves there the
-    // entry of that document. Unguarded, as ResolveEntry.
+    // entry of that document. Unguarded, as ResolveEntries.
     uint32_t BlocksFrom(uint32_t document, uint32_t field, bool after, uint32_t* near) const;
     // Element j's offset in "Morph.crd" of the list at byte offset list
     // (inside "Morph.dls", as the stream's creation checked). Unguarded,
-    // as ResolveEntry.
+    // as ResolveEntries.
     uint32_t ListOffset(uint32_t list, uint32_t j) const { return DlsOffset(m_dls, list, j); }
 
 private:
