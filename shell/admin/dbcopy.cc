@@ -1,6 +1,5 @@
 #include "shell/admin/dbcopy.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "base/comhelp.h"
 #include "base/filehelp.h"
+#include "base/srvdirs.h"
 #include "classlib/services/msgboxhook.h"
 #include "common/model/nfdatabase.h"
 #include "common/model/nfstorageinfo.h"
@@ -19,6 +19,7 @@
 #include "shell/admin/dbcopyfilelist.h"
 #include "shell/admin/dbcopykeyvalue.h"
 #include "shell/admin/dbcopypaths.h"
+#include "shell/admin/dupbasepaths.h"
 
 namespace {
 
@@ -48,17 +49,12 @@ BOOL ReadKey(ClNfIniAccess* entry, LPCSTR key, CString* out)
     return TRUE;
 }
 
-BOOL IsFolder(LPCSTR path)
-{
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The folder part of a path: everything before its last "\".
-CString FolderPart(const CString& path)
+CString FolderPart(LPCSTR path)
 {
-    const CString backslashed = OrvBackslashed(path);
-    return backslashed.Left(std::max(backslashed.ReverseFind('\\'), 0));
+    CString folder, name;
+    OrvDupSplitFolder(path, &folder, &name);
+    return folder;
 }
 
 // TRUE when the walk of a copied folder makes the folder rest names in it
@@ -194,7 +190,7 @@ BOOL ClOrvDbCopy::DestinationReady(const SPaths& paths) const
         return FALSE;
     if (!m_bExport)
         return TRUE;
-    if (!IsFolder(paths.m_strDest + "\\DbInfo"))
+    if (!IsDirExist(paths.m_strDest + "\\DbInfo"))
         return FALSE;
     // The list file goes into a folder that is there already, or that the
     // walk of the data or source folder makes.
@@ -204,7 +200,7 @@ BOOL ClOrvDbCopy::DestinationReady(const SPaths& paths) const
         if (OrvPathRest(listFolder, OrvBackslashed(*copied), &rest) && WalkMakes(rest))
             return TRUE;
     }
-    return IsFolder(FolderPart(paths.m_strDstLsp));
+    return IsDirExist(FolderPart(paths.m_strDstLsp));
 }
 
 BOOL ClOrvDbCopy::WalkAll(const SPaths& paths, DWORD* total, BOOL copy)
