@@ -432,16 +432,14 @@ BOOL CTreeCtrl::Select(HTREEITEM item, UINT code)
     }
     if (tree == nullptr)
         return TRUE;
-    ++m_nDriving;
     if (code == TVGN_CARET) {
-        if (ViewId(item) != nullptr) {
-            tree->SelectItem(wxTreeItemId(ViewId(item)));
-            tree->EnsureVisible(wxTreeItemId(ViewId(item)));
-        } else {
-            tree->Unselect();
+        ShowCaret();
+        if (void* id = ViewId(item)) {
+            ++m_nDriving;
+            tree->EnsureVisible(wxTreeItemId(id));
+            --m_nDriving;
         }
     }
-    --m_nDriving;
     for (HTREEITEM changed : {before, item})
         ShowItem(changed);
     return TRUE;
