@@ -224,6 +224,52 @@ TEST(MorphFileCheckTest, ListFallingBackWhereBlocksMeetFailsTheStream)
     }
 }
 
+// A block whose third position falls back: its positions are read only as
+// far as they are asked for, so a check answered by the first two reads
+// none of the damage and the stream goes on; one that reads on meets it,
+// has no position there, and the stream's next step fails.
+TEST(MorphFileCheckTest, BlockDamagedFurtherOnFailsOnlyTheReadThatMeetsIt)
+{
+    struct Row {
+        const char* what;
+        uint32_t ask;                    // the second position asked for
+        std::vector<uint32_t> answers;   // the two positions, then the next step's answer
+    };
+    const Row rows[] = {
+        {"answered before the damage", 2, {1, 2, 0}},
+        {"reading on to the damage", 3, {1, 0xFFFFFFFF, static_cast<uint32_t>(-1)}},
+    };
+    for (const Row& row : rows) {
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        ASSERT_EQ(env.MakeDir("/idx"), 0);
+        ClWordIndexSource source;
+        source.m_words = {{"a", {0, 1}}};
+        source.m_documents = {{1, 0, {{{0, 1}, {1, 2, 3}}}}, {2, 0, {{{0, 1}, {5}}}}};
+        ClWordIndexFiles files;
+        std::string why;
+        ASSERT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
+        // Document 1's block: the marker byte, then the deltas 1, 1, 1; the
+        // last becomes 0.
+        const uint32_t block = LeLoad32(files.m_dls.data());
+        ASSERT_EQ(files.m_crd[block + 3], 1);
+        files.m_crd[block + 3] = 0;
+        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
+        ClFolderStore store("C:\\idx");
+        MORPH_FILE_INDEX index;
+        ASSERT_EQ(index.OpenFiles(&store), 0u) << row.what;
+        index.SetPackForm(MORPH_PACK_FORM_2);
+        std::unique_ptr<MORPH_FILE_CON> con(index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(con, nullptr) << row.what;
+        ASSERT_EQ(con->Find(0, 0, 3), 0) << row.what;
+        con->LoadCoords();
+        std::vector<uint32_t> got{con->GetNextCoord(0), con->GetNextCoord(row.ask)};
+        con->FreeCoords();
+        got.push_back(static_cast<uint32_t>(con->Find(0, 0, 1)));
+        EXPECT_EQ(got, row.answers) << row.what;
+    }
+}
+
 TEST(MorphFileCheckTest, MissingFiles)
 {
     struct Row {
