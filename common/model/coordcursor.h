@@ -11,6 +11,7 @@
 // read that may be run again works on a copy and keeps it when done.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 
 #include "common/model/coordpack.h"
@@ -93,10 +94,7 @@ private:
             }
             // The highest set bit of A marks the group's end; the bits below
             // it, from high to low, size its deltas.
-            int marker = 7;
-            while (!(m_a & (1u << marker)))
-                --marker;
-            m_bit = marker - 1;
+            m_bit = static_cast<int>(std::bit_width(static_cast<unsigned>(m_a))) - 2;
             m_more = (m_a & kCoordPack2MoreBit) != 0;
         }
         const int bytes = 1 + ((m_a >> m_bit) & 1) + 2 * ((m_b >> m_bit) & 1);
