@@ -375,6 +375,10 @@ bool MORPH_FILE_INDEX::StartCoords(uint32_t offset, uint32_t end, ClCoordCursor*
         return false;
     cursor->Start(m_packForm == MORPH_PACK_FORM_2 ? ClCoordCursor::Form::kSecond : ClCoordCursor::Form::kFirst,
                   m_crd + offset, m_crd + end);
+    // A check loads every word's block before it reads any: their first
+    // bytes come from memory together, not one after the other. (A
+    // prefetch never faults, so it needs no guard.)
+    __builtin_prefetch(m_crd + offset);
     return true;
 }
 
