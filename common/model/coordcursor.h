@@ -20,7 +20,7 @@
 
 class ClCoordCursor {
 public:
-    enum class Form { kFirst, kSecond };
+    enum class Form : BYTE { kFirst, kSecond };
 
     ClCoordCursor() = default;
     ClCoordCursor(Form form, const BYTE* begin, const BYTE* limit) { Start(form, begin, limit); }
@@ -118,19 +118,19 @@ private:
         return -1;
     }
 
-    Form m_form = Form::kFirst;
     const BYTE* m_p = nullptr;
     const BYTE* m_limit = nullptr;
-    bool m_bad = false;
     // The first form: blocks of 65,536 coordinates.
     DWORD m_blocks = 0;   // in the list
     DWORD m_block = 0;    // the next block to open
     DWORD m_inBlock = 0;  // coordinates left in the open one
     DWORD m_high = 0;     // the open block's upper 16 bits
     // The second form: groups of deltas.
-    bool m_more = false;  // another group follows
-    BYTE m_a = 0;
-    BYTE m_b = 0;
     int m_bit = -1;       // the next delta's bit in A and B; -1: none left in the group
     DWORD m_value = 0;    // the last coordinate read
+    BYTE m_a = 0;
+    BYTE m_b = 0;
+    bool m_more = false;  // another group follows
+    Form m_form = Form::kFirst;
+    bool m_bad = false;
 };

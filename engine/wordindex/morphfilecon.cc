@@ -264,25 +264,29 @@ uint32_t MORPH_FILE_CON::GetNextCoord(uint32_t x)
         return 0xFFFFFFFF;
     if (m_coordCount > 0 && m_coord >= x)
         return m_coord;
-    // Read on a copy, so that a Retry of the guarded read starts again
-    // from where the last call left the reader.
-    ClCoordCursor reader;
-    uint32_t coord = 0;
-    uint32_t count = 0;
+    // A Retry of the guarded read starts again from where this call found
+    // the reader.
+    const ClCoordCursor from = m_coordReader;
+    const uint32_t fromCoord = m_coord;
+    const uint32_t fromCount = m_coordCount;
+    bool again = false;
     int r = 0;
     auto read = [&] {
-        reader = m_coordReader;
-        coord = m_coord;
-        count = m_coordCount;
+        if (again) {
+            m_coordReader = from;
+            m_coord = fromCoord;
+            m_coordCount = fromCount;
+        }
+        again = true;
         DWORD next = 0;
-        while ((r = reader.Next(&next)) > 0) {
-            if (count > 0 && next <= coord) {
+        while ((r = m_coordReader.Next(&next)) > 0) {
+            if (m_coordCount > 0 && next <= m_coord) {
                 r = -1;
                 break;
             }
-            coord = next;
-            ++count;
-            if (coord >= x)
+            m_coord = next;
+            ++m_coordCount;
+            if (next >= x)
                 break;
         }
     };
@@ -290,15 +294,12 @@ uint32_t MORPH_FILE_CON::GetNextCoord(uint32_t x)
         m_coordsEnd = true;
         return 0xFFFFFFFF;
     }
-    m_coordReader = reader;
-    m_coord = coord;
-    m_coordCount = count;
     if (r > 0)
         return m_coord;
     m_coordsEnd = true;
     // Every block of a stream holds a position: none is damage, which the
     // stream's next step reports.
-    m_damaged = m_damaged || r < 0 || count == 0;
+    m_damaged = m_damaged || r < 0 || m_coordCount == 0;
     return 0xFFFFFFFF;
 }
 
