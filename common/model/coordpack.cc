@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/model/coordbuffer.h"
+#include "common/model/coordcursor.h"
 #include "platform/win/lebytes.h"
 
 namespace {
@@ -92,16 +93,11 @@ DWORD CoordUnpack(const BYTE* packed, size_t available, DWORD** buffer, DWORD* c
         return 0;
     if (!CoordReserveBuffer(total, buffer, capacity))
         return 0;
-    const BYTE* p = packed;
-    const DWORD blocks = LeLoad16(p);
-    p += kCoordPackWordSize;
+    ClCoordCursor cursor(ClCoordCursor::Form::kFirst, packed, packed + size);
     DWORD n = 0;
-    for (DWORD b = 0; b < blocks; ++b) {
-        const DWORD inBlock = LeLoad16(p);
-        p += kCoordPackWordSize;
-        for (DWORD k = 0; k < inBlock; ++k, p += kCoordPackWordSize)
-            (*buffer)[n++] = (b << 16) | LeLoad16(p);
-    }
+    DWORD value = 0;
+    while (cursor.Next(&value) > 0)
+        (*buffer)[n++] = value;
     if (consumed)
         *consumed = static_cast<DWORD>(size);
     return total;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/model/coordbuffer.h"
+#include "common/model/coordcursor.h"
 #include "common/model/coordpack.h"
 #include "common/model/inpage.h"
 
@@ -17,54 +18,25 @@ BYTE DeltaSize(DWORD delta)
 bool FlagA(BYTE size) { return size == 2 || size == 4; }
 bool FlagB(BYTE size) { return size >= 3; }
 
-// The size of a delta from its bits in A and B.
-int SizeOf(BYTE a, BYTE b, int bit)
-{
-    return 1 + ((a >> bit) & 1) + 2 * ((b >> bit) & 1);
-}
-
 // Walks the packed list at [begin, limit): its count and byte size, and its
 // coordinates into out when out is not null, at most room of them (the
 // walk then goes on counting). False when a group runs past limit or has
 // no marker.
 bool WalkPacked(const BYTE* begin, const BYTE* limit, DWORD* out, DWORD room, DWORD* count, size_t* size)
 {
-    const BYTE* p = begin;
+    ClCoordCursor cursor(ClCoordCursor::Form::kSecond, begin, limit);
     DWORD n = 0;
     DWORD value = 0;
-    BYTE a = 0;
-    do {
-        if (p == limit)
-            return false;
-        a = *p++;
-        BYTE b = 0;
-        if (a == kCoordPack2FlagsEscape) {
-            if (limit - p < 2)
-                return false;
-            b = *p++;
-            a = *p++;
-            if (a == 0)
-                return false;
-        }
-        int marker = 7;
-        while (!(a & (1u << marker)))
-            --marker;
-        for (int bit = marker - 1; bit >= 0; --bit) {
-            const int bytes = SizeOf(a, b, bit);
-            if (limit - p < bytes)
-                return false;
-            DWORD delta = 0;
-            for (int k = 0; k < bytes; ++k)
-                delta |= static_cast<DWORD>(p[k]) << (8 * k);
-            p += bytes;
-            value += delta;
-            if (n < room)
-                out[n] = value;
-            ++n;
-        }
-    } while (a & kCoordPack2MoreBit);
+    int r = 0;
+    while ((r = cursor.Next(&value)) > 0) {
+        if (n < room)
+            out[n] = value;
+        ++n;
+    }
+    if (r < 0)
+        return false;
     *count = n;
-    *size = static_cast<size_t>(p - begin);
+    *size = static_cast<size_t>(cursor.Position() - begin);
     return true;
 }
 

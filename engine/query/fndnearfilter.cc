@@ -12,8 +12,10 @@ namespace {
 void RunTests(ClFndLogicNode* node, const ClDocId* id, uint32_t distance)
 {
     if (node->IsLeaf()) {
-        auto* filter = dynamic_cast<ClFndDistFilter*>(node->GetObj());
-        node->SetState(filter && filter->Check(id, distance) ? 1 : -1);
+        // Build makes every leaf of the tree hold a distance filter (the
+        // logic above the groups adds only operators and constants).
+        auto* filter = static_cast<ClFndDistFilter*>(node->GetObj());
+        node->SetState(filter->Check(id, distance) ? 1 : -1);
         return;
     }
     for (ClFndLogicNode* operand : {node->GetOp1(), node->GetOp2()}) {

@@ -167,6 +167,38 @@ TEST(MorphFileCheckTest, DamageFailsTheOpenOrTheStreamNeverAnswers)
     }
 }
 
+// Word a's stream over the index built from source and changed by damage,
+// in an in-memory test environment that lives as long as the stream.
+class ClWordAStream {
+public:
+    ClWordAStream(const ClWordIndexSource& source, const std::function<void(ClWordIndexFiles&)>& damage)
+        : m_scope(&m_env)
+    {
+        ClWordIndexFiles files;
+        std::string why;
+        if (m_env.MakeDir("/idx") != 0 || WordIndexBuild(source, &files, &why) != 0) {
+            ADD_FAILURE() << "cannot build the index: " << why;
+            return;
+        }
+        damage(files);
+        if (WordIndexWriteFiles(files, "/idx", &why) != 0 || m_index.OpenFiles(&m_store) != 0) {
+            ADD_FAILURE() << "cannot open the index: " << why;
+            return;
+        }
+        m_index.SetPackForm(MORPH_PACK_FORM_2);
+        m_con.reset(m_index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+    }
+
+    MORPH_FILE_CON* Get() const { return m_con.get(); }
+
+private:
+    ClTestEnv m_env;
+    ClTestEnvScope m_scope;
+    ClFolderStore m_store{"C:\\idx"};
+    MORPH_FILE_INDEX m_index;
+    std::unique_ptr<MORPH_FILE_CON> m_con;
+};
+
 // A list whose offsets fall back where two of its blocks meet: the stream
 // fails when it reaches that place, whichever side it decoded first, and
 // answers every entry before it.
@@ -200,27 +232,55 @@ TEST(MorphFileCheckTest, ListFallingBackWhereBlocksMeetFailsTheStream)
          },
          {0, 0, -1}},
     };
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    for (uint32_t document = 1; document <= kDocuments; ++document)
+        source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
     for (const Row& row : rows) {
-        ClTestEnv env;
-        ClTestEnvScope scope(&env);
-        ASSERT_EQ(env.MakeDir("/idx"), 0);
-        ClWordIndexSource source;
-        source.m_words = {{"a", {0, 1}}};
-        for (uint32_t document = 1; document <= kDocuments; ++document)
-            source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
-        ClWordIndexFiles files;
-        std::string why;
-        ASSERT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
         // The last element of the first block takes the offset of the
         // second block's first.
-        LeStore32(files.m_dls.data() + 4 * (kMeet - 1), LeLoad32(files.m_dls.data() + 4 * kMeet));
-        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
-        ClFolderStore store("C:\\idx");
-        MORPH_FILE_INDEX index;
-        ASSERT_EQ(index.OpenFiles(&store), 0u) << row.what;
-        std::unique_ptr<MORPH_FILE_CON> con(index.CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ClWordAStream con(source, [](ClWordIndexFiles& files) {
+            LeStore32(files.m_dls.data() + 4 * (kMeet - 1), LeLoad32(files.m_dls.data() + 4 * kMeet));
+        });
+        ASSERT_NE(con.Get(), nullptr) << row.what;
+        EXPECT_EQ(row.steps(*con.Get()), row.answers) << row.what;
+    }
+}
+
+// A block whose third position falls back: its positions are read only as
+// far as they are asked for, so a check answered by the first two reads
+// none of the damage and the stream goes on; one that reads on meets it,
+// has no position there, and the stream's next step fails.
+TEST(MorphFileCheckTest, BlockDamagedFurtherOnFailsOnlyTheReadThatMeetsIt)
+{
+    struct Row {
+        const char* what;
+        uint32_t ask;                    // the second position asked for
+        std::vector<uint32_t> answers;   // the two positions, then the next step's answer
+    };
+    const Row rows[] = {
+        {"answered before the damage", 2, {1, 2, 0}},
+        {"reading on to the damage", 3, {1, 0xFFFFFFFF, static_cast<uint32_t>(-1)}},
+    };
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    source.m_documents = {{1, 0, {{{0, 1}, {1, 2, 3}}}}, {2, 0, {{{0, 1}, {5}}}}};
+    for (const Row& row : rows) {
+        ClWordAStream stream(source, [](ClWordIndexFiles& files) {
+            // Document 1's block: the marker byte, then the deltas 1, 1, 1;
+            // the last becomes 0.
+            const uint32_t block = LeLoad32(files.m_dls.data());
+            EXPECT_EQ(files.m_crd[block + 3], 1);
+            files.m_crd[block + 3] = 0;
+        });
+        MORPH_FILE_CON* con = stream.Get();
         ASSERT_NE(con, nullptr) << row.what;
-        EXPECT_EQ(row.steps(*con), row.answers) << row.what;
+        ASSERT_EQ(con->Find(0, 0, 3), 0) << row.what;
+        con->LoadCoords();
+        std::vector<uint32_t> got{con->GetNextCoord(0), con->GetNextCoord(row.ask)};
+        con->FreeCoords();
+        got.push_back(static_cast<uint32_t>(con->Find(0, 0, 1)));
+        EXPECT_EQ(got, row.answers) << row.what;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/wordindex/morphfilecon.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 
 namespace {
@@ -25,8 +24,6 @@ MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t 
     : m_index(index), m_list(list), m_count(static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)))
 {
 }
-
-MORPH_FILE_CON::~MORPH_FILE_CON() { std::free(m_coords); }
 
 bool MORPH_FILE_CON::DecodeRun(int32_t j)
 {
@@ -263,9 +260,47 @@ uint32_t MORPH_FILE_CON::GetCoordHandle()
 
 uint32_t MORPH_FILE_CON::GetNextCoord(uint32_t x)
 {
-    while (m_coordCursor < m_coordCount && m_coords[m_coordCursor] < x)
-        ++m_coordCursor;
-    return m_coordCursor < m_coordCount ? m_coords[m_coordCursor] : 0xFFFFFFFF;
+    if (m_coordsEnd)
+        return 0xFFFFFFFF;
+    if (m_coordCount > 0 && m_coord >= x)
+        return m_coord;
+    // A Retry of the guarded read starts again from where this call found
+    // the reader.
+    const ClCoordCursor from = m_coordReader;
+    const uint32_t fromCoord = m_coord;
+    const uint32_t fromCount = m_coordCount;
+    bool again = false;
+    int r = 0;
+    auto read = [&] {
+        if (again) {
+            m_coordReader = from;
+            m_coord = fromCoord;
+            m_coordCount = fromCount;
+        }
+        again = true;
+        DWORD next = 0;
+        while ((r = m_coordReader.Next(&next)) > 0) {
+            if (m_coordCount > 0 && next <= m_coord) {
+                r = -1;
+                break;
+            }
+            m_coord = next;
+            ++m_coordCount;
+            if (next >= x)
+                break;
+        }
+    };
+    if (!Read(read)) {
+        m_coordsEnd = true;
+        return 0xFFFFFFFF;
+    }
+    if (r > 0)
+        return m_coord;
+    m_coordsEnd = true;
+    // Every block of a stream holds a position: none is damage, which the
+    // stream's next step reports.
+    m_damaged = m_damaged || r < 0 || m_coordCount == 0;
+    return 0xFFFFFFFF;
 }
 
 void MORPH_FILE_CON::LoadCoords()
@@ -275,18 +310,16 @@ void MORPH_FILE_CON::LoadCoords()
     const MORPH_CON_ENTRY* e = Current();
     if (!e)
         return;
-    m_coordCount = m_index->MapLists() ? m_index->DecodeBlock(e->m_offset, e->m_end, &m_coords, &m_capacity) : 0;
-    m_coordCursor = 0;
     m_loaded = true;
-    // Every block of a stream holds a position: none is damage, which the
-    // stream's next step reports.
-    m_damaged = m_damaged || m_coordCount == 0;
+    m_coordCount = 0;
+    m_coordsEnd = !m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, &m_coordReader);
+    m_damaged = m_damaged || m_coordsEnd;
 }
 
 void MORPH_FILE_CON::FreeCoords()
 {
     m_coordCount = 0;
-    m_coordCursor = 0;
+    m_coordsEnd = true;
     m_loaded = false;
 }
 

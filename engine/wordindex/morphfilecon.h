@@ -1,8 +1,9 @@
 // MORPH_FILE_CON: the document stream of one word of the compiled word
 // index (engine/wordindex/morphfileindex.h): one entry per element of the word's
 // list in "Morph.dls", in (document, field) order, and the word's
-// positions in the current entry's document, decoded on demand into a
-// buffer kept between entries.
+// positions in the current entry's document, read from its block one at a
+// time as GetNextCoord asks for them: a check answered by a document's
+// first positions decodes no more of its block.
 //
 // The list is read where it lies and decoded block by block (kBlock
 // elements) as steps reach it, each element once for the stream's life:
@@ -36,7 +37,7 @@ public:
     MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t count);
     MORPH_FILE_CON(const MORPH_FILE_CON&) = delete;
     MORPH_FILE_CON& operator=(const MORPH_FILE_CON&) = delete;
-    ~MORPH_FILE_CON() override;
+    ~MORPH_FILE_CON() override = default;
 
     // Modes: 1 next, 2 previous, 3 first, 4 last, 7 equal to (document,
     // field), 8 next or equal (a whole-document entry of the document
@@ -48,6 +49,9 @@ public:
     // The current entry's offset in "Morph.crd"; 0xFFFFFFFF outside the
     // entries.
     uint32_t GetCoordHandle() override;
+    // The first loaded position not below x, x not below the one asked
+    // before (the reader only moves on). A position that does not ascend,
+    // or a block that ends early or holds none, is damage: none then.
     uint32_t GetNextCoord(uint32_t x) override;
     void LoadCoords() override;
     void FreeCoords() override;
@@ -119,8 +123,10 @@ private:
 
     bool m_loaded = false;
     bool m_damaged = false;
-    DWORD* m_coords = nullptr;  // malloc()ed, as the unpackers hand it out
-    DWORD m_coordCount = 0;
-    DWORD m_capacity = 0;
-    DWORD m_coordCursor = 0;
+    // The loaded block's reader, the last position it gave and how many it
+    // gave; m_coordsEnd once it can give none (not loaded included).
+    ClCoordCursor m_coordReader;
+    uint32_t m_coord = 0;
+    uint32_t m_coordCount = 0;
+    bool m_coordsEnd = true;
 };

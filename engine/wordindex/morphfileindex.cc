@@ -351,7 +351,7 @@ MORPH_FILE_CON* MORPH_FILE_INDEX::CreateWordCon(const REF_BOOK_ID& id)
 
 DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity)
 {
-    if (!m_crd || end > m_crdSize || offset >= end)
+    if (!InCrd(offset, end))
         return 0;
     const BYTE* block = m_crd + offset;
     const size_t available = end - offset;
@@ -367,6 +367,19 @@ DWORD MORPH_FILE_INDEX::DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffe
             return 0;
     }
     return count;
+}
+
+bool MORPH_FILE_INDEX::StartCoords(uint32_t offset, uint32_t end, ClCoordCursor* cursor) const
+{
+    if (!InCrd(offset, end))
+        return false;
+    cursor->Start(m_packForm == MORPH_PACK_FORM_2 ? ClCoordCursor::Form::kSecond : ClCoordCursor::Form::kFirst,
+                  m_crd + offset, m_crd + end);
+    // A check loads every word's block before it reads any: their first
+    // bytes come from memory together, not one after the other. (A
+    // prefetch never faults, so it needs no guard.)
+    __builtin_prefetch(m_crd + offset);
+    return true;
 }
 
 void MORPH_FILE_INDEX::WordPositions(const FULL_REF_BOOK_ID_ARR& forms, uint32_t start, uint32_t end,

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/model/coord.h"
+#include "common/model/coordcursor.h"
 #include "engine/store/refbookid.h"
 #include "engine/wordindex/morphfiles.h"
 #include "engine/store/refbookidgroups.h"
@@ -86,6 +87,11 @@ public:
     // does not decode into ascending positions (damage: a block holds at
     // least one).
     DWORD DecodeBlock(uint32_t offset, uint32_t end, DWORD** buffer, DWORD* capacity);
+    // Starts cursor on the block at offset, which belongs to a document
+    // ending at end, in the index's pack form: false for a block outside
+    // "Morph.crd". The cursor reads the views unguarded: its holder reads
+    // inside a guarded read and checks that the positions ascend.
+    bool StartCoords(uint32_t offset, uint32_t end, ClCoordCursor* cursor) const;
     // The entries of the n elements from element j of the list at byte
     // offset list of "Morph.dls" (which the stream's creation checked),
     // each its block and the document whose blocks hold it, into entries:
@@ -106,6 +112,8 @@ public:
     uint32_t ListOffset(uint32_t list, uint32_t j) const { return DlsOffset(m_dls, list, j); }
 
 private:
+    bool InCrd(uint32_t offset, uint32_t end) const { return m_crd && end <= m_crdSize && offset < end; }
+
     struct ClWordList {
         uint32_t m_offset;  // byte offset in "Morph.dls"
         uint32_t m_count;

@@ -2,13 +2,16 @@
 // forms, must be refused (nothing out, nothing consumed) or read within
 // their bounds; what is read must pack again to a list that reads back to
 // the same coordinates, and a second unpacking into the same buffer must
-// reuse it.
+// reuse it. Read one coordinate at a time, the same bytes give the
+// unpacked list and then its end when the unpacker takes them, or end in
+// damage when it refuses them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "common/model/coordcursor.h"
 #include "common/model/coordpack.h"
 
 namespace {
@@ -38,9 +41,25 @@ std::vector<DWORD> Read(Unpacker unpack, const BYTE* data, size_t size)
     return coords;
 }
 
+// The cursor over the bytes agrees with the unpacker's answer unpacked.
+void ReadOneByOne(ClCoordCursor::Form form, const BYTE* data, size_t size, const std::vector<DWORD>& unpacked)
+{
+    ClCoordCursor cursor(form, data, data + size);
+    std::vector<DWORD> coords;
+    DWORD value = 0;
+    int r = 0;
+    while ((r = cursor.Next(&value)) > 0)
+        coords.push_back(value);
+    if (cursor.Next(&value) != r || cursor.Position() > data + size)
+        Fail();
+    if (r == 0 ? coords != unpacked : !unpacked.empty())
+        Fail();
+}
+
 void Check(const BYTE* data, size_t size)
 {
     const std::vector<DWORD> first = Read(&CoordUnpack, data, size);
+    ReadOneByOne(ClCoordCursor::Form::kFirst, data, size, first);
     WORD* words = nullptr;
     const DWORD wordsSize = CoordPack(static_cast<DWORD>(first.size()), first.data(), &words);
     if (wordsSize != 0 && Read(&CoordUnpack, reinterpret_cast<const BYTE*>(words), wordsSize) != first)
@@ -48,6 +67,7 @@ void Check(const BYTE* data, size_t size)
     std::free(words);
 
     const std::vector<DWORD> second = Read(&CoordUnpack2, data, size);
+    ReadOneByOne(ClCoordCursor::Form::kSecond, data, size, second);
     BYTE* bytes = nullptr;
     const DWORD bytesSize = CoordPack2(static_cast<DWORD>(second.size()), second.data(), &bytes);
     if (bytesSize == 0 || Read(&CoordUnpack2, bytes, bytesSize) != second)
