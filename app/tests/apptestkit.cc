@@ -128,7 +128,7 @@ int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0)
         return -2;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {

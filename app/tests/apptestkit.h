@@ -45,7 +45,9 @@ std::string TestShellPath(const std::string& name);
 std::string OrvPath();
 // Runs orv with args and the environment changed as given (an empty value
 // removes the variable); its stderr goes to errFile. The exit status, or -1
-// when it had to be killed after 30 seconds.
+// when it had to be killed after 120 seconds (a hang guard: a loaded
+// machine running the sanitizer build takes half a minute for the longest
+// runs).
 int RunOrv(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& changes,
            const std::string& errFile);
 // A whole file, "" when it is missing.
