@@ -219,6 +219,44 @@ TEST_F(SchTxtBaseTest, StreamMovesPastTheSubPositionsOfAField)
     EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE);
 }
 
+TEST_F(SchTxtBaseTest, AFindOverTheObjectStepsItsQueryAsTheObjectDoes)
+{
+    // A find over the base that names the object steps the object's own
+    // find directly: it must deliver what the object delivers, refinement
+    // and near check included, and start over when asked from before
+    // where it stands.
+    const struct {
+        const char* text;
+        uint32_t refine;
+        std::vector<std::pair<DWORD, DWORD>> found;
+    } cases[] = {
+        {"b", 0, {{1, 0}, {14, 0}}},
+        {"a", 0x70001, {{12, 0x00010001}}},
+        {"c", 0, {{1, 0}}},
+        {"стол книга", 0, {{1, 0}, {10, 0}}},
+        {"стол | книга", 0, {{1, 0}, {10, 0}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Make(c.text, c.refine), S_OK) << c.text;
+        ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+        std::vector<std::pair<DWORD, DWORD>> found;
+        for (ClDocId id = outer.GetNext(); !id.IsUndef(); id = outer.GetNext())
+            found.emplace_back(id.GetArtId(), id.GetFieldId());
+        EXPECT_EQ(found, c.found) << c.text;
+        EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE) << c.text;
+        // Positional steps after a reset: forward to the last, then back
+        // to the start.
+        ASSERT_EQ(outer.Reset(), S_OK) << c.text;
+        for (const auto& [document, field] : {c.found.back(), std::pair<DWORD, DWORD>{0, 0}}) {
+            ClDocId pos(document, field);
+            const bool fromStart = pos.IsUndef();
+            ASSERT_EQ(outer.GetNextOrEqual(pos), S_OK) << c.text;
+            EXPECT_EQ(std::make_pair(pos.GetArtId(), pos.GetFieldId()), fromStart ? c.found.front() : c.found.back())
+                << c.text;
+        }
+    }
+}
+
 TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
 {
     // Fields in order, each once whatever sub-positions it holds, the last
