@@ -1,6 +1,7 @@
 // The evaluation tree through its find object: what NOT, AND, OR and the
 // constants deliver, which operand is enumerated and which only checked,
-// and the errors of malformed trees and misbehaving objects.
+// which stream of an AND leads, and the errors of malformed trees and
+// misbehaving objects.
 #include "search/find.h"
 #include "search/schnode.h"
 #include "search/tests/fakesearch.h"

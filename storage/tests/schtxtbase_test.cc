@@ -7,7 +7,8 @@
 // it in field 0) with a base of documents 1, 5, 10, 12 and 14: each
 // parse result with its code, stage, message, missing words and what the
 // object then finds; the refinement in every position; the near filter's
-// check; the dump, the name and the archive form.
+// check; a find over the base that names the object delivering what the
+// object does; the dump, the name and the archive form.
 #include "storage/search/schtxtbase.h"
 
 #include <gtest/gtest.h>
