@@ -46,6 +46,13 @@ public:
     void SetPrecision(bool precise) { m_order.m_bPrecision = precise; }
 
     IUnknown* GetBase() const { return m_pBase; }
+    // Whether leaf is the base object's: every document of the base, the
+    // densest stream there is.
+    bool IsBaseLeaf(const ClSchLeaf* leaf) const
+    {
+        const auto found = m_leaves.find(m_pBase);
+        return m_pBase && found != m_leaves.end() && found->second == leaf;
+    }
 
     int m_nError = 0;            // a ClFindError code
     bool m_bTerminate = false;   // a terminate is requested

@@ -1,6 +1,7 @@
 // The evaluation tree through its find object: what NOT, AND, OR and the
 // constants deliver, which operand is enumerated and which only checked,
-// and the errors of malformed trees and misbehaving objects.
+// which stream of an AND leads, and the errors of malformed trees and
+// misbehaving objects.
 #include "search/find.h"
 #include "search/schnode.h"
 #include "search/tests/fakesearch.h"
@@ -35,6 +36,37 @@ TEST_F(NodeTest, OperatorsOverStreams)
         ClFind find(base->Unknown(), c.query);
         EXPECT_EQ(FindAll(find), c.expected) << c.what;
         EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE) << c.what;
+    }
+}
+
+TEST_F(NodeTest, AndStepsItsSparserStreamFirst)
+{
+    // A dense stream (every document) and a sparse one (every 50th), on
+    // either side, with and without a base: the AND finds the sparse one's
+    // documents, and after a few meetings the sparse stream leads, so the
+    // dense one is asked about once per document found rather than twice.
+    // The base, itself every document, never leads.
+    for (bool sparseLeft : {false, true}) {
+        for (bool withBase : {false, true}) {
+            ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 1000));
+            ClFakeSearch* dense = Make(kFakeIterator, DocRange(1, 1000));
+            std::vector<DWORD> numbers;
+            for (DWORD n = 50; n <= 1000; n += 50)
+                numbers.push_back(n);
+            std::vector<ClDocId> sparseDocs;
+            for (DWORD n : numbers)
+                sparseDocs.emplace_back(n, 0);
+            ClFakeSearch* sparse = Make(kFakeIterator, sparseDocs);
+            const ClQuery query = sparseLeft ? ClQuery(sparse->Unknown()) & ClQuery(dense->Unknown())
+                                             : ClQuery(dense->Unknown()) & ClQuery(sparse->Unknown());
+            ClFind find(withBase ? base->Unknown() : nullptr, query);
+            const int stepsBefore = dense->m_nSteps;
+            EXPECT_EQ(FindAll(find), numbers) << sparseLeft << withBase;
+            EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE) << sparseLeft << withBase;
+            EXPECT_LE(dense->m_nSteps - stepsBefore, static_cast<int>(numbers.size()) + 8) << sparseLeft << withBase;
+            if (withBase)
+                EXPECT_LE(base->m_nSteps, static_cast<int>(numbers.size()) + 8) << sparseLeft;
+        }
     }
 }
 

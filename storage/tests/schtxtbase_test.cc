@@ -7,7 +7,8 @@
 // it in field 0) with a base of documents 1, 5, 10, 12 and 14: each
 // parse result with its code, stage, message, missing words and what the
 // object then finds; the refinement in every position; the near filter's
-// check; the dump, the name and the archive form.
+// check; a find over the base that names the object delivering what the
+// object does; the dump, the name and the archive form.
 #include "storage/search/schtxtbase.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,44 @@ TEST_F(SchTxtBaseTest, StreamMovesPastTheSubPositionsOfAField)
         numbers.push_back(id.GetArtId());
     EXPECT_EQ(numbers, (std::vector<DWORD>{1, 14}));
     EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE);
+}
+
+TEST_F(SchTxtBaseTest, AFindOverTheObjectStepsItsQueryAsTheObjectDoes)
+{
+    // A find over the base that names the object steps the object's own
+    // find directly: it must deliver what the object delivers, refinement
+    // and near check included, and start over when asked from before
+    // where it stands.
+    const struct {
+        const char* text;
+        uint32_t refine;
+        std::vector<std::pair<DWORD, DWORD>> found;
+    } cases[] = {
+        {"b", 0, {{1, 0}, {14, 0}}},
+        {"a", 0x70001, {{12, 0x00010001}}},
+        {"c", 0, {{1, 0}}},
+        {"стол книга", 0, {{1, 0}, {10, 0}}},
+        {"стол | книга", 0, {{1, 0}, {10, 0}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Make(c.text, c.refine), S_OK) << c.text;
+        ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+        std::vector<std::pair<DWORD, DWORD>> found;
+        for (ClDocId id = outer.GetNext(); !id.IsUndef(); id = outer.GetNext())
+            found.emplace_back(id.GetArtId(), id.GetFieldId());
+        EXPECT_EQ(found, c.found) << c.text;
+        EXPECT_EQ(outer.GetError(), ClFindError::ERR_NONE) << c.text;
+        // Positional steps after a reset: forward to the last, then back
+        // to the start.
+        ASSERT_EQ(outer.Reset(), S_OK) << c.text;
+        for (const auto& [document, field] : {c.found.back(), std::pair<DWORD, DWORD>{0, 0}}) {
+            ClDocId pos(document, field);
+            const bool fromStart = pos.IsUndef();
+            ASSERT_EQ(outer.GetNextOrEqual(pos), S_OK) << c.text;
+            EXPECT_EQ(std::make_pair(pos.GetArtId(), pos.GetFieldId()), fromStart ? c.found.front() : c.found.back())
+                << c.text;
+        }
+    }
 }
 
 TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
