@@ -77,12 +77,13 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
 
 }  // namespace
 
-bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
+bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
 {
     _db_error = 0;
-    uint8_t* root = nullptr;
+    *root = nullptr;
+    uint8_t* bytes = nullptr;
     uint16_t length = 0;
-    if (!DbpFixRecord(file, address, &root, &length)) {
+    if (!DbpFixRecord(file, address, &bytes, &length)) {
         if (_db_error == kDbErrBadPage || _db_error == kDbErrBadSlot)
             _db_error = kDbErrWrongType;
         return false;
@@ -90,19 +91,27 @@ bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
     uint16_t error = kDbOk;
     if (length != kDbrRootSize)
         error = kDbErrStoredRecord;
-    else if (DbrRootType(root) != type)
+    else if (DbrRootType(bytes) != type)
         error = kDbErrWrongType;
     else {
         parts->m_file = file;
         parts->m_reserved = 0;
-        parts->Length() = DBR_PART{DbrRootLengthPart(root)};
-        parts->Data() = DBR_PART{DbrRootDataPart(root)};
+        parts->Length() = DBR_PART{DbrRootLengthPart(bytes)};
+        parts->Data() = DBR_PART{DbrRootDataPart(bytes)};
+        *root = bytes;
+        return true;
     }
-    if (!DbpReleaseRecord(root))
+    if (!DbpReleaseRecord(bytes))
         return false;
     if (error == kDbErrStoredRecord)
         return DB_CORRUPT(error);
-    return error == kDbOk || DbFail(error);
+    return DbFail(error);
+}
+
+bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
+{
+    uint8_t* root = nullptr;
+    return DbrFixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
 }
 
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)

@@ -45,6 +45,10 @@ struct DBR_PARTS {
 // 104 when the root is not 10 bytes long; other page errors as they are.
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts);
 
+// DbrLocateRoot that keeps the root fixed: *root is its bytes, released
+// by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
+bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root);
+
 // Fixes or releases the chosen parts. A part whose address is 0 is never
 // fixed: it has length 0. Stops at the first page error.
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode);
