@@ -216,27 +216,6 @@ uint16_t DbrReadFields(DBR_LRB* request, uint16_t flags, uint16_t size, void* bu
 
 namespace {
 
-// Reaches the chosen parts of the record whose root is fixed at `root`; a
-// part on the root's page is located there, under the root's fix (a new
-// record's parts are made beside its root), another is fixed: *fixed
-// says which were.
-bool ReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed)
-{
-    *fixed = 0;
-    for (uint32_t i = 0; i < 2; ++i) {
-        if ((which & (1u << i)) == 0)
-            continue;
-        DBR_PART& part = parts->m_part[i];
-        if (part.m_dba != 0 && DbaPage(part.m_dba) == DbaPage(address) && DbaSlot(part.m_dba) != 0) {
-            if (!DbpLocateSlot(part.m_dba, DbpPageOfRecord(root), &part.m_bytes, &part.m_length))
-                return false;
-        } else {
-            *fixed = static_cast<uint16_t>(*fixed | (1u << i));
-        }
-    }
-    return DbrFixParts(parts, *fixed, kDbrFixRead);
-}
-
 bool CopyFields(const uint16_t* fields, uint32_t count, DBR_CURSOR* cursor, uint32_t* offsets)
 {
     const DBW_RECORD& record = cursor->m_record;
@@ -278,18 +257,13 @@ bool DbrReadStoredFields(uint16_t type, dba address, const uint16_t* fields, uin
             which = kDbrBothParts;
     }
     uint16_t fixed = 0;
-    if (ReachParts(address, root, which, &parts, &fixed)) {
+    if (DbrReachParts(address, root, which, &parts, &fixed)) {
         DBR_CURSOR cursor;
         cursor.Start(record, &parts);
         cursor.m_buffer = buffer;
         cursor.m_bufferSize = size;
         CopyFields(fields, count, &cursor, offsets);
     }
-    // The first error stands; the releases still run.
-    const uint16_t error = _db_error;
-    bool released = DbrFixParts(&parts, fixed, kDbrRelease);
-    released = DbpReleaseRecord(root) && released;
-    if (error != kDbOk || released)
-        _db_error = error;
+    DbrReleaseReached(&parts, fixed, root);
     return _db_error == kDbOk;
 }

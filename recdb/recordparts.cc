@@ -114,6 +114,41 @@ bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
     return DbrFixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
 }
 
+bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed)
+{
+    *fixed = 0;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if ((which & (1u << i)) == 0)
+            continue;
+        DBR_PART& part = parts->m_part[i];
+        if (part.m_dba != 0 && DbaPage(part.m_dba) == DbaPage(address) && DbaSlot(part.m_dba) != 0) {
+            if (!DbpLocateSlot(part.m_dba, DbpPageOfRecord(root), &part.m_bytes, &part.m_length))
+                return false;
+        } else {
+            *fixed = static_cast<uint16_t>(*fixed | (1u << i));
+        }
+    }
+    return DbrFixParts(parts, *fixed, kDbrFixRead);
+}
+
+bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root)
+{
+    // A part reached on the root's page changes that page: the root's fix
+    // marks it, as the part's own fix would have.
+    if ((which & ~fixed) != 0 && !DbpMarkRecordChanged(root))
+        return false;
+    return DbrFixParts(parts, static_cast<uint16_t>(which & fixed), kDbrFixUpdate);
+}
+
+void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root)
+{
+    const uint16_t error = _db_error;
+    bool released = DbrFixParts(parts, fixed, kDbrRelease);
+    released = DbpReleaseRecord(root) && released;
+    if (error != kDbOk || released)
+        _db_error = error;
+}
+
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
 {
     for (uint32_t i = 0; i < 2; ++i) {

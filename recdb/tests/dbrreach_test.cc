@@ -1,9 +1,11 @@
-// The read of a key's fields from a stored record (DbrReadStoredFields)
-// against the general field read as its oracle: the same values, field by
-// field, whether the record's parts lie on its root's page (read under the
-// root's fix) or were moved to other pages (fixed apart), for data and link
-// fields asked in any order; the same error as the field read for every
-// refusal; and no fix left behind on either page.
+// Record parts reached under the root's fix. The read of a key's fields
+// from a stored record (DbrReadStoredFields) against the general field read
+// as its oracle: the same values, field by field, whether the record's
+// parts lie on its root's page (read under the root's fix) or were moved to
+// other pages (fixed apart), for data and link fields asked in any order;
+// the same error as the field read for every refusal. One link read and
+// written alone, with the length part beside the root and moved away. No
+// fix is left behind on either page.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,8 +24,8 @@ namespace {
 using namespace rectest;
 using containertest::Kind;
 
-class DbrStoredFields : public RecordBase {};
-INSTANTIATE_TEST_SUITE_P(Plain, DbrStoredFields, ::testing::Values(Kind::kPlain));
+class DbrReach : public RecordBase {};
+INSTANTIATE_TEST_SUITE_P(Plain, DbrReach, ::testing::Values(Kind::kPlain));
 
 // One field as the general read gives it (transfer flags 0); empty with
 // *error set when it refuses.
@@ -75,7 +77,7 @@ void FillPageOf(dba address)
     }
 }
 
-TEST_P(DbrStoredFields, EachFieldReadsAsTheFieldReadGivesIt)
+TEST_P(DbrReach, EachFieldReadsAsTheFieldReadGivesIt)
 {
     // A new record keeps its parts beside its root; a record whose data part
     // outgrew its page has it elsewhere.
@@ -136,7 +138,7 @@ TEST_P(DbrStoredFields, EachFieldReadsAsTheFieldReadGivesIt)
     EXPECT_TRUE(NobodyHolds(LeLoad32(RecordBytes(moved).data() + 6)));
 }
 
-TEST_P(DbrStoredFields, ARefusalIsTheFieldReadsAndLeavesNothingFixed)
+TEST_P(DbrReach, ARefusalIsTheFieldReadsAndLeavesNothingFixed)
 {
     const dba fixed = DbrCreateRecord(kFixed);
     const dba record = DbrCreateRecord(kMixed);
@@ -179,6 +181,58 @@ TEST_P(DbrStoredFields, ARefusalIsTheFieldReadsAndLeavesNothingFixed)
     }
     // The broken record is put right for the checker at the end.
     DbrDeleteRecord(kMixed, broken, 0);
+}
+
+// A link of a record whose length part lies beside its root or was moved
+// to another page (grown past its page's room, then shrunk back) is read,
+// written and written only while null, each on the stored bytes.
+TEST_P(DbrReach, ALinkIsReadAndWrittenWhereverTheLengthPartLies)
+{
+    DBW_RECORD linkedType;
+    ASSERT_TRUE(DbwRecord(kLinked, &linkedType));
+    const uint16_t link = static_cast<uint16_t>(linkedType.DataFieldCount() + 1);
+    const dba beside = DbrCreateRecord(kLinked);
+    const dba moved = DbrCreateRecord(kLinked);
+    FillPageOf(moved);
+    DBR_PARTS parts;
+    ASSERT_TRUE(DbrLocateRoot(kLinked, moved, kRecordFile, &parts));
+    const uint32_t size = PartBytes(moved, 2).size();
+    ASSERT_TRUE(DbrWritePart(moved, &parts, size + 1000, kDbrLengthIndex, true));
+    ASSERT_TRUE(DbrWritePart(moved, &parts, size, kDbrLengthIndex, true));
+    DbrReleaseParts(&parts);
+    ASSERT_EQ(PartPage(beside, 2), DbaPage(beside));
+    ASSERT_NE(PartPage(moved, 2), DbaPage(moved));
+
+    for (const dba address : {beside, moved}) {
+        SCOPED_TRACE(address == beside ? "beside" : "moved");
+        const Value before = PartBytes(address, 2);
+        uint8_t first[4], second[4], read[4] = {};
+        LeStore32(first, 3u << 22 | 7);
+        LeStore32(second, 4u << 22 | 9);
+        bool written = false;
+        ASSERT_TRUE(DbrWriteNullLink(kLinked, address, link, 4, first, &written));
+        EXPECT_TRUE(written);
+        ASSERT_TRUE(DbrWriteNullLink(kLinked, address, link, 4, second, &written));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(DbrReadLink(kLinked, address, link, 4, read), 4);
+        EXPECT_EQ(LeLoad32(read), 3u << 22 | 7);
+        DbrWriteLink(kLinked, address, link, second);
+        ASSERT_EQ(_db_error, 0);
+        EXPECT_EQ(DbrReadLink(kLinked, address, link, 4, read), 4);
+        EXPECT_EQ(LeLoad32(read), 4u << 22 | 9);
+        // Only the link's own bytes changed in the stored length part.
+        Value expected = before;
+        const Value after = PartBytes(address, 2);
+        ASSERT_EQ(after.size(), expected.size());
+        DBW_FIELD field;
+        ASSERT_TRUE(DbwField(linkedType.FirstField() + link, &field));
+        std::memcpy(expected.data() + field.OffsetOrAnchor(), second, 4);
+        EXPECT_EQ(after, expected);
+        EXPECT_FALSE(DbrWriteNullLink(kLinked, address, link, 3, first, &written));
+        EXPECT_EQ(_db_error, kDbErrBufferSmall);
+        EXPECT_TRUE(NobodyHolds(address));
+        EXPECT_TRUE(NobodyHolds(LeLoad32(RecordBytes(address).data() + 2)));
+    }
 }
 
 }  // namespace
