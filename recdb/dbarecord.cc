@@ -33,7 +33,7 @@ bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint
 // exclusive, and held by nobody else.
 uint8_t* FetchForMove(uint16_t file, dba address)
 {
-    DbpLetGoDataPage();
+    DbpLetGoDataPageAt(file, DbDataPagePhysical(DbaPage(address)));
     uint8_t* page = DbpGetPage(file, address, kUpdateExclusive);
     if (page == nullptr)
         return nullptr;

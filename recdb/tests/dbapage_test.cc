@@ -303,6 +303,79 @@ TEST_P(DbPage, ThePageKeptForRecordAccessIsHeldOnlyByItsCallers)
     EXPECT_EQ(Read(b), std::vector<uint8_t>(10, 2));
 }
 
+// Record access keeps up to three pages (a record's, an index's root and
+// a leaf): a fix of a fourth replaces the one reached least lately that no
+// caller holds. Each kept page still takes new records (its hint's page),
+// lets its records move and counts only its callers; a small cache keeps
+// one page; a flush leaves none fixed.
+TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
+{
+    // One record of 3,000 bytes per page.
+    std::vector<dba> records;
+    for (uint8_t i = 0; i < 4; ++i)
+        records.push_back(Create(3000, i));
+    for (uint32_t i = 0; i < 4; ++i)
+        ASSERT_EQ(DbaPage(records[i]), i + 1);
+    // The fixes on a page beside one made here: 2 when it is kept.
+    auto fixesBeside = [](dba address) {
+        uint8_t* page = DbpGetPage(kFile, address, MM_FIX);
+        uint8_t state = 0;
+        int16_t fixes = 0, changes = 0;
+        EXPECT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+        EXPECT_NE(MmHeldPage(page, 1, MM_RELEASE_KEEP), nullptr);
+        return fixes;
+    };
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_EQ(Read(records[i]).size(), 3000u);
+    EXPECT_EQ(fixesBeside(records[0]), 2);
+    EXPECT_EQ(fixesBeside(records[1]), 2);
+    EXPECT_EQ(fixesBeside(records[2]), 2);
+    // Reached again, the first page stays; the second goes for the fourth.
+    ASSERT_EQ(Read(records[0]).size(), 3000u);
+    ASSERT_EQ(Read(records[3]).size(), 3000u);
+    EXPECT_EQ(fixesBeside(records[0]), 2);
+    EXPECT_EQ(fixesBeside(records[1]), 1);
+    EXPECT_EQ(fixesBeside(records[2]), 2);
+    EXPECT_EQ(fixesBeside(records[3]), 2);
+
+    // A kept page that is not the last one reached still takes a record
+    // made near it, and its records still move.
+    const dba near = Create(500, 9, records[2]);
+    EXPECT_EQ(DbaPage(near), 3u);
+    EXPECT_EQ(DbpTestMark(kDbpMarkHeldSkipped), 0u);
+    ASSERT_EQ(Read(records[3]).size(), 3000u);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, records[0], 3100, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    EXPECT_TRUE(DbpDeleteRecord(kFile, near)) << _db_error;
+
+    // A caller's fix of a kept page refuses a move there, and counts as
+    // its only holder for a resize of its own.
+    ASSERT_EQ(Read(records[2]).size(), 3000u);
+    uint8_t* held = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kFile, records[2], &held, &length));
+    ASSERT_EQ(Read(records[3]).size(), 3000u);
+    EXPECT_TRUE(DbpOnlyHolder(DbpPageOfRecord(held), 1));
+    EXPECT_FALSE(DbpResizeRecord(kFile, records[2], 3001, &bytes));
+    EXPECT_EQ(_db_error, kDbErrPageHeld);
+    ASSERT_TRUE(DbpReleaseRecord(held));
+
+    // A flush leaves no page fixed.
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    for (const dba address : records)
+        EXPECT_EQ(fixesBeside(address), 1);
+
+    // An eight-page cache keeps one page only.
+    ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+    ASSERT_TRUE(MmSetCacheSize(8));
+    Open(kDbOpenWrite);
+    ASSERT_EQ(Read(records[0]).size(), 3100u);
+    ASSERT_EQ(Read(records[1]).size(), 3000u);
+    EXPECT_EQ(fixesBeside(records[0]), 1);
+    EXPECT_EQ(fixesBeside(records[1]), 2);
+}
+
 // A record its caller holds is resized without being released: in place,
 // the page's other records moved and intact, the caller's fixes kept,
 // whether record access keeps the page or the page cache alone holds it.
