@@ -206,6 +206,15 @@ bool DbpReleaseHeaderPage(uint8_t* page, uint16_t bits)
     return ReleaseCached(&g_header, page, bits);
 }
 
+uint8_t* DbpChangeKeptMapPage(uint16_t file, uint32_t map)
+{
+    if (!g_on || g_map.m_page == nullptr || g_map.m_changes == 0 || map >= kDbMapPages || _db_current == nullptr ||
+        g_map.m_file != _db_current->File(file) || g_map.m_physical != DbMapPagePhysical(map))
+        return nullptr;
+    ++g_map.m_changes;
+    return g_map.m_page;
+}
+
 bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
 {
     // A fix and a release of the cached page cancel out (rule 2).
@@ -343,6 +352,16 @@ void DbpLetGoDataPageAt(uint16_t file, uint32_t physical)
     MapCacheEntry* entry = g_on && _db_current ? DataEntryAt(_db_current->File(file), physical) : nullptr;
     if (entry && entry->m_uses == 0)
         Drop(entry);
+}
+
+bool DbpKeptPageOwner(const uint8_t* page, DB_DATA_FILE** file, uint32_t* physical)
+{
+    const MapCacheEntry* entry = g_on && page ? DataEntryOf(page) : nullptr;
+    if (entry == nullptr)
+        return false;
+    *file = entry->m_file;
+    *physical = entry->m_physical;
+    return true;
 }
 
 bool DbpOnlyHolder(uint8_t* page, uint32_t holds)

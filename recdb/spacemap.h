@@ -45,6 +45,13 @@
 uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits);
 // Releases (or marks) a space map page got from DbpGetMapPage. False with 1.
 bool DbpReleaseMapPage(uint8_t* page, uint16_t bits);
+// The cached space map page m of file when the cache holds it already
+// marked changed: a change the caller makes and ends before its next call
+// of the page layer needs no fix of its own there (the page stays fixed by
+// the cache, rule 1), and is counted as a fix and a release with
+// MM_CHANGED would count it. Null otherwise: the caller asks
+// DbpGetMapPage.
+uint8_t* DbpChangeKeptMapPage(uint16_t file, uint32_t map);
 // Entry e of space map page m, read as a fix and release of the page
 // would read it; a read of the cached page touches no count. False with 4
 // or 1 as DbpGetMapPage.
@@ -78,6 +85,9 @@ bool DbpReleaseDataPage(uint8_t* page, uint16_t bits);
 // current database.
 void DbpLetGoDataPage();
 void DbpLetGoDataPageAt(uint16_t file, uint32_t physical);
+// The data file and physical page number of a page a data-page entry
+// holds; false when none holds it.
+bool DbpKeptPageOwner(const uint8_t* page, DB_DATA_FILE** file, uint32_t* physical);
 // Whether a data page fixed for record access has no fix besides the
 // caller's `holds`: counted by its data-page entry (whose own fix is then
 // the page cache's only one) or by the page cache.

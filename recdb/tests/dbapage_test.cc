@@ -376,6 +376,38 @@ TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
     EXPECT_EQ(fixesBeside(records[1]), 2);
 }
 
+// A free-space update on the space map page the cache keeps, already
+// changed, is made there without a fix of its own: it is in the map at
+// once and reaches the file at the next flush, also after earlier flushes.
+// A page the cache does not keep, or keeps unchanged, goes the general way.
+TEST_P(DbPage, AFreeSpaceChangeOnTheKeptMapPageReachesTheFile)
+{
+    const dba a = Create(10, 1);
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    EXPECT_EQ(DbpChangeKeptMapPage(kFile, 1), nullptr);  // not the kept one
+    for (const uint16_t size : {30, 12, 200}) {
+        SCOPED_TRACE(size);
+        uint8_t* bytes = nullptr;
+        ASSERT_TRUE(DbpResizeRecord(kFile, a, size, &bytes)) << _db_error;
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        // One record and its slot on a page with 4 bytes of overhead.
+        EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 2 - size);
+        EXPECT_NE(DbpChangeKeptMapPage(kFile, 0), nullptr);
+        ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    }
+    ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+    Open(kDbOpenWrite);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 2 - 200);
+    // Kept again but not changed yet: the update marks it changed itself.
+    EXPECT_EQ(DbpChangeKeptMapPage(kFile, 0), nullptr);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, a, 50, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 2 - 50);
+    EXPECT_EQ(Read(a).size(), 50u);
+}
+
 // A record its caller holds is resized without being released: in place,
 // the page's other records moved and intact, the caller's fixes kept,
 // whether record access keeps the page or the page cache alone holds it.
