@@ -248,18 +248,14 @@ bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, ui
 
 uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits)
 {
-    // Most fixes that miss the entries are told by the page number alone.
     const uint32_t pageNumber = DbaPage(address);
-    if (!g_on || pageNumber == 0)
+    if (!g_on || pageNumber == 0 || _db_current == nullptr)
         return nullptr;
     const uint32_t physical = DbDataPagePhysical(pageNumber);
+    const DB_DATA_FILE* dataFile = _db_current->File(file);
     MapCacheEntry* entry = g_lastData;
-    if (entry->m_page == nullptr || entry->m_physical != physical) {
-        entry = nullptr;
-        for (MapCacheEntry& candidate : g_data) {
-            if (candidate.m_page && candidate.m_physical == physical)
-                entry = &candidate;
-        }
+    if (entry->m_page == nullptr || entry->m_physical != physical || entry->m_file != dataFile) {
+        entry = DataEntryAt(dataFile, physical);
         if (entry == nullptr)
             return nullptr;
     }
@@ -268,10 +264,9 @@ uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits)
     const bool changed = bits == (MM_FIX | MM_CHANGED);
     if (bits != MM_FIX && !(changed && entry->m_changes > 0))
         return nullptr;
-    if (g_map.m_page == nullptr || _db_current == nullptr || DbaSlot(address) == 0)
+    if (g_map.m_page == nullptr || DbaSlot(address) == 0)
         return nullptr;
-    const DB_DATA_FILE* dataFile = _db_current->File(file);
-    if (entry->m_file != dataFile || g_map.m_file != dataFile ||
+    if (g_map.m_file != dataFile ||
         g_map.m_physical != DbMapPagePhysical(DbDataPageMap(pageNumber)) ||
         !DbMapEntrySuits(DbMapWord(g_map.m_page, DbDataPageEntry(pageNumber)), DbaSlot(address)))
         return nullptr;

@@ -376,6 +376,27 @@ TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
     EXPECT_EQ(fixesBeside(records[1]), 2);
 }
 
+// Kept pages of the same number in two data files are told apart: each
+// fix gets its own file's record, whichever page was reached last.
+TEST_P(DbPage, KeptPagesOfTwoFilesAreToldApart)
+{
+    const dba inOne = Create(10, 1);
+    dba inZero = 0;
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpCreateRecord(0, inOne, 10, &inZero, &bytes)) << _db_error;
+    std::memset(bytes, 7, 10);
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_EQ(DbaPage(inZero), DbaPage(inOne));
+    for (int i = 0; i < 3; ++i) {
+        uint16_t length = 0;
+        ASSERT_TRUE(DbpFixRecord(0, inZero, &bytes, &length)) << _db_error;
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), std::vector<uint8_t>(10, 7));
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        EXPECT_EQ(Read(inOne), std::vector<uint8_t>(10, 1));
+    }
+    EXPECT_TRUE(DbpDeleteRecord(0, inZero)) << _db_error;
+}
+
 // A free-space update on the space map page the cache keeps, already
 // changed, is made there without a fix of its own: it is in the map at
 // once and reaches the file at the next flush, also after earlier flushes.
