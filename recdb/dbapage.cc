@@ -106,7 +106,11 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta, bool root)
 {
     const uint32_t pageNumber = DbaPage(address);
     const uint32_t m = DbDataPageMap(pageNumber);
-    uint8_t* map = DbpGetMapPage(file, m, MM_FIX | MM_CHANGED);
+    // Most updates find the space map page kept and already changed.
+    uint8_t* map = DbpChangeKeptMapPage(file, m);
+    const bool kept = map != nullptr;
+    if (!kept)
+        map = DbpGetMapPage(file, m, MM_FIX | MM_CHANGED);
     if (map == nullptr)
         return DbFail(kDbErrPageAccess);
     const uint32_t e = DbDataPageEntry(pageNumber);
@@ -144,6 +148,7 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta, bool root)
             ok = DbpReleaseHeaderPage(header, release);
         }
     }
-    ok = DbpReleaseMapPage(map, MM_RELEASE_KEEP) && ok;
+    if (!kept)
+        ok = DbpReleaseMapPage(map, MM_RELEASE_KEEP) && ok;
     return ok ? true : DbFail(kDbErrPageAccess);
 }

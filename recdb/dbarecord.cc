@@ -33,7 +33,7 @@ bool FixRecord(uint16_t file, dba address, uint16_t bits, uint8_t** record, uint
 // exclusive, and held by nobody else.
 uint8_t* FetchForMove(uint16_t file, dba address)
 {
-    DbpLetGoDataPage();
+    DbpLetGoDataPageAt(file, DbDataPagePhysical(DbaPage(address)));
     uint8_t* page = DbpGetPage(file, address, kUpdateExclusive);
     if (page == nullptr)
         return nullptr;
@@ -174,7 +174,8 @@ bool DbpResizeFixedRecord(uint16_t file, dba address, uint16_t size, uint32_t ho
         return DbFail(kDbErrPageHeld);
     DB_DATA_FILE* owner = nullptr;
     uint32_t physical = 0;
-    if (_db_current == nullptr || MmGetPageOwner(page, &owner, &physical) == nullptr ||
+    if (_db_current == nullptr ||
+        (!DbpKeptPageOwner(page, &owner, &physical) && MmGetPageOwner(page, &owner, &physical) == nullptr) ||
         owner != _db_current->File(file) ||
         physical != DbDataPagePhysical(DbaPage(address)))
         return DbFail(kDbErrBadSlot);

@@ -49,6 +49,8 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
 Take TakePage(uint16_t file, uint32_t number, uint16_t free, uint16_t size, uint32_t records, uint8_t** page,
               uint16_t* overhead)
 {
+    // A page held for record access must not look held by another.
+    DbpLetGoDataPageAt(file, DbDataPagePhysical(number));
     uint8_t* candidate = MmGetPage(_db_current->File(file), DbDataPagePhysical(number), 1, kTakeNewPage);
     if (candidate == nullptr)
         return Take::kFailed;
@@ -160,8 +162,6 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
         _db_error = kDbErrBadSlotOrSize;
         return nullptr;
     }
-    // The page held for record access must not look held by another.
-    DbpLetGoDataPage();
     const uint16_t needed =
         size <= kDbMaxRecord || records > 1 ? static_cast<uint16_t>(size + 2 * records) : kDbWholePageRequest;
     if (DbaPage(hint) != 0 && size != kDbWholePageRequest) {

@@ -5,6 +5,7 @@
 // length and the bytes, and a string is followed by its terminating zero,
 // which the length does not count. In a key image a variable component is
 // a length byte and the bytes, a string's zero included in both.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -131,37 +132,35 @@ uint16_t DbiCrtFieldKey(uint16_t key, const uint8_t* image, uint16_t imageSize, 
 
 uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint16_t size, uint16_t mode)
 {
-    // One request (2.7 KB), one description and one buffer each for the
-    // values and the image serve every key built from a stored record,
-    // instead of a request zeroed and three buffers allocated each time:
-    // the engine runs on one thread, and reading the fields builds no key.
+    // One description and one buffer each for the values and the image
+    // serve every key built from a stored record, instead of allocating them
+    // each time: the engine runs on one thread, and reading the fields
+    // builds no key.
     static IDX_KEY_DESC desc;
     static std::vector<uint8_t> values;
     static IdxEntry image;
     _db_error = 0;
     if (!IdxDescribeKey(key, &desc))
         return 0;
-    if (desc.m_components.size() > kDbrMaxEntries)
+    const size_t count = desc.m_components.size();
+    if (count > kDbrMaxEntries)
         return DbiResult(kDbErrTooManyFields), 0;
-    static DBR_LRB request;
-    request.SetCount(static_cast<uint16_t>(desc.m_components.size()));
+    uint16_t fields[kDbrMaxEntries];
+    uint32_t offsets[kDbrMaxEntries];
     uint32_t room = 0;
-    for (size_t i = 0; i < desc.m_components.size(); ++i) {
-        DBR_LRB_ENTRY& entry = request.m_entries[i];
-        entry = DBR_LRB_ENTRY();
-        entry.SetType(type);
-        entry.SetDba(address);
-        entry.SetField(desc.m_components[i].m_field);
+    for (size_t i = 0; i < count; ++i) {
+        fields[i] = desc.m_components[i].m_field;
         room += desc.m_components[i].m_length + 3u;
     }
     values.assign(std::min<uint32_t>(room, kDbrMaxRequest), 0);
-    DbrReadFields(&request, 0, static_cast<uint16_t>(values.size()), values.data());
-    if (_db_error != 0)
+    // A key of no fields reads nothing of the record.
+    if (count != 0 && !DbrReadStoredFields(type, address, fields, static_cast<uint32_t>(count), values.data(),
+                             static_cast<uint32_t>(values.size()), offsets))
         return DbiResult(_db_error == kDbErrWrongType ? 420 : _db_error), 0;
     image.assign(kIdxKeyDbaSize, 0);
     LeStore32(image.data(), address);
-    for (size_t i = 0; i < desc.m_components.size(); ++i) {
-        const uint32_t offset = request.m_entries[i].BufferOffset();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t offset = offsets[i];
         if (offset > values.size())
             return DbiResult(kDbErrStoredRecord), 0;
         uint32_t consumed = 0;

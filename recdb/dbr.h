@@ -31,6 +31,13 @@ uint16_t DbrReadRecord(uint16_t type, dba address, uint16_t flags, uint16_t size
 // Reads the fields the request names, in processing order; each entry's
 // buffer offset tells where its value lies. Result as for DbrReadRecord.
 uint16_t DbrReadFields(DBR_LRB* request, uint16_t flags, uint16_t size, void* buffer);
+// Reads fields `fields[0..count)` of the record (data or link fields, in
+// any order) into buffer, each in the caller's form without transfer
+// flags, field i's value at offsets[i]: the stored values a key is built
+// from. Parts on the root's page are read under the root's fix. False with
+// the codes of DbrReadFields (108 when size is too small).
+bool DbrReadStoredFields(uint16_t type, dba address, const uint16_t* fields, uint32_t count, uint8_t* buffer,
+                         uint32_t size, uint32_t* offsets);
 // Writes all data fields from the buffer, in field order.
 void DbrWriteRecord(uint16_t type, dba address, uint16_t flags, const uint8_t* buffer);
 // Writes the fields the request names; their values lie in the buffer

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbopencorrupt.h"
 #include "recdb/dbr.h"
@@ -83,6 +84,24 @@ bool ReadAll(DBR_PARTS* parts, const DBW_RECORD& record, ClReadBuffer* buffer, u
     return true;
 }
 
+// Copies link field `field` from the link area at the start of the length
+// part to the cursor's buffer and advances the buffer offset past it.
+bool CopyLinkOut(const DBW_FIELD& field, const DBR_PART& lengths, DBR_CURSOR* cursor)
+{
+    const uint32_t at = field.OffsetOrAnchor();
+    const uint32_t length = field.MaxLength();
+    if (at + length > cursor->m_record.LinkAreaSize() || at + length > lengths.m_length)
+        return DB_CORRUPT(kDbErrStoredRecord);
+    if (cursor->m_bufferOffset + length > cursor->m_bufferSize) {
+        _db_error = kDbErrBufferSmall;
+        return false;
+    }
+    if (length != 0)
+        std::memcpy(cursor->m_buffer + cursor->m_bufferOffset, lengths.m_bytes + at, length);
+    cursor->m_bufferOffset += length;
+    return true;
+}
+
 // Steps 3-6 of a field read.
 bool ReadChosen(DBR_LRB* request, uint16_t first, DBR_PARTS* parts, const DBW_RECORD& record, ClReadBuffer* buffer,
                 uint32_t* total)
@@ -132,13 +151,8 @@ bool ReadChosen(DBR_LRB* request, uint16_t first, DBR_PARTS* parts, const DBW_RE
         if (!DbwField(record.FirstField() + n, &field))
             return false;
         if (n >= record.DataFieldCount()) {
-            const uint32_t at = field.OffsetOrAnchor();
-            const uint32_t length = field.MaxLength();
-            if (at + length > record.LinkAreaSize() || at + length > lengths.m_length)
-                return DB_CORRUPT(kDbErrStoredRecord);
-            if (length != 0)
-                std::memcpy(cursor.m_buffer + cursor.m_bufferOffset, lengths.m_bytes + at, length);
-            cursor.m_bufferOffset += length;
+            if (!CopyLinkOut(field, lengths, &cursor))
+                return false;
             continue;
         }
         cursor.m_field = field;
@@ -198,4 +212,58 @@ uint16_t DbrReadFields(DBR_LRB* request, uint16_t flags, uint16_t size, void* bu
     out.Finish();
     DbrReleaseParts(&parts);
     return Clamp(total);
+}
+
+namespace {
+
+bool CopyFields(const uint16_t* fields, uint32_t count, DBR_CURSOR* cursor, uint32_t* offsets)
+{
+    const DBW_RECORD& record = cursor->m_record;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t n = fields[i];
+        if (n >= record.FieldCount()) {
+            _db_error = kDbErrNoSuchField;
+            return false;
+        }
+        offsets[i] = cursor->m_bufferOffset;
+        if (n >= record.DataFieldCount()) {
+            DBW_FIELD field;
+            if (!DbwField(record.FirstField() + n, &field) || !CopyLinkOut(field, cursor->m_parts->Length(), cursor))
+                return false;
+            continue;
+        }
+        cursor->m_flags = 0;
+        if (!DbrSeekField(cursor, n) || !DbrCopyFieldOut(cursor))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DbrReadStoredFields(uint16_t type, dba address, const uint16_t* fields, uint32_t count, uint8_t* buffer,
+                         uint32_t size, uint32_t* offsets)
+{
+    _db_error = kDbOk;
+    DBW_RECORD record;
+    DBR_PARTS parts;
+    uint8_t* root = nullptr;
+    if (!DbwRecord(type, &record) || !DbrFixRoot(type, address, record.DataFile(), &parts, &root))
+        return false;
+    // As a field read: the data part only when a data field is asked.
+    uint16_t which = kDbrLengthPart;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (fields[i] < record.DataFieldCount())
+            which = kDbrBothParts;
+    }
+    uint16_t fixed = 0;
+    if (DbrReachParts(address, root, which, &parts, &fixed)) {
+        DBR_CURSOR cursor;
+        cursor.Start(record, &parts);
+        cursor.m_buffer = buffer;
+        cursor.m_bufferSize = size;
+        CopyFields(fields, count, &cursor, offsets);
+    }
+    DbrReleaseReached(&parts, fixed, root);
+    return _db_error == kDbOk;
 }

@@ -18,52 +18,67 @@ bool FixLinkArea(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* part
     return parts->Length().m_length >= record->LinkAreaSize() || DB_CORRUPT(kDbErrStoredRecord);
 }
 
-// Locates the record, fixes its length part in mode and finds link field
-// `field` there: where it starts and how long it is.
-bool LocateLink(uint16_t type, dba address, uint16_t field, uint16_t mode, DBR_PARTS* parts, uint32_t* at,
-                uint32_t* length)
-{
-    DBW_RECORD record;
-    if (!DbrLocateRecord(type, address, &record, parts) || !DbrFixParts(parts, kDbrLengthPart, mode))
-        return false;
-    if (field < record.DataFieldCount() || field >= record.FieldCount()) {
-        _db_error = kDbErrNoSuchField;
-        return false;
+// The record's length part, reached under its root's fix, and where link
+// field `field` lies in it. The caller gives back both with Release().
+struct LinkPlace {
+    DBR_PARTS m_parts;
+    uint8_t* m_root = nullptr;
+    uint16_t m_fixed = 0;
+    uint32_t m_at = 0;
+    uint32_t m_length = 0;
+
+    bool Locate(uint16_t type, dba address, uint16_t field)
+    {
+        DBW_RECORD record;
+        if (!DbwRecord(type, &record) || !DbrFixRoot(type, address, record.DataFile(), &m_parts, &m_root) ||
+            !DbrReachParts(address, m_root, kDbrLengthPart, &m_parts, &m_fixed))
+            return false;
+        if (field < record.DataFieldCount() || field >= record.FieldCount()) {
+            _db_error = kDbErrNoSuchField;
+            return false;
+        }
+        DBW_FIELD link;
+        if (!DbwField(record.FirstField() + field, &link))
+            return false;
+        m_at = link.OffsetOrAnchor();
+        m_length = link.MaxLength();
+        const uint32_t end = m_at + m_length;
+        return (end <= record.LinkAreaSize() && end <= m_parts.Length().m_length) || DB_CORRUPT(kDbErrStoredRecord);
     }
-    DBW_FIELD link;
-    if (!DbwField(record.FirstField() + field, &link))
-        return false;
-    *at = link.OffsetOrAnchor();
-    *length = link.MaxLength();
-    const uint32_t end = *at + *length;
-    return (end <= record.LinkAreaSize() && end <= parts->Length().m_length) || DB_CORRUPT(kDbErrStoredRecord);
-}
+    bool ForUpdate() { return DbrReachedForUpdate(&m_parts, kDbrLengthPart, m_fixed, m_root); }
+    uint8_t* Bytes() { return m_parts.Length().m_bytes + m_at; }
+    void Release()
+    {
+        if (m_root != nullptr)
+            DbrReleaseReached(&m_parts, m_fixed, m_root);
+        else
+            DbrReleaseParts(&m_parts);
+    }
+};
 
 }  // namespace
 
 uint16_t DbrReadLink(uint16_t type, dba address, uint16_t field, uint16_t size, uint8_t* buffer)
 {
     _db_error = kDbOk;
-    DBR_PARTS parts;
-    uint32_t at = 0, length = 0;
-    if (LocateLink(type, address, field, kDbrFixRead, &parts, &at, &length)) {
-        if (length > size)
+    LinkPlace place;
+    if (place.Locate(type, address, field)) {
+        if (place.m_length > size)
             _db_error = kDbErrBufferSmall;
-        else if (length != 0)
-            std::memcpy(buffer, parts.Length().m_bytes + at, length);
+        else if (place.m_length != 0)
+            std::memcpy(buffer, place.Bytes(), place.m_length);
     }
-    DbrReleaseParts(&parts);
-    return _db_error == kDbOk ? static_cast<uint16_t>(length) : 0;
+    place.Release();
+    return _db_error == kDbOk ? static_cast<uint16_t>(place.m_length) : 0;
 }
 
 void DbrWriteLink(uint16_t type, dba address, uint16_t field, const uint8_t* buffer)
 {
     _db_error = kDbOk;
-    DBR_PARTS parts;
-    uint32_t at = 0, length = 0;
-    if (LocateLink(type, address, field, kDbrFixUpdate, &parts, &at, &length) && length != 0)
-        std::memcpy(parts.Length().m_bytes + at, buffer, length);
-    DbrReleaseParts(&parts);
+    LinkPlace place;
+    if (place.Locate(type, address, field) && place.ForUpdate() && place.m_length != 0)
+        std::memcpy(place.Bytes(), buffer, place.m_length);
+    place.Release();
 }
 
 bool DbrWriteNullLink(uint16_t type, dba address, uint16_t field, uint16_t size, const uint8_t* buffer,
@@ -71,19 +86,18 @@ bool DbrWriteNullLink(uint16_t type, dba address, uint16_t field, uint16_t size,
 {
     _db_error = kDbOk;
     *written = false;
-    DBR_PARTS parts;
-    uint32_t at = 0, length = 0;
-    if (LocateLink(type, address, field, kDbrFixRead, &parts, &at, &length)) {
-        const uint8_t* stored = parts.Length().m_bytes + at;
-        if (length > size)
+    LinkPlace place;
+    if (place.Locate(type, address, field)) {
+        const uint8_t* stored = place.Bytes();
+        if (place.m_length > size)
             _db_error = kDbErrBufferSmall;
-        else if (std::all_of(stored, stored + length, [](uint8_t byte) { return byte == 0; }) &&
-                 DbrFixParts(&parts, kDbrLengthPart, kDbrFixUpdate)) {
-            std::memcpy(parts.Length().m_bytes + at, buffer, length);
+        else if (std::all_of(stored, stored + place.m_length, [](uint8_t byte) { return byte == 0; }) &&
+                 place.ForUpdate()) {
+            std::memcpy(place.Bytes(), buffer, place.m_length);
             *written = true;
         }
     }
-    DbrReleaseParts(&parts);
+    place.Release();
     return _db_error == kDbOk;
 }
 

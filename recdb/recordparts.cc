@@ -77,12 +77,13 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
 
 }  // namespace
 
-bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
+bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
 {
     _db_error = 0;
-    uint8_t* root = nullptr;
+    *root = nullptr;
+    uint8_t* bytes = nullptr;
     uint16_t length = 0;
-    if (!DbpFixRecord(file, address, &root, &length)) {
+    if (!DbpFixRecord(file, address, &bytes, &length)) {
         if (_db_error == kDbErrBadPage || _db_error == kDbErrBadSlot)
             _db_error = kDbErrWrongType;
         return false;
@@ -90,19 +91,62 @@ bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
     uint16_t error = kDbOk;
     if (length != kDbrRootSize)
         error = kDbErrStoredRecord;
-    else if (DbrRootType(root) != type)
+    else if (DbrRootType(bytes) != type)
         error = kDbErrWrongType;
     else {
         parts->m_file = file;
         parts->m_reserved = 0;
-        parts->Length() = DBR_PART{DbrRootLengthPart(root)};
-        parts->Data() = DBR_PART{DbrRootDataPart(root)};
+        parts->Length() = DBR_PART{DbrRootLengthPart(bytes)};
+        parts->Data() = DBR_PART{DbrRootDataPart(bytes)};
+        *root = bytes;
+        return true;
     }
-    if (!DbpReleaseRecord(root))
+    if (!DbpReleaseRecord(bytes))
         return false;
     if (error == kDbErrStoredRecord)
         return DB_CORRUPT(error);
-    return error == kDbOk || DbFail(error);
+    return DbFail(error);
+}
+
+bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
+{
+    uint8_t* root = nullptr;
+    return DbrFixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
+}
+
+bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed)
+{
+    *fixed = 0;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if ((which & (1u << i)) == 0)
+            continue;
+        DBR_PART& part = parts->m_part[i];
+        if (part.m_dba != 0 && DbaPage(part.m_dba) == DbaPage(address) && DbaSlot(part.m_dba) != 0) {
+            if (!DbpLocateSlot(part.m_dba, DbpPageOfRecord(root), &part.m_bytes, &part.m_length))
+                return false;
+        } else {
+            *fixed = static_cast<uint16_t>(*fixed | (1u << i));
+        }
+    }
+    return DbrFixParts(parts, *fixed, kDbrFixRead);
+}
+
+bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root)
+{
+    // A part reached on the root's page changes that page: the root's fix
+    // marks it, as the part's own fix would have.
+    if ((which & ~fixed) != 0 && !DbpMarkRecordChanged(root))
+        return false;
+    return DbrFixParts(parts, static_cast<uint16_t>(which & fixed), kDbrFixUpdate);
+}
+
+void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root)
+{
+    const uint16_t error = _db_error;
+    bool released = DbrFixParts(parts, fixed, kDbrRelease);
+    released = DbpReleaseRecord(root) && released;
+    if (error != kDbOk || released)
+        _db_error = error;
 }
 
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)

@@ -45,6 +45,22 @@ struct DBR_PARTS {
 // 104 when the root is not 10 bytes long; other page errors as they are.
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts);
 
+// DbrLocateRoot that keeps the root fixed: *root is its bytes, released
+// by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
+bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root);
+
+// Reaches the chosen parts of the record `address` whose root DbrFixRoot
+// fixed at `root`: a part on the root's page is located there, under the
+// root's fix (a new record's parts are made beside its root), and another
+// is fixed for reading. *fixed says which parts were fixed. No part may be
+// resized or moved while reached: the root's fix is not counted as its own.
+bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed);
+// Makes the chosen reached parts writable in place (their page marked
+// changed).
+bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root);
+// Releases the fixed parts and the root, keeping the error set before.
+void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root);
+
 // Fixes or releases the chosen parts. A part whose address is 0 is never
 // fixed: it has length 0. Stops at the first page error.
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode);

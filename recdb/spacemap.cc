@@ -1,5 +1,7 @@
 #include "recdb/spacemap.h"
 
+#include <algorithm>
+
 #include "recdb/dba.h"
 #include "recdb/dbopen.h"
 #include "recdb/pagecache.h"
@@ -14,12 +16,46 @@ struct MapCacheEntry {
     uint8_t* m_page = nullptr;  // null: the entry is empty
     int m_uses = 0;
     int m_changes = 0;
+    uint32_t m_lastUse = 0;  // data entries: when a fix last reached it
 };
 
+// The most slotted data pages held for record access: a record's page, the
+// index's root and the leaf an insertion goes into.
+constexpr uint32_t kDataEntries = 3;
+
 bool g_on = false;
-MapCacheEntry g_map;     // the last space map page
-MapCacheEntry g_header;  // the last file header page
-MapCacheEntry g_data;    // the last slotted data page fixed for record access
+MapCacheEntry g_map;                 // the last space map page
+MapCacheEntry g_header;              // the last file header page
+MapCacheEntry g_data[kDataEntries];  // slotted data pages fixed for record access
+uint32_t g_dataInUse = 1;            // how many of them this cache size allows
+uint32_t g_useClock = 0;
+// The entry a fix reached last: record access fixes one page many times in
+// a row, so it is looked at first.
+MapCacheEntry* g_lastData = &g_data[0];
+
+// The data entry holding page (not null), or null. Entries past the ones
+// in use stay empty, so every entry is looked at: a fixed count the
+// compiler unrolls.
+MapCacheEntry* DataEntryOf(const uint8_t* page)
+{
+    if (g_lastData->m_page == page)
+        return g_lastData;
+    for (MapCacheEntry& entry : g_data) {
+        if (entry.m_page == page)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The data entry holding page `physical` of file, or null.
+MapCacheEntry* DataEntryAt(const DB_DATA_FILE* file, uint32_t physical)
+{
+    for (MapCacheEntry& entry : g_data) {
+        if (entry.m_page && entry.m_physical == physical && entry.m_file == file)
+            return &entry;
+    }
+    return nullptr;
+}
 
 void Forget(MapCacheEntry* cached)
 {
@@ -125,13 +161,13 @@ void Drop(MapCacheEntry* cached)
     Forget(cached);
 }
 
-// Ends the data entry's hold; its callers' private fixes become fixes of
+// Ends a data entry's hold; its callers' private fixes become fixes of
 // the page cache, so each later release finds its own (rule 6).
-void DropData()
+void DropData(MapCacheEntry* entry)
 {
-    for (int i = 1; i < g_data.m_uses; ++i)
-        MmHeldPage(g_data.m_page, 1, MM_FIX);
-    Drop(&g_data);
+    for (int i = 1; i < entry->m_uses; ++i)
+        MmHeldPage(entry->m_page, 1, MM_FIX);
+    Drop(entry);
 }
 
 DB_DATA_FILE* CurrentFile(uint16_t file)
@@ -170,6 +206,15 @@ bool DbpReleaseHeaderPage(uint8_t* page, uint16_t bits)
     return ReleaseCached(&g_header, page, bits);
 }
 
+uint8_t* DbpChangeKeptMapPage(uint16_t file, uint32_t map)
+{
+    if (!g_on || g_map.m_page == nullptr || g_map.m_changes == 0 || map >= kDbMapPages || _db_current == nullptr ||
+        g_map.m_file != _db_current->File(file) || g_map.m_physical != DbMapPagePhysical(map))
+        return nullptr;
+    ++g_map.m_changes;
+    return g_map.m_page;
+}
+
 bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
 {
     // A fix and a release of the cached page cancel out (rule 2).
@@ -188,74 +233,130 @@ bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
 bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, uint8_t** page)
 {
     *page = nullptr;
-    // Another page leaves the held one in place: record access goes back
-    // to its record between the index pages it visits.
-    if (!g_on || g_data.m_page == nullptr || g_data.m_file != file || g_data.m_physical != physical)
+    MapCacheEntry* entry = g_on ? DataEntryAt(file, physical) : nullptr;
+    if (entry == nullptr)
         return false;
     _db_error = 0;
-    if (!CountPrivately(&g_data, bits))
+    entry->m_lastUse = ++g_useClock;
+    g_lastData = entry;
+    if (!CountPrivately(entry, bits))
         _db_error = kDbErrPageAccess;
     else
-        *page = g_data.m_page;
+        *page = entry->m_page;
     return true;
 }
 
 uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits)
 {
-    // Most fixes that miss the entry are told by the page number alone.
     const uint32_t pageNumber = DbaPage(address);
-    if (!g_on || g_data.m_page == nullptr || pageNumber == 0 || g_data.m_physical != DbDataPagePhysical(pageNumber))
+    if (!g_on || pageNumber == 0 || _db_current == nullptr)
         return nullptr;
+    const uint32_t physical = DbDataPagePhysical(pageNumber);
+    const DB_DATA_FILE* dataFile = _db_current->File(file);
+    MapCacheEntry* entry = g_lastData;
+    if (entry->m_page == nullptr || entry->m_physical != physical || entry->m_file != dataFile) {
+        entry = DataEntryAt(dataFile, physical);
+        if (entry == nullptr)
+            return nullptr;
+    }
     // A changed fix of a page the entry has not marked changed yet must
     // mark it in the page cache: that goes the general way.
     const bool changed = bits == (MM_FIX | MM_CHANGED);
-    if (bits != MM_FIX && !(changed && g_data.m_changes > 0))
+    if (bits != MM_FIX && !(changed && entry->m_changes > 0))
         return nullptr;
-    if (g_map.m_page == nullptr || _db_current == nullptr || DbaSlot(address) == 0)
+    if (g_map.m_page == nullptr || DbaSlot(address) == 0)
         return nullptr;
-    const DB_DATA_FILE* dataFile = _db_current->File(file);
-    if (g_data.m_file != dataFile || g_map.m_file != dataFile ||
+    if (g_map.m_file != dataFile ||
         g_map.m_physical != DbMapPagePhysical(DbDataPageMap(pageNumber)) ||
         !DbMapEntrySuits(DbMapWord(g_map.m_page, DbDataPageEntry(pageNumber)), DbaSlot(address)))
         return nullptr;
     _db_error = 0;
-    ++g_data.m_uses;
+    entry->m_lastUse = ++g_useClock;
+    g_lastData = entry;
+    ++entry->m_uses;
     if (changed)
-        ++g_data.m_changes;
-    return g_data.m_page;
+        ++entry->m_changes;
+    return entry->m_page;
 }
 
 void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint16_t bits)
 {
-    if (!g_on || g_data.m_page)
+    if (!g_on)
+        return;
+    // An empty entry, else the one a fix reached least lately among those
+    // no caller holds (rule 7).
+    MapCacheEntry* entry = nullptr;
+    for (uint32_t i = 0; i < g_dataInUse; ++i) {
+        MapCacheEntry& candidate = g_data[i];
+        if (candidate.m_page == page)
+            return;
+        if (candidate.m_page == nullptr) {
+            entry = &candidate;
+            break;
+        }
+        if (candidate.m_uses == 0 && (entry == nullptr || candidate.m_lastUse < entry->m_lastUse))
+            entry = &candidate;
+    }
+    if (entry == nullptr)
         return;
     int16_t fixes = 0, changes = 0;
     uint8_t state = 0;
     if (MmGetPageState(page, &state, &fixes, &changes) == nullptr || fixes != 1)
         return;
-    g_data.m_file = file;
-    g_data.m_physical = physical;
-    g_data.m_page = page;
-    g_data.m_uses = 1;
-    g_data.m_changes = (bits & MM_CHANGED) ? 1 : 0;
+    if (entry->m_page)
+        Drop(entry);
+    entry->m_file = file;
+    entry->m_physical = physical;
+    entry->m_page = page;
+    entry->m_uses = 1;
+    entry->m_changes = (bits & MM_CHANGED) ? 1 : 0;
+    entry->m_lastUse = ++g_useClock;
+    g_lastData = entry;
 }
 
 bool DbpReleaseDataPage(uint8_t* page, uint16_t bits)
 {
-    // A plain release of the kept page, most releases of record access,
-    // only counts privately.
-    if (g_on && page == g_data.m_page && bits == MM_RELEASE_KEEP) {
-        if (g_data.m_uses > 0)
-            --g_data.m_uses;
+    MapCacheEntry* entry = g_on && page ? DataEntryOf(page) : nullptr;
+    if (entry == nullptr) {
+        if (MmHeldPage(page, 1, bits) == nullptr) {
+            _db_error = kDbErrPageAccess;
+            return false;
+        }
         return true;
     }
-    return ReleaseCached(&g_data, page, bits);
+    // A plain release of a kept page, most releases of record access, only
+    // counts privately.
+    if (bits == MM_RELEASE_KEEP) {
+        if (entry->m_uses > 0)
+            --entry->m_uses;
+        return true;
+    }
+    return ReleaseCached(entry, page, bits);
 }
 
 void DbpLetGoDataPage()
 {
-    if (g_data.m_page && g_data.m_uses == 0)
-        Drop(&g_data);
+    for (MapCacheEntry& entry : g_data) {
+        if (entry.m_page && entry.m_uses == 0)
+            Drop(&entry);
+    }
+}
+
+void DbpLetGoDataPageAt(uint16_t file, uint32_t physical)
+{
+    MapCacheEntry* entry = g_on && _db_current ? DataEntryAt(_db_current->File(file), physical) : nullptr;
+    if (entry && entry->m_uses == 0)
+        Drop(entry);
+}
+
+bool DbpKeptPageOwner(const uint8_t* page, DB_DATA_FILE** file, uint32_t* physical)
+{
+    const MapCacheEntry* entry = g_on && page ? DataEntryOf(page) : nullptr;
+    if (entry == nullptr)
+        return false;
+    *file = entry->m_file;
+    *physical = entry->m_physical;
+    return true;
 }
 
 bool DbpOnlyHolder(uint8_t* page, uint32_t holds)
@@ -264,8 +365,8 @@ bool DbpOnlyHolder(uint8_t* page, uint32_t holds)
     uint8_t state = 0;
     if (MmGetPageState(page, &state, &fixes, &changes) == nullptr)
         return false;
-    if (g_on && page == g_data.m_page)
-        return fixes == 1 && g_data.m_uses == static_cast<int>(holds);
+    if (const MapCacheEntry* entry = g_on && page ? DataEntryOf(page) : nullptr)
+        return fixes == 1 && entry->m_uses == static_cast<int>(holds);
     return fixes == static_cast<int>(holds);
 }
 
@@ -274,11 +375,18 @@ void DbpDropMapCache()
     DbpForgetMapBounds();
     Drop(&g_map);
     Drop(&g_header);
-    DropData();
+    for (MapCacheEntry& entry : g_data)
+        DropData(&entry);
     g_on = false;
 }
 
-void DbpMapCacheOn() { g_on = true; }
+void DbpMapCacheOn()
+{
+    g_on = true;
+    // Each held page stays fixed between calls: a small cache keeps room
+    // for the pages an operation fixes itself (one held page per eight).
+    g_dataInUse = std::clamp<uint32_t>(MmGetCacheSize() / 8, 1, kDataEntries);
+}
 
 bool DbpTestMapCacheOn() { return g_on; }
 

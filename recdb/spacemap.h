@@ -1,8 +1,8 @@
-// The map-page cache: three process-wide entries that keep the last space
-// map page, the last file header page and the last slotted data page
-// fetched for record access fixed in the page cache between calls, so
-// record access does not fetch them anew for every address check, every
-// search for room and every part of a record.
+// The map-page cache: process-wide entries that keep the last space map
+// page, the last file header page and the slotted data pages fetched last
+// for record access fixed in the page cache between calls, so record access
+// does not fetch them anew for every address check, every search for room,
+// every part of a record and every index node it visits again.
 //
 // Rules (for each entry):
 //  1. While the entry holds a page, the page cache counts exactly one fix
@@ -19,16 +19,22 @@
 //     page cache directly, gives it back) and switches the cache off; while
 //     off, every request goes to the page cache. Database open switches it
 //     on; close and undo drop it before any page of a file leaves the cache.
-// The data-page entry differs:
-//  5. It takes a page only when no other holder has it fixed, and only
-//     plain fixes (with or without a changed mark) reach it; a fix of
-//     another page leaves the held one in place (unlike rule 3). Requests that
-//     need a page nobody else holds (a search for room, a record moved,
-//     resized or deleted) and a flush first give the page back when no
-//     caller holds it (DbpLetGoDataPage): they see the fix counts and write
-//     the pages they would see and write without the entry.
-//  6. When it is dropped while callers hold the page, each caller's fix
+// The data-page entries (up to three: a record's page, an index's root and
+// the leaf an insertion goes into) differ:
+//  5. An entry takes a page only when no other holder has it fixed, and
+//     only plain fixes (with or without a changed mark) reach it. Requests
+//     that need a page nobody else holds (a page chosen for new records, a
+//     record moved, resized or deleted) first give that page back when no
+//     caller holds it (DbpLetGoDataPageAt), and a flush gives back every
+//     such page (DbpLetGoDataPage): they see the fix counts and write the
+//     pages they would see and write without the entries.
+//  6. When one is dropped while callers hold the page, each caller's fix
 //     becomes a fix of the page cache, so their releases there balance.
+//  7. A page offered while no entry is empty replaces the page a fix
+//     reached least lately among those no caller holds (it goes back to the
+//     page cache). A cache of fewer than 24 pages gets one entry per eight
+//     pages, so that the pages held between calls leave room for the ones an
+//     operation fixes itself.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +45,13 @@
 uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits);
 // Releases (or marks) a space map page got from DbpGetMapPage. False with 1.
 bool DbpReleaseMapPage(uint8_t* page, uint16_t bits);
+// The cached space map page m of file when the cache holds it already
+// marked changed: a change the caller makes and ends before its next call
+// of the page layer needs no fix of its own there (the page stays fixed by
+// the cache, rule 1), and is counted as a fix and a release with
+// MM_CHANGED would count it. Null otherwise: the caller asks
+// DbpGetMapPage.
+uint8_t* DbpChangeKeptMapPage(uint16_t file, uint32_t map);
 // Entry e of space map page m, read as a fix and release of the page
 // would read it; a read of the cached page touches no count. False with 4
 // or 1 as DbpGetMapPage.
@@ -51,7 +64,7 @@ void DbpDropMapCache();
 void DbpMapCacheOn();
 
 class DB_DATA_FILE;
-// The data-page entry (rules 5 and 6). True when the entry answered a plain
+// The data-page entries (rules 5 to 7). True when an entry answered a plain
 // fix of page `physical` of file: *page is its buffer, or null with 1 when
 // the page cache refused the changed mark. False when the caller must ask
 // the page cache.
@@ -63,14 +76,20 @@ bool DbpFixHeldDataPage(DB_DATA_FILE* file, uint32_t physical, uint16_t bits, ui
 // nothing done, when any of that does not hold.
 uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits);
 // Offers a slotted data page the caller just fixed (plain bits, checked
-// sound) to the empty entry, which keeps it when nobody else holds it.
+// sound) to the entries, which keep it when nobody else holds it (rule 7).
 void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint16_t bits);
 // Releases (or marks) a data page fixed through DbpGetPage. False with 1.
 bool DbpReleaseDataPage(uint8_t* page, uint16_t bits);
-// Gives the entry's page back to the page cache when no caller holds it.
+// Gives the entries' pages back to the page cache where no caller holds
+// them; DbpLetGoDataPageAt only page `physical` of data file `file` of the
+// current database.
 void DbpLetGoDataPage();
+void DbpLetGoDataPageAt(uint16_t file, uint32_t physical);
+// The data file and physical page number of a page a data-page entry
+// holds; false when none holds it.
+bool DbpKeptPageOwner(const uint8_t* page, DB_DATA_FILE** file, uint32_t* physical);
 // Whether a data page fixed for record access has no fix besides the
-// caller's `holds`: counted by the data-page entry (whose own fix is then
+// caller's `holds`: counted by its data-page entry (whose own fix is then
 // the page cache's only one) or by the page cache.
 bool DbpOnlyHolder(uint8_t* page, uint32_t holds);
 

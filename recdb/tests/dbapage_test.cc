@@ -303,6 +303,132 @@ TEST_P(DbPage, ThePageKeptForRecordAccessIsHeldOnlyByItsCallers)
     EXPECT_EQ(Read(b), std::vector<uint8_t>(10, 2));
 }
 
+// Record access keeps up to three pages (a record's, an index's root and
+// a leaf): a fix of a fourth replaces the one reached least lately that no
+// caller holds. Each kept page still takes new records (its hint's page),
+// lets its records move and counts only its callers; a small cache keeps
+// one page; a flush leaves none fixed.
+TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
+{
+    // One record of 3,000 bytes per page.
+    std::vector<dba> records;
+    for (uint8_t i = 0; i < 4; ++i)
+        records.push_back(Create(3000, i));
+    for (uint32_t i = 0; i < 4; ++i)
+        ASSERT_EQ(DbaPage(records[i]), i + 1);
+    // The fixes on a page beside one made here: 2 when it is kept.
+    auto fixesBeside = [](dba address) {
+        uint8_t* page = DbpGetPage(kFile, address, MM_FIX);
+        uint8_t state = 0;
+        int16_t fixes = 0, changes = 0;
+        EXPECT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+        EXPECT_NE(MmHeldPage(page, 1, MM_RELEASE_KEEP), nullptr);
+        return fixes;
+    };
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_EQ(Read(records[i]).size(), 3000u);
+    EXPECT_EQ(fixesBeside(records[0]), 2);
+    EXPECT_EQ(fixesBeside(records[1]), 2);
+    EXPECT_EQ(fixesBeside(records[2]), 2);
+    // Reached again, the first page stays; the second goes for the fourth.
+    ASSERT_EQ(Read(records[0]).size(), 3000u);
+    ASSERT_EQ(Read(records[3]).size(), 3000u);
+    EXPECT_EQ(fixesBeside(records[0]), 2);
+    EXPECT_EQ(fixesBeside(records[1]), 1);
+    EXPECT_EQ(fixesBeside(records[2]), 2);
+    EXPECT_EQ(fixesBeside(records[3]), 2);
+
+    // A kept page that is not the last one reached still takes a record
+    // made near it, and its records still move.
+    const dba near = Create(500, 9, records[2]);
+    EXPECT_EQ(DbaPage(near), 3u);
+    EXPECT_EQ(DbpTestMark(kDbpMarkHeldSkipped), 0u);
+    ASSERT_EQ(Read(records[3]).size(), 3000u);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, records[0], 3100, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    EXPECT_TRUE(DbpDeleteRecord(kFile, near)) << _db_error;
+
+    // A caller's fix of a kept page refuses a move there, and counts as
+    // its only holder for a resize of its own.
+    ASSERT_EQ(Read(records[2]).size(), 3000u);
+    uint8_t* held = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kFile, records[2], &held, &length));
+    ASSERT_EQ(Read(records[3]).size(), 3000u);
+    EXPECT_TRUE(DbpOnlyHolder(DbpPageOfRecord(held), 1));
+    EXPECT_FALSE(DbpResizeRecord(kFile, records[2], 3001, &bytes));
+    EXPECT_EQ(_db_error, kDbErrPageHeld);
+    ASSERT_TRUE(DbpReleaseRecord(held));
+
+    // A flush leaves no page fixed.
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    for (const dba address : records)
+        EXPECT_EQ(fixesBeside(address), 1);
+
+    // An eight-page cache keeps one page only.
+    ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+    ASSERT_TRUE(MmSetCacheSize(8));
+    Open(kDbOpenWrite);
+    ASSERT_EQ(Read(records[0]).size(), 3100u);
+    ASSERT_EQ(Read(records[1]).size(), 3000u);
+    EXPECT_EQ(fixesBeside(records[0]), 1);
+    EXPECT_EQ(fixesBeside(records[1]), 2);
+}
+
+// Kept pages of the same number in two data files are told apart: each
+// fix gets its own file's record, whichever page was reached last.
+TEST_P(DbPage, KeptPagesOfTwoFilesAreToldApart)
+{
+    const dba inOne = Create(10, 1);
+    dba inZero = 0;
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpCreateRecord(0, inOne, 10, &inZero, &bytes)) << _db_error;
+    std::memset(bytes, 7, 10);
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_EQ(DbaPage(inZero), DbaPage(inOne));
+    for (int i = 0; i < 3; ++i) {
+        uint16_t length = 0;
+        ASSERT_TRUE(DbpFixRecord(0, inZero, &bytes, &length)) << _db_error;
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), std::vector<uint8_t>(10, 7));
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        EXPECT_EQ(Read(inOne), std::vector<uint8_t>(10, 1));
+    }
+    EXPECT_TRUE(DbpDeleteRecord(0, inZero)) << _db_error;
+}
+
+// A free-space update on the space map page the cache keeps, already
+// changed, is made there without a fix of its own: it is in the map at
+// once and reaches the file at the next flush, also after earlier flushes.
+// A page the cache does not keep, or keeps unchanged, goes the general way.
+TEST_P(DbPage, AFreeSpaceChangeOnTheKeptMapPageReachesTheFile)
+{
+    const dba a = Create(10, 1);
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    EXPECT_EQ(DbpChangeKeptMapPage(kFile, 1), nullptr);  // not the kept one
+    for (const uint16_t size : {30, 12, 200}) {
+        SCOPED_TRACE(size);
+        uint8_t* bytes = nullptr;
+        ASSERT_TRUE(DbpResizeRecord(kFile, a, size, &bytes)) << _db_error;
+        ASSERT_TRUE(DbpReleaseRecord(bytes));
+        // One record and its slot on a page with 4 bytes of overhead.
+        EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 2 - size);
+        EXPECT_NE(DbpChangeKeptMapPage(kFile, 0), nullptr);
+        ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    }
+    ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+    Open(kDbOpenWrite);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 2 - 200);
+    // Kept again but not changed yet: the update marks it changed itself.
+    EXPECT_EQ(DbpChangeKeptMapPage(kFile, 0), nullptr);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, a, 50, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    Reopen(kDbOpenWrite);
+    EXPECT_EQ(DbMapFree(MapEntry(1)), 4096 - 4 - 2 - 50);
+    EXPECT_EQ(Read(a).size(), 50u);
+}
+
 // A record its caller holds is resized without being released: in place,
 // the page's other records moved and intact, the caller's fixes kept,
 // whether record access keeps the page or the page cache alone holds it.
