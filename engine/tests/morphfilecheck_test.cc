@@ -160,10 +160,12 @@ TEST(MorphFileCheckTest, DamageFailsTheOpenOrTheStreamNeverAnswers)
         EXPECT_EQ(got.open, c.answer.open) << c.what;
         EXPECT_EQ(got.indexed, c.answer.indexed) << c.what;
         EXPECT_EQ(got.stream, c.answer.stream) << c.what;
-        if (c.answer.first)
+        if (c.answer.first) {
             EXPECT_EQ(got.first, c.answer.first) << c.what;
-        if (c.answer.second)
+        }
+        if (c.answer.second) {
             EXPECT_EQ(got.second, c.answer.second) << c.what;
+        }
     }
 }
 

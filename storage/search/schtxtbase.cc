@@ -102,7 +102,6 @@ HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
     }
     m_pFind.reset();
     m_pQuery.reset();
-    m_last.SetUndef();
     m_pQuery = std::make_unique<ClFndQueryText>();
     m_pQuery->m_strQuery = record->m_pText ? record->m_pText : "";
     m_pQuery->m_dwRefine = record->m_nRefine & 0xFFFF;
@@ -155,10 +154,8 @@ HRESULT ClSchTxtBase::GetNext(ClDocId* pos)
         hr = m_pFind->GetNext(*pos);
     } while (SUCCEEDED(hr) && !pos->IsUndef() && pos->GetArtId() == from.GetArtId() &&
              pos->GetRefineFieldId() == from.GetFieldId());
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
         Refine(pos);
-        m_last = *pos;
-    }
     return hr;
 }
 
@@ -170,10 +167,8 @@ HRESULT ClSchTxtBase::GetNextOrEqual(ClDocId* pos)
     if (!m_pFind)
         return E_FAIL;
     const HRESULT hr = m_pFind->GetNextOrEqual(*pos);
-    if (SUCCEEDED(hr)) {
+    if (SUCCEEDED(hr))
         Refine(pos);
-        m_last = *pos;
-    }
     return hr;
 }
 
@@ -195,7 +190,6 @@ HRESULT ClSchTxtBase::Reset()
 {
     if (!m_pFind)
         return E_FAIL;
-    m_last.SetUndef();
     return m_pFind->Reset();
 }
 

@@ -87,7 +87,6 @@ protected:
     const CStringArray* m_pMissing = nullptr;  // the query text's
     std::unique_ptr<ClFndQueryText> m_pQuery;
     std::unique_ptr<ClFind> m_pFind;  // steps m_pQuery's leaves
-    ClDocId m_last;
 
     BEGIN_INTERFACE_PART(SchIterator, ISchIterator)
         STDMETHOD(Dump)(LPSTR buffer, int size) override;
