@@ -67,6 +67,15 @@ ClFndLogicNode& ClFndLogicNode::operator=(const ClFndLogicNode& other)
     return *this;
 }
 
+ClFndLogicNode& ClFndLogicNode::operator=(ClFndLogicNode&& other) noexcept
+{
+    // Take other's tree first: other may be deleted with this node's tree.
+    ClFndLogicNode taken(std::move(other));
+    *this = &taken;
+    taken.DetachOperands();
+    return *this;
+}
+
 ClFndLogicNode& ClFndLogicNode::operator=(ClFndLogicNode* source)
 {
     RemoveAll(1);

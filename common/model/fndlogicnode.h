@@ -56,6 +56,9 @@ public:
 
     // Deep copy of other; assigning a node's own sub-tree is safe.
     virtual ClFndLogicNode& operator=(const ClFndLogicNode& other);
+    // Takes over other's tree as the move constructor does, without a copy;
+    // other may lie inside this node's tree.
+    ClFndLogicNode& operator=(ClFndLogicNode&& other) noexcept;
 
     virtual ClFndLogicNode operator&(const ClFndLogicNode& other) const;
     virtual ClFndLogicNode& operator&=(ClFndLogicNode* other);

@@ -135,7 +135,9 @@ bool ClFndQueryParser::Operand(Range& range, ClFndLogicNode* out, bool afterOper
     if (token.m_kind == ClFndQueryToken::WORD) {
         if (!range.wordOk)
             return Fail(FND_PARSE_SYNTAX, (kBadWord + token.m_word + "'").c_str());
-        *out = range.word;
+        // Taken over, not copied (a template's tree is an OR of every
+        // match): the range resolves its next token afresh.
+        *out = std::move(range.word);
         Consume(range);
         return true;
     }

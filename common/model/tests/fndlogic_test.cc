@@ -1,7 +1,8 @@
 // The three-valued logic tree: truth tables of and, or, "+" and not, both
 // when combining (decided results become constants, the rest operator
 // nodes) and when evaluating leaves' states; ownership of the assignment
-// forms (moved contents, taken and deleted arguments) and of a move;
+// forms (moved contents, taken and deleted arguments) and of a move, by
+// construction and by assignment;
 // flattened operand runs and counts; normalisation (Update) with object merging,
 // simplification of double negations and repeated leaves of one run, and
 // distribution of an operator (OperUp); the object list's index of keys
@@ -213,6 +214,29 @@ TEST_F(FndLogicTest, AMoveTakesTheTreeAndLeavesTheSourceEmpty)
     EXPECT_TRUE(tree.IsEmpty());
     EXPECT_EQ(tree.GetOp1(), nullptr);
     EXPECT_EQ(tree.GetOp2(), nullptr);
+}
+
+TEST_F(FndLogicTest, AMoveAssignmentTakesTheTreeAndDropsTheOldOne)
+{
+    int deaths = 0;
+    ClFndLogicNode target = a & b;
+    target |= new Tracked(&deaths, m_d);
+    ClFndLogicNode source = c | !p;
+    const std::string shape = Render(&source);
+    ClFndLogicNode* first = source.GetOp1();
+    target = std::move(source);
+    EXPECT_EQ(deaths, 1);                 // the old tree is deleted
+    EXPECT_EQ(target.GetOp1(), first);    // the same nodes, not copies
+    EXPECT_EQ(Render(&target), shape);
+    EXPECT_TRUE(source.IsEmpty());
+    EXPECT_EQ(source.GetOp1(), nullptr);
+
+    // The source may be a node of the target's own tree, deleted with it.
+    ClFndLogicNode self = (a | b) & c;
+    ClFndLogicNode* inner = self.GetOp1()->GetOp2();
+    self = std::move(*self.GetOp1());
+    EXPECT_EQ(Render(&self), "(a | b)");
+    EXPECT_EQ(self.GetOp2(), inner);
 }
 
 TEST_F(FndLogicTest, ChildrenFlattenOneOperatorRun)
