@@ -129,6 +129,16 @@ uint8_t* GetCached(MapCacheEntry* cached, DB_DATA_FILE* dataFile, uint32_t physi
     return page;
 }
 
+// Releases a page no entry keeps: the page cache counts the fix.
+bool ReleaseToPageCache(uint8_t* page, uint16_t bits)
+{
+    if (MmHeldPage(page, 1, bits) == nullptr) {
+        _db_error = kDbErrPageAccess;
+        return false;
+    }
+    return true;
+}
+
 bool ReleaseCached(MapCacheEntry* cached, uint8_t* page, uint16_t bits)
 {
     if (g_on && cached->m_page == page) {
@@ -146,11 +156,7 @@ bool ReleaseCached(MapCacheEntry* cached, uint8_t* page, uint16_t bits)
         }
         return true;
     }
-    if (MmHeldPage(page, 1, bits) == nullptr) {
-        _db_error = kDbErrPageAccess;
-        return false;
-    }
-    return true;
+    return ReleaseToPageCache(page, bits);
 }
 
 // Gives back the entry's own fix when no caller holds the page (rule 4).
@@ -317,13 +323,8 @@ void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint1
 bool DbpReleaseDataPage(uint8_t* page, uint16_t bits)
 {
     MapCacheEntry* entry = g_on && page ? DataEntryOf(page) : nullptr;
-    if (entry == nullptr) {
-        if (MmHeldPage(page, 1, bits) == nullptr) {
-            _db_error = kDbErrPageAccess;
-            return false;
-        }
-        return true;
-    }
+    if (entry == nullptr)
+        return ReleaseToPageCache(page, bits);
     // A plain release of a kept page, most releases of record access, only
     // counts privately.
     if (bits == MM_RELEASE_KEEP) {
