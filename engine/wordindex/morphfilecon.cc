@@ -5,15 +5,9 @@
 
 namespace {
 
-// (document, field) order, both unsigned, document first.
-int CompareEntry(const MORPH_CON_ENTRY& e, uint32_t document, uint32_t field)
-{
-    if (e.m_document != document)
-        return e.m_document < document ? -1 : 1;
-    if (e.m_field != field)
-        return e.m_field < field ? -1 : 1;
-    return 0;
-}
+// The stream's order, document then field, both unsigned, as one number.
+uint64_t KeyOf(uint32_t document, uint32_t field) { return uint64_t{document} << 32 | field; }
+uint64_t KeyOf(const MORPH_CON_ENTRY& e) { return KeyOf(e.m_document, e.m_field); }
 
 // A field id whose high 16 bits are 0 names the whole document.
 bool IsWholeDocument(uint32_t field) { return (field >> 16) == 0; }
@@ -60,38 +54,39 @@ bool MORPH_FILE_CON::DecodeRun(int32_t j)
 
 int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
 {
-    if (from >= m_count)
+    const uint64_t target = KeyOf(document, field);
+    // Nothing lies after the greatest position.
+    if (from >= m_count || (strict && target == UINT64_MAX))
         return m_count;
-    auto precedes = [&](const MORPH_CON_ENTRY& e) {
-        const int c = CompareEntry(e, document, field);
-        return strict ? c <= 0 : c < 0;
-    };
-    // Walks and short hops end in the decoded block they start in or in
-    // the next one, which its last element tells: a scan of entries.
+    // The entries before the answer are those below least.
+    const uint64_t least = target + (strict ? 1 : 0);
+    // Walks and short hops end in the decoded block they start in, or in
+    // the next one: a scan of entries. A walk (strict, from the entry it
+    // stands on) decodes the next block whole; a hop first asks the next
+    // block's last element whether the answer lies there.
     if (IsDecoded(from)) {
-        int32_t end = BlockEnd(from);
-        if (precedes(m_entries[end - 1])) {
-            if (end >= m_count || !Decode(BlockEnd(end) - 1))
+        const int32_t end = BlockEnd(from);
+        while (from < end && KeyOf(m_entries[from]) < least)
+            ++from;
+        if (from < end)
+            return Landed(from);
+        if (from >= m_count)
+            return m_count;
+        const bool walk = strict && KeyOf(m_entries[from - 1]) == target;
+        if (!Decode(walk ? from : BlockEnd(from) - 1) || m_damaged)
+            return m_count;
+        const int32_t last = BlockEnd(from) - 1;
+        if (KeyOf(m_entries[last]) < least) {
+            from = last + 1;
+        } else {
+            if (!Decode(from) || m_damaged)
                 return m_count;
-            const int32_t last = BlockEnd(end) - 1;
-            if (precedes(m_entries[last])) {
-                from = last + 1;
-            } else if (!Decode(end)) {
-                return m_count;
-            } else {
-                from = end;
-                end = BlockEnd(end);
-            }
+            while (KeyOf(m_entries[from]) < least)
+                ++from;
+            return Landed(from);
         }
         if (from >= m_count)
             return m_count;
-        if (from < end && !precedes(m_entries[end - 1])) {
-            while (precedes(m_entries[from]))
-                ++from;
-            m_hint = from;
-            m_item = m_entries[from].m_item;
-            return from;
-        }
     }
     int32_t answer = m_count;
     auto search = [&] {
@@ -151,9 +146,7 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
     if (answer >= m_count || !Decode(answer % kBlock > 0 && answer > from ? answer - 1 : answer) ||
         answer >= m_count)
         return m_count;
-    m_hint = answer;
-    m_item = m_entries[answer].m_item;
-    return answer;
+    return Landed(answer);
 }
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
@@ -188,7 +181,7 @@ int MORPH_FILE_CON::Step(uint32_t document, uint32_t field, int16_t mode)
         return 0;
     case 7: {
         const int32_t at = Seek(0, document, field, false);
-        if (at >= m_count || CompareEntry(m_entries[at], document, field) != 0)
+        if (at >= m_count || KeyOf(m_entries[at]) != KeyOf(document, field))
             return 1;
         m_cursor = at;
         return 0;

@@ -75,6 +75,13 @@ private:
     // with strict above it; m_count when there is none. The answer is
     // decoded.
     int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
+    // Where a seek ended, decoded: the next seek's gallop starts there.
+    int32_t Landed(int32_t j)
+    {
+        m_hint = j;
+        m_item = m_entries[j].m_item;
+        return j;
+    }
     // The current entry; null outside the entries or when it does not
     // resolve.
     const MORPH_CON_ENTRY* Current();
