@@ -152,7 +152,10 @@ int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
     if (m_damaged)
         return -1;
-    const int answer = Step(document, field, mode);
+    // The search's own steps first: next or equal, and after.
+    const int answer = mode == 8   ? FindNextOrEqual(document, field)
+                       : mode == 9 ? FindAfter(document, field)
+                                   : Step(document, field, mode);
     return m_damaged ? -1 : answer;
 }
 
@@ -186,18 +189,18 @@ int MORPH_FILE_CON::Step(uint32_t document, uint32_t field, int16_t mode)
         m_cursor = at;
         return 0;
     }
-    case 8:
-        return FindNextOrEqual(document, field);
-    case 9: {
-        const int32_t at = Seek(m_cursor < 0 ? 0 : m_cursor, document, field, true);
-        if (at >= m_count)
-            return 1;
-        m_cursor = at;
-        return 0;
-    }
     default:
         return -1;
     }
+}
+
+int MORPH_FILE_CON::FindAfter(uint32_t document, uint32_t field)
+{
+    const int32_t at = Seek(m_cursor < 0 ? 0 : m_cursor, document, field, true);
+    if (at >= m_count)
+        return 1;
+    m_cursor = at;
+    return 0;
 }
 
 // The first entry of the document at or above the field; when the document

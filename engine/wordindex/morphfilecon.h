@@ -68,9 +68,10 @@ public:
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
-    // Find's step; Find answers -1 for it once the stream met damage.
+    // Find's steps; Find answers -1 for them once the stream met damage.
     int Step(uint32_t document, uint32_t field, int16_t mode);
     int FindNextOrEqual(uint32_t document, uint32_t field);
+    int FindAfter(uint32_t document, uint32_t field);
     // The first element in [from, m_count) not below (document, field), or
     // with strict above it; m_count when there is none. The answer is
     // decoded.
