@@ -5,10 +5,6 @@
 
 namespace {
 
-// The stream's order, document then field, both unsigned, as one number.
-uint64_t KeyOf(uint32_t document, uint32_t field) { return uint64_t{document} << 32 | field; }
-uint64_t KeyOf(const MORPH_CON_ENTRY& e) { return KeyOf(e.m_document, e.m_field); }
-
 // A field id whose high 16 bits are 0 names the whole document.
 bool IsWholeDocument(uint32_t field) { return (field >> 16) == 0; }
 
@@ -52,7 +48,7 @@ bool MORPH_FILE_CON::DecodeRun(int32_t j)
     return true;
 }
 
-int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
+int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned)
 {
     const uint64_t target = KeyOf(document, field);
     // Nothing lies after the greatest position.
@@ -60,18 +56,10 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
         return m_count;
     // The entries before the answer are those below least.
     const uint64_t least = target + (strict ? 1 : 0);
-    // Walks and short hops end in the decoded block they start in, or in
-    // the next one: a scan of entries. A walk (strict, from the entry it
-    // stands on) decodes the next block whole; a hop first asks the next
-    // block's last element whether the answer lies there.
-    if (IsDecoded(from)) {
-        const int32_t end = BlockEnd(from);
-        while (from < end && KeyOf(m_entries[from]) < least)
-            ++from;
-        if (from < end)
-            return Landed(from);
-        if (from >= m_count)
-            return m_count;
+    // A scan that ran off its decoded block goes on in the next one: a walk
+    // (strict, from the entry it stood on) decodes it whole; a hop first
+    // asks its last element whether the answer lies there.
+    if (scanned) {
         const bool walk = strict && KeyOf(m_entries[from - 1]) == target;
         if (!Decode(walk ? from : BlockEnd(from) - 1) || m_damaged)
             return m_count;

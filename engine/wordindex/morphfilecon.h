@@ -72,10 +72,28 @@ private:
     int Step(uint32_t document, uint32_t field, int16_t mode);
     int FindNextOrEqual(uint32_t document, uint32_t field);
     int FindAfter(uint32_t document, uint32_t field);
+    // The stream's order, document then field, both unsigned, as one number.
+    static uint64_t KeyOf(uint32_t document, uint32_t field) { return uint64_t{document} << 32 | field; }
+    static uint64_t KeyOf(const MORPH_CON_ENTRY& e) { return KeyOf(e.m_document, e.m_field); }
     // The first element in [from, m_count) not below (document, field), or
     // with strict above it; m_count when there is none. The answer is
-    // decoded.
-    int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
+    // decoded. Walks and short hops mostly end in the decoded block they
+    // start in: a scan of its entries, here; the rest goes on in SeekOn,
+    // from where the scan stopped.
+    int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
+    {
+        const bool scanned = from >= 0 && from < m_count && IsDecoded(from) &&
+                             (!strict || KeyOf(document, field) != UINT64_MAX);
+        if (scanned) {
+            const uint64_t least = KeyOf(document, field) + (strict ? 1 : 0);
+            for (const int32_t end = BlockEnd(from); from < end; ++from) {
+                if (KeyOf(m_entries[from]) >= least)
+                    return Landed(from);
+            }
+        }
+        return SeekOn(from, document, field, strict, scanned);
+    }
+    int32_t SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned);
     // Where a seek ended, decoded: the next seek's gallop starts there.
     int32_t Landed(int32_t j)
     {
