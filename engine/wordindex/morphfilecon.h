@@ -7,9 +7,11 @@
 //
 // The list is read where it lies and decoded block by block (kBlock
 // elements) as steps reach it, each element once for the stream's life:
-// a seek answered inside a decoded block is a scan of its entries; one
-// past it first asks the next block's last element, and decodes that
-// block when the answer lies there; a seek farther gallops from where the
+// a seek answered inside a decoded block is a scan of its entries,
+// compared with the target as one number each; a walk past the block's
+// end decodes the next block whole; a hop past it first asks the next
+// block's last element, and decodes that block when the answer lies
+// there; a seek farther gallops from where the
 // stream last stood, forward or back, over the elements' offsets alone,
 // and decodes the block it lands in from the element before its answer
 // on. So a stream costs nothing for the blocks a search skips, walks and
