@@ -376,6 +376,58 @@ TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
     EXPECT_EQ(fixesBeside(records[1]), 2);
 }
 
+// A page kept for record access that nobody else holds takes new records
+// through its entry and stays kept; held by a caller, it is passed over as
+// any held page is; full of slots, it is passed over and its counts stay
+// as they were.
+TEST_P(DbPage, AKeptPageTakesNewRecordsThroughItsEntry)
+{
+    const dba kept = Create(10, 2);
+    auto fixesOf = [](dba address) {
+        uint8_t* page = DbpGetPage(kFile, address, MM_FIX);
+        uint8_t state = 0;
+        int16_t fixes = 0, changes = 0;
+        EXPECT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+        EXPECT_NE(MmHeldPage(page, 1, MM_RELEASE_KEEP), nullptr);
+        return fixes;
+    };
+    DbpTestResetMarks();
+    ASSERT_EQ(Read(kept).size(), 10u);
+    const dba near = Create(20, 3, kept);
+    EXPECT_EQ(DbaPage(near), DbaPage(kept));
+    EXPECT_EQ(DbpTestMark(kDbpMarkKeptTaken), 1u);
+    EXPECT_EQ(fixesOf(kept), 2);
+    EXPECT_EQ(Read(near), std::vector<uint8_t>(20, 3));
+
+    uint8_t* held = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kFile, kept, &held, &length));
+    const dba away = Create(20, 4, kept);
+    EXPECT_NE(DbaPage(away), DbaPage(kept));
+    EXPECT_EQ(DbpTestMark(kDbpMarkKeptTaken), 1u);
+    EXPECT_GT(DbpTestMark(kDbpMarkHeldSkipped), 0u);
+    ASSERT_TRUE(DbpReleaseRecord(held));
+
+    // Records of one byte until the page has every slot an address names,
+    // each put there through the entry; the one that finds it full goes to
+    // the other kept page, also through its entry.
+    uint32_t taken = 1;
+    dba one = Create(1, 5, kept);
+    for (; DbaPage(one) == DbaPage(kept); one = Create(1, 5, kept))
+        ++taken;
+    EXPECT_EQ(DbaPage(one), DbaPage(away));
+    EXPECT_GT(taken, 1000u);
+    EXPECT_EQ(DbpTestMark(kDbpMarkKeptTaken), taken + 1);
+    EXPECT_GT(DbpTestMark(kDbpMarkSlotLimit), 0u);
+    ASSERT_EQ(Read(kept).size(), 10u);
+    EXPECT_EQ(fixesOf(kept), 2);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, kept, 30, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    EXPECT_EQ(fixesOf(kept), 1);
+}
+
 // Kept pages of the same number in two data files are told apart: each
 // fix gets its own file's record, whichever page was reached last.
 TEST_P(DbPage, KeptPagesOfTwoFilesAreToldApart)
