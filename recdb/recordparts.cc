@@ -98,9 +98,9 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
     return true;
 }
 
-}  // namespace
-
-bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
+// DbrLocateRoot that keeps the root fixed: *root is its bytes, released
+// by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
+bool FixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
 {
     _db_error = 0;
     *root = nullptr;
@@ -131,45 +131,12 @@ bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uin
     return DbFail(error);
 }
 
+}  // namespace
+
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
 {
     uint8_t* root = nullptr;
-    return DbrFixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
-}
-
-bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed)
-{
-    *fixed = 0;
-    for (uint32_t i = 0; i < 2; ++i) {
-        if ((which & (1u << i)) == 0)
-            continue;
-        DBR_PART& part = parts->m_part[i];
-        if (BesideRoot(part, address)) {
-            if (!DbpLocateSlot(part.m_dba, DbpPageOfRecord(root), &part.m_bytes, &part.m_length))
-                return false;
-        } else {
-            *fixed = static_cast<uint16_t>(*fixed | (1u << i));
-        }
-    }
-    return DbrFixParts(parts, *fixed, kDbrFixRead);
-}
-
-bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root)
-{
-    // A part reached on the root's page changes that page: the root's fix
-    // marks it, as the part's own fix would have.
-    if ((which & ~fixed) != 0 && !DbpMarkRecordChanged(root))
-        return false;
-    return DbrFixParts(parts, static_cast<uint16_t>(which & fixed), kDbrFixUpdate);
-}
-
-void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root)
-{
-    const uint16_t error = _db_error;
-    bool released = DbrFixParts(parts, fixed, kDbrRelease);
-    released = DbpReleaseRecord(root) && released;
-    if (error != kDbOk || released)
-        _db_error = error;
+    return FixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
 }
 
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
@@ -296,7 +263,7 @@ bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* 
 bool DbrHoldRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts)
 {
     uint8_t* root = nullptr;
-    if (!DbwRecord(type, record) || !DbrFixRoot(type, address, record->DataFile(), parts, &root))
+    if (!DbwRecord(type, record) || !FixRoot(type, address, record->DataFile(), parts, &root))
         return false;
     parts->m_rootDba = address;
     parts->m_root = root;

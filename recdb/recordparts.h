@@ -53,22 +53,6 @@ struct DBR_PARTS {
 // 104 when the root is not 10 bytes long; other page errors as they are.
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts);
 
-// DbrLocateRoot that keeps the root fixed: *root is its bytes, released
-// by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
-bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root);
-
-// Reaches the chosen parts of the record `address` whose root DbrFixRoot
-// fixed at `root`: a part on the root's page is located there, under the
-// root's fix (a new record's parts are made beside its root), and another
-// is fixed for reading. *fixed says which parts were fixed. No part may be
-// resized or moved while reached: the root's fix is not counted as its own.
-bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed);
-// Makes the chosen reached parts writable in place (their page marked
-// changed).
-bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root);
-// Releases the fixed parts and the root, keeping the error set before.
-void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root);
-
 // Fixes or releases the chosen parts. A part whose address is 0 is never
 // fixed: it has length 0. While the root is held, a part on its page is
 // located there and fixed under the root's fix. Stops at the first page
@@ -96,7 +80,7 @@ struct DBW_RECORD;
 // Reads the type's DBW_RECORD (300) and locates the record's root in the
 // type's data file (DbrLocateRoot).
 bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts);
-// DbrLocateRecord that keeps the root fixed in parts (DbrFixRoot) until
+// DbrLocateRecord that keeps the root fixed in parts until
 // DbrReleaseRoot or DbrReleaseParts, so the parts beside it need no fixes of
 // their own. Nothing that moves or creates records on the root's page may
 // run while it is held, except DbrResizeFixedPart.
