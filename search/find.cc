@@ -7,6 +7,8 @@
 #include "search/schbuilder.h"
 #include "search/schcontext.h"
 #include "search/schnode.h"
+#include "search/schopbuilder.h"
+#include "search/schoperator.h"
 #include "search/schterminator.h"
 
 ClFind::ClFind(IUnknown* base, const ClQuery& query)
@@ -23,6 +25,8 @@ ClFind::~ClFind()
 
 void ClFind::RemoveAll()
 {
+    m_pOperators.reset();
+    m_walker = Walker::kNone;
     m_pRoot.reset();
     delete m_pTerminator;
     delete m_pContext;
@@ -49,11 +53,48 @@ bool ClFind::Create(IUnknown* base, const ClQuery& query)
 
 bool ClFind::Build(const ClQuery& query)
 {
+    m_pOperators.reset();
+    m_walker = Walker::kNone;
+    auto build = [this](const ClQuery& whole) {
+        if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
+            return false;
+        m_pOperators = ClSchOpBuilder(m_pContext).Build(whole);
+        return true;
+    };
     // Over no base the AND would be with TRUE, which changes nothing but
     // puts one more node on every step of the walk.
     if (!m_pContext->GetBase())
-        return ClSchBuilder(m_pContext).Build(query, 0, &m_pRoot);
-    return ClSchBuilder(m_pContext).Build(query & ClQuery(m_pContext->GetBase()), 0, &m_pRoot);
+        return build(query);
+    return build(query & ClQuery(m_pContext->GetBase()));
+}
+
+bool ClFind::UsesOperators() const
+{
+    return m_pOperators && m_pContext->GetPrecision();
+}
+
+bool ClFind::WalkBy(Walker walker)
+{
+    if (m_walker != walker && m_walker != Walker::kNone) {
+        const bool rewound = m_walker == Walker::kOperators ? m_pOperators->Rewind() : m_pRoot->Reset(true);
+        if (!rewound)
+            return false;
+    }
+    m_walker = walker;
+    return true;
+}
+
+HRESULT ClFind::OperatorStep(ClDocId& pos, bool orEqual)
+{
+    if (!WalkBy(Walker::kOperators))
+        return E_FAIL;
+    if (m_pOperators->AtEnd()) {
+        pos.SetUndef();
+        m_last.SetUndef();
+    } else {
+        pos = m_last = m_pOperators->Next(pos, orEqual);
+    }
+    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
 }
 
 HRESULT ClFind::Reset(const ClQuery& query)
@@ -73,7 +114,10 @@ HRESULT ClFind::Reset()
     m_last.SetUndef();
     m_pContext->Reset();
     ReleaseProgress();
-    return m_pRoot->Reset(true) ? S_OK : E_FAIL;
+    // Each rewinds only the streams it moved.
+    const bool operators = !m_pOperators || m_pOperators->Rewind();
+    m_walker = Walker::kNone;
+    return m_pRoot->Reset(true) && operators ? S_OK : E_FAIL;
 }
 
 ClFindError ClFind::GetError()
@@ -123,6 +167,8 @@ ClDocId ClFind::GetNext()
     if (!m_pContext)
         return ClDocId();
     ClSchContext& context = *m_pContext;
+    if (!WalkBy(Walker::kTree))
+        return ClDocId();
     ClDocId start = m_last;
     context.m_bFinished = false;
     // A root that cannot enumerate ends the walk; its state says whether
@@ -170,6 +216,10 @@ HRESULT ClFind::GetNext(ClDocId& pos)
         if (FAILED(Reset()))
             return E_FAIL;
     }
+    if (UsesOperators())
+        return OperatorStep(pos, false);
+    if (!WalkBy(Walker::kTree))
+        return E_FAIL;
     if (m_pRoot->GetState() == -1) {
         pos.SetUndef();
         m_last.SetUndef();
@@ -197,6 +247,10 @@ HRESULT ClFind::GetNextOrEqual(ClDocId& pos)
             return S_OK;
         }
     }
+    if (UsesOperators())
+        return OperatorStep(pos, true);
+    if (!WalkBy(Walker::kTree))
+        return E_FAIL;
     if (m_pRoot->GetState() == -1) {
         pos.SetUndef();
         m_last.SetUndef();
@@ -218,6 +272,8 @@ HRESULT ClFind::Check(ClDocId& pos, int* answer)
         if (FAILED(Reset()))
             return E_FAIL;
     }
+    if (!WalkBy(Walker::kTree))
+        return E_FAIL;
     int result = m_pRoot->Check(pos);
     m_last = pos;
     *answer = result;

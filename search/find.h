@@ -15,6 +15,12 @@
 // same base. The positional GetNext, GetNextOrEqual and Check share the
 // last position with it; a position before the last rewinds.
 //
+// With sub-document precision the positional GetNext and GetNextOrEqual
+// of a query of ANDs and ORs over ordered streams walk its operators
+// (search/schoperator.h) instead of its checking tree; the two share the
+// streams, so the find rewinds the one that walked last before the other
+// steps.
+//
 // Every HRESULT method answers E_FAIL while an error is recorded
 // (GetError); Create fails without an error when a leaf object answers no
 // search interface.
@@ -29,6 +35,7 @@
 struct ISrvProgressNotify;
 class ClSchContext;
 class ClSchNode;
+class ClSchOperator;
 class ClSchTerminator;
 
 class ClFind {
@@ -90,9 +97,19 @@ private:
     bool Build(const ClQuery& query);
     ClDocIdArr* Collect(ClDocIdArr* result);
     void ReleaseProgress();
+    // Whether the positional steps go through the operators.
+    bool UsesOperators() const;
+    // Makes walker the one that steps the streams, rewinding the other
+    // when it walked last; false when that rewind failed.
+    enum class Walker { kNone, kTree, kOperators };
+    bool WalkBy(Walker walker);
+    // The positional step through the operators.
+    HRESULT OperatorStep(ClDocId& pos, bool orEqual);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;
+    std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
+    Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
     ISrvProgressNotify* m_pProgress = nullptr;

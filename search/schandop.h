@@ -1,0 +1,37 @@
+// ClSchAndOp: the positions of both operands. A step leapfrogs them to the
+// first position both hold: each in turn skips to at least where the other
+// stands, until they meet or one ends (then the AND ends). Of two streams
+// the sparser leads: where they meet, the one whose skip landed on the
+// other's position is the denser, so the operator counts at each meeting
+// which one it was and lets the other lead. The two meet on the same
+// positions whichever starts. An AND over another operator keeps its left
+// operand leading: an inner AND's meeting points are the sparser side
+// already.
+#pragma once
+
+#include <memory>
+
+#include "search/schoperator.h"
+
+class ClSchAndOp : public ClSchOperator {
+public:
+    // leftLeads: the left operand always leads (no score is kept); the
+    // builder also sets it for an AND with the base, the densest stream.
+    ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right,
+               bool leftLeads);
+
+    bool Rewind() override;
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+
+private:
+    std::unique_ptr<ClSchOperator> m_pLeft;
+    std::unique_ptr<ClSchOperator> m_pRight;
+    // Above 0: the right operand has been the sparser lately and leads.
+    // Bounded, so that a change in the streams' density turns it soon; kept
+    // over a rewind, as the streams keep their density.
+    int m_nRightLeads = 0;
+    static constexpr int kLeadBound = 4;
+    bool m_bLeftLeads;
+};

@@ -1,0 +1,89 @@
+#include "search/schorop.h"
+
+#include <algorithm>
+
+ClSchOrOp::ClSchOrOp(ClSchContext* context, std::vector<std::unique_ptr<ClSchOperator>> operands)
+    : ClSchOperator(context), m_operands(std::move(operands))
+{
+}
+
+bool ClSchOrOp::Rewind()
+{
+    m_current.SetUndef();
+    m_bEnded = false;
+    m_bQueued = false;
+    m_queue.clear();
+    bool rewound = true;
+    for (auto& operand : m_operands)
+        rewound = operand->Rewind() && rewound;
+    return rewound;
+}
+
+void ClSchOrOp::StepAll(const ClDocId& from, bool orEqual)
+{
+    ClDocId least;
+    m_queue.clear();
+    for (auto& operand : m_operands) {
+        const ClDocId next = operand->Next(from, orEqual);
+        if (operand->AtEnd())
+            continue;
+        least = least.IsUndef() ? next : ClDocId::GetMin(least, next, TRUE);
+        m_queue.push_back({KeyOf(operand->GetCurrent()), operand.get()});
+    }
+    std::sort(m_queue.begin(), m_queue.end(),
+              [](const Queued& a, const Queued& b) { return a.m_key > b.m_key; });
+    m_bQueued = true;
+    if (m_queue.empty())
+        End();
+    else
+        m_current = least;
+}
+
+void ClSchOrOp::Step(ClDocId from, bool orEqual)
+{
+    if (!m_bQueued || from.IsUndef()) {
+        StepAll(from, orEqual);
+        return;
+    }
+    std::vector<Queued>& queue = m_queue;
+    // The operands at or before from, the ones to step, are the queue's
+    // tail; an operand that stands past from is never looked at.
+    const uint64_t fromKey = KeyOf(from);
+    size_t first = queue.size();
+    while (first > 0 && queue[first - 1].m_key <= fromKey)
+        --first;
+    ClDocId least;  // the least position a stepped operand answered
+    size_t kept = first;
+    for (size_t i = first; i < queue.size(); ++i) {
+        Queued entry = queue[i];
+        const ClDocId next = entry.m_pOperand->Next(from, orEqual);
+        if (entry.m_pOperand->AtEnd())
+            continue;
+        least = least.IsUndef() ? next : ClDocId::GetMin(least, next, TRUE);
+        entry.m_key = KeyOf(entry.m_pOperand->GetCurrent());
+        queue[kept++] = entry;
+    }
+    queue.resize(kept);
+    // The stepped operands go back into the order one by one (there are
+    // few: the forms of a word seldom share a document), each moving toward
+    // the front past the entries it passed.
+    for (size_t i = first; i < kept; ++i) {
+        const Queued entry = queue[i];
+        size_t place = i;
+        for (; place > 0 && queue[place - 1].m_key < entry.m_key; --place)
+            queue[place] = queue[place - 1];
+        queue[place] = entry;
+    }
+    if (queue.empty()) {
+        End();
+        return;
+    }
+    // Of the operands in the least field, the later sub-position stands
+    // for them all.
+    const uint64_t leastKey = queue.back().m_key;
+    ClDocId at = least;
+    for (size_t i = queue.size(); i > 0 && queue[i - 1].m_key == leastKey; --i)
+        at = at.IsUndef() ? queue[i - 1].m_pOperand->GetCurrent()
+                          : ClDocId::GetMin(at, queue[i - 1].m_pOperand->GetCurrent(), TRUE);
+    m_current = at;
+}

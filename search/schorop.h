@@ -1,0 +1,43 @@
+// ClSchOrOp: the positions of any of its operands (two or more). An
+// operand is stepped only when it stands at or before the position asked;
+// the OR stands on the least of its operands' positions, and ends when all
+// of them have ended.
+//
+// The operands that have not ended are queued by position, the least last,
+// so a step looks only at those at or before the position asked, not at
+// every form of a word or every word of a template.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "search/schoperator.h"
+
+class ClSchOrOp : public ClSchOperator {
+public:
+    ClSchOrOp(ClSchContext* context, std::vector<std::unique_ptr<ClSchOperator>> operands);
+
+    bool Rewind() override;
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+
+private:
+    struct Queued {
+        uint64_t m_key;  // the operand's position as one number
+        ClSchOperator* m_pOperand;
+    };
+    // A position as one number in the order of positions (the document,
+    // then the field; the sub-position does not count).
+    static uint64_t KeyOf(const ClDocId& pos)
+    {
+        return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
+    }
+    // The first step from a rewind: every operand.
+    void StepAll(const ClDocId& from, bool orEqual);
+
+    std::vector<std::unique_ptr<ClSchOperator>> m_operands;
+    std::vector<Queued> m_queue;  // the later position first
+    bool m_bQueued = false;       // false: no step since the rewind
+};

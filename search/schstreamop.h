@@ -1,0 +1,33 @@
+// ClSchStreamOp: the leaf operator over an ordered stream (ISchIterator),
+// stepped with the stream's own GetNext and GetNextOrEqual. A stream that
+// fails, or answers a position before the one asked (or, stepping past a
+// position, the position itself), is broken: error 4, and the operator
+// ends. The stream is rewound only when it has moved since its last
+// rewind.
+//
+// Holds one reference on the stream. The checking evaluation's leaf of the
+// same object (search/schiteratorleaf.h) shares the stream: the find object
+// rewinds whichever walked it last before the other steps it.
+#pragma once
+
+#include "contracts/schinterfaces.h"
+#include "search/schoperator.h"
+
+class ClSchStreamOp : public ClSchOperator {
+public:
+    // stream: as it was just rewound.
+    ClSchStreamOp(ClSchContext* context, ISchIterator* stream);
+    ~ClSchStreamOp() override;
+
+    bool Rewind() override;
+    bool IsStream() const override { return true; }
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+
+private:
+    void Fail();
+
+    ISchIterator* m_pStream;
+    bool m_bFresh = true;  // rewound, and not stepped since
+};
