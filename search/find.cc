@@ -55,6 +55,8 @@ bool ClFind::Build(const ClQuery& query)
 {
     m_pOperators.reset();
     m_walker = Walker::kNone;
+    m_bVouched = false;
+    m_bTreeOnly = false;
     auto build = [this](const ClQuery& whole) {
         if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
             return false;
@@ -68,27 +70,25 @@ bool ClFind::Build(const ClQuery& query)
     return build(query & ClQuery(m_pContext->GetBase()));
 }
 
-bool ClFind::UsesOperators() const
-{
-    return m_pOperators && m_pContext->GetPrecision();
-}
-
-bool ClFind::WalkBy(Walker walker)
+ClFind::Walk ClFind::WalkBy(Walker walker)
 {
     if (m_walker != walker && m_walker != Walker::kNone) {
-        const bool rewound = m_walker == Walker::kOperators ? m_pOperators->Rewind() : m_pRoot->Reset(true);
-        if (!rewound)
-            return false;
+        const bool operators = m_walker == Walker::kOperators;
+        if (operators ? m_pOperators->AtEnd() : m_pRoot->GetState() == -1)
+            return Walk::kEnded;
+        if (!(operators ? m_pOperators->Rewind() : m_pRoot->Reset(true)))
+            return Walk::kFailed;
     }
     m_walker = walker;
-    return true;
+    return Walk::kWalk;
 }
 
 HRESULT ClFind::OperatorStep(ClDocId& pos, bool orEqual)
 {
-    if (!WalkBy(Walker::kOperators))
+    const Walk walk = WalkBy(Walker::kOperators);
+    if (walk == Walk::kFailed)
         return E_FAIL;
-    if (m_pOperators->AtEnd()) {
+    if (walk == Walk::kEnded || m_pOperators->AtEnd()) {
         pos.SetUndef();
         m_last.SetUndef();
     } else {
@@ -162,18 +162,53 @@ void ClFind::SetSubdocPrecision(bool precise)
         m_pContext->SetPrecision(precise);
 }
 
+ClDocId ClFind::OperatorWalk()
+{
+    ClSchContext& context = *m_pContext;
+    context.m_bFinished = false;
+    if (WalkBy(Walker::kOperators) == Walk::kWalk && !context.ShouldStop() && !m_pOperators->AtEnd()) {
+        const ClDocId next = m_pOperators->Next(m_last, false);
+        if (!next.IsUndef() && !context.ShouldStop()) {
+            if (!m_bVouched) {
+                if (!m_pOperators->Vouches()) {
+                    // The checking tree takes over the streams, rewound, and
+                    // goes on from the last position given.
+                    m_bTreeOnly = true;
+                    return GetNext();
+                }
+                m_bVouched = true;
+                m_pOperators->SetVouched();
+            }
+            m_last = next;
+            ++context.m_nFound;
+            return next;
+        }
+    }
+    if (context.m_bTerminate)
+        context.m_bStopped = true;
+    m_last.SetUndef();
+    context.m_bFinished = true;
+    return ClDocId();
+}
+
 ClDocId ClFind::GetNext()
 {
     if (!m_pContext)
         return ClDocId();
+    if (m_pOperators && !m_bTreeOnly) {
+        if (!m_pOperators->HasOr())
+            return OperatorWalk();
+        m_bTreeOnly = true;
+    }
     ClSchContext& context = *m_pContext;
-    if (!WalkBy(Walker::kTree))
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
         return ClDocId();
     ClDocId start = m_last;
     context.m_bFinished = false;
     // A root that cannot enumerate ends the walk; its state says whether
     // that is an orderly end.
-    bool judgeState = !m_pRoot->CanEnumerate();
+    bool judgeState = walk == Walk::kEnded || !m_pRoot->CanEnumerate();
     while (!judgeState) {
         // A check that moved start forward names the next position worth
         // a check: step to it, itself included.
@@ -201,7 +236,7 @@ ClDocId ClFind::GetNext()
         }
         break;
     }
-    if (judgeState && m_pRoot->GetState() != -1 && m_pRoot->GetState() != 0)
+    if (judgeState && walk == Walk::kWalk && m_pRoot->GetState() != -1 && m_pRoot->GetState() != 0)
         context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
     m_last.SetUndef();
     context.m_bFinished = true;
@@ -216,11 +251,12 @@ HRESULT ClFind::GetNext(ClDocId& pos)
         if (FAILED(Reset()))
             return E_FAIL;
     }
-    if (UsesOperators())
+    if (m_pOperators && !m_bTreeOnly)
         return OperatorStep(pos, false);
-    if (!WalkBy(Walker::kTree))
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
         return E_FAIL;
-    if (m_pRoot->GetState() == -1) {
+    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
         pos.SetUndef();
         m_last.SetUndef();
     } else {
@@ -247,11 +283,12 @@ HRESULT ClFind::GetNextOrEqual(ClDocId& pos)
             return S_OK;
         }
     }
-    if (UsesOperators())
+    if (m_pOperators && !m_bTreeOnly)
         return OperatorStep(pos, true);
-    if (!WalkBy(Walker::kTree))
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
         return E_FAIL;
-    if (m_pRoot->GetState() == -1) {
+    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
         pos.SetUndef();
         m_last.SetUndef();
     } else if (m_pRoot->GetState() == 1) {
@@ -272,9 +309,12 @@ HRESULT ClFind::Check(ClDocId& pos, int* answer)
         if (FAILED(Reset()))
             return E_FAIL;
     }
-    if (!WalkBy(Walker::kTree))
+    m_bTreeOnly = true;
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
         return E_FAIL;
-    int result = m_pRoot->Check(pos);
+    // At its end the find answers every position with no match.
+    int result = walk == Walk::kEnded ? -1 : m_pRoot->Check(pos);
     m_last = pos;
     *answer = result;
     return m_pContext->m_nError != 0 || result == 0 ? E_FAIL : S_OK;

@@ -34,6 +34,10 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
             m_nRightLeads = std::min(m_nRightLeads + 1, kLeadBound);
     };
     ClDocId at = lead.Next(from, orEqual);
+    if (m_bVouched && !at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
+        m_current = at;
+        return;
+    }
     for (;;) {
         if (at.IsUndef())
             break;
@@ -41,7 +45,7 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
         at = follow.Next(pass, true);
         if (at.IsUndef())
             break;
-        if (ClDocId::Compare(at, pass, TRUE) == 0) {
+        if (m_pContext->Compare(at, pass) == 0) {
             score(follow);
             m_current = at;
             return;
@@ -50,7 +54,7 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
         at = lead.Next(aim, true);
         if (at.IsUndef())
             break;
-        if (ClDocId::Compare(at, aim, TRUE) == 0) {
+        if (m_pContext->Compare(at, aim) == 0) {
             score(lead);
             m_current = at;
             return;

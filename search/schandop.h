@@ -21,6 +21,14 @@ public:
                bool leftLeads);
 
     bool Rewind() override;
+    bool Vouches() override { return m_pLeft->Vouches() && m_pRight->Vouches(); }
+    void SetVouched() override
+    {
+        m_bVouched = true;
+        m_pLeft->SetVouched();
+        m_pRight->SetVouched();
+    }
+    bool HasOr() const override { return m_pLeft->HasOr() || m_pRight->HasOr(); }
 
 protected:
     void Step(ClDocId from, bool orEqual) override;
@@ -34,4 +42,5 @@ private:
     int m_nRightLeads = 0;
     static constexpr int kLeadBound = 4;
     bool m_bLeftLeads;
+    bool m_bVouched = false;  // kept over a rewind, as the streams' word is
 };

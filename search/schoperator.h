@@ -7,10 +7,9 @@
 // stream operand takes every position it delivers, so a found position
 // costs each operator one compare and one call.
 //
-// Positions compare with sub-document precision (a document's fields are
-// positions of their own; sub-positions never decide); of two positions in
-// one field the one with the later sub-position stands for both, as the
-// checking evaluation settles them (ClDocId::GetMin).
+// Positions compare in the evaluation's order (search/schorder.h); of two
+// equal positions the one ClDocId::GetMin settles on stands for both, as
+// in the checking evaluation.
 //
 // An operator at its end stays there until Rewind; its parent never steps
 // it again. A stream that fails records error 4 in the context and ends.
@@ -34,15 +33,15 @@ public:
     ClDocId Next(const ClDocId& from, bool orEqual)
     {
         if (!from.IsUndef() && !m_current.IsUndef()) {
-            const int order = ClDocId::Compare(from, m_current, TRUE);
+            const int order = m_pContext->Compare(from, m_current);
             if (order < 0)
                 return m_current;
             if (orEqual && order == 0)
-                return ClDocId::GetMin(from, m_current, TRUE);
+                return m_pContext->GetMin(from, m_current);
         }
         Step(from, orEqual);
-        if (orEqual && !m_current.IsUndef() && ClDocId::Compare(from, m_current, TRUE) == 0)
-            return ClDocId::GetMin(from, m_current, TRUE);
+        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+            return m_pContext->GetMin(from, m_current);
         return m_current;
     }
     // Back to the start; false when an object failed to rewind (error 4).
@@ -52,6 +51,18 @@ public:
     // Whether the operator is a stream leaf (an AND of two trades its lead
     // only between two of them).
     virtual bool IsStream() const { return false; }
+    // Whether every stream under the operator takes each position it
+    // delivers: its object's check answers E_NOTIMPL. Asked once, at the
+    // first candidate of a checking walk, in the order of the query; it
+    // stops at the first stream that checks.
+    virtual bool Vouches() = 0;
+    // Every stream has vouched (as the checking tree learns at its first
+    // check): from now on an AND whose lead lands where its other operand
+    // stands is settled there, as the checking tree settles it on the
+    // operands' answers, without asking the other operand.
+    virtual void SetVouched() {}
+    // Whether an OR is at or under the operator.
+    virtual bool HasOr() const { return false; }
 
 protected:
     // The operator's own step from from: the new position, or the end.

@@ -19,21 +19,34 @@ bool ClSchOrOp::Rewind()
     return rewound;
 }
 
+bool ClSchOrOp::Vouches()
+{
+    for (auto& operand : m_operands)
+        if (!operand->Vouches())
+            return false;
+    return true;
+}
+
 void ClSchOrOp::StepAll(const ClDocId& from, bool orEqual)
 {
     ClDocId least;
+    bool live = false;
     m_queue.clear();
     for (auto& operand : m_operands) {
+        if (operand->AtEnd())
+            continue;
         const ClDocId next = operand->Next(from, orEqual);
         if (operand->AtEnd())
             continue;
-        least = least.IsUndef() ? next : ClDocId::GetMin(least, next, TRUE);
+        live = true;
+        least = m_pContext->GetMinSet(least, next);
         m_queue.push_back({KeyOf(operand->GetCurrent()), operand.get()});
     }
-    std::sort(m_queue.begin(), m_queue.end(),
-              [](const Queued& a, const Queued& b) { return a.m_key > b.m_key; });
-    m_bQueued = true;
-    if (m_queue.empty())
+    m_bQueued = m_pContext->GetPrecision();
+    if (m_bQueued)
+        std::sort(m_queue.begin(), m_queue.end(),
+                  [](const Queued& a, const Queued& b) { return a.m_key > b.m_key; });
+    if (!live)
         End();
     else
         m_current = least;
@@ -41,7 +54,7 @@ void ClSchOrOp::StepAll(const ClDocId& from, bool orEqual)
 
 void ClSchOrOp::Step(ClDocId from, bool orEqual)
 {
-    if (!m_bQueued || from.IsUndef()) {
+    if (!m_bQueued || from.IsUndef() || !m_pContext->GetPrecision()) {
         StepAll(from, orEqual);
         return;
     }
@@ -59,7 +72,7 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
         const ClDocId next = entry.m_pOperand->Next(from, orEqual);
         if (entry.m_pOperand->AtEnd())
             continue;
-        least = least.IsUndef() ? next : ClDocId::GetMin(least, next, TRUE);
+        least = m_pContext->GetMinSet(least, next);
         entry.m_key = KeyOf(entry.m_pOperand->GetCurrent());
         queue[kept++] = entry;
     }
@@ -81,9 +94,8 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
     // Of the operands in the least field, the later sub-position stands
     // for them all.
     const uint64_t leastKey = queue.back().m_key;
-    ClDocId at = least;
+    ClDocId at;
     for (size_t i = queue.size(); i > 0 && queue[i - 1].m_key == leastKey; --i)
-        at = at.IsUndef() ? queue[i - 1].m_pOperand->GetCurrent()
-                          : ClDocId::GetMin(at, queue[i - 1].m_pOperand->GetCurrent(), TRUE);
-    m_current = at;
+        at = m_pContext->GetMinSet(at, queue[i - 1].m_pOperand->GetCurrent());
+    m_current = m_pContext->GetMinSet(least, at);
 }

@@ -3,9 +3,11 @@
 // the OR stands on the least of its operands' positions, and ends when all
 // of them have ended.
 //
-// The operands that have not ended are queued by position, the least last,
-// so a step looks only at those at or before the position asked, not at
-// every form of a word or every word of a template.
+// With sub-document precision the operands that have not ended are queued
+// by position, the least last, so a step looks only at those at or before
+// the position asked, not at every form of a word or every word of a
+// template. Without it positions are not in a strict order (a whole
+// document equals each of its fields), and every step looks at them all.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ public:
     ClSchOrOp(ClSchContext* context, std::vector<std::unique_ptr<ClSchOperator>> operands);
 
     bool Rewind() override;
+    bool Vouches() override;
+    bool HasOr() const override { return true; }
 
 protected:
     void Step(ClDocId from, bool orEqual) override;
@@ -34,7 +38,7 @@ private:
     {
         return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
     }
-    // The first step from a rewind: every operand.
+    // A step that looks at every operand (and, precise, queues them).
     void StepAll(const ClDocId& from, bool orEqual);
 
     std::vector<std::unique_ptr<ClSchOperator>> m_operands;

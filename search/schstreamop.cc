@@ -19,7 +19,8 @@ bool ClSchStreamOp::Rewind()
     m_bEnded = false;
     if (m_bFresh)
         return true;
-    if (FAILED(m_pStream->Reset())) {
+    const HRESULT hr = m_pStream->Reset();
+    if (FAILED(hr) && hr != E_NOTIMPL) {
         Fail();
         return false;
     }
@@ -31,6 +32,15 @@ void ClSchStreamOp::Fail()
 {
     m_pContext->m_nError = ClFindError::ERR_OBJECT_FAILED;
     End();
+}
+
+bool ClSchStreamOp::Vouches()
+{
+    // The check is asked about the position the stream stands on.
+    ClDocId at = m_current;
+    int answer = 0;
+    m_bFresh = false;
+    return m_pStream->Check(&at, &answer) == E_NOTIMPL;
 }
 
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)
@@ -46,8 +56,21 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     if (from.IsUndef() && !Rewind())
         return;
     m_bFresh = false;
+    // Without precision a stream is asked without the sub-position, and may
+    // then answer a part of the document at or before the one given (a word
+    // in two parts of a page): it steps on, each step strictly forward,
+    // until past it.
+    const bool precise = m_pContext->GetPrecision();
     ClDocId pos = from;
-    if (FAILED(orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos))) {
+    if (!precise)
+        pos.RefineFieldId();
+    ClDocId asked = pos;
+    HRESULT hr = orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+    while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
+        asked = pos;
+        hr = m_pStream->GetNext(&pos);
+    }
+    if (FAILED(hr)) {
         Fail();
         return;
     }
@@ -58,7 +81,7 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     // A stream never goes back; at or after a position it may answer the
     // document's whole-document entry. A step past a position that
     // answers the position itself would be asked again for ever.
-    if (ClDocId::Compare(pos, from, orEqual ? FALSE : TRUE) < 0 || (!orEqual && !(from < pos))) {
+    if (ClDocId::Compare(pos, from, orEqual ? FALSE : precise) < 0 || (!orEqual && !(asked < pos))) {
         Fail();
         return;
     }

@@ -2,8 +2,8 @@
 // stepped with the stream's own GetNext and GetNextOrEqual. A stream that
 // fails, or answers a position before the one asked (or, stepping past a
 // position, the position itself), is broken: error 4, and the operator
-// ends. The stream is rewound only when it has moved since its last
-// rewind.
+// ends. The stream is rewound only when it has moved (or checked) since
+// its last rewind; a rewind it cannot do (E_NOTIMPL) it does not need.
 //
 // Holds one reference on the stream. The checking evaluation's leaf of the
 // same object (search/schiteratorleaf.h) shares the stream: the find object
@@ -21,6 +21,7 @@ public:
 
     bool Rewind() override;
     bool IsStream() const override { return true; }
+    bool Vouches() override;
 
 protected:
     void Step(ClDocId from, bool orEqual) override;

@@ -1,13 +1,15 @@
-// The operators of the positional walk (search/schoperator.h): under
-// sub-document precision a find over ANDs and ORs of ordered streams steps
-// them instead of its checking tree. Random queries over random streams of
-// fields and sub-positions are walked both ways (the checking tree is the
-// oracle: ClSchOpBuilder::TestBuildNone) as the text search object walks
-// its find, and every position, sub-position included, must agree; the seed
-// is printed (ORV_SEARCH_SEED sets it). A table then pins the edge cases
-// by hand: an empty operand, a skip past the end, a stream that breaks or
-// fails to rewind mid-walk (error 4), and a find whose positional walk and
-// checking calls take turns on the same streams.
+// The operators of a find's walk (search/schoperator.h): a find over ANDs
+// and ORs of ordered streams steps them instead of its checking tree.
+// Random queries over random streams of fields and sub-positions, with and
+// without sub-document precision, are walked both ways (the checking tree
+// is the oracle: ClSchOpBuilder::TestBuildNone), positionally as the text
+// search object walks its find or by the checking enumeration, some with a
+// stream that checks (the tree then takes the checking walk over), and every
+// position, sub-position included, must agree, and so must the found
+// count; the seed is printed (ORV_SEARCH_SEED sets it). A table then pins
+// the edge cases by hand: an empty operand, a skip past the end, a stream
+// that breaks or fails to rewind mid-walk (error 4), and a find whose
+// positional walk and checking calls take turns on the same streams.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,14 +49,23 @@ std::string Seen(HRESULT hr, const ClDocId& pos, ClFind& find)
 }
 
 // The text search object's walk: each field once, the next one asked from
-// the last sub-position of the one before, for at most steps steps; then
-// skips to the positions of skips (forward and back), at or after each
-// (after each with past).
-std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false)
+// the last sub-position of the one before, for at most steps steps (with
+// checking, the checking enumeration's steps instead); then skips to the
+// positions of skips (forward and back), at or after each (after each with
+// past).
+std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false, bool checking = false)
 {
     std::string seen;
     ClDocId pos;
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; checking && step < steps; ++step) {
+        pos = find.GetNext();
+        seen += Seen(find.IsError() ? E_FAIL : S_OK, pos, find);
+        if (pos.IsUndef())
+            break;
+    }
+    if (checking)
+        seen += "found " + std::to_string(find.GetDocCount()) + " ";
+    for (int step = 0; !checking && step < steps; ++step) {
         if (!pos.IsUndef())
             pos.SetFieldId(pos.GetRefineFieldId() | 0xFFFFu);
         const HRESULT hr = find.GetNext(pos);
@@ -84,16 +95,21 @@ protected:
         return ClDocId(static_cast<DWORD>(1 + Below(20)), field);
     }
 
+    // Positions in fields, or (as the base holds them) whole documents.
     std::vector<ClDocId> RandomPositions()
     {
         std::vector<ClDocId> positions;
         const int count = Below(40);
+        const bool whole = Below(3) == 0;
         for (int i = 0; i < count; ++i)
-            positions.push_back(RandomPosition());
+            positions.push_back(whole ? ClDocId(RandomPosition().GetArtId(), 0) : RandomPosition());
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
         return positions;
     }
+
+    // Random queries walked both ways, from seed.
+    void Walks(unsigned seed);
 
     ClQuery RandomQuery(int depth)
     {
@@ -112,12 +128,26 @@ TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
     if (const char* fixed = std::getenv("ORV_SEARCH_SEED"))
         seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
     std::printf("seed %u\n", seed);
+    // Besides the seed of the run, seeds whose walks met an AND's lead
+    // landing where its other operand stood after the streams had vouched
+    // (the checking tree settles there without asking the other operand,
+    // which keeps it from counting toward the lead).
+    for (unsigned each : {1102182430u, 49125595u, 826756084u, seed})
+        Walks(each);
+}
+
+void RandomOperatorTest::Walks(unsigned seed)
+{
     m_random.seed(seed);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         m_streams.clear();
         const int streams = 1 + Below(5);
-        for (int i = 0; i < streams; ++i)
+        for (int i = 0; i < streams; ++i) {
             m_streams.push_back(Stream(RandomPositions()));
+            // Most streams take every position they deliver.
+            if (Below(6) != 0)
+                m_streams.back()->m_checkResult = E_NOTIMPL;
+        }
         const ClQuery query = RandomQuery(0);
         ClFakeSearch* base = Below(3) == 0 ? Stream(RandomPositions()) : nullptr;
         // Skips from any sub-position, stepping past it or not.
@@ -126,12 +156,16 @@ TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
             skips.push_back(RandomPosition());
         const int steps = Below(2) == 0 ? 500 : Below(12);
         const bool past = Below(2) == 0;
+        const bool checking = Below(2) == 0;
+        const bool precise = Below(3) != 0;
+        if (base && Below(2) == 0)
+            base->m_checkResult = E_NOTIMPL;
         std::string walked[2];
         for (bool tree : {true, false}) {
             ClSchOpBuilder::TestBuildNone(tree);
             ClFind find(base ? base->Unknown() : nullptr, query);
-            find.SetSubdocPrecision(true);
-            walked[tree] = Walk(find, steps, skips, past);
+            find.SetSubdocPrecision(precise);
+            walked[tree] = Walk(find, steps, skips, past, checking);
         }
         ASSERT_EQ(walked[false], walked[true]) << "seed " << seed << " round " << round;
     }
