@@ -55,8 +55,8 @@ bool ClFind::Build(const ClQuery& query)
 {
     m_pOperators.reset();
     m_walker = Walker::kNone;
-    m_bVouched = false;
     m_bTreeOnly = false;
+    m_bTakes = false;
     auto build = [this](const ClQuery& whole) {
         if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
             return false;
@@ -164,28 +164,54 @@ void ClFind::SetSubdocPrecision(bool precise)
 
 ClDocId ClFind::OperatorWalk()
 {
+    // The checking tree's enumeration (GetNext below), over the operators.
     ClSchContext& context = *m_pContext;
+    const ClDocId before = m_last;
+    const Walk walk = WalkBy(Walker::kOperators);
+    if (walk == Walk::kFailed)
+        return ClDocId();
+    ClSchOperator& root = *m_pOperators;
+    ClDocId start = m_last;
     context.m_bFinished = false;
-    if (WalkBy(Walker::kOperators) == Walk::kWalk && !context.ShouldStop() && !m_pOperators->AtEnd()) {
-        const ClDocId next = m_pOperators->Next(m_last, false);
-        if (!next.IsUndef() && !context.ShouldStop()) {
-            if (!m_bVouched) {
-                if (!m_pOperators->Vouches()) {
-                    // The checking tree takes over the streams, rewound, and
-                    // goes on from the last position given.
-                    m_bTreeOnly = true;
-                    return GetNext();
-                }
-                m_bVouched = true;
-                m_pOperators->SetVouched();
-            }
-            m_last = next;
-            ++context.m_nFound;
-            return next;
+    bool judgeState = walk == Walk::kEnded || root.AtEnd();
+    bool orEqual = false;  // start is the last position given
+    while (!judgeState) {
+        m_last = start = root.Next(start, orEqual);
+        if (start.IsUndef() && !context.ShouldStop())
+            break;
+        // Once every stream has said it cannot check, an AND of them takes
+        // each position its steps meet on.
+        int answer = m_bTakes ? (context.ShouldStop() ? 0 : 2) : root.Check(start);
+        if (answer == ClSchOperator::kNeedsTree) {
+            // A stream checks for itself: the tree takes its streams over,
+            // rewound, and goes on from the last position given.
+            m_bTreeOnly = true;
+            m_last = before;
+            return GetNext();
         }
+        if (answer == 2) {
+            m_bTakes = m_bTakes || root.Takes();
+            ++context.m_nFound;
+            return m_last;
+        }
+        if (answer == -2 && !start.IsUndef()) {
+            if (!root.AtEnd() && root.State() != -1) {
+                // A check that moved start forward names the next position
+                // worth a check: the step takes it, itself included.
+                orEqual = ClDocId::Compare(start, m_last, FALSE) > 0;
+                continue;
+            }
+            judgeState = true;
+        } else if (answer == 0) {
+            if (context.m_bTerminate)
+                context.m_bStopped = true;
+        } else if (answer != -1) {
+            context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
+        }
+        break;
     }
-    if (context.m_bTerminate)
-        context.m_bStopped = true;
+    if (judgeState && walk == Walk::kWalk && root.State() != -1 && root.State() != 0)
+        context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
     m_last.SetUndef();
     context.m_bFinished = true;
     return ClDocId();

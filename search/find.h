@@ -15,13 +15,13 @@
 // same base. The positional GetNext, GetNextOrEqual and Check share the
 // last position with it; a position before the last rewinds.
 //
-// A query of ANDs and ORs over ordered streams is walked by its operators
-// (search/schoperator.h): the positional GetNext and GetNextOrEqual, and
-// for a query without OR the checking GetNext while every stream takes each
-// position it delivers (its check answers E_NOTIMPL: asked once, at the
-// first candidate). Once anything needs the checking tree (Check, or the
-// checking walk of a query with an OR or a stream that checks), it walks
-// from then on until the query changes: its answers then shape its steps.
+// A query of ANDs, ORs and SUBs over ordered streams is walked by its
+// operators (search/schoperator.h): the positional GetNext and
+// GetNextOrEqual, and for a query without OR the checking GetNext while
+// every stream takes each position it delivers (its check answers
+// E_NOTIMPL). Once anything needs the checking tree (Check, or the checking
+// walk of a query with an OR or a stream that checks), it walks from then
+// on until the query changes: its answers then shape its steps.
 // The two share the streams, so the find rewinds the one that walked last
 // before the other steps.
 //
@@ -117,8 +117,8 @@ private:
     std::unique_ptr<ClSchNode> m_pRoot;
     std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
     Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
-    bool m_bVouched = false;   // every stream answered that it does not check
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on
+    bool m_bTakes = false;     // the operators' checks answer yes wherever they stand
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
     ISrvProgressNotify* m_pProgress = nullptr;

@@ -34,9 +34,10 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
             m_nRightLeads = std::min(m_nRightLeads + 1, kLeadBound);
     };
     ClDocId at = lead.Next(from, orEqual);
-    if (m_bVouched && !at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
+    if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
         m_current = at;
-        return;
+        if (State() > 0)
+            return;
     }
     for (;;) {
         if (at.IsUndef())
@@ -61,4 +62,27 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
         }
     }
     End();
+}
+
+int ClSchAndOp::CheckHere(ClDocId& pos)
+{
+    // The left operand first: a no there decides alone.
+    m_current = pos;
+    const int first = m_pLeft->Check(m_current);
+    if (first == 0 || first == kNeedsTree)
+        return first;
+    if (m_pContext->ShouldStop())
+        return 0;
+    const bool ended = State() == -1;
+    if (ended || first < 0) {
+        pos = m_current;
+        return ended ? -1 : first;
+    }
+    const int second = m_pRight->Check(m_current);
+    if (second == 0 || second == kNeedsTree)
+        return second;
+    if (m_pContext->ShouldStop())
+        return 0;
+    pos = m_current;
+    return SchAndAnswer(first, second);
 }

@@ -6,7 +6,8 @@
 // which one it was and lets the other lead. The two meet on the same
 // positions whichever starts. An AND over another operator keeps its left
 // operand leading: an inner AND's meeting points are the sparser side
-// already.
+// already. A lead that lands where the other operand stands, both taking
+// the position (their states), settles there without a step of the other.
 #pragma once
 
 #include <memory>
@@ -21,17 +22,16 @@ public:
                bool leftLeads);
 
     bool Rewind() override;
-    bool Vouches() override { return m_pLeft->Vouches() && m_pRight->Vouches(); }
-    void SetVouched() override
-    {
-        m_bVouched = true;
-        m_pLeft->SetVouched();
-        m_pRight->SetVouched();
-    }
     bool HasOr() const override { return m_pLeft->HasOr() || m_pRight->HasOr(); }
+    bool Takes() const override { return m_pLeft->Takes() && m_pRight->Takes(); }
+    int State() const override
+    {
+        return m_bEnded ? -1 : SchAndAnswer(m_pLeft->StateAt(m_current), m_pRight->StateAt(m_current));
+    }
 
 protected:
     void Step(ClDocId from, bool orEqual) override;
+    int CheckHere(ClDocId& pos) override;
 
 private:
     std::unique_ptr<ClSchOperator> m_pLeft;
@@ -42,5 +42,4 @@ private:
     int m_nRightLeads = 0;
     static constexpr int kLeadBound = 4;
     bool m_bLeftLeads;
-    bool m_bVouched = false;  // kept over a rewind, as the streams' word is
 };

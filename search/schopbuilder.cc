@@ -4,6 +4,7 @@
 #include "search/schiteratorleaf.h"
 #include "search/schorop.h"
 #include "search/schstreamop.h"
+#include "search/schsubop.h"
 
 namespace {
 
@@ -37,12 +38,14 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
             return nullptr;
         return std::make_unique<ClSchOrOp>(m_pContext, std::move(operands));
     }
-    if (query.GetType() != FND_OP_AND)
+    if (query.GetType() != FND_OP_AND && query.GetType() != FND_OP_SUB)
         return nullptr;
     auto leftOp = Build(*query.GetOp1());
     auto rightOp = leftOp ? Build(*query.GetOp2()) : nullptr;
     if (!rightOp)
         return nullptr;
+    if (query.GetType() == FND_OP_SUB)
+        return std::make_unique<ClSchSubOp>(m_pContext, std::move(leftOp), std::move(rightOp));
     // Only two streams of their own trade the lead; the base, every
     // document, never leads.
     IUnknown* right = query.GetOp2()->GetBase();

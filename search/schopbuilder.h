@@ -1,8 +1,8 @@
 // ClSchOpBuilder: makes the operators of a find object's positional walk
 // (search/schoperator.h) from its query, over the leaves the checking
 // evaluation's build already made (search/schcontext.h). It makes them for
-// a query of ANDs and ORs over ordered streams (ISchIterator) only, each
-// object named once; for any other query it makes nothing and the find
+// a query of ANDs, ORs and SUBs over ordered streams (ISchIterator) only,
+// each object named once; for any other query it makes nothing and the find
 // walks its checking tree (search/schnode.h) instead.
 #pragma once
 

@@ -1,15 +1,19 @@
-// ClSchOperator: one operator of the positional walk of a find object
-// (search/find.h): a leaf over an ordered stream (search/schstreamop.h),
-// AND (search/schandop.h) and OR (search/schorop.h). Each holds its own
-// operands and its position, and knows one step: to the next position after
-// a given one, or at it. Unlike the nodes of the checking evaluation
-// (search/schnode.h) an operator keeps no answer and no enumerability: a
-// stream operand takes every position it delivers, so a found position
-// costs each operator one compare and one call.
+// ClSchOperator: one operator of a find object's walk (search/find.h): a
+// leaf over an ordered stream (search/schstreamop.h), AND
+// (search/schandop.h), OR (search/schorop.h) and SUB (search/schsubop.h).
+// Each holds its own operands and its position, and knows one step: to the
+// next position after a given one, or at it. A found position costs each
+// operator one compare and one call: unlike the nodes of the checking tree
+// (search/schnode.h) an operator keeps no answer, no enumerability and no
+// copy of its operands' positions. What the tree would answer at the
+// operator's position (its state) is worked out only when asked: by an AND
+// whose lead lands where its other operand stands, and by the checks of a
+// checking walk, where a stream takes every position it delivers once its
+// object has said it cannot check (E_NOTIMPL), as the tree learns it.
 //
 // Positions compare in the evaluation's order (search/schorder.h); of two
 // equal positions the one ClDocId::GetMin settles on stands for both, as
-// in the checking evaluation.
+// in the checking tree.
 //
 // An operator at its end stays there until Rewind; its parent never steps
 // it again. A stream that fails records error 4 in the context and ends.
@@ -18,6 +22,7 @@
 #pragma once
 
 #include "common/model/docid.h"
+#include "search/schanswer.h"
 #include "search/schcontext.h"
 
 class ClSchOperator {
@@ -51,22 +56,53 @@ public:
     // Whether the operator is a stream leaf (an AND of two trades its lead
     // only between two of them).
     virtual bool IsStream() const { return false; }
-    // Whether every stream under the operator takes each position it
-    // delivers: its object's check answers E_NOTIMPL. Asked once, at the
-    // first candidate of a checking walk, in the order of the query; it
-    // stops at the first stream that checks.
-    virtual bool Vouches() = 0;
-    // Every stream has vouched (as the checking tree learns at its first
-    // check): from now on an AND whose lead lands where its other operand
-    // stands is settled there, as the checking tree settles it on the
-    // operands' answers, without asking the other operand.
-    virtual void SetVouched() {}
     // Whether an OR is at or under the operator.
     virtual bool HasOr() const { return false; }
+    // Whether the operator's check answers yes wherever a step leaves it:
+    // streams that have said they cannot check, under ANDs only.
+    virtual bool Takes() const { return false; }
+
+    // What the checking tree's node would hold at the operator's position
+    // (search/schanswer.h): -1 at the end.
+    virtual int State() const = 0;
+    // The state as seen from at: an operator that stands past at has passed
+    // it (-2), one before it is not there yet (0).
+    int StateAt(const ClDocId& at) const
+    {
+        const int state = State();
+        if (SchIsFinal(state))
+            return state;
+        const int order = m_pContext->Compare(at, m_current);
+        return order < 0 ? -2 : order > 0 ? 0 : state;
+    }
+    // The answer for pos, as the checking tree's node gives it (pos may
+    // move forward), or kNeedsTree when a stream's object checks for itself:
+    // its answers shape the walk, which is then the tree's to make.
+    static constexpr int kNeedsTree = 99;
+    int Check(ClDocId& pos)
+    {
+        if (m_pContext->ShouldStop())
+            return 0;
+        const int state = State();
+        if (SchIsFinal(state))
+            return state;
+        if (pos.IsUndef())
+            return -2;
+        if (!m_current.IsUndef()) {
+            const int order = m_pContext->Compare(pos, m_current);
+            if (order < 0)
+                return -2;
+            if (order == 0 && state != 0)
+                return state;
+        }
+        return CheckHere(pos);
+    }
 
 protected:
     // The operator's own step from from: the new position, or the end.
     virtual void Step(ClDocId from, bool orEqual) = 0;
+    // The kind's own check, after the answers Check gives at once.
+    virtual int CheckHere(ClDocId& pos) = 0;
     void End()
     {
         m_current.SetUndef();

@@ -19,12 +19,14 @@ bool ClSchOrOp::Rewind()
     return rewound;
 }
 
-bool ClSchOrOp::Vouches()
+int ClSchOrOp::State() const
 {
-    for (auto& operand : m_operands)
-        if (!operand->Vouches())
-            return false;
-    return true;
+    if (m_bEnded)
+        return -1;
+    int state = -1;  // the OR of no operand: nothing matches
+    for (const auto& operand : m_operands)
+        state = SchOrAnswer(state, operand->StateAt(m_current));
+    return state;
 }
 
 void ClSchOrOp::StepAll(const ClDocId& from, bool orEqual)

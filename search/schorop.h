@@ -21,11 +21,13 @@ public:
     ClSchOrOp(ClSchContext* context, std::vector<std::unique_ptr<ClSchOperator>> operands);
 
     bool Rewind() override;
-    bool Vouches() override;
     bool HasOr() const override { return true; }
+    int State() const override;
 
 protected:
     void Step(ClDocId from, bool orEqual) override;
+    // A checking walk of an OR is the tree's (see search/find.h).
+    int CheckHere(ClDocId& /*pos*/) override { return kNeedsTree; }
 
 private:
     struct Queued {

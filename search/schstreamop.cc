@@ -34,13 +34,19 @@ void ClSchStreamOp::Fail()
     End();
 }
 
-bool ClSchStreamOp::Vouches()
+int ClSchStreamOp::CheckHere(ClDocId& pos)
 {
-    // The check is asked about the position the stream stands on.
-    ClDocId at = m_current;
+    // Asked where it stands, before its object said whether it can check:
+    // it says so now. Anything else the tree works out.
+    if (m_current.IsUndef() || m_pContext->Compare(pos, m_current) != 0)
+        return kNeedsTree;
+    ClDocId at = pos;
     int answer = 0;
     m_bFresh = false;
-    return m_pStream->Check(&at, &answer) == E_NOTIMPL;
+    if (m_pStream->Check(&at, &answer) != E_NOTIMPL)
+        return kNeedsTree;
+    m_bTakes = true;
+    return 2;
 }
 
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)

@@ -21,14 +21,17 @@ public:
 
     bool Rewind() override;
     bool IsStream() const override { return true; }
-    bool Vouches() override;
+    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : 0; }
+    bool Takes() const override { return m_bTakes; }
 
 protected:
     void Step(ClDocId from, bool orEqual) override;
+    int CheckHere(ClDocId& pos) override;
 
 private:
     void Fail();
 
     ISchIterator* m_pStream;
-    bool m_bFresh = true;  // rewound, and not stepped since
+    bool m_bFresh = true;   // rewound, and neither stepped nor checked since
+    bool m_bTakes = false;  // the object cannot check (kept over rewinds)
 };

@@ -1,5 +1,5 @@
-// The operators of a find's walk (search/schoperator.h): a find over ANDs
-// and ORs of ordered streams steps them instead of its checking tree.
+// The operators of a find's walk (search/schoperator.h): a find over ANDs,
+// ORs and SUBs of ordered streams steps them instead of its checking tree.
 // Random queries over random streams of fields and sub-positions, with and
 // without sub-document precision, are walked both ways (the checking tree
 // is the oracle: ClSchOpBuilder::TestBuildNone), positionally as the text
@@ -113,12 +113,12 @@ protected:
 
     ClQuery RandomQuery(int depth)
     {
-        const int pick = depth >= 3 ? 2 : Below(5);
-        if (pick >= 2)
+        const int pick = depth >= 3 ? 3 : Below(6);
+        if (pick >= 3)
             return ClQuery(m_streams[Below(static_cast<int>(m_streams.size()))]->Unknown());
         ClQuery left = RandomQuery(depth + 1);
         ClQuery right = RandomQuery(depth + 1);
-        return pick == 0 ? left & right : left | right;
+        return pick == 0 ? left & right : pick == 1 ? left | right : left - right;
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
     // landing where its other operand stood after the streams had vouched
     // (the checking tree settles there without asking the other operand,
     // which keeps it from counting toward the lead).
-    for (unsigned each : {1102182430u, 49125595u, 826756084u, seed})
+    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, seed})
         Walks(each);
 }
 
