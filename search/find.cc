@@ -184,9 +184,15 @@ ClDocId ClFind::OperatorWalk()
         int answer = m_bTakes ? (context.ShouldStop() ? 0 : 2) : root.Check(start);
         if (answer == ClSchOperator::kNeedsTree) {
             // A stream checks for itself: the tree takes its streams over,
-            // rewound, and goes on from the last position given.
+            // rewound, walks again to the last position given (so that it
+            // knows what it would have learned on the way) and goes on.
             m_bTreeOnly = true;
-            m_last = before;
+            m_last.SetUndef();
+            const int found = context.m_nFound;
+            if (!before.IsUndef())
+                for (ClDocId again = GetNext(); !again.IsUndef() && again != before; again = GetNext()) {
+                }
+            context.m_nFound = found;
             return GetNext();
         }
         if (answer == 2) {

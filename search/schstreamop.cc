@@ -16,6 +16,7 @@ ClSchStreamOp::~ClSchStreamOp()
 bool ClSchStreamOp::Rewind()
 {
     m_current.SetUndef();
+    m_leafAt.SetUndef();
     m_bEnded = false;
     if (m_bFresh)
         return true;
@@ -38,8 +39,9 @@ int ClSchStreamOp::CheckHere(ClDocId& pos)
 {
     // Asked where it stands, before its object said whether it can check:
     // it says so now. Anything else the tree works out.
-    if (m_current.IsUndef() || m_pContext->Compare(pos, m_current) != 0)
+    if (m_leafAt.IsUndef() || m_pContext->Compare(pos, m_leafAt) != 0)
         return kNeedsTree;
+    m_leafAt = pos;
     ClDocId at = pos;
     int answer = 0;
     m_bFresh = false;
@@ -59,6 +61,16 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         from.GetRefineFieldId() == m_current.GetRefineFieldId() &&
         (from.GetFieldId() & 0xFFFFu) < (m_current.GetFieldId() & 0xFFFFu))
         from = m_current;
+    if (!from.IsUndef() && !m_leafAt.IsUndef()) {
+        const int order = m_pContext->Compare(from, m_leafAt);
+        if (order < 0) {
+            if (!Rewind())
+                return;
+        } else if (orEqual && order == 0) {
+            m_current = m_leafAt;
+            return;
+        }
+    }
     if (from.IsUndef() && !Rewind())
         return;
     m_bFresh = false;
@@ -91,5 +103,5 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         Fail();
         return;
     }
-    m_current = pos;
+    m_current = m_leafAt = pos;
 }

@@ -32,6 +32,10 @@ private:
     void Fail();
 
     ISchIterator* m_pStream;
+    // Where the checking tree's leaf would stand: the stream's position, or
+    // the position its first check was asked about (which, equal to it in
+    // the order but not the same id, then answers a step at it).
+    ClDocId m_leafAt;
     bool m_bFresh = true;   // rewound, and neither stepped nor checked since
     bool m_bTakes = false;  // the object cannot check (kept over rewinds)
 };

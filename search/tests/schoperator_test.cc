@@ -128,11 +128,14 @@ TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
     if (const char* fixed = std::getenv("ORV_SEARCH_SEED"))
         seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
     std::printf("seed %u\n", seed);
-    // Besides the seed of the run, seeds whose walks met an AND's lead
-    // landing where its other operand stood after the streams had vouched
-    // (the checking tree settles there without asking the other operand,
-    // which keeps it from counting toward the lead).
-    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, seed})
+    // Besides the seed of the run, seeds whose walks met what the checking
+    // tree learns on its way: an AND's lead landing where its other operand
+    // stood after the streams had said they cannot check (the tree settles
+    // there without asking the other operand, which keeps it from counting
+    // toward the lead); a stream's first check asked about another part of
+    // the document it stands on (the tree's leaf then stands there); and a
+    // stream that checks, met in the middle of a walk.
+    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, 3432583568u, 913493781u, seed})
         Walks(each);
 }
 
