@@ -162,48 +162,67 @@ void ClFind::SetSubdocPrecision(bool precise)
         m_pContext->SetPrecision(precise);
 }
 
-ClDocId ClFind::OperatorWalk()
+namespace {
+
+// What the checking enumeration asks of the root it walks: the tree's root
+// node, or the operators' root (which may hand the walk over to the tree).
+struct ClTreeRoot {
+    ClSchNode& m_root;
+    ClDocId Next(const ClDocId& from, bool orEqual) { return m_root.GetNext(from, orEqual); }
+    int Check(ClDocId& pos) { return m_root.Check(pos); }
+    bool CanEnumerate() const { return m_root.CanEnumerate(); }
+    int State() const { return m_root.GetState(); }
+    void Found() {}
+};
+
+struct ClOperatorRoot {
+    ClSchOperator& m_root;
+    const ClSchContext& m_context;
+    bool& m_bTakes;  // the find's: kept from one call to the next
+    ClDocId Next(const ClDocId& from, bool orEqual) { return m_root.Next(from, orEqual); }
+    // Once every stream has said it cannot check, an AND of them takes each
+    // position its steps meet on.
+    int Check(ClDocId& pos) { return m_bTakes ? (m_context.ShouldStop() ? 0 : 2) : m_root.Check(pos); }
+    // Only a step ends an operator (a check steps only a SUB's right side,
+    // whose end ends nothing).
+    bool CanEnumerate() const { return !m_root.AtEnd(); }
+    int State() const { return m_root.State(); }
+    void Found() { m_bTakes = m_bTakes || m_root.Takes(); }
+};
+
+}  // namespace
+
+template <class Root>
+ClDocId ClFind::Enumerate(Root root, Walk walk, bool* needsTree)
 {
-    // The checking tree's enumeration (GetNext below), over the operators.
     ClSchContext& context = *m_pContext;
-    const ClDocId before = m_last;
-    const Walk walk = WalkBy(Walker::kOperators);
-    if (walk == Walk::kFailed)
-        return ClDocId();
-    ClSchOperator& root = *m_pOperators;
     ClDocId start = m_last;
     context.m_bFinished = false;
-    bool judgeState = walk == Walk::kEnded || root.AtEnd();
+    // A root that cannot enumerate ends the walk; its state says whether
+    // that is an orderly end.
+    bool judgeState = walk == Walk::kEnded || !root.CanEnumerate();
     bool orEqual = false;  // start is the last position given
     while (!judgeState) {
         m_last = start = root.Next(start, orEqual);
+        // No candidate left is the end of the walk, even when the root's
+        // state is not final (an OR whose streams ran out while a filter
+        // operand still answers for single documents).
         if (start.IsUndef() && !context.ShouldStop())
             break;
-        // Once every stream has said it cannot check, an AND of them takes
-        // each position its steps meet on.
-        int answer = m_bTakes ? (context.ShouldStop() ? 0 : 2) : root.Check(start);
+        int answer = root.Check(start);
         if (answer == ClSchOperator::kNeedsTree) {
-            // A stream checks for itself: the tree takes its streams over,
-            // rewound, walks again to the last position given (so that it
-            // knows what it would have learned on the way) and goes on.
-            m_bTreeOnly = true;
-            m_last.SetUndef();
-            const int found = context.m_nFound;
-            if (!before.IsUndef())
-                for (ClDocId again = GetNext(); !again.IsUndef() && again != before; again = GetNext()) {
-                }
-            context.m_nFound = found;
-            return GetNext();
+            *needsTree = true;
+            return ClDocId();
         }
         if (answer == 2) {
-            m_bTakes = m_bTakes || root.Takes();
+            root.Found();
             ++context.m_nFound;
             return m_last;
         }
         if (answer == -2 && !start.IsUndef()) {
-            if (!root.AtEnd() && root.State() != -1) {
+            if (root.CanEnumerate()) {
                 // A check that moved start forward names the next position
-                // worth a check: the step takes it, itself included.
+                // worth a check: step to it, itself included.
                 orEqual = ClDocId::Compare(start, m_last, FALSE) > 0;
                 continue;
             }
@@ -227,52 +246,34 @@ ClDocId ClFind::GetNext()
 {
     if (!m_pContext)
         return ClDocId();
-    if (m_pOperators && !m_bTreeOnly) {
-        if (!m_pOperators->HasOr())
-            return OperatorWalk();
+    if (m_pOperators && !m_bTreeOnly && !m_pOperators->HasOr()) {
+        const ClDocId before = m_last;
+        const Walk walk = WalkBy(Walker::kOperators);
+        if (walk == Walk::kFailed)
+            return ClDocId();
+        bool needsTree = false;
+        const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes}, walk, &needsTree);
+        if (!needsTree)
+            return found;
+        // A stream checks for itself: the tree takes the streams over,
+        // rewound, walks again to the last position given (so that it knows
+        // what it would have learned on the way) and goes on.
         m_bTreeOnly = true;
+        m_last.SetUndef();
+        const int count = m_pContext->m_nFound;
+        if (!before.IsUndef())
+            for (ClDocId again = GetNext(); !again.IsUndef() && again != before; again = GetNext()) {
+            }
+        m_pContext->m_nFound = count;
+        return GetNext();
     }
-    ClSchContext& context = *m_pContext;
+    // An OR's checks move its streams as only the tree knows.
+    m_bTreeOnly = m_bTreeOnly || m_pOperators;
     const Walk walk = WalkBy(Walker::kTree);
     if (walk == Walk::kFailed)
         return ClDocId();
-    ClDocId start = m_last;
-    context.m_bFinished = false;
-    // A root that cannot enumerate ends the walk; its state says whether
-    // that is an orderly end.
-    bool judgeState = walk == Walk::kEnded || !m_pRoot->CanEnumerate();
-    while (!judgeState) {
-        // A check that moved start forward names the next position worth
-        // a check: step to it, itself included.
-        bool orEqual = !start.IsUndef() && ClDocId::Compare(start, m_last, FALSE) > 0;
-        m_last = start = m_pRoot->GetNext(start, orEqual);
-        // No candidate left is the end of the walk, even when the root's
-        // state is not final (an OR whose streams ran out while a filter
-        // operand still answers for single documents).
-        if (start.IsUndef() && !context.ShouldStop())
-            break;
-        int answer = m_pRoot->Check(start);
-        if (answer == 2) {
-            ++context.m_nFound;
-            return m_last;
-        }
-        if (answer == -2 && !start.IsUndef()) {
-            if (m_pRoot->CanEnumerate())
-                continue;
-            judgeState = true;
-        } else if (answer == 0) {
-            if (context.m_bTerminate)
-                context.m_bStopped = true;
-        } else if (answer != -1) {
-            context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
-        }
-        break;
-    }
-    if (judgeState && walk == Walk::kWalk && m_pRoot->GetState() != -1 && m_pRoot->GetState() != 0)
-        context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
-    m_last.SetUndef();
-    context.m_bFinished = true;
-    return ClDocId();
+    bool needsTree = false;
+    return Enumerate(ClTreeRoot{*m_pRoot}, walk, &needsTree);
 }
 
 HRESULT ClFind::GetNext(ClDocId& pos)

@@ -110,8 +110,11 @@ private:
     Walk WalkBy(Walker walker);
     // The positional step through the operators.
     HRESULT OperatorStep(ClDocId& pos, bool orEqual);
-    // The checking GetNext through the operators.
-    ClDocId OperatorWalk();
+    // The checking GetNext over root (the tree's or the operators'), as
+    // walk let it; needsTree is set when a stream that checks for itself
+    // was met (nothing is given then).
+    template <class Root>
+    ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;

@@ -39,9 +39,10 @@ int ClSchStreamOp::CheckHere(ClDocId& pos)
 {
     // Asked where it stands, before its object said whether it can check:
     // it says so now. Anything else the tree works out.
-    if (m_leafAt.IsUndef() || m_pContext->Compare(pos, m_leafAt) != 0)
+    if (m_current.IsUndef() || m_pContext->Compare(pos, m_current) != 0)
         return kNeedsTree;
-    m_leafAt = pos;
+    if (pos != m_current)
+        m_leafAt = pos;
     ClDocId at = pos;
     int answer = 0;
     m_bFresh = false;
@@ -61,13 +62,14 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         from.GetRefineFieldId() == m_current.GetRefineFieldId() &&
         (from.GetFieldId() & 0xFFFFu) < (m_current.GetFieldId() & 0xFFFFu))
         from = m_current;
-    if (!from.IsUndef() && !m_leafAt.IsUndef()) {
+    if (!m_leafAt.IsUndef() && !from.IsUndef()) {
         const int order = m_pContext->Compare(from, m_leafAt);
         if (order < 0) {
             if (!Rewind())
                 return;
         } else if (orEqual && order == 0) {
             m_current = m_leafAt;
+            m_leafAt.SetUndef();
             return;
         }
     }
@@ -103,5 +105,6 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         Fail();
         return;
     }
-    m_current = m_leafAt = pos;
+    m_current = pos;
+    m_leafAt.SetUndef();
 }

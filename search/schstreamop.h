@@ -32,9 +32,10 @@ private:
     void Fail();
 
     ISchIterator* m_pStream;
-    // Where the checking tree's leaf would stand: the stream's position, or
-    // the position its first check was asked about (which, equal to it in
-    // the order but not the same id, then answers a step at it).
+    // Where the checking tree's leaf would stand when that is not where
+    // the operator stands: the position its first check was asked about
+    // (equal to the operator's in the order but not the same id), which
+    // then answers a step at it. Undefined otherwise.
     ClDocId m_leafAt;
     bool m_bFresh = true;   // rewound, and neither stepped nor checked since
     bool m_bTakes = false;  // the object cannot check (kept over rewinds)
