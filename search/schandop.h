@@ -12,17 +12,16 @@
 
 #include <memory>
 
-#include "search/schoperator.h"
+#include "search/schleadscore.h"
+#include "search/schpairop.h"
 
-class ClSchAndOp : public ClSchOperator {
+class ClSchAndOp : public ClSchPairOp {
 public:
     // leftLeads: the left operand always leads (no score is kept); the
     // builder also sets it for an AND with the base, the densest stream.
     ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right,
                bool leftLeads);
 
-    bool Rewind() override;
-    bool HasOr() const override { return m_pLeft->HasOr() || m_pRight->HasOr(); }
     bool Takes() const override { return m_pLeft->Takes() && m_pRight->Takes(); }
     int State() const override
     {
@@ -34,12 +33,6 @@ protected:
     int CheckHere(ClDocId& pos) override;
 
 private:
-    std::unique_ptr<ClSchOperator> m_pLeft;
-    std::unique_ptr<ClSchOperator> m_pRight;
-    // Above 0: the right operand has been the sparser lately and leads.
-    // Bounded, so that a change in the streams' density turns it soon; kept
-    // over a rewind, as the streams keep their density.
-    int m_nRightLeads = 0;
-    static constexpr int kLeadBound = 4;
+    ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
     bool m_bLeftLeads;
 };

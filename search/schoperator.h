@@ -83,19 +83,8 @@ public:
     {
         if (m_pContext->ShouldStop())
             return 0;
-        const int state = State();
-        if (SchIsFinal(state))
-            return state;
-        if (pos.IsUndef())
-            return -2;
-        if (!m_current.IsUndef()) {
-            const int order = m_pContext->Compare(pos, m_current);
-            if (order < 0)
-                return -2;
-            if (order == 0 && state != 0)
-                return state;
-        }
-        return CheckHere(pos);
+        const int atOnce = m_pContext->GetOrder().AnswerAtOnce(State(), pos, m_current);
+        return atOnce != ClSchOrder::kAsk ? atOnce : CheckHere(pos);
     }
 
 protected:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "search/schqueue.h"
+
 ClSchOrOp::ClSchOrOp(ClSchContext* context, std::vector<std::unique_ptr<ClSchOperator>> operands)
     : ClSchOperator(context), m_operands(std::move(operands))
 {
@@ -42,7 +44,7 @@ void ClSchOrOp::StepAll(const ClDocId& from, bool orEqual)
             continue;
         live = true;
         least = m_pContext->GetMinSet(least, next);
-        m_queue.push_back({KeyOf(operand->GetCurrent()), operand.get()});
+        m_queue.push_back({SchQueueKey(operand->GetCurrent()), operand.get()});
     }
     m_bQueued = m_pContext->GetPrecision();
     if (m_bQueued)
@@ -63,10 +65,7 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
     std::vector<Queued>& queue = m_queue;
     // The operands at or before from, the ones to step, are the queue's
     // tail; an operand that stands past from is never looked at.
-    const uint64_t fromKey = KeyOf(from);
-    size_t first = queue.size();
-    while (first > 0 && queue[first - 1].m_key <= fromKey)
-        --first;
+    const size_t first = SchQueueTail(queue, SchQueueKey(from));  // the tail to step: [first, size)
     ClDocId least;  // the least position a stepped operand answered
     size_t kept = first;
     for (size_t i = first; i < queue.size(); ++i) {
@@ -75,20 +74,11 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
         if (entry.m_pOperand->AtEnd())
             continue;
         least = m_pContext->GetMinSet(least, next);
-        entry.m_key = KeyOf(entry.m_pOperand->GetCurrent());
+        entry.m_key = SchQueueKey(entry.m_pOperand->GetCurrent());
         queue[kept++] = entry;
     }
     queue.resize(kept);
-    // The stepped operands go back into the order one by one (there are
-    // few: the forms of a word seldom share a document), each moving toward
-    // the front past the entries it passed.
-    for (size_t i = first; i < kept; ++i) {
-        const Queued entry = queue[i];
-        size_t place = i;
-        for (; place > 0 && queue[place - 1].m_key < entry.m_key; --place)
-            queue[place] = queue[place - 1];
-        queue[place] = entry;
-    }
+    SchRequeue(queue, first, kept);
     if (queue.empty()) {
         End();
         return;

@@ -34,12 +34,6 @@ private:
         uint64_t m_key;  // the operand's position as one number
         ClSchOperator* m_pOperand;
     };
-    // A position as one number in the order of positions (the document,
-    // then the field; the sub-position does not count).
-    static uint64_t KeyOf(const ClDocId& pos)
-    {
-        return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
-    }
     // A step that looks at every operand (and, precise, queues them).
     void StepAll(const ClDocId& from, bool orEqual);
 

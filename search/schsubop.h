@@ -6,14 +6,12 @@
 
 #include <memory>
 
-#include "search/schoperator.h"
+#include "search/schpairop.h"
 
-class ClSchSubOp : public ClSchOperator {
+class ClSchSubOp : public ClSchPairOp {
 public:
     ClSchSubOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right);
 
-    bool Rewind() override;
-    bool HasOr() const override { return m_pLeft->HasOr() || m_pRight->HasOr(); }
     int State() const override
     {
         return m_bEnded ? -1 : SchSubAnswer(m_pLeft->StateAt(m_current), m_pRight->StateAt(m_current));
@@ -22,8 +20,4 @@ public:
 protected:
     void Step(ClDocId from, bool orEqual) override;
     int CheckHere(ClDocId& pos) override;
-
-private:
-    std::unique_ptr<ClSchOperator> m_pLeft;
-    std::unique_ptr<ClSchOperator> m_pRight;
 };
