@@ -272,3 +272,27 @@ TEST_F(SchOperatorTest, CheckingCallsAndPositionalStepsTakeTurns)
 }
 
 }  // namespace
+
+namespace {
+
+// A subtract walked by the checking enumeration skips its right side to
+// each candidate of the left one: the right stream is stepped at most once
+// per candidate, never walked through, and what it holds is left out.
+TEST_F(SchOperatorTest, SubtractSkipsItsRightSideToEachCandidate)
+{
+    std::vector<ClDocId> right;
+    for (DWORD doc = 1; doc <= 400; ++doc)
+        right.emplace_back(doc, 0);
+    ClFakeSearch* left = Stream({ClDocId(3, 0), ClDocId(150, 0), ClDocId(401, 0), ClDocId(402, 0)});
+    ClFakeSearch* subtracted = Stream(right);
+    left->m_checkResult = E_NOTIMPL;
+    subtracted->m_checkResult = E_NOTIMPL;
+    ClFind find(nullptr, ClQuery(left->Unknown()) - ClQuery(subtracted->Unknown()));
+    std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Numbers(*found), (std::vector<DWORD>{401, 402}));
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+    EXPECT_LE(subtracted->m_nSteps, 4);
+}
+
+}  // namespace
