@@ -3,11 +3,12 @@
 // stands, until they meet or one ends (then the AND ends). Of two streams
 // the sparser leads: where they meet, the one whose skip landed on the
 // other's position is the denser, so the operator counts at each meeting
-// which one it was and lets the other lead. The two meet on the same
-// positions whichever starts. An AND over another operator keeps its left
-// operand leading: an inner AND's meeting points are the sparser side
-// already. A lead that lands where the other operand stands, both taking
-// the position (their states), settles there without a step of the other.
+// which one it was and lets the other lead, as the checking tree's AND
+// (search/schand.h) does, so that the two walk alike. An AND over another
+// operator keeps its left operand leading: an inner AND's meeting points
+// are the sparser side already. A lead that lands where the other operand
+// stands, both taking the position (their states), settles there without
+// a step of the other.
 #pragma once
 
 #include <memory>
