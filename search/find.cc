@@ -7,6 +7,8 @@
 #include "search/schbuilder.h"
 #include "search/schcontext.h"
 #include "search/schnode.h"
+#include "search/schopbuilder.h"
+#include "search/schoperator.h"
 #include "search/schterminator.h"
 
 ClFind::ClFind(IUnknown* base, const ClQuery& query)
@@ -23,6 +25,8 @@ ClFind::~ClFind()
 
 void ClFind::RemoveAll()
 {
+    m_pOperators.reset();
+    m_walker = Walker::kNone;
     m_pRoot.reset();
     delete m_pTerminator;
     delete m_pContext;
@@ -49,11 +53,48 @@ bool ClFind::Create(IUnknown* base, const ClQuery& query)
 
 bool ClFind::Build(const ClQuery& query)
 {
+    m_pOperators.reset();
+    m_walker = Walker::kNone;
+    m_bTreeOnly = false;
+    m_bTakes = false;
+    auto build = [this](const ClQuery& whole) {
+        if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
+            return false;
+        m_pOperators = ClSchOpBuilder(m_pContext).Build(whole);
+        return true;
+    };
     // Over no base the AND would be with TRUE, which changes nothing but
     // puts one more node on every step of the walk.
     if (!m_pContext->GetBase())
-        return ClSchBuilder(m_pContext).Build(query, 0, &m_pRoot);
-    return ClSchBuilder(m_pContext).Build(query & ClQuery(m_pContext->GetBase()), 0, &m_pRoot);
+        return build(query);
+    return build(query & ClQuery(m_pContext->GetBase()));
+}
+
+ClFind::Walk ClFind::WalkBy(Walker walker)
+{
+    if (m_walker != walker && m_walker != Walker::kNone) {
+        const bool operators = m_walker == Walker::kOperators;
+        if (operators ? m_pOperators->AtEnd() : m_pRoot->GetState() == -1)
+            return Walk::kEnded;
+        if (!(operators ? m_pOperators->Rewind() : m_pRoot->Reset(true)))
+            return Walk::kFailed;
+    }
+    m_walker = walker;
+    return Walk::kWalk;
+}
+
+HRESULT ClFind::OperatorStep(ClDocId& pos, bool orEqual)
+{
+    const Walk walk = WalkBy(Walker::kOperators);
+    if (walk == Walk::kFailed)
+        return E_FAIL;
+    if (walk == Walk::kEnded || m_pOperators->AtEnd()) {
+        pos.SetUndef();
+        m_last.SetUndef();
+    } else {
+        pos = m_last = m_pOperators->Next(pos, orEqual);
+    }
+    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
 }
 
 HRESULT ClFind::Reset(const ClQuery& query)
@@ -73,7 +114,10 @@ HRESULT ClFind::Reset()
     m_last.SetUndef();
     m_pContext->Reset();
     ReleaseProgress();
-    return m_pRoot->Reset(true) ? S_OK : E_FAIL;
+    // Each rewinds only the streams it moved.
+    const bool operators = !m_pOperators || m_pOperators->Rewind();
+    m_walker = Walker::kNone;
+    return m_pRoot->Reset(true) && operators ? S_OK : E_FAIL;
 }
 
 ClFindError ClFind::GetError()
@@ -118,34 +162,70 @@ void ClFind::SetSubdocPrecision(bool precise)
         m_pContext->SetPrecision(precise);
 }
 
-ClDocId ClFind::GetNext()
+namespace {
+
+// What the checking enumeration asks of the root it walks: the tree's root
+// node, or the operators' root (which may hand the walk over to the tree).
+struct ClTreeRoot {
+    ClSchNode& m_root;
+    ClDocId Next(const ClDocId& from, bool orEqual) { return m_root.GetNext(from, orEqual); }
+    int Check(ClDocId& pos) { return m_root.Check(pos); }
+    bool CanEnumerate() const { return m_root.CanEnumerate(); }
+    int State() const { return m_root.GetState(); }
+    void Found() {}
+};
+
+struct ClOperatorRoot {
+    ClSchOperator& m_root;
+    const ClSchContext& m_context;
+    bool& m_bTakes;  // the find's: kept from one call to the next
+    ClDocId Next(const ClDocId& from, bool orEqual) { return m_root.Next(from, orEqual); }
+    // Once every stream has said it cannot check, an AND of them takes each
+    // position its steps meet on.
+    int Check(ClDocId& pos) { return m_bTakes ? (m_context.ShouldStop() ? 0 : 2) : m_root.Check(pos); }
+    // Only a step ends an operator (a check steps only a SUB's right side,
+    // whose end ends nothing).
+    bool CanEnumerate() const { return !m_root.AtEnd(); }
+    int State() const { return m_root.State(); }
+    void Found() { m_bTakes = m_bTakes || m_root.Takes(); }
+};
+
+}  // namespace
+
+template <class Root>
+ClDocId ClFind::Enumerate(Root root, Walk walk, bool* needsTree)
 {
-    if (!m_pContext)
-        return ClDocId();
     ClSchContext& context = *m_pContext;
     ClDocId start = m_last;
     context.m_bFinished = false;
     // A root that cannot enumerate ends the walk; its state says whether
     // that is an orderly end.
-    bool judgeState = !m_pRoot->CanEnumerate();
+    bool judgeState = walk == Walk::kEnded || !root.CanEnumerate();
+    bool orEqual = false;  // start is the last position given
     while (!judgeState) {
-        // A check that moved start forward names the next position worth
-        // a check: step to it, itself included.
-        bool orEqual = !start.IsUndef() && ClDocId::Compare(start, m_last, FALSE) > 0;
-        m_last = start = m_pRoot->GetNext(start, orEqual);
+        m_last = start = root.Next(start, orEqual);
         // No candidate left is the end of the walk, even when the root's
         // state is not final (an OR whose streams ran out while a filter
         // operand still answers for single documents).
         if (start.IsUndef() && !context.ShouldStop())
             break;
-        int answer = m_pRoot->Check(start);
+        int answer = root.Check(start);
+        if (answer == ClSchOperator::kNeedsTree) {
+            *needsTree = true;
+            return ClDocId();
+        }
         if (answer == 2) {
+            root.Found();
             ++context.m_nFound;
             return m_last;
         }
         if (answer == -2 && !start.IsUndef()) {
-            if (m_pRoot->CanEnumerate())
+            if (root.CanEnumerate()) {
+                // A check that moved start forward names the next position
+                // worth a check: step to it, itself included.
+                orEqual = ClDocId::Compare(start, m_last, FALSE) > 0;
                 continue;
+            }
             judgeState = true;
         } else if (answer == 0) {
             if (context.m_bTerminate)
@@ -155,11 +235,45 @@ ClDocId ClFind::GetNext()
         }
         break;
     }
-    if (judgeState && m_pRoot->GetState() != -1 && m_pRoot->GetState() != 0)
+    if (judgeState && walk == Walk::kWalk && root.State() != -1 && root.State() != 0)
         context.m_nError = ClFindError::ERR_OUT_OF_ORDER;
     m_last.SetUndef();
     context.m_bFinished = true;
     return ClDocId();
+}
+
+ClDocId ClFind::GetNext()
+{
+    if (!m_pContext)
+        return ClDocId();
+    if (m_pOperators && !m_bTreeOnly && !m_pOperators->HasOr()) {
+        const ClDocId before = m_last;
+        const Walk walk = WalkBy(Walker::kOperators);
+        if (walk == Walk::kFailed)
+            return ClDocId();
+        bool needsTree = false;
+        const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes}, walk, &needsTree);
+        if (!needsTree)
+            return found;
+        // A stream checks for itself: the tree takes the streams over,
+        // rewound, walks again to the last position given (so that it knows
+        // what it would have learned on the way) and goes on.
+        m_bTreeOnly = true;
+        m_last.SetUndef();
+        const int count = m_pContext->m_nFound;
+        if (!before.IsUndef())
+            for (ClDocId again = GetNext(); !again.IsUndef() && again != before; again = GetNext()) {
+            }
+        m_pContext->m_nFound = count;
+        return GetNext();
+    }
+    // An OR's checks move its streams as only the tree knows.
+    m_bTreeOnly = m_bTreeOnly || m_pOperators;
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
+        return ClDocId();
+    bool needsTree = false;
+    return Enumerate(ClTreeRoot{*m_pRoot}, walk, &needsTree);
 }
 
 HRESULT ClFind::GetNext(ClDocId& pos)
@@ -170,7 +284,12 @@ HRESULT ClFind::GetNext(ClDocId& pos)
         if (FAILED(Reset()))
             return E_FAIL;
     }
-    if (m_pRoot->GetState() == -1) {
+    if (m_pOperators && !m_bTreeOnly)
+        return OperatorStep(pos, false);
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
+        return E_FAIL;
+    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
         pos.SetUndef();
         m_last.SetUndef();
     } else {
@@ -197,7 +316,12 @@ HRESULT ClFind::GetNextOrEqual(ClDocId& pos)
             return S_OK;
         }
     }
-    if (m_pRoot->GetState() == -1) {
+    if (m_pOperators && !m_bTreeOnly)
+        return OperatorStep(pos, true);
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
+        return E_FAIL;
+    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
         pos.SetUndef();
         m_last.SetUndef();
     } else if (m_pRoot->GetState() == 1) {
@@ -218,7 +342,12 @@ HRESULT ClFind::Check(ClDocId& pos, int* answer)
         if (FAILED(Reset()))
             return E_FAIL;
     }
-    int result = m_pRoot->Check(pos);
+    m_bTreeOnly = true;
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
+        return E_FAIL;
+    // At its end the find answers every position with no match.
+    int result = walk == Walk::kEnded ? -1 : m_pRoot->Check(pos);
     m_last = pos;
     *answer = result;
     return m_pContext->m_nError != 0 || result == 0 ? E_FAIL : S_OK;

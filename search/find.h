@@ -15,6 +15,16 @@
 // same base. The positional GetNext, GetNextOrEqual and Check share the
 // last position with it; a position before the last rewinds.
 //
+// A query of ANDs, ORs and SUBs over ordered streams is walked by its
+// operators (search/schoperator.h): the positional GetNext and
+// GetNextOrEqual, and for a query without OR the checking GetNext while
+// every stream takes each position it delivers (its check answers
+// E_NOTIMPL). Once anything needs the checking tree (Check, or the checking
+// walk of a query with an OR or a stream that checks), it walks from then
+// on until the query changes: its answers then shape its steps.
+// The two share the streams, so the find rewinds the one that walked last
+// before the other steps.
+//
 // Every HRESULT method answers E_FAIL while an error is recorded
 // (GetError); Create fails without an error when a leaf object answers no
 // search interface.
@@ -29,6 +39,7 @@
 struct ISrvProgressNotify;
 class ClSchContext;
 class ClSchNode;
+class ClSchOperator;
 class ClSchTerminator;
 
 class ClFind {
@@ -90,9 +101,27 @@ private:
     bool Build(const ClQuery& query);
     ClDocIdArr* Collect(ClDocIdArr* result);
     void ReleaseProgress();
+    // Makes walker the one that steps the streams, rewinding the other
+    // when it walked last: kWalk, or kFailed when that rewind failed. When
+    // the other walked to its end, the find stays at its end until a reset,
+    // whichever walks: kEnded, and nothing changes.
+    enum class Walker { kNone, kTree, kOperators };
+    enum class Walk { kWalk, kEnded, kFailed };
+    Walk WalkBy(Walker walker);
+    // The positional step through the operators.
+    HRESULT OperatorStep(ClDocId& pos, bool orEqual);
+    // The checking GetNext over root (the tree's or the operators'), as
+    // walk let it; needsTree is set when a stream that checks for itself
+    // was met (nothing is given then).
+    template <class Root>
+    ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;
+    std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
+    Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
+    bool m_bTreeOnly = false;  // the tree has checked: it walks from now on
+    bool m_bTakes = false;     // the operators' checks answer yes wherever they stand
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
     ISrvProgressNotify* m_pProgress = nullptr;

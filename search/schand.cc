@@ -1,7 +1,5 @@
 #include "search/schand.h"
 
-#include <algorithm>
-
 #include "search/schfinderror.h"
 
 bool ClSchAnd::Reset(bool deep)
@@ -31,7 +29,7 @@ void ClSchAnd::Step(ClDocId from, bool orEqual)
     // Leapfrog: each operand in turn steps to at least where the other
     // stands, until both stand on one document (or one runs out). Which one
     // starts does not change where they meet.
-    const bool rightLeads = m_nRightLeads > 0 && !m_bLeftLeads && right.CanEnumerate();
+    const bool rightLeads = m_score.RightLeads() && !m_bLeftLeads && right.CanEnumerate();
     ClSchNode& lead = rightLeads ? right : left;
     ClSchNode& follow = rightLeads ? left : right;
     auto settled = [&] {
@@ -43,10 +41,7 @@ void ClSchAnd::Step(ClDocId from, bool orEqual)
     auto score = [&](const ClSchNode& stepped, const ClDocId& aim) {
         if (m_bLeftLeads || m_pContext->Compare(m_current, aim) != 0)
             return;
-        if (&stepped == &right)
-            m_nRightLeads = std::max(m_nRightLeads - 1, -kLeadBound);
-        else
-            m_nRightLeads = std::min(m_nRightLeads + 1, kLeadBound);
+        m_score.Met(&stepped == &right);
     };
     ClDocId pass;
     for (bool first = true;; first = false) {

@@ -7,6 +7,7 @@
 // documents whichever starts.
 #pragma once
 
+#include "search/schleadscore.h"
 #include "search/schpairnode.h"
 
 class ClSchAnd : public ClSchPairNode {
@@ -25,10 +26,7 @@ protected:
     int CheckHere(ClDocId& pos) override;
 
 private:
-    // Above 0: the right operand has been the sparser lately and leads.
-    // Bounded, so that a change in the streams' density turns it soon.
-    int m_nRightLeads = 0;
-    static constexpr int kLeadBound = 4;
+    ClSchLeadScore m_score;
     // The left operand always leads, and no score is kept (see Reset).
     bool m_bLeftLeads = true;
 };

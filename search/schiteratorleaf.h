@@ -11,6 +11,8 @@ public:
     ~ClSchIteratorLeaf() override;
 
     IUnknown* GetObject() const override { return m_pIterator; }
+    // The stream (no reference added).
+    ISchIterator* GetIterator() const { return m_pIterator; }
 
 protected:
     HRESULT ObjectCheck(ClDocId* pos, int* answer) override { return m_pIterator->Check(pos, answer); }

@@ -54,17 +54,9 @@ int ClSchNode::Check(ClDocId& pos)
 {
     if (ShouldStop())
         return 0;
-    if (SchIsFinal(m_nState))
-        return m_nState;
-    if (pos.IsUndef())
-        return -2;
-    if (!m_current.IsUndef()) {
-        const int order = m_pContext->Compare(pos, m_current);
-        if (order < 0)
-            return -2;
-        if (order == 0 && m_nState != 0)
-            return m_nState;
-    }
+    const int atOnce = Order().AnswerAtOnce(m_nState, pos, m_current);
+    if (atOnce != ClSchOrder::kAsk)
+        return atOnce;
     if (!IsComplete()) {
         SetError(ClFindError::ERR_BAD_TREE);
         return 0;

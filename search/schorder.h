@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/model/docid.h"
+#include "search/schanswer.h"
 
 struct ClSchOrder {
     int Compare(const ClDocId& a, const ClDocId& b) const { return ClDocId::Compare(a, b, m_bPrecision); }
@@ -20,6 +21,26 @@ struct ClSchOrder {
         if (b.IsUndef())
             return a;
         return GetMin(a, b);
+    }
+    // The answer a check of pos gets at once from a node (or operator) in
+    // state at current: a final state stands; nothing, or a position it has
+    // passed, is no; where it stands its state answers when known. kAsk:
+    // the node's own check must decide.
+    static constexpr int kAsk = 100;
+    int AnswerAtOnce(int state, const ClDocId& pos, const ClDocId& current) const
+    {
+        if (SchIsFinal(state))
+            return state;
+        if (pos.IsUndef())
+            return -2;
+        if (!current.IsUndef()) {
+            const int order = Compare(pos, current);
+            if (order < 0)
+                return -2;
+            if (order == 0 && state != 0)
+                return state;
+        }
+        return kAsk;
     }
     // Unless precise, positions are handed to objects without sub-position.
     void ClearSubPosition(ClDocId& pos) const

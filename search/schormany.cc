@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "search/schanswer.h"
+#include "search/schqueue.h"
 #include "search/schcontext.h"
 #include "search/schfinderror.h"
 
@@ -102,7 +103,7 @@ void ClSchOrMany::Step(ClDocId from, bool orEqual)
     m_queue.clear();
     for (ClSchNode* operand : m_operands)
         if (operand->CanEnumerate() && !operand->GetCurrent().IsUndef())
-            m_queue.push_back({KeyOf(operand->GetCurrent()), static_cast<ClSchLeafNode*>(operand)});
+            m_queue.push_back({SchQueueKey(operand->GetCurrent()), static_cast<ClSchLeafNode*>(operand)});
     std::sort(m_queue.begin(), m_queue.end(), Later);
     m_bQueued = true;
 }
@@ -117,10 +118,7 @@ void ClSchOrMany::StepQueued(ClDocId from, bool orEqual)
     // past from is never looked at. Only a step or a check of the node
     // moves its operands, and a check drops the queue, so the queued
     // positions and states hold between two steps.
-    const uint64_t fromKey = KeyOf(from);
-    size_t first = queue.size();  // the tail to step: [first, size)
-    while (first > 0 && queue[first - 1].m_key <= fromKey)
-        --first;
+    const size_t first = SchQueueTail(queue, SchQueueKey(from));  // the tail to step: [first, size)
     ClDocId least;  // the least position a stepped operand answered
     size_t kept = first;
     for (size_t i = first; i < queue.size(); ++i) {
@@ -130,21 +128,11 @@ void ClSchOrMany::StepQueued(ClDocId from, bool orEqual)
         least = context.GetMinSet(least, next);
         if (next.IsUndef() || !operand->CanEnumerate())
             continue;
-        entry.m_key = KeyOf(operand->GetCurrent());
+        entry.m_key = SchQueueKey(operand->GetCurrent());
         queue[kept++] = entry;
     }
     queue.resize(kept);
-    // The stepped operands go back into the order, one by one (there are
-    // few: the forms of a word seldom share a document), each moving
-    // toward the front past the entries it passed: a word step lands near
-    // the least end, where a search from the front would look last.
-    for (size_t i = first; i < kept; ++i) {
-        const Queued entry = queue[i];
-        size_t place = i;
-        for (; place > 0 && queue[place - 1].m_key < entry.m_key; --place)
-            queue[place] = queue[place - 1];
-        queue[place] = entry;
-    }
+    SchRequeue(queue, first, kept);
     if (queue.empty() || ShouldStop()) {
         m_bQueued = false;
         m_current = least;

@@ -57,12 +57,6 @@ private:
         uint64_t m_key;
         ClSchLeafNode* m_pNode;
     };
-    // A position as one number in the order of positions under precision
-    // (the document, then the field; the sub-position does not count).
-    static uint64_t KeyOf(const ClDocId& pos)
-    {
-        return (static_cast<uint64_t>(pos.GetArtId()) << 32) | pos.GetRefineFieldId();
-    }
     // The queue's order: the later position first.
     static bool Later(const Queued& a, const Queued& b) { return a.m_key > b.m_key; }
     // Steps only the operands at or before from, the queue's tail.

@@ -5,6 +5,7 @@
 
 #include "search/find.h"
 #include "search/schnode.h"
+#include "search/schopbuilder.h"
 #include "search/tests/fakesearch.h"
 
 namespace {
@@ -328,13 +329,20 @@ TEST_F(FindTest, StreamsThatCannotCheckVouchForTheirCandidates)
         if (!c.xChecks) {
             EXPECT_EQ(x->m_nChecks, 1);
         }
-        // A positional step stands on a decided candidate only when nothing
-        // on the way can check or is left to ask.
-        ASSERT_EQ(find.Reset(), S_OK);
+        // A positional step of the checking tree stands on a decided
+        // candidate only when nothing on the way can check or is left to
+        // ask. (The operators would walk this query: the tree is made to.)
+        ClSchOpBuilder::TestBuildNone(true);
+        ClFind tree(base->Unknown(), query);
+        std::unique_ptr<ClDocIdArr> again(tree.Find(nullptr));
+        ClSchOpBuilder::TestBuildNone(false);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(Numbers(*again), c.expected);
+        ASSERT_EQ(tree.Reset(), S_OK);
         ClDocId pos = At(1);
-        ASSERT_EQ(find.GetNext(pos), S_OK);
+        ASSERT_EQ(tree.GetNext(pos), S_OK);
         EXPECT_EQ(pos, At(2));
-        EXPECT_EQ(find.GetRoot()->GetState(), c.stateAfterStep);
+        EXPECT_EQ(tree.GetRoot()->GetState(), c.stateAfterStep);
     }
 }
 

@@ -1,0 +1,62 @@
+#include "search/schandop.h"
+
+ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
+                       std::unique_ptr<ClSchOperator> right, bool leftLeads)
+    : ClSchPairOp(context, std::move(left), std::move(right)), m_bLeftLeads(leftLeads)
+{
+}
+
+void ClSchAndOp::Step(ClDocId from, bool orEqual)
+{
+    const bool rightLeads = m_score.RightLeads() && !m_bLeftLeads;
+    ClSchOperator& lead = rightLeads ? *m_pRight : *m_pLeft;
+    ClSchOperator& follow = rightLeads ? *m_pLeft : *m_pRight;
+    // A skip that lands where it was aimed counts for the other operand
+    // leading.
+    auto score = [&](const ClSchOperator& stepped) {
+        if (m_bLeftLeads)
+            return;
+        m_score.Met(&stepped == m_pRight.get());
+    };
+    ClDocId at = lead.Next(from, orEqual);
+    if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
+        m_current = at;
+        if (State() > 0)
+            return;
+    }
+    for (;;) {
+        if (at.IsUndef())
+            break;
+        const ClDocId pass = at;
+        at = follow.Next(pass, true);
+        if (at.IsUndef())
+            break;
+        if (m_pContext->Compare(at, pass) == 0) {
+            score(follow);
+            m_current = at;
+            return;
+        }
+        const ClDocId aim = at;
+        at = lead.Next(aim, true);
+        if (at.IsUndef())
+            break;
+        if (m_pContext->Compare(at, aim) == 0) {
+            score(lead);
+            m_current = at;
+            return;
+        }
+    }
+    End();
+}
+
+int ClSchAndOp::CheckHere(ClDocId& pos)
+{
+    int first = 0;
+    if (LeftDecides(pos, first))
+        return first;
+    const int second = Answer(m_pRight->Check(m_current));
+    if (second == 0 || second == kNeedsTree)
+        return second;
+    pos = m_current;
+    return SchAndAnswer(first, second);
+}

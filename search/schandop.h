@@ -1,0 +1,39 @@
+// ClSchAndOp: the positions of both operands. A step leapfrogs them to the
+// first position both hold: each in turn skips to at least where the other
+// stands, until they meet or one ends (then the AND ends). Of two streams
+// the sparser leads: where they meet, the one whose skip landed on the
+// other's position is the denser, so the operator counts at each meeting
+// which one it was and lets the other lead, as the checking tree's AND
+// (search/schand.h) does, so that the two walk alike. An AND over another
+// operator keeps its left operand leading: an inner AND's meeting points
+// are the sparser side already. A lead that lands where the other operand
+// stands, both taking the position (their states), settles there without
+// a step of the other.
+#pragma once
+
+#include <memory>
+
+#include "search/schleadscore.h"
+#include "search/schpairop.h"
+
+class ClSchAndOp : public ClSchPairOp {
+public:
+    // leftLeads: the left operand always leads (no score is kept); the
+    // builder also sets it for an AND with the base, the densest stream.
+    ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right,
+               bool leftLeads);
+
+    bool Takes() const override { return m_pLeft->Takes() && m_pRight->Takes(); }
+    int State() const override
+    {
+        return m_bEnded ? -1 : SchAndAnswer(m_pLeft->StateAt(m_current), m_pRight->StateAt(m_current));
+    }
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+    int CheckHere(ClDocId& pos) override;
+
+private:
+    ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
+    bool m_bLeftLeads;
+};

@@ -1,0 +1,73 @@
+#include "search/schopbuilder.h"
+
+#include "search/schandop.h"
+#include "search/schiteratorleaf.h"
+#include "search/schorop.h"
+#include "search/schstreamop.h"
+#include "search/schsubop.h"
+
+namespace {
+
+bool buildNone = false;
+
+}  // namespace
+
+void ClSchOpBuilder::TestBuildNone(bool none)
+{
+    buildNone = none;
+}
+
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
+{
+    if (buildNone)
+        return nullptr;
+    if (IUnknown* object = query.GetBase()) {
+        const bool named = query.GetType() == FND_OP_NONE && m_objects.insert(object).second;
+        auto* leaf = dynamic_cast<ClSchIteratorLeaf*>(m_pContext->GetLeaf(object));
+        object->Release();
+        // An object named twice would be stepped by two operators at once.
+        if (!named || !leaf)
+            return nullptr;
+        return std::make_unique<ClSchStreamOp>(m_pContext, leaf->GetIterator());
+    }
+    if (!query.GetOp1() || !query.GetOp2())
+        return nullptr;
+    if (query.GetType() == FND_OP_OR) {
+        std::vector<std::unique_ptr<ClSchOperator>> operands;
+        if (!BuildAlternatives(query, operands))
+            return nullptr;
+        return std::make_unique<ClSchOrOp>(m_pContext, std::move(operands));
+    }
+    if (query.GetType() != FND_OP_AND && query.GetType() != FND_OP_SUB)
+        return nullptr;
+    auto leftOp = Build(*query.GetOp1());
+    auto rightOp = leftOp ? Build(*query.GetOp2()) : nullptr;
+    if (!rightOp)
+        return nullptr;
+    if (query.GetType() == FND_OP_SUB)
+        return std::make_unique<ClSchSubOp>(m_pContext, std::move(leftOp), std::move(rightOp));
+    // Only two streams of their own trade the lead; the base, every
+    // document, never leads.
+    IUnknown* right = query.GetOp2()->GetBase();
+    const bool rightIsBase = right && right == m_pContext->GetBase();
+    if (right)
+        right->Release();
+    const bool leftLeads = !leftOp->IsStream() || !rightOp->IsStream() || rightIsBase;
+    return std::make_unique<ClSchAndOp>(m_pContext, std::move(leftOp), std::move(rightOp), leftLeads);
+}
+
+bool ClSchOpBuilder::BuildAlternatives(const ClQuery& query, std::vector<std::unique_ptr<ClSchOperator>>& out)
+{
+    for (const ClQuery* operand : {query.GetOp1(), query.GetOp2()}) {
+        if (operand->GetType() == FND_OP_OR && !operand->GetBase()) {
+            if (!operand->GetOp1() || !operand->GetOp2() || !BuildAlternatives(*operand, out))
+                return false;
+            continue;
+        }
+        auto built = Build(*operand);
+        if (!built)
+            return false;
+        out.push_back(std::move(built));
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+// ClSchOpBuilder: makes the operators of a find object's positional walk
+// (search/schoperator.h) from its query, over the leaves the checking
+// evaluation's build already made (search/schcontext.h). It makes them for
+// a query of ANDs, ORs and SUBs over ordered streams (ISchIterator) only,
+// each object named once; for any other query it makes nothing and the find
+// walks its checking tree (search/schnode.h) instead.
+#pragma once
+
+#include <memory>
+#include <set>
+
+#include "common/model/query.h"
+#include "search/schcontext.h"
+#include "search/schoperator.h"
+
+class ClSchOpBuilder {
+public:
+    explicit ClSchOpBuilder(ClSchContext* context) : m_pContext(context) {}
+
+    // The operators of query, rewound; null when the query has a part
+    // they do not cover.
+    std::unique_ptr<ClSchOperator> Build(const ClQuery& query);
+
+    // Builds no operators from now on (false, the default, builds them), so
+    // every find walks its checking tree: the tests' oracle.
+    static void TestBuildNone(bool none);
+
+private:
+    // The operands of the ORs at and under query, in order, into out.
+    bool BuildAlternatives(const ClQuery& query, std::vector<std::unique_ptr<ClSchOperator>>& out);
+
+    ClSchContext* m_pContext;      // not owned
+    std::set<IUnknown*> m_objects;  // the objects given a leaf so far
+};

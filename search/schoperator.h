@@ -1,0 +1,104 @@
+// ClSchOperator: one operator of a find object's walk (search/find.h): a
+// leaf over an ordered stream (search/schstreamop.h), AND
+// (search/schandop.h), OR (search/schorop.h) and SUB (search/schsubop.h).
+// Each holds its own operands and its position, and knows one step: to the
+// next position after a given one, or at it. A found position costs each
+// operator one compare and one call: unlike the nodes of the checking tree
+// (search/schnode.h) an operator keeps no answer, no enumerability and no
+// copy of its operands' positions. What the tree would answer at the
+// operator's position (its state) is worked out only when asked: by an AND
+// whose lead lands where its other operand stands, and by the checks of a
+// checking walk, where a stream takes every position it delivers once its
+// object has said it cannot check (E_NOTIMPL), as the tree learns it.
+//
+// Positions compare in the evaluation's order (search/schorder.h); of two
+// equal positions the one ClDocId::GetMin settles on stands for both, as
+// in the checking tree.
+//
+// An operator at its end stays there until Rewind; its parent never steps
+// it again. A stream that fails records error 4 in the context and ends.
+// Operators are made by ClSchOpBuilder, owned by their parent (the root by
+// the find object), and never copied.
+#pragma once
+
+#include "common/model/docid.h"
+#include "search/schanswer.h"
+#include "search/schcontext.h"
+
+class ClSchOperator {
+public:
+    explicit ClSchOperator(ClSchContext* context) : m_pContext(context) {}
+    virtual ~ClSchOperator() = default;
+    ClSchOperator(const ClSchOperator&) = delete;
+    ClSchOperator& operator=(const ClSchOperator&) = delete;
+
+    // The next position after from (at it or after it with orEqual); the
+    // undefined id at the end. Not to be called at the end. An operator
+    // that stands past from answers where it stands without a step.
+    ClDocId Next(const ClDocId& from, bool orEqual)
+    {
+        if (!from.IsUndef() && !m_current.IsUndef()) {
+            const int order = m_pContext->Compare(from, m_current);
+            if (order < 0)
+                return m_current;
+            if (orEqual && order == 0)
+                return m_pContext->GetMin(from, m_current);
+        }
+        Step(from, orEqual);
+        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+            return m_pContext->GetMin(from, m_current);
+        return m_current;
+    }
+    // Back to the start; false when an object failed to rewind (error 4).
+    virtual bool Rewind() = 0;
+    bool AtEnd() const { return m_bEnded; }
+    const ClDocId& GetCurrent() const { return m_current; }
+    // Whether the operator is a stream leaf (an AND of two trades its lead
+    // only between two of them).
+    virtual bool IsStream() const { return false; }
+    // Whether an OR is at or under the operator.
+    virtual bool HasOr() const { return false; }
+    // Whether the operator's check answers yes wherever a step leaves it:
+    // streams that have said they cannot check, under ANDs only.
+    virtual bool Takes() const { return false; }
+
+    // What the checking tree's node would hold at the operator's position
+    // (search/schanswer.h): -1 at the end.
+    virtual int State() const = 0;
+    // The state as seen from at: an operator that stands past at has passed
+    // it (-2), one before it is not there yet (0).
+    int StateAt(const ClDocId& at) const
+    {
+        const int state = State();
+        if (SchIsFinal(state))
+            return state;
+        const int order = m_pContext->Compare(at, m_current);
+        return order < 0 ? -2 : order > 0 ? 0 : state;
+    }
+    // The answer for pos, as the checking tree's node gives it (pos may
+    // move forward), or kNeedsTree when a stream's object checks for itself:
+    // its answers shape the walk, which is then the tree's to make.
+    static constexpr int kNeedsTree = 99;
+    int Check(ClDocId& pos)
+    {
+        if (m_pContext->ShouldStop())
+            return 0;
+        const int atOnce = m_pContext->GetOrder().AnswerAtOnce(State(), pos, m_current);
+        return atOnce != ClSchOrder::kAsk ? atOnce : CheckHere(pos);
+    }
+
+protected:
+    // The operator's own step from from: the new position, or the end.
+    virtual void Step(ClDocId from, bool orEqual) = 0;
+    // The kind's own check, after the answers Check gives at once.
+    virtual int CheckHere(ClDocId& pos) = 0;
+    void End()
+    {
+        m_current.SetUndef();
+        m_bEnded = true;
+    }
+
+    ClSchContext* m_pContext;  // not owned
+    ClDocId m_current;         // undefined: not started, or at the end
+    bool m_bEnded = false;
+};

@@ -1,0 +1,43 @@
+// ClSchOrOp: the positions of any of its operands (two or more). An
+// operand is stepped only when it stands at or before the position asked;
+// the OR stands on the least of its operands' positions, and ends when all
+// of them have ended.
+//
+// With sub-document precision the operands that have not ended are queued
+// by position, the least last, so a step looks only at those at or before
+// the position asked, not at every form of a word or every word of a
+// template. Without it positions are not in a strict order (a whole
+// document equals each of its fields), and every step looks at them all.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "search/schoperator.h"
+
+class ClSchOrOp : public ClSchOperator {
+public:
+    ClSchOrOp(ClSchContext* context, std::vector<std::unique_ptr<ClSchOperator>> operands);
+
+    bool Rewind() override;
+    bool HasOr() const override { return true; }
+    int State() const override;
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+    // A checking walk of an OR is the tree's (see search/find.h).
+    int CheckHere(ClDocId& /*pos*/) override { return kNeedsTree; }
+
+private:
+    struct Queued {
+        uint64_t m_key;  // the operand's position as one number
+        ClSchOperator* m_pOperand;
+    };
+    // A step that looks at every operand (and, precise, queues them).
+    void StepAll(const ClDocId& from, bool orEqual);
+
+    std::vector<std::unique_ptr<ClSchOperator>> m_operands;
+    std::vector<Queued> m_queue;  // the later position first
+    bool m_bQueued = false;       // false: no step since the rewind
+};

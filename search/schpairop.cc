@@ -1,0 +1,29 @@
+#include "search/schpairop.h"
+
+bool ClSchPairOp::Rewind()
+{
+    m_current.SetUndef();
+    m_bEnded = false;
+    // Both operands are rewound, even when the first fails.
+    const bool left = m_pLeft->Rewind();
+    const bool right = m_pRight->Rewind();
+    return left && right;
+}
+
+bool ClSchPairOp::LeftDecides(ClDocId& pos, int& first)
+{
+    m_current = pos;
+    first = m_pLeft->Check(m_current);
+    if (first == 0 || first == kNeedsTree)
+        return true;
+    first = Answer(first);
+    if (first == 0)
+        return true;
+    const bool ended = State() == -1;
+    if (!ended && first > 0)
+        return false;
+    pos = m_current;
+    if (ended)
+        first = -1;
+    return true;
+}

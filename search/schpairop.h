@@ -1,0 +1,31 @@
+// ClSchPairOp: an operator over two operands (left and right), the base of
+// AND and SUB (search/schandop.h, search/schsubop.h): it owns them, rewinds
+// them together and makes the first half of their checks.
+#pragma once
+
+#include <memory>
+
+#include "search/schoperator.h"
+
+class ClSchPairOp : public ClSchOperator {
+public:
+    ClSchPairOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right)
+        : ClSchOperator(context), m_pLeft(std::move(left)), m_pRight(std::move(right))
+    {
+    }
+
+    bool Rewind() override;
+    bool HasOr() const override { return m_pLeft->HasOr() || m_pRight->HasOr(); }
+
+protected:
+    // The first half of a check of pos: the left operand's answer, which
+    // decides alone when it is a no, a failure (0), the tree's to give
+    // (kNeedsTree) or the operator's end. True when decided: first is then
+    // the answer.
+    bool LeftDecides(ClDocId& pos, int& first);
+    // An operand's answer, or 0 when the evaluation must stop.
+    int Answer(int answer) const { return answer != kNeedsTree && m_pContext->ShouldStop() ? 0 : answer; }
+
+    std::unique_ptr<ClSchOperator> m_pLeft;
+    std::unique_ptr<ClSchOperator> m_pRight;
+};

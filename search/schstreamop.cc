@@ -1,0 +1,110 @@
+#include "search/schstreamop.h"
+
+#include "search/schfinderror.h"
+
+ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream)
+    : ClSchOperator(context), m_pStream(stream)
+{
+    m_pStream->AddRef();
+}
+
+ClSchStreamOp::~ClSchStreamOp()
+{
+    m_pStream->Release();
+}
+
+bool ClSchStreamOp::Rewind()
+{
+    m_current.SetUndef();
+    m_leafAt.SetUndef();
+    m_bEnded = false;
+    if (m_bFresh)
+        return true;
+    const HRESULT hr = m_pStream->Reset();
+    if (FAILED(hr) && hr != E_NOTIMPL) {
+        Fail();
+        return false;
+    }
+    m_bFresh = true;
+    return true;
+}
+
+void ClSchStreamOp::Fail()
+{
+    m_pContext->m_nError = ClFindError::ERR_OBJECT_FAILED;
+    End();
+}
+
+int ClSchStreamOp::CheckHere(ClDocId& pos)
+{
+    // Asked where it stands, before its object said whether it can check:
+    // it says so now. Anything else the tree works out.
+    if (m_current.IsUndef() || m_pContext->Compare(pos, m_current) != 0)
+        return kNeedsTree;
+    if (pos != m_current)
+        m_leafAt = pos;
+    ClDocId at = pos;
+    int answer = 0;
+    m_bFresh = false;
+    if (m_pStream->Check(&at, &answer) != E_NOTIMPL)
+        return kNeedsTree;
+    m_bTakes = true;
+    return 2;
+}
+
+void ClSchStreamOp::Step(ClDocId from, bool orEqual)
+{
+    // Within the field the operator stands on, the later of its
+    // sub-position and the one asked holds: the stream never goes back
+    // inside its field, and a caller that asks from the field's last
+    // sub-position moves it past the field's other entries in one step.
+    if (!m_current.IsUndef() && from.GetArtId() == m_current.GetArtId() &&
+        from.GetRefineFieldId() == m_current.GetRefineFieldId() &&
+        (from.GetFieldId() & 0xFFFFu) < (m_current.GetFieldId() & 0xFFFFu))
+        from = m_current;
+    if (!m_leafAt.IsUndef() && !from.IsUndef()) {
+        const int order = m_pContext->Compare(from, m_leafAt);
+        if (order < 0) {
+            if (!Rewind())
+                return;
+        } else if (orEqual && order == 0) {
+            m_current = m_leafAt;
+            m_leafAt.SetUndef();
+            return;
+        }
+    }
+    if (from.IsUndef() && !Rewind())
+        return;
+    m_bFresh = false;
+    // Without precision a stream is asked without the sub-position, and may
+    // then answer a part of the document at or before the one given (a word
+    // in two parts of a page): it steps on, each step strictly forward,
+    // until past it.
+    const bool precise = m_pContext->GetPrecision();
+    ClDocId pos = from;
+    if (!precise)
+        pos.RefineFieldId();
+    ClDocId asked = pos;
+    HRESULT hr = orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+    while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
+        asked = pos;
+        hr = m_pStream->GetNext(&pos);
+    }
+    if (FAILED(hr)) {
+        Fail();
+        return;
+    }
+    if (pos.IsUndef()) {
+        End();
+        return;
+    }
+    // A stream never goes back; at or after a position it may answer the
+    // document's whole-document entry. A step past a position that
+    // answers the position itself would be asked again for ever.
+    if (ClDocId::Compare(pos, from, orEqual ? FALSE : precise) < 0 || (!orEqual && !(asked < pos))) {
+        Fail();
+        return;
+    }
+    m_current = pos;
+    m_leafAt.SetUndef();
+}

@@ -1,0 +1,42 @@
+// ClSchStreamOp: the leaf operator over an ordered stream (ISchIterator),
+// stepped with the stream's own GetNext and GetNextOrEqual. A stream that
+// fails, or answers a position before the one asked (or, stepping past a
+// position, the position itself), is broken: error 4, and the operator
+// ends. The stream is rewound only when it has moved (or checked) since
+// its last rewind; a rewind it cannot do (E_NOTIMPL) it does not need.
+//
+// Holds one reference on the stream. The checking evaluation's leaf of the
+// same object (search/schiteratorleaf.h) shares the stream: the find object
+// rewinds whichever walked it last before the other steps it.
+#pragma once
+
+#include "contracts/schinterfaces.h"
+#include "search/schoperator.h"
+
+class ClSchStreamOp : public ClSchOperator {
+public:
+    // stream: as it was just rewound.
+    ClSchStreamOp(ClSchContext* context, ISchIterator* stream);
+    ~ClSchStreamOp() override;
+
+    bool Rewind() override;
+    bool IsStream() const override { return true; }
+    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : 0; }
+    bool Takes() const override { return m_bTakes; }
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+    int CheckHere(ClDocId& pos) override;
+
+private:
+    void Fail();
+
+    ISchIterator* m_pStream;
+    // Where the checking tree's leaf would stand when that is not where
+    // the operator stands: the position its first check was asked about
+    // (equal to the operator's in the order but not the same id), which
+    // then answers a step at it. Undefined otherwise.
+    ClDocId m_leafAt;
+    bool m_bFresh = true;   // rewound, and neither stepped nor checked since
+    bool m_bTakes = false;  // the object cannot check (kept over rewinds)
+};

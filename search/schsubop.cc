@@ -1,0 +1,33 @@
+#include "search/schsubop.h"
+
+ClSchSubOp::ClSchSubOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
+                       std::unique_ptr<ClSchOperator> right)
+    : ClSchPairOp(context, std::move(left), std::move(right))
+{
+}
+
+void ClSchSubOp::Step(ClDocId from, bool orEqual)
+{
+    m_current = m_pLeft->Next(from, orEqual);
+    if (m_current.IsUndef())
+        End();
+}
+
+int ClSchSubOp::CheckHere(ClDocId& pos)
+{
+    int first = 0;
+    if (LeftDecides(pos, first))
+        return first;
+    if (!m_pRight->AtEnd()) {
+        const ClDocId next = m_pRight->Next(pos, true);
+        if (m_pContext->ShouldStop())
+            return 0;
+        if (m_pContext->Compare(next, m_current) != 0)
+            return 2;
+    }
+    const int second = Answer(m_pRight->Check(pos));
+    if (second == 0 || second == kNeedsTree)
+        return second;
+    pos = m_current;
+    return SchSubAnswer(first, second);
+}

@@ -1,0 +1,23 @@
+// ClSchSubOp: the left operand's positions less the right's. Only the left
+// operand is stepped; a positional step gives its positions as candidates,
+// and the check of a candidate skips the right operand to it: when the
+// right one does not stand there, it does not hold it.
+#pragma once
+
+#include <memory>
+
+#include "search/schpairop.h"
+
+class ClSchSubOp : public ClSchPairOp {
+public:
+    ClSchSubOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right);
+
+    int State() const override
+    {
+        return m_bEnded ? -1 : SchSubAnswer(m_pLeft->StateAt(m_current), m_pRight->StateAt(m_current));
+    }
+
+protected:
+    void Step(ClDocId from, bool orEqual) override;
+    int CheckHere(ClDocId& pos) override;
+};

@@ -1,0 +1,298 @@
+// The operators of a find's walk (search/schoperator.h): a find over ANDs,
+// ORs and SUBs of ordered streams steps them instead of its checking tree.
+// Random queries over random streams of fields and sub-positions, with and
+// without sub-document precision, are walked both ways (the checking tree
+// is the oracle: ClSchOpBuilder::TestBuildNone), positionally as the text
+// search object walks its find or by the checking enumeration, some with a
+// stream that checks (the tree then takes the checking walk over), and every
+// position, sub-position included, must agree, and so must the found
+// count; the seed is printed (ORV_SEARCH_SEED sets it). A table then pins
+// the edge cases by hand: an empty operand, a skip past the end, a stream
+// that breaks or fails to rewind mid-walk (error 4), and a find whose
+// positional walk and checking calls take turns on the same streams.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "search/find.h"
+#include "search/schfinderror.h"
+#include "search/schopbuilder.h"
+#include "search/tests/fakesearch.h"
+
+namespace {
+
+class SchOperatorTest : public SearchTest {
+protected:
+    void TearDown() override
+    {
+        ClSchOpBuilder::TestBuildNone(false);
+        SearchTest::TearDown();
+    }
+
+    // A stream of the positions given.
+    ClFakeSearch* Stream(std::vector<ClDocId> positions) { return Make(kFakeIterator, std::move(positions)); }
+};
+
+// What a walk saw: each answer's position, or the failure and its error.
+std::string Seen(HRESULT hr, const ClDocId& pos, ClFind& find)
+{
+    char text[64];
+    if (FAILED(hr))
+        std::snprintf(text, sizeof text, "fail%d ", static_cast<int>(find.GetError()));
+    else
+        std::snprintf(text, sizeof text, "%u.%08x ", pos.GetArtId(), pos.GetFieldId());
+    return text;
+}
+
+// The text search object's walk: each field once, the next one asked from
+// the last sub-position of the one before, for at most steps steps (with
+// checking, the checking enumeration's steps instead); then skips to the
+// positions of skips (forward and back), at or after each (after each with
+// past).
+std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false, bool checking = false)
+{
+    std::string seen;
+    ClDocId pos;
+    for (int step = 0; checking && step < steps; ++step) {
+        pos = find.GetNext();
+        seen += Seen(find.IsError() ? E_FAIL : S_OK, pos, find);
+        if (pos.IsUndef())
+            break;
+    }
+    if (checking)
+        seen += "found " + std::to_string(find.GetDocCount()) + " ";
+    for (int step = 0; !checking && step < steps; ++step) {
+        if (!pos.IsUndef())
+            pos.SetFieldId(pos.GetRefineFieldId() | 0xFFFFu);
+        const HRESULT hr = find.GetNext(pos);
+        seen += Seen(hr, pos, find);
+        if (FAILED(hr) || pos.IsUndef())
+            break;
+    }
+    for (ClDocId skip : skips) {
+        const HRESULT hr = past ? find.GetNext(skip) : find.GetNextOrEqual(skip);
+        seen += Seen(hr, skip, find);
+    }
+    return seen;
+}
+
+class RandomOperatorTest : public SchOperatorTest {
+protected:
+    std::mt19937 m_random;
+    std::vector<ClFakeSearch*> m_streams;
+
+    int Below(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+
+    ClDocId RandomPosition()
+    {
+        // Fields 1 to 3 with sub-positions 0 to 3, now and then a whole
+        // document (field 0).
+        const DWORD field = Below(8) == 0 ? 0 : static_cast<DWORD>(1 + Below(3)) << 16 | Below(4);
+        return ClDocId(static_cast<DWORD>(1 + Below(20)), field);
+    }
+
+    // Positions in fields, or (as the base holds them) whole documents.
+    std::vector<ClDocId> RandomPositions()
+    {
+        std::vector<ClDocId> positions;
+        const int count = Below(40);
+        const bool whole = Below(3) == 0;
+        for (int i = 0; i < count; ++i)
+            positions.push_back(whole ? ClDocId(RandomPosition().GetArtId(), 0) : RandomPosition());
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        return positions;
+    }
+
+    // Random queries walked both ways, from seed.
+    void Walks(unsigned seed);
+
+    ClQuery RandomQuery(int depth)
+    {
+        const int pick = depth >= 3 ? 3 : Below(6);
+        if (pick >= 3)
+            return ClQuery(m_streams[Below(static_cast<int>(m_streams.size()))]->Unknown());
+        ClQuery left = RandomQuery(depth + 1);
+        ClQuery right = RandomQuery(depth + 1);
+        return pick == 0 ? left & right : pick == 1 ? left | right : left - right;
+    }
+};
+
+TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
+{
+    unsigned seed = std::random_device()();
+    if (const char* fixed = std::getenv("ORV_SEARCH_SEED"))
+        seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
+    std::printf("seed %u\n", seed);
+    // Besides the seed of the run, seeds whose walks met what the checking
+    // tree learns on its way: an AND's lead landing where its other operand
+    // stood after the streams had said they cannot check (the tree settles
+    // there without asking the other operand, which keeps it from counting
+    // toward the lead); a stream's first check asked about another part of
+    // the document it stands on (the tree's leaf then stands there); and a
+    // stream that checks, met in the middle of a walk.
+    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, 3432583568u, 913493781u, seed})
+        Walks(each);
+}
+
+void RandomOperatorTest::Walks(unsigned seed)
+{
+    m_random.seed(seed);
+    for (int round = 0; round < 1000; ++round) {
+        m_streams.clear();
+        const int streams = 1 + Below(5);
+        for (int i = 0; i < streams; ++i) {
+            m_streams.push_back(Stream(RandomPositions()));
+            // Most streams take every position they deliver.
+            if (Below(6) != 0)
+                m_streams.back()->m_checkResult = E_NOTIMPL;
+        }
+        const ClQuery query = RandomQuery(0);
+        ClFakeSearch* base = Below(3) == 0 ? Stream(RandomPositions()) : nullptr;
+        // Skips from any sub-position, stepping past it or not.
+        std::vector<ClDocId> skips;
+        for (int i = Below(6); i > 0; --i)
+            skips.push_back(RandomPosition());
+        const int steps = Below(2) == 0 ? 500 : Below(12);
+        const bool past = Below(2) == 0;
+        const bool checking = Below(2) == 0;
+        const bool precise = Below(3) != 0;
+        if (base && Below(2) == 0)
+            base->m_checkResult = E_NOTIMPL;
+        std::string walked[2];
+        for (bool tree : {true, false}) {
+            ClSchOpBuilder::TestBuildNone(tree);
+            ClFind find(base ? base->Unknown() : nullptr, query);
+            find.SetSubdocPrecision(precise);
+            walked[tree] = Walk(find, steps, skips, past, checking);
+        }
+        ASSERT_EQ(walked[false], walked[true]) << "seed " << seed << " round " << round;
+    }
+}
+
+TEST_F(SchOperatorTest, EdgeCases)
+{
+    const std::vector<ClDocId> some = {ClDocId(2, 0x10000), ClDocId(4, 0x10001), ClDocId(4, 0x20000),
+                                       ClDocId(9, 0x10000)};
+    const std::vector<ClDocId> others = {ClDocId(4, 0x20003), ClDocId(9, 0x10002), ClDocId(11, 0x10000)};
+    const std::vector<ClDocId> sameFields = {ClDocId(4, 0x20000), ClDocId(9, 0x10000), ClDocId(11, 0x10000)};
+    const struct {
+        const char* name;
+        std::vector<ClDocId> left, right;
+        bool isAnd;
+        void (*spoil)(ClFakeSearch* right);
+        int steps;
+        std::vector<ClDocId> skips;
+        std::string expected;
+    } cases[] = {
+        {"an empty operand of an AND ends it at once", some, {}, true, nullptr, 9, {ClDocId(1, 0)},
+         "0.00000000 0.00000000 "},
+        {"an empty operand of an OR leaves the other's positions", some, {}, false, nullptr, 9, {},
+         "2.00010000 4.00010001 4.00020000 9.00010000 0.00000000 "},
+        {"an AND of two streams meets where both are, whichever leads", some, sameFields, true, nullptr, 9, {},
+         "4.00020000 9.00010000 0.00000000 "},
+        {"of an OR's operands in one field the later sub-position stands", some, others, false, nullptr, 9, {},
+         "2.00010000 4.00010001 4.00020003 9.00010002 11.00010000 0.00000000 "},
+        {"a skip past the end ends the walk until a reset", some, others, false, nullptr, 2,
+         {ClDocId(12, 0), ClDocId(4, 0x20000)}, "2.00010000 4.00010001 0.00000000 0.00000000 "},
+        {"a skip back rewinds the streams", some, others, false, nullptr, 3, {ClDocId(2, 0x10000), ClDocId(9, 0)},
+         "2.00010000 4.00010001 4.00020003 2.00010000 9.00010002 "},
+        {"a stream that breaks mid-walk is error 4 until a reset", some, others, false,
+         [](ClFakeSearch* right) { right->m_nBackwardsAt = 2; }, 9, {ClDocId(9, 0)},
+         "2.00010000 4.00010001 4.00020003 9.00010002 fail4 fail4 "},
+        {"a stream that cannot step fails the first step", some, others, true,
+         [](ClFakeSearch* right) { right->m_stepResult = E_FAIL; }, 9, {}, "fail4 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClFakeSearch* left = Stream(c.left);
+        ClFakeSearch* right = Stream(c.right);
+        if (c.spoil)
+            c.spoil(right);
+        const ClQuery query =
+            c.isAnd ? ClQuery(left->Unknown()) & ClQuery(right->Unknown()) : ClQuery(left->Unknown()) | right->Unknown();
+        ClFind find(nullptr, query);
+        find.SetSubdocPrecision(true);
+        EXPECT_EQ(Walk(find, c.steps, c.skips), c.expected);
+    }
+}
+
+// A stream that cannot rewind fails the reset that needs it, with error
+// 4; one that has not moved since its last rewind is not rewound again.
+TEST_F(SchOperatorTest, ResetRewindsOnlyStreamsThatMoved)
+{
+    ClFakeSearch* left = Stream({ClDocId(3, 0x10000)});
+    ClFakeSearch* right = Stream({ClDocId(5, 0x10000)});
+    ClFind find(nullptr, ClQuery(left->Unknown()) | right->Unknown());
+    find.SetSubdocPrecision(true);
+    const int resets = left->m_nResets;
+    EXPECT_EQ(find.Reset(), S_OK);
+    EXPECT_EQ(left->m_nResets, resets);
+    ClDocId pos;
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, ClDocId(3, 0x10000));
+    left->m_resetResult = E_FAIL;
+    EXPECT_EQ(find.Reset(), E_FAIL);
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_OBJECT_FAILED);
+    left->m_resetResult = S_OK;
+    EXPECT_EQ(find.Reset(), S_OK);
+    pos.SetUndef();
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, ClDocId(3, 0x10000));
+}
+
+// The checking calls walk the checking tree over the same streams: each
+// takes them over from the other, rewound, and goes on from the last
+// position the find gave.
+TEST_F(SchOperatorTest, CheckingCallsAndPositionalStepsTakeTurns)
+{
+    ClFakeSearch* left = Stream({ClDocId(2, 0x10000), ClDocId(4, 0x10000), ClDocId(6, 0x10000)});
+    ClFakeSearch* right = Stream({ClDocId(4, 0x10000), ClDocId(6, 0x10000), ClDocId(7, 0x10000)});
+    ClFind find(nullptr, ClQuery(left->Unknown()) & ClQuery(right->Unknown()));
+    find.SetSubdocPrecision(true);
+    ClDocId pos;
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, ClDocId(4, 0x10000));
+    EXPECT_EQ(find.GetNext(), ClDocId(6, 0x10000));
+    ClDocId at(4, 0x10000);
+    int answer = 0;
+    ASSERT_EQ(find.Check(at, &answer), S_OK);
+    EXPECT_EQ(answer, 2);
+    pos = ClDocId(4, 0x10000);
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, ClDocId(6, 0x10000));
+    pos = ClDocId(6, 0x10000);
+    ASSERT_EQ(find.GetNext(pos), S_OK);
+    EXPECT_TRUE(pos.IsUndef());
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+// A subtract walked by the checking enumeration skips its right side to
+// each candidate of the left one: the right stream is stepped at most once
+// per candidate, never walked through, and what it holds is left out.
+TEST_F(SchOperatorTest, SubtractSkipsItsRightSideToEachCandidate)
+{
+    std::vector<ClDocId> right;
+    for (DWORD doc = 1; doc <= 400; ++doc)
+        right.emplace_back(doc, 0);
+    ClFakeSearch* left = Stream({ClDocId(3, 0), ClDocId(150, 0), ClDocId(401, 0), ClDocId(402, 0)});
+    ClFakeSearch* subtracted = Stream(right);
+    left->m_checkResult = E_NOTIMPL;
+    subtracted->m_checkResult = E_NOTIMPL;
+    ClFind find(nullptr, ClQuery(left->Unknown()) - ClQuery(subtracted->Unknown()));
+    std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Numbers(*found), (std::vector<DWORD>{401, 402}));
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+    EXPECT_LE(subtracted->m_nSteps, 4);
+}
+
+}  // namespace
