@@ -413,6 +413,18 @@ private:
     ULONG m_refs = 1;  // the shell's own, never given up
 };
 
+// A maximise asked of the main window, until the window manager has made
+// it: the manager answers in its own time, which on a loaded machine is
+// longer than the pause between two steps.
+bool g_maximizeAsked = false;
+
+bool AwaitingWindowManager()
+{
+    const wxFrame* frame = MainFrame();
+    g_maximizeAsked = g_maximizeAsked && frame != nullptr && !frame->IsMaximized();
+    return g_maximizeAsked;
+}
+
 void RunStep(const std::string& step, const std::string& shots)
 {
     const std::vector<std::string> words = Split(step, ':');
@@ -440,8 +452,10 @@ void RunStep(const std::string& step, const std::string& shots)
         if (frame != nullptr)
             frame->Close();
     } else if (what == "maximize") {
-        if (frame != nullptr)
+        if (frame != nullptr) {
             frame->Maximize(true);
+            g_maximizeAsked = true;
+        }
     } else if (what == "state") {
         Log("state maximized=" + std::string(frame != nullptr && frame->IsMaximized() ? "1" : "0"));
     } else if (what == "addbar") {
@@ -546,8 +560,9 @@ void RunSteps(std::shared_ptr<std::vector<std::string>> steps, std::string shots
     auto next = std::make_shared<size_t>(0);
     auto waited = std::make_shared<int>(0);
     g_stepTimer->Bind(wxEVT_TIMER, [steps, shots, next, waited](wxTimerEvent&) {
-        // Queued calls that never drain (up to 5 s) let the step run anyway.
-        if (wxTheApp->HasPendingEvents() && ++*waited < 250) {
+        // Queued calls that never drain, or a window manager that never
+        // answers (up to 5 s), let the step run anyway.
+        if ((wxTheApp->HasPendingEvents() || AwaitingWindowManager()) && ++*waited < 250) {
             g_stepTimer->StartOnce(20);
             return;
         }
