@@ -131,6 +131,24 @@ bool FixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_
     return DbFail(error);
 }
 
+// Releases both parts, then the held root, in one step: every record access
+// ends here. The parts go first, as those beside the root lean on its fix;
+// the root goes also when a part fails, the part's error kept.
+bool ReleaseHeld(DBR_PARTS* parts)
+{
+    const bool released = ReleasePart(&parts->Length()) && ReleasePart(&parts->Data());
+    uint8_t* root = parts->m_root;
+    if (root == nullptr)
+        return released;
+    parts->m_root = nullptr;
+    parts->m_rootPageChanged = false;
+    const uint16_t error = _db_error;
+    if (!DbpReleaseRecord(root))
+        return false;
+    _db_error = error;
+    return released;
+}
+
 }  // namespace
 
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
@@ -273,23 +291,12 @@ bool DbrHoldRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* pa
 
 bool DbrReleaseRoot(DBR_PARTS* parts)
 {
-    // The parts first: those beside the root lean on its fix. The root goes
-    // also when a part fails, the part's error kept.
-    const bool released = DbrFixParts(parts, kDbrBothParts, kDbrRelease);
-    const uint16_t error = _db_error;
-    uint8_t* root = parts->m_root;
-    parts->m_root = nullptr;
-    parts->m_rootPageChanged = false;
-    if (root != nullptr && !DbpReleaseRecord(root))
-        return false;
-    _db_error = error;
-    return released;
+    return ReleaseHeld(parts);
 }
 
 void DbrReleaseParts(DBR_PARTS* parts)
 {
     const uint16_t error = _db_error;
-    const bool released = DbrReleaseRoot(parts);
-    if (error != kDbOk || released)
+    if (ReleaseHeld(parts) || error != kDbOk)
         _db_error = error;
 }

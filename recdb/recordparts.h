@@ -1,10 +1,10 @@
 // The part control of one record being accessed (DBR_PARTS): where its
 // length part and data part are, and whether each is fixed in the page
 // cache. Parts are fixed only inside one record operation; every operation
-// ends with DbrFixParts(parts, kDbrBothParts, kDbrRelease), also after a
-// failure, so no caller's fix of a record stays between calls (the page
-// layer may keep the page itself fixed for the next access, counting its
-// callers' fixes itself: recdb/spacemap.h).
+// ends with DbrReleaseParts (or DbrReleaseRoot), also after a failure, so
+// no caller's fix of a record stays between calls (the page layer may keep
+// the page itself fixed for the next access, counting its callers' fixes
+// itself: recdb/spacemap.h).
 //
 // All functions set `_db_error` on failure and return false.
 #pragma once
