@@ -68,7 +68,8 @@ bool DbpLocateSlot(dba address, uint8_t* page, uint8_t** record, uint16_t* lengt
 // counted (4095 with one record: a whole page): *page number, *overhead 4
 // when the page was initialised for this request. The hint's own page is
 // taken when it has room; otherwise the first page with room from the
-// hint's space map page outwards.
+// hint's space map page outwards. A page kept for record access is fixed
+// through its entry, so the page goes back only through DbpReleaseDataPage.
 uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead,
                       uint32_t records = 1);
 // Adds delta to the page's free value (4095: the page becomes unallocated);
@@ -89,6 +90,7 @@ enum DbpMark {
     kDbpMarkHeldSkipped,    // a candidate page was held by another holder
     kDbpMarkSlotLimit,      // a candidate page had 1023 slots and was passed over
     kDbpMarkPageInit,       // an unallocated page was initialised
+    kDbpMarkKeptTaken,      // a page kept for record access took new records through its entry
     kDbpMarkCount
 };
 uint32_t DbpTestMark(DbpMark mark);

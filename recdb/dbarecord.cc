@@ -118,10 +118,11 @@ bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t c
     if (root < count)
         directory.MarkRoot(slots[root]);
     if (!DbpUpdateFreeSpace(file, DbaMake(pageNumber, slots[0]), -used, root < count)) {
-        MmHeldPage(page, 1, MM_RELEASE_KEEP);
+        DbpReleaseDataPage(page, MM_RELEASE_KEEP);
         return false;
     }
-    // The new records are written and read next: their page stays at hand.
+    // The new records are written and read next: their page stays at hand
+    // (it may be kept already).
     DbpHoldDataPage(page, _db_current->File(file), DbDataPagePhysical(pageNumber), MM_FIX | MM_CHANGED);
     // A later insert may shift the records before it: offsets are read last.
     for (uint32_t i = 0; i < count; ++i) {

@@ -42,6 +42,31 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
     return map;
 }
 
+// Takes a page kept for record access that nobody else holds, fixed for
+// the caller through its entry, as TakePage takes a page of the page cache.
+Take TakeKeptPage(uint8_t* kept, uint16_t size, uint32_t records, uint8_t** page, uint16_t* overhead)
+{
+    ClSlotDirectory directory(kept);
+    *overhead = 0;
+    if (!MmIsChecked(kept) && !directory.IsSound()) {
+        DbpReleaseDataPage(kept, MM_RELEASE_KEEP);
+        DB_CORRUPT(kDbErrPageAccess);
+        return Take::kFailed;
+    }
+    if (!directory.CanTake(size, records)) {
+        DbpNoteMark(kDbpMarkSlotLimit);
+        DbpReleaseDataPage(kept, MM_RELEASE_KEEP);
+        return Take::kPassed;
+    }
+    if (!DbpReleaseDataPage(kept, MM_CHANGED)) {
+        DbpReleaseDataPage(kept, MM_RELEASE_KEEP);
+        return Take::kFailed;
+    }
+    DbpNoteMark(kDbpMarkKeptTaken);
+    *page = kept;
+    return Take::kTaken;
+}
+
 // Takes data page `number`, whose space map entry says `free`, for new
 // records of size bytes in all: fixed, changed and no longer exclusive. A
 // page another holder has fixed, or one that cannot take them after all, is
@@ -49,9 +74,14 @@ uint8_t* FetchMapForScan(uint16_t file, uint8_t* header, uint32_t m)
 Take TakePage(uint16_t file, uint32_t number, uint16_t free, uint16_t size, uint32_t records, uint8_t** page,
               uint16_t* overhead)
 {
+    const uint32_t physical = DbDataPagePhysical(number);
+    if (free != kDbFreeUnallocated && size != kDbWholePageRequest) {
+        if (uint8_t* kept = DbpTakeKeptDataPage(file, physical))
+            return TakeKeptPage(kept, size, records, page, overhead);
+    }
     // A page held for record access must not look held by another.
-    DbpLetGoDataPageAt(file, DbDataPagePhysical(number));
-    uint8_t* candidate = MmGetPage(_db_current->File(file), DbDataPagePhysical(number), 1, kTakeNewPage);
+    DbpLetGoDataPageAt(file, physical);
+    uint8_t* candidate = MmGetPage(_db_current->File(file), physical, 1, kTakeNewPage);
     if (candidate == nullptr)
         return Take::kFailed;
     int16_t fixes = 0, changes = 0;

@@ -1,6 +1,7 @@
 // The index and link seams, and the key maintenance that drives them.
 #include "recdb/dbrhooks.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -56,11 +57,14 @@ bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PAR
         if (!DbrLinkValue(*parts, record, static_cast<uint16_t>(firstKeyLink + i), &values[i]))
             return false;
     }
-    // The index code fixes the record's parts itself.
+    // The index code fixes the record's parts itself, and may move records
+    // of the root's page: nothing of the record stays fixed while it runs.
     if (!DbrFixParts(parts, kDbrBothParts, kDbrRelease))
         return false;
     if (g_hooks.m_updateKey == nullptr)
         return true;
+    if (std::any_of(values, values + keys, [](uint32_t value) { return value != 0; }) && !DbrReleaseRoot(parts))
+        return false;
     for (const bool check : {true, false}) {
         for (uint16_t i = 0; i < keys; ++i) {
             if (values[i] == 0)

@@ -247,8 +247,7 @@ bool DbrReadStoredFields(uint16_t type, dba address, const uint16_t* fields, uin
     _db_error = kDbOk;
     DBW_RECORD record;
     DBR_PARTS parts;
-    uint8_t* root = nullptr;
-    if (!DbwRecord(type, &record) || !DbrFixRoot(type, address, record.DataFile(), &parts, &root))
+    if (!DbrHoldRecord(type, address, &record, &parts))
         return false;
     // As a field read: the data part only when a data field is asked.
     uint16_t which = kDbrLengthPart;
@@ -256,14 +255,13 @@ bool DbrReadStoredFields(uint16_t type, dba address, const uint16_t* fields, uin
         if (fields[i] < record.DataFieldCount())
             which = kDbrBothParts;
     }
-    uint16_t fixed = 0;
-    if (DbrReachParts(address, root, which, &parts, &fixed)) {
+    if (DbrFixParts(&parts, which, kDbrFixRead)) {
         DBR_CURSOR cursor;
         cursor.Start(record, &parts);
         cursor.m_buffer = buffer;
         cursor.m_bufferSize = size;
         CopyFields(fields, count, &cursor, offsets);
     }
-    DbrReleaseReached(&parts, fixed, root);
+    DbrReleaseParts(&parts);
     return _db_error == kDbOk;
 }

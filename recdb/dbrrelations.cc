@@ -18,20 +18,18 @@ bool FixLinkArea(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* part
     return parts->Length().m_length >= record->LinkAreaSize() || DB_CORRUPT(kDbErrStoredRecord);
 }
 
-// The record's length part, reached under its root's fix, and where link
-// field `field` lies in it. The caller gives back both with Release().
+// The record's length part, fixed under its held root's fix when it lies
+// beside the root, and where link field `field` lies in it. The caller
+// gives back both with Release().
 struct LinkPlace {
     DBR_PARTS m_parts;
-    uint8_t* m_root = nullptr;
-    uint16_t m_fixed = 0;
     uint32_t m_at = 0;
     uint32_t m_length = 0;
 
     bool Locate(uint16_t type, dba address, uint16_t field)
     {
         DBW_RECORD record;
-        if (!DbwRecord(type, &record) || !DbrFixRoot(type, address, record.DataFile(), &m_parts, &m_root) ||
-            !DbrReachParts(address, m_root, kDbrLengthPart, &m_parts, &m_fixed))
+        if (!DbrHoldRecord(type, address, &record, &m_parts) || !DbrFixParts(&m_parts, kDbrLengthPart, kDbrFixRead))
             return false;
         if (field < record.DataFieldCount() || field >= record.FieldCount()) {
             _db_error = kDbErrNoSuchField;
@@ -45,15 +43,9 @@ struct LinkPlace {
         const uint32_t end = m_at + m_length;
         return (end <= record.LinkAreaSize() && end <= m_parts.Length().m_length) || DB_CORRUPT(kDbErrStoredRecord);
     }
-    bool ForUpdate() { return DbrReachedForUpdate(&m_parts, kDbrLengthPart, m_fixed, m_root); }
+    bool ForUpdate() { return DbrFixParts(&m_parts, kDbrLengthPart, kDbrFixUpdate); }
     uint8_t* Bytes() { return m_parts.Length().m_bytes + m_at; }
-    void Release()
-    {
-        if (m_root != nullptr)
-            DbrReleaseReached(&m_parts, m_fixed, m_root);
-        else
-            DbrReleaseParts(&m_parts);
-    }
+    void Release() { DbrReleaseParts(&m_parts); }
 };
 
 }  // namespace

@@ -19,9 +19,9 @@ DBR_CURSOR BufferCursor(const DBW_RECORD& record, DBR_PARTS* parts, const uint8_
 }
 
 // Gives the data part a new size: where it stands, the parts kept fixed,
-// when its page has room and no other holder; otherwise both parts are
-// released first, because the page layer moves a record only on a page
-// nobody holds.
+// when its page has room and no other holder; otherwise both parts and the
+// held root are released first, because the page layer moves a record only
+// on a page nobody holds.
 bool ResizeData(dba address, DBR_PARTS* parts, int64_t size)
 {
     if (size < 0)
@@ -30,7 +30,7 @@ bool ResizeData(dba address, DBR_PARTS* parts, int64_t size)
         return DbFail(kDbErrDataPartTooLong);
     if (DbrResizeFixedPart(parts, kDbrDataIndex, static_cast<uint32_t>(size)))
         return true;
-    return _db_error == kDbOk && DbrFixParts(parts, kDbrBothParts, kDbrRelease) &&
+    return _db_error == kDbOk && DbrReleaseRoot(parts) &&
            DbrWritePart(address, parts, static_cast<uint32_t>(size), kDbrDataIndex, true);
 }
 
@@ -203,7 +203,7 @@ void DbrWriteRecord(uint16_t type, dba address, uint16_t flags, const uint8_t* b
     }
     DBW_RECORD record;
     DBR_PARTS parts;
-    if (!DbrLocateRecord(type, address, &record, &parts))
+    if (!DbrHoldRecord(type, address, &record, &parts))
         return;
     WriteAll(type, address, &parts, record, buffer);
     DbrReleaseParts(&parts);
@@ -225,7 +225,7 @@ void DbrWriteFields(DBR_LRB* request, uint16_t flags, const uint8_t* buffer)
     DBW_RECORD record;
     DBR_PARTS parts;
     const DBR_LRB_ENTRY& head = request->m_entries[0];
-    if (!DbrLocateRecord(head.Type(), head.Dba(), &record, &parts))
+    if (!DbrHoldRecord(head.Type(), head.Dba(), &record, &parts))
         return;
     WriteChosen(request, &parts, record, buffer);
     DbrReleaseParts(&parts);

@@ -30,6 +30,25 @@ bool StoreInRoot(uint16_t file, dba root, uint32_t part, dba address)
     return sound || DB_CORRUPT(kDbErrStoredRecord);
 }
 
+// Whether a part lies on its root's page, where a new record's parts are
+// made: it can be located under the root's fix.
+bool BesideRoot(const DBR_PART& part, dba root)
+{
+    return part.m_dba != 0 && DbaPage(part.m_dba) == DbaPage(root) && DbaSlot(part.m_dba) != 0;
+}
+
+// Marks the page of a part fixed under the held root changed, once while
+// it is held: the page stays fixed, so the first mark holds until release.
+bool MarkBesideRoot(DBR_PARTS* parts)
+{
+    if (parts->m_rootPageChanged)
+        return true;
+    if (!DbpMarkRecordChanged(parts->m_root))
+        return false;
+    parts->m_rootPageChanged = true;
+    return true;
+}
+
 bool ReleasePart(DBR_PART* part)
 {
     if (part->m_state == kDbrRelease)
@@ -37,6 +56,10 @@ bool ReleasePart(DBR_PART* part)
     part->m_state = kDbrRelease;
     uint8_t* bytes = part->m_bytes;
     part->m_bytes = nullptr;
+    if (part->m_besideRoot) {
+        part->m_besideRoot = false;
+        return true;
+    }
     return DbpReleaseRecord(bytes);
 }
 
@@ -75,9 +98,9 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
     return true;
 }
 
-}  // namespace
-
-bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
+// DbrLocateRoot that keeps the root fixed: *root is its bytes, released
+// by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
+bool FixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
 {
     _db_error = 0;
     *root = nullptr;
@@ -108,45 +131,12 @@ bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uin
     return DbFail(error);
 }
 
+}  // namespace
+
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts)
 {
     uint8_t* root = nullptr;
-    return DbrFixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
-}
-
-bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed)
-{
-    *fixed = 0;
-    for (uint32_t i = 0; i < 2; ++i) {
-        if ((which & (1u << i)) == 0)
-            continue;
-        DBR_PART& part = parts->m_part[i];
-        if (part.m_dba != 0 && DbaPage(part.m_dba) == DbaPage(address) && DbaSlot(part.m_dba) != 0) {
-            if (!DbpLocateSlot(part.m_dba, DbpPageOfRecord(root), &part.m_bytes, &part.m_length))
-                return false;
-        } else {
-            *fixed = static_cast<uint16_t>(*fixed | (1u << i));
-        }
-    }
-    return DbrFixParts(parts, *fixed, kDbrFixRead);
-}
-
-bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root)
-{
-    // A part reached on the root's page changes that page: the root's fix
-    // marks it, as the part's own fix would have.
-    if ((which & ~fixed) != 0 && !DbpMarkRecordChanged(root))
-        return false;
-    return DbrFixParts(parts, static_cast<uint16_t>(which & fixed), kDbrFixUpdate);
-}
-
-void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root)
-{
-    const uint16_t error = _db_error;
-    bool released = DbrFixParts(parts, fixed, kDbrRelease);
-    released = DbpReleaseRecord(root) && released;
-    if (error != kDbOk || released)
-        _db_error = error;
+    return FixRoot(type, address, file, parts, &root) && DbpReleaseRecord(root);
 }
 
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
@@ -161,7 +151,7 @@ bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
             continue;
         }
         if (part.m_state == kDbrFixRead && mode == kDbrFixUpdate) {
-            if (!DbpMarkRecordChanged(part.m_bytes))
+            if (!(part.m_besideRoot ? MarkBesideRoot(parts) : DbpMarkRecordChanged(part.m_bytes)))
                 return false;
             part.m_state = kDbrFixUpdate;
             continue;
@@ -170,6 +160,16 @@ bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode)
             continue;
         if (part.m_dba == 0) {
             part.m_length = 0;
+            continue;
+        }
+        if (parts->m_root != nullptr && BesideRoot(part, parts->m_rootDba)) {
+            if (!DbpLocateSlot(part.m_dba, DbpPageOfRecord(parts->m_root), &part.m_bytes, &part.m_length))
+                return false;
+            // The root's fix marks the page changed, as the part's own would.
+            if (mode == kDbrFixUpdate && !MarkBesideRoot(parts))
+                return false;
+            part.m_besideRoot = true;
+            part.m_state = mode;
             continue;
         }
         const bool fixed = mode == kDbrFixUpdate
@@ -228,20 +228,29 @@ bool DbrResizeFixedPart(DBR_PARTS* parts, uint32_t index, uint32_t size)
         return false;
     if (!DbrFixParts(parts, static_cast<uint16_t>(1u << index), kDbrFixUpdate))
         return false;
-    // Every fix of the parts on the part's page is the caller's.
+    // Every fix of the part's page held for this record is the caller's:
+    // the part's own, the other part's and the held root's.
+    const uint32_t page = DbaPage(part.m_dba);
     DBR_PART& other = parts->m_part[1 - index];
-    const bool sharing = other.m_state != kDbrRelease && other.m_dba != 0 && DbaPage(other.m_dba) == DbaPage(part.m_dba);
-    if (!DbpResizeFixedRecord(parts->m_file, part.m_dba, static_cast<uint16_t>(size), sharing ? 2 : 1,
-                              &part.m_bytes)) {
+    const bool sharing = other.m_state != kDbrRelease && other.m_dba != 0 && DbaPage(other.m_dba) == page;
+    const bool rootThere = parts->m_root != nullptr && DbaPage(parts->m_rootDba) == page;
+    const uint32_t holds = (part.m_besideRoot ? 0u : 1u) + (sharing && !other.m_besideRoot ? 1u : 0u) +
+                           (rootThere ? 1u : 0u);
+    if (!DbpResizeFixedRecord(parts->m_file, part.m_dba, static_cast<uint16_t>(size), holds, &part.m_bytes)) {
         if (_db_error == kDbErrNoRoom || _db_error == kDbErrPageHeld)
             _db_error = 0;
         return false;
     }
     part.m_length = static_cast<uint16_t>(size);
     // The records after the part moved on its page.
-    if (sharing) {
-        if (!DbpLocateSlot(other.m_dba, DbpPageOfRecord(part.m_bytes), &other.m_bytes, &other.m_length))
+    uint8_t* const at = DbpPageOfRecord(part.m_bytes);
+    if (sharing && !DbpLocateSlot(other.m_dba, at, &other.m_bytes, &other.m_length))
+        return DbFail(kDbErrPageAccess);
+    uint16_t rootLength = 0;
+    if (rootThere) {
+        if (!DbpLocateSlot(parts->m_rootDba, at, &parts->m_root, &rootLength))
             return DbFail(kDbErrPageAccess);
+        parts->m_rootPageChanged = true;  // the resize marked it
     }
     return true;
 }
@@ -251,10 +260,36 @@ bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* 
     return DbwRecord(type, record) && DbrLocateRoot(type, address, record->DataFile(), parts);
 }
 
+bool DbrHoldRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts)
+{
+    uint8_t* root = nullptr;
+    if (!DbwRecord(type, record) || !FixRoot(type, address, record->DataFile(), parts, &root))
+        return false;
+    parts->m_rootDba = address;
+    parts->m_root = root;
+    parts->m_rootPageChanged = false;
+    return true;
+}
+
+bool DbrReleaseRoot(DBR_PARTS* parts)
+{
+    // The parts first: those beside the root lean on its fix. The root goes
+    // also when a part fails, the part's error kept.
+    const bool released = DbrFixParts(parts, kDbrBothParts, kDbrRelease);
+    const uint16_t error = _db_error;
+    uint8_t* root = parts->m_root;
+    parts->m_root = nullptr;
+    parts->m_rootPageChanged = false;
+    if (root != nullptr && !DbpReleaseRecord(root))
+        return false;
+    _db_error = error;
+    return released;
+}
+
 void DbrReleaseParts(DBR_PARTS* parts)
 {
     const uint16_t error = _db_error;
-    const bool released = DbrFixParts(parts, kDbrBothParts, kDbrRelease);
+    const bool released = DbrReleaseRoot(parts);
     if (error != kDbOk || released)
         _db_error = error;
 }

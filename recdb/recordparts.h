@@ -28,12 +28,20 @@ struct DBR_PART {
     uint8_t* m_bytes = nullptr;  // while fixed
     uint16_t m_length = kDbrLengthUnknown;
     uint16_t m_state = kDbrRelease;
+    bool m_besideRoot = false;  // fixed under the held root's fix, not its own
 };
 
 struct DBR_PARTS {
     uint16_t m_file = 0;
     uint16_t m_reserved = 0;  // carried along, without meaning
     DBR_PART m_part[2];
+    // The root while an operation holds it fixed (DbrHoldRecord): a part on
+    // the root's page is then fixed under the root's fix, without one of its
+    // own, and a part resized where it stands counts that fix as the
+    // caller's.
+    dba m_rootDba = 0;
+    uint8_t* m_root = nullptr;
+    bool m_rootPageChanged = false;  // marked changed while the root is held
 
     DBR_PART& Length() { return m_part[kDbrLengthIndex]; }
     DBR_PART& Data() { return m_part[kDbrDataIndex]; }
@@ -45,24 +53,10 @@ struct DBR_PARTS {
 // 104 when the root is not 10 bytes long; other page errors as they are.
 bool DbrLocateRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts);
 
-// DbrLocateRoot that keeps the root fixed: *root is its bytes, released
-// by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
-bool DbrFixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root);
-
-// Reaches the chosen parts of the record `address` whose root DbrFixRoot
-// fixed at `root`: a part on the root's page is located there, under the
-// root's fix (a new record's parts are made beside its root), and another
-// is fixed for reading. *fixed says which parts were fixed. No part may be
-// resized or moved while reached: the root's fix is not counted as its own.
-bool DbrReachParts(dba address, uint8_t* root, uint16_t which, DBR_PARTS* parts, uint16_t* fixed);
-// Makes the chosen reached parts writable in place (their page marked
-// changed).
-bool DbrReachedForUpdate(DBR_PARTS* parts, uint16_t which, uint16_t fixed, uint8_t* root);
-// Releases the fixed parts and the root, keeping the error set before.
-void DbrReleaseReached(DBR_PARTS* parts, uint16_t fixed, uint8_t* root);
-
 // Fixes or releases the chosen parts. A part whose address is 0 is never
-// fixed: it has length 0. Stops at the first page error.
+// fixed: it has length 0. While the root is held, a part on its page is
+// located there and fixed under the root's fix. Stops at the first page
+// error.
 bool DbrFixParts(DBR_PARTS* parts, uint16_t which, uint16_t mode);
 
 // Gives one part (kDbrLengthIndex or kDbrDataIndex) the new size: 111/112
@@ -75,8 +69,8 @@ bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t part, bool
 
 // Gives an existing part (not 0 bytes, as it is not deleted here) the new
 // size where it stands while the parts stay fixed: the part is fixed for
-// update when it is not, and the other part, when it shares the page, is
-// located again, as the page's records moved. False with `_db_error` 0
+// update when it is not, and the other part and the held root, when they
+// share the page, are located again, as the page's records moved. False with `_db_error` 0
 // when it cannot be done so (no such part, a size of 0, another holder of
 // the page, no room on it): DbrWritePart then does it, the parts released
 // first. Other failures as the page layer gives them.
@@ -86,5 +80,14 @@ struct DBW_RECORD;
 // Reads the type's DBW_RECORD (300) and locates the record's root in the
 // type's data file (DbrLocateRoot).
 bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts);
-// Releases both parts, keeping the error that was set before, if any.
+// DbrLocateRecord that keeps the root fixed in parts until
+// DbrReleaseRoot or DbrReleaseParts, so the parts beside it need no fixes of
+// their own. Nothing that moves or creates records on the root's page may
+// run while it is held, except DbrResizeFixedPart.
+bool DbrHoldRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts);
+// Releases both parts and the held root, if any: the page layer may then
+// move the records of the root's page.
+bool DbrReleaseRoot(DBR_PARTS* parts);
+// Releases both parts and the held root, keeping the error that was set
+// before, if any.
 void DbrReleaseParts(DBR_PARTS* parts);

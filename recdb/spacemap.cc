@@ -290,17 +290,17 @@ void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint1
     if (!g_on)
         return;
     // An empty entry, else the one a fix reached least lately among those
-    // no caller holds (rule 7).
+    // no caller holds (rule 7); none when an entry keeps the page already
+    // (a page taken for new records through its entry).
     MapCacheEntry* entry = nullptr;
     for (uint32_t i = 0; i < g_dataInUse; ++i) {
         MapCacheEntry& candidate = g_data[i];
         if (candidate.m_page == page)
             return;
-        if (candidate.m_page == nullptr) {
-            entry = &candidate;
-            break;
-        }
-        if (candidate.m_uses == 0 && (entry == nullptr || candidate.m_lastUse < entry->m_lastUse))
+        if (entry != nullptr && entry->m_page == nullptr)
+            continue;
+        if (candidate.m_page == nullptr ||
+            (candidate.m_uses == 0 && (entry == nullptr || candidate.m_lastUse < entry->m_lastUse)))
             entry = &candidate;
     }
     if (entry == nullptr)
@@ -341,6 +341,21 @@ void DbpLetGoDataPage()
         if (entry.m_page && entry.m_uses == 0)
             Drop(&entry);
     }
+}
+
+uint8_t* DbpTakeKeptDataPage(uint16_t file, uint32_t physical)
+{
+    MapCacheEntry* entry = g_on && _db_current ? DataEntryAt(_db_current->File(file), physical) : nullptr;
+    if (entry == nullptr || entry->m_uses != 0)
+        return nullptr;
+    int16_t fixes = 0, changes = 0;
+    uint8_t state = 0;
+    if (MmGetPageState(entry->m_page, &state, &fixes, &changes) == nullptr || fixes != 1)
+        return nullptr;
+    entry->m_lastUse = ++g_useClock;
+    g_lastData = entry;
+    ++entry->m_uses;
+    return entry->m_page;
 }
 
 void DbpLetGoDataPageAt(uint16_t file, uint32_t physical)

@@ -22,12 +22,14 @@
 // The data-page entries (up to three: a record's page, an index's root and
 // the leaf an insertion goes into) differ:
 //  5. An entry takes a page only when no other holder has it fixed, and
-//     only plain fixes (with or without a changed mark) reach it. Requests
-//     that need a page nobody else holds (a page chosen for new records, a
-//     record moved, resized or deleted) first give that page back when no
-//     caller holds it (DbpLetGoDataPageAt), and a flush gives back every
-//     such page (DbpLetGoDataPage): they see the fix counts and write the
-//     pages they would see and write without the entries.
+//     only plain fixes (with or without a changed mark) reach it. A page
+//     chosen for new records that an entry keeps and nobody else holds is
+//     taken through the entry (DbpTakeKeptDataPage); other requests that
+//     need a page nobody else holds (a record moved, resized or deleted)
+//     first give that page back when no caller holds it
+//     (DbpLetGoDataPageAt), and a flush gives back every such page
+//     (DbpLetGoDataPage): they see the fix counts and write the pages they
+//     would see and write without the entries.
 //  6. When one is dropped while callers hold the page, each caller's fix
 //     becomes a fix of the page cache, so their releases there balance.
 //  7. A page offered while no entry is empty replaces the page a fix
@@ -80,6 +82,11 @@ uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits);
 void DbpHoldDataPage(uint8_t* page, DB_DATA_FILE* file, uint32_t physical, uint16_t bits);
 // Releases (or marks) a data page fixed through DbpGetPage. False with 1.
 bool DbpReleaseDataPage(uint8_t* page, uint16_t bits);
+// The page an entry keeps as page `physical` of data file `file` of the
+// current database, for new records: fixed once more for the caller,
+// counted privately and not marked changed. Null when no entry keeps it or
+// anybody else holds it fixed.
+uint8_t* DbpTakeKeptDataPage(uint16_t file, uint32_t physical);
 // Gives the entries' pages back to the page cache where no caller holds
 // them; DbpLetGoDataPageAt only page `physical` of data file `file` of the
 // current database.

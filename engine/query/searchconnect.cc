@@ -7,13 +7,10 @@ namespace {
 
 const ClDocId kUnknown(0xFFFFFFFF, 0xFFFFFFFF);
 
-// The least position after pos; kUnknown when there is none.
-ClDocId After(const ClDocId& pos)
-{
-    if (pos.GetFieldId() != 0xFFFFFFFF)
-        return ClDocId(pos.GetArtId(), pos.GetFieldId() + 1);
-    return pos.GetArtId() != 0xFFFFFFFF ? ClDocId(pos.GetArtId() + 1, 0) : kUnknown;
-}
+// Positions in their exact order as one number: the document, then the
+// whole field id.
+uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
+ClDocId IdOf(uint64_t key) { return ClDocId(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)); }
 
 }  // namespace
 
@@ -50,8 +47,10 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
 {
     if (!pos || !m_stream)
         return -1;
-    const ClDocId target = *pos;
-    if (target < m_current) {
+    const ClDocId asked = *pos;
+    const uint64_t target = KeyOf(asked);
+    const uint64_t current = KeyOf(m_current);
+    if (target < current) {
         // Rewound, the stream would search from its first entry and come
         // back to the current one when it holds nothing from the document
         // asked up to it (a whole-document entry of that document
@@ -59,33 +58,33 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
         // common case of a word whose forms the near check asks about a
         // document they have already passed.
         if (m_filterField == 0 && (mode == kNextOrEqual || mode == kNext) &&
-            !(ClDocId(target.GetArtId(), 0) < m_clear))
+            KeyOf(ClDocId(asked.GetArtId(), 0)) >= KeyOf(m_clear))
             return 0;
         if (!SearchReset())
             return -1;
-    }
-    if (target == m_current && target != ClDocId(0, 0)) {
+    } else if (target == current && target != 0) {
         if (mode == kNextOrEqual)
             return 0;
         if (mode != kNext)
             return -1;
     }
-    int r = m_stream->Find(target.GetArtId(), target.GetFieldId(), static_cast<int16_t>(mode));
+    int r = m_stream->Find(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
     // The stream searched from at most the first entry not below target
     // (the current position was below it, or it was rewound): it holds no
     // entry from target (after it, in mode 9) to the one it answers, unless
     // it answered an entry below target (a document's whole-document entry
     // standing for its part).
-    ClDocId clear = mode == kNext ? After(target) : mode == kNextOrEqual ? target : kUnknown;
+    const uint64_t unknown = KeyOf(kUnknown);
+    uint64_t clear = mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown;
     while (r == 0) {
         if (!m_stream->GetDocId(m_current))
             return -1;
         if (m_filterField == 0 || m_filterField == (m_current.GetFieldId() & 0xFFFF)) {
-            m_clear = m_current < clear ? kUnknown : clear;
+            m_clear = KeyOf(m_current) < clear ? kUnknown : IdOf(clear);
             return 0;
         }
         // The next entry of another field: strictly after this one.
-        clear = kUnknown;
+        clear = unknown;
         r = m_stream->Find(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
     }
     m_clear = kUnknown;

@@ -317,11 +317,16 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
     for (int step = 0; step < 3000; ++step) {
         const int16_t mode = modes[random() % std::size(modes)];
         // Half the seeks hop a few documents on from the cursor's, as a
-        // search's walks and skips do: within its block or into the next.
-        const uint32_t document = random() % 2 ? random() % (documents + 2)
-                                               : model.entries[model.cursor].document + random() % 8;
-        const uint32_t field = std::initializer_list<uint32_t>{0, 1, 2, 0x10000, 0x10001, 0x20000, 0x20001,
-                                                               0x30000}.begin()[random() % 8];
+        // search's walks and skips do: within its block or into the next;
+        // a quarter ask from the cursor's own entry, as a walk does.
+        const int kind = static_cast<int>(random() % 4);
+        const ClStreamModel::Entry at = model.entries[model.cursor];
+        const uint32_t document = kind == 0 ? at.document
+                                  : kind == 1 ? random() % (documents + 2)
+                                              : at.document + random() % 8;
+        const uint32_t field = kind == 0 ? at.field
+                                         : std::initializer_list<uint32_t>{0, 1, 2, 0x10000, 0x10001, 0x20000,
+                                                                           0x20001, 0x30000}.begin()[random() % 8];
         int expected = 0;
         if (mode == 1 || mode == 2 || mode == 3) {
             const auto count = static_cast<int32_t>(model.entries.size());

@@ -5,16 +5,6 @@
 
 namespace {
 
-// (document, field) order, both unsigned, document first.
-int CompareEntry(const MORPH_CON_ENTRY& e, uint32_t document, uint32_t field)
-{
-    if (e.m_document != document)
-        return e.m_document < document ? -1 : 1;
-    if (e.m_field != field)
-        return e.m_field < field ? -1 : 1;
-    return 0;
-}
-
 // A field id whose high 16 bits are 0 names the whole document.
 bool IsWholeDocument(uint32_t field) { return (field >> 16) == 0; }
 
@@ -58,40 +48,33 @@ bool MORPH_FILE_CON::DecodeRun(int32_t j)
     return true;
 }
 
-int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
+int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned)
 {
-    if (from >= m_count)
+    const uint64_t target = KeyOf(document, field);
+    // Nothing lies after the greatest position.
+    if (from >= m_count || (strict && target == UINT64_MAX))
         return m_count;
-    auto precedes = [&](const MORPH_CON_ENTRY& e) {
-        const int c = CompareEntry(e, document, field);
-        return strict ? c <= 0 : c < 0;
-    };
-    // Walks and short hops end in the decoded block they start in or in
-    // the next one, which its last element tells: a scan of entries.
-    if (IsDecoded(from)) {
-        int32_t end = BlockEnd(from);
-        if (precedes(m_entries[end - 1])) {
-            if (end >= m_count || !Decode(BlockEnd(end) - 1))
+    // The entries before the answer are those below least.
+    const uint64_t least = target + (strict ? 1 : 0);
+    // A scan that ran off its decoded block goes on in the next one: a walk
+    // (strict, from the entry it stood on) decodes it whole; a hop first
+    // asks its last element whether the answer lies there.
+    if (scanned) {
+        const bool walk = strict && KeyOf(m_entries[from - 1]) == target;
+        if (!Decode(walk ? from : BlockEnd(from) - 1) || m_damaged)
+            return m_count;
+        const int32_t last = BlockEnd(from) - 1;
+        if (KeyOf(m_entries[last]) < least) {
+            from = last + 1;
+        } else {
+            if (!Decode(from) || m_damaged)
                 return m_count;
-            const int32_t last = BlockEnd(end) - 1;
-            if (precedes(m_entries[last])) {
-                from = last + 1;
-            } else if (!Decode(end)) {
-                return m_count;
-            } else {
-                from = end;
-                end = BlockEnd(end);
-            }
+            while (KeyOf(m_entries[from]) < least)
+                ++from;
+            return Landed(from);
         }
         if (from >= m_count)
             return m_count;
-        if (from < end && !precedes(m_entries[end - 1])) {
-            while (precedes(m_entries[from]))
-                ++from;
-            m_hint = from;
-            m_item = m_entries[from].m_item;
-            return from;
-        }
     }
     int32_t answer = m_count;
     auto search = [&] {
@@ -151,15 +134,16 @@ int32_t MORPH_FILE_CON::Seek(int32_t from, uint32_t document, uint32_t field, bo
     if (answer >= m_count || !Decode(answer % kBlock > 0 && answer > from ? answer - 1 : answer) ||
         answer >= m_count)
         return m_count;
-    m_hint = answer;
-    m_item = m_entries[answer].m_item;
-    return answer;
+    return Landed(answer);
 }
 int MORPH_FILE_CON::Find(uint32_t document, uint32_t field, int16_t mode)
 {
     if (m_damaged)
         return -1;
-    const int answer = Step(document, field, mode);
+    // The search's own steps first: next or equal, and after.
+    const int answer = mode == 8   ? FindNextOrEqual(document, field)
+                       : mode == 9 ? FindAfter(document, field)
+                                   : Step(document, field, mode);
     return m_damaged ? -1 : answer;
 }
 
@@ -188,16 +172,7 @@ int MORPH_FILE_CON::Step(uint32_t document, uint32_t field, int16_t mode)
         return 0;
     case 7: {
         const int32_t at = Seek(0, document, field, false);
-        if (at >= m_count || CompareEntry(m_entries[at], document, field) != 0)
-            return 1;
-        m_cursor = at;
-        return 0;
-    }
-    case 8:
-        return FindNextOrEqual(document, field);
-    case 9: {
-        const int32_t at = Seek(m_cursor < 0 ? 0 : m_cursor, document, field, true);
-        if (at >= m_count)
+        if (at >= m_count || KeyOf(m_entries[at]) != KeyOf(document, field))
             return 1;
         m_cursor = at;
         return 0;
@@ -205,6 +180,15 @@ int MORPH_FILE_CON::Step(uint32_t document, uint32_t field, int16_t mode)
     default:
         return -1;
     }
+}
+
+int MORPH_FILE_CON::FindAfter(uint32_t document, uint32_t field)
+{
+    const int32_t at = Seek(m_cursor < 0 ? 0 : m_cursor, document, field, true);
+    if (at >= m_count)
+        return 1;
+    m_cursor = at;
+    return 0;
 }
 
 // The first entry of the document at or above the field; when the document

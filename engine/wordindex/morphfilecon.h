@@ -7,9 +7,11 @@
 //
 // The list is read where it lies and decoded block by block (kBlock
 // elements) as steps reach it, each element once for the stream's life:
-// a seek answered inside a decoded block is a scan of its entries; one
-// past it first asks the next block's last element, and decodes that
-// block when the answer lies there; a seek farther gallops from where the
+// a seek answered inside a decoded block is a scan of its entries,
+// compared with the target as one number each; a walk past the block's
+// end decodes the next block whole; a hop past it first asks the next
+// block's last element, and decodes that block when the answer lies
+// there; a seek farther gallops from where the
 // stream last stood, forward or back, over the elements' offsets alone,
 // and decodes the block it lands in from the element before its answer
 // on. So a stream costs nothing for the blocks a search skips, walks and
@@ -68,13 +70,39 @@ public:
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
-    // Find's step; Find answers -1 for it once the stream met damage.
+    // Find's steps; Find answers -1 for them once the stream met damage.
     int Step(uint32_t document, uint32_t field, int16_t mode);
     int FindNextOrEqual(uint32_t document, uint32_t field);
+    int FindAfter(uint32_t document, uint32_t field);
+    // The stream's order, document then field, both unsigned, as one number.
+    static uint64_t KeyOf(uint32_t document, uint32_t field) { return uint64_t{document} << 32 | field; }
+    static uint64_t KeyOf(const MORPH_CON_ENTRY& e) { return KeyOf(e.m_document, e.m_field); }
     // The first element in [from, m_count) not below (document, field), or
     // with strict above it; m_count when there is none. The answer is
-    // decoded.
-    int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict);
+    // decoded. Walks and short hops mostly end in the decoded block they
+    // start in: a scan of its entries, here; the rest goes on in SeekOn,
+    // from where the scan stopped.
+    int32_t Seek(int32_t from, uint32_t document, uint32_t field, bool strict)
+    {
+        const bool scanned = from >= 0 && from < m_count && IsDecoded(from) &&
+                             (!strict || KeyOf(document, field) != UINT64_MAX);
+        if (scanned) {
+            const uint64_t least = KeyOf(document, field) + (strict ? 1 : 0);
+            for (const int32_t end = BlockEnd(from); from < end; ++from) {
+                if (KeyOf(m_entries[from]) >= least)
+                    return Landed(from);
+            }
+        }
+        return SeekOn(from, document, field, strict, scanned);
+    }
+    int32_t SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned);
+    // Where a seek ended, decoded: the next seek's gallop starts there.
+    int32_t Landed(int32_t j)
+    {
+        m_hint = j;
+        m_item = m_entries[j].m_item;
+        return j;
+    }
     // The current entry; null outside the entries or when it does not
     // resolve.
     const MORPH_CON_ENTRY* Current();

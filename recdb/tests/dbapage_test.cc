@@ -77,6 +77,17 @@ protected:
         EXPECT_TRUE(DbpReleaseRecord(bytes));
         return out;
     }
+    // The fixes on the page of `address` beside one made here: 2 when the
+    // page is kept for record access.
+    int16_t FixesBeside(dba address)
+    {
+        uint8_t* page = DbpGetPage(kFile, address, MM_FIX);
+        uint8_t state = 0;
+        int16_t fixes = 0, changes = 0;
+        EXPECT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
+        EXPECT_NE(MmHeldPage(page, 1, MM_RELEASE_KEEP), nullptr);
+        return fixes;
+    }
     uint16_t MapEntry(uint32_t page)
     {
         uint8_t* map = DbpGetMapPage(kFile, DbDataPageMap(page), MM_FIX);
@@ -316,27 +327,18 @@ TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
         records.push_back(Create(3000, i));
     for (uint32_t i = 0; i < 4; ++i)
         ASSERT_EQ(DbaPage(records[i]), i + 1);
-    // The fixes on a page beside one made here: 2 when it is kept.
-    auto fixesBeside = [](dba address) {
-        uint8_t* page = DbpGetPage(kFile, address, MM_FIX);
-        uint8_t state = 0;
-        int16_t fixes = 0, changes = 0;
-        EXPECT_NE(MmGetPageState(page, &state, &fixes, &changes), nullptr);
-        EXPECT_NE(MmHeldPage(page, 1, MM_RELEASE_KEEP), nullptr);
-        return fixes;
-    };
     for (uint32_t i = 0; i < 3; ++i)
         ASSERT_EQ(Read(records[i]).size(), 3000u);
-    EXPECT_EQ(fixesBeside(records[0]), 2);
-    EXPECT_EQ(fixesBeside(records[1]), 2);
-    EXPECT_EQ(fixesBeside(records[2]), 2);
+    EXPECT_EQ(FixesBeside(records[0]), 2);
+    EXPECT_EQ(FixesBeside(records[1]), 2);
+    EXPECT_EQ(FixesBeside(records[2]), 2);
     // Reached again, the first page stays; the second goes for the fourth.
     ASSERT_EQ(Read(records[0]).size(), 3000u);
     ASSERT_EQ(Read(records[3]).size(), 3000u);
-    EXPECT_EQ(fixesBeside(records[0]), 2);
-    EXPECT_EQ(fixesBeside(records[1]), 1);
-    EXPECT_EQ(fixesBeside(records[2]), 2);
-    EXPECT_EQ(fixesBeside(records[3]), 2);
+    EXPECT_EQ(FixesBeside(records[0]), 2);
+    EXPECT_EQ(FixesBeside(records[1]), 1);
+    EXPECT_EQ(FixesBeside(records[2]), 2);
+    EXPECT_EQ(FixesBeside(records[3]), 2);
 
     // A kept page that is not the last one reached still takes a record
     // made near it, and its records still move.
@@ -364,7 +366,7 @@ TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
     // A flush leaves no page fixed.
     ASSERT_TRUE(DbFlushDatabase()) << _db_error;
     for (const dba address : records)
-        EXPECT_EQ(fixesBeside(address), 1);
+        EXPECT_EQ(FixesBeside(address), 1);
 
     // An eight-page cache keeps one page only.
     ASSERT_TRUE(DbCloseDatabase()) << _db_error;
@@ -372,8 +374,52 @@ TEST_P(DbPage, SeveralPagesAreKeptEachHeldOnlyByItsCallers)
     Open(kDbOpenWrite);
     ASSERT_EQ(Read(records[0]).size(), 3100u);
     ASSERT_EQ(Read(records[1]).size(), 3000u);
-    EXPECT_EQ(fixesBeside(records[0]), 1);
-    EXPECT_EQ(fixesBeside(records[1]), 2);
+    EXPECT_EQ(FixesBeside(records[0]), 1);
+    EXPECT_EQ(FixesBeside(records[1]), 2);
+}
+
+// A page kept for record access that nobody else holds takes new records
+// through its entry and stays kept; held by a caller, it is passed over as
+// any held page is; full of slots, it is passed over and its counts stay
+// as they were.
+TEST_P(DbPage, AKeptPageTakesNewRecordsThroughItsEntry)
+{
+    const dba kept = Create(10, 2);
+    DbpTestResetMarks();
+    ASSERT_EQ(Read(kept).size(), 10u);
+    const dba near = Create(20, 3, kept);
+    EXPECT_EQ(DbaPage(near), DbaPage(kept));
+    EXPECT_EQ(DbpTestMark(kDbpMarkKeptTaken), 1u);
+    EXPECT_EQ(FixesBeside(kept), 2);
+    EXPECT_EQ(Read(near), std::vector<uint8_t>(20, 3));
+
+    uint8_t* held = nullptr;
+    uint16_t length = 0;
+    ASSERT_TRUE(DbpFixRecord(kFile, kept, &held, &length));
+    const dba away = Create(20, 4, kept);
+    EXPECT_NE(DbaPage(away), DbaPage(kept));
+    EXPECT_EQ(DbpTestMark(kDbpMarkKeptTaken), 1u);
+    EXPECT_GT(DbpTestMark(kDbpMarkHeldSkipped), 0u);
+    ASSERT_TRUE(DbpReleaseRecord(held));
+
+    // Records of one byte until the page has every slot an address names,
+    // each put there through the entry; the one that finds it full goes to
+    // the other kept page, also through its entry.
+    uint32_t taken = 1;
+    dba one = Create(1, 5, kept);
+    for (; DbaPage(one) == DbaPage(kept); one = Create(1, 5, kept))
+        ++taken;
+    EXPECT_EQ(DbaPage(one), DbaPage(away));
+    EXPECT_GT(taken, 1000u);
+    EXPECT_EQ(DbpTestMark(kDbpMarkKeptTaken), taken + 1);
+    EXPECT_GT(DbpTestMark(kDbpMarkSlotLimit), 0u);
+    ASSERT_EQ(Read(kept).size(), 10u);
+    EXPECT_EQ(FixesBeside(kept), 2);
+    uint8_t* bytes = nullptr;
+    ASSERT_TRUE(DbpResizeRecord(kFile, kept, 30, &bytes)) << _db_error;
+    ASSERT_TRUE(DbpReleaseRecord(bytes));
+    ASSERT_TRUE(DbFlushDatabase()) << _db_error;
+    EXPECT_EQ(FixesBeside(kept), 1);
 }
 
 // Kept pages of the same number in two data files are told apart: each

@@ -16,7 +16,6 @@
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
-#include "recdb/spacemap.h"
 #include "recdb/tests/recordkit.h"
 
 namespace {
@@ -45,38 +44,6 @@ Value FieldRead(uint16_t type, dba address, uint16_t field, uint16_t size, uint1
     return buffer;
 }
 
-// The page of a part (root offset 2 or 6) of a record.
-uint32_t PartPage(dba root, uint32_t rootOffset)
-{
-    const Value bytes = RecordBytes(root);
-    return bytes.size() == 10 ? DbaPage(LeLoad32(bytes.data() + rootOffset)) : 0;
-}
-
-// Whether the page of `address` is held by nobody but a fix made here.
-bool NobodyHolds(dba address)
-{
-    uint8_t* bytes = nullptr;
-    uint16_t length = 0;
-    if (!DbpFixRecord(kRecordFile, address, &bytes, &length))
-        return false;
-    const bool alone = DbpOnlyHolder(DbpPageOfRecord(bytes), 1);
-    DbpReleaseRecord(bytes);
-    return alone;
-}
-
-// Fills the rest of the record's page so that its parts cannot grow there.
-void FillPageOf(dba address)
-{
-    const uint32_t page = DbaPage(address);
-    for (int i = 0; i < 200; ++i) {
-        const dba other = DbrCreateRecord(kVarOnly);
-        ASSERT_NE(other, 0u);
-        if (DbaPage(other) != page)
-            return;
-        ASSERT_FALSE(WriteAndRead(kVarOnly, other, {Text("filler"), Filled(300, i)}).empty());
-    }
-}
-
 TEST_P(DbrReach, EachFieldReadsAsTheFieldReadGivesIt)
 {
     // A new record keeps its parts beside its root; a record whose data part
@@ -86,7 +53,7 @@ TEST_P(DbrReach, EachFieldReadsAsTheFieldReadGivesIt)
         WriteAndRead(kMixed, beside, {Value{1, 2, 3, 4}, Text("near"), Filled(7, 1), {}, Value{9, 8}, Text("x")})
             .empty());
     const dba moved = DbrCreateRecord(kMixed);
-    FillPageOf(moved);
+    ASSERT_TRUE(FillPageOf(moved));
     ASSERT_FALSE(WriteAndRead(kMixed, moved,
                               {Value{5, 6, 7, 8}, Text("far"), Filled(255, 2), Filled(256, 3), Value{1, 0},
                                Value(2900, 'n')})
@@ -193,7 +160,7 @@ TEST_P(DbrReach, ALinkIsReadAndWrittenWhereverTheLengthPartLies)
     const uint16_t link = static_cast<uint16_t>(linkedType.DataFieldCount() + 1);
     const dba beside = DbrCreateRecord(kLinked);
     const dba moved = DbrCreateRecord(kLinked);
-    FillPageOf(moved);
+    ASSERT_TRUE(FillPageOf(moved));
     DBR_PARTS parts;
     ASSERT_TRUE(DbrLocateRoot(kLinked, moved, kRecordFile, &parts));
     const uint32_t size = PartBytes(moved, 2).size();

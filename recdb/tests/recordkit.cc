@@ -4,6 +4,7 @@
 #include "recdb/dbapage.h"
 #include "recdb/dbopen.h"
 #include "recdb/dbr.h"
+#include "recdb/spacemap.h"
 #include "recdb/tests/checkkit.h"
 #include "recdb/tests/dbopenkit.h"
 
@@ -120,6 +121,38 @@ Value PartBytes(dba root, uint32_t rootOffset)
     if (bytes.size() != 10)
         return {};
     return RecordBytes(LeLoad32(bytes.data() + rootOffset));
+}
+
+uint32_t PartPage(dba root, uint32_t rootOffset)
+{
+    const Value bytes = RecordBytes(root);
+    return bytes.size() == 10 ? DbaPage(LeLoad32(bytes.data() + rootOffset)) : 0;
+}
+
+bool NobodyHolds(dba address)
+{
+    uint8_t* bytes = nullptr;
+    uint16_t length = 0;
+    if (!DbpFixRecord(kRecordFile, address, &bytes, &length))
+        return false;
+    const bool alone = DbpOnlyHolder(DbpPageOfRecord(bytes), 1);
+    DbpReleaseRecord(bytes);
+    return alone;
+}
+
+bool FillPageOf(dba address)
+{
+    const uint32_t page = DbaPage(address);
+    for (uint32_t i = 0; i < 200; ++i) {
+        const dba other = DbrCreateRecord(kVarOnly);
+        if (other == 0)
+            return false;
+        if (DbaPage(other) != page)
+            return true;
+        if (WriteAndRead(kVarOnly, other, {Text("filler"), Filled(300, i)}).empty())
+            return false;
+    }
+    return false;
 }
 
 Values ReadAll(uint16_t type, dba address)

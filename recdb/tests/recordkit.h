@@ -53,6 +53,12 @@ Value Text(const std::string& text);
 // root offset 2 or 6); empty when missing.
 Value RecordBytes(dba address);
 Value PartBytes(dba root, uint32_t rootOffset);
+// The page of a part (root offset 2 or 6) of a record; 0 when missing.
+uint32_t PartPage(dba root, uint32_t rootOffset);
+// Whether the page of `address` is held by nobody but a fix made here.
+bool NobodyHolds(dba address);
+// Fills the rest of the record's page so that its parts cannot grow there.
+bool FillPageOf(dba address);
 
 // Writes the whole record and reads it back; empty on failure.
 Values WriteAndRead(uint16_t type, dba address, const Values& values);

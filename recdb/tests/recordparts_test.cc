@@ -3,7 +3,8 @@
 // copying only what fits the new size), created when missing, deleted at
 // size 0, refused above 4090 bytes; the root follows every move and the
 // record's own address never changes. A part its caller holds fixed is
-// resized where it stands when nobody else holds its page.
+// resized where it stands when nobody else holds its page, the fix of a
+// held root on that page counted as the caller's.
 #include <gtest/gtest.h>
 
 #include "recdb/dbapage.h"
@@ -11,6 +12,7 @@
 #include "recdb/dbr.h"
 #include "recdb/recordparts.h"
 #include "recdb/recordroot.h"
+#include "recdb/spacemap.h"
 #include "recdb/tests/recordkit.h"
 
 namespace {
@@ -142,6 +144,73 @@ TEST_P(RecordParts, AFixedPartIsResizedWhereItStandsBesideTheOther)
     EXPECT_FALSE(DbrResizeFixedPart(&parts, kDbrDataIndex, 12));
     EXPECT_EQ(_db_error, kDbOk);
     DbrReleaseParts(&parts);
+}
+
+// While an operation holds the root, the parts on its page are fixed under
+// the root's fix alone, and a part resized where it stands there counts
+// that fix as the caller's and finds the root and the other part again; a
+// part on another page has a fix of its own. Released, nothing stays fixed.
+TEST_P(RecordParts, PartsBesideAHeldRootLeanOnItsFix)
+{
+    const dba moved = DbrCreateRecord(kMixed);
+    ASSERT_TRUE(FillPageOf(moved));
+    const Values values{Filled(4, 1), {}, {}, {}, Filled(2, 2), Filled(2900, 3)};
+    ASSERT_EQ(WriteAndRead(kMixed, moved, values), values);
+    const dba beside = Make(10);
+    ASSERT_EQ(PartPage(beside, kDbrRootDataPartAt), DbaPage(beside));
+    ASSERT_NE(PartPage(moved, kDbrRootDataPartAt), DbaPage(moved));
+    // A record whose data part took a slot freed before its root's, so the
+    // root lies after the part and moves when the part grows.
+    const dba freed = Make(10);
+    const dba before = Make(10);
+    DBR_PARTS parts;
+    ASSERT_TRUE(DbrLocateRoot(kMixed, freed, kRecordFile, &parts));
+    for (const dba gone : {parts.Data().m_dba, parts.Length().m_dba, freed}) {
+        ASSERT_TRUE(DbpDeleteRecord(kRecordFile, gone));
+    }
+    ASSERT_TRUE(DbrLocateRoot(kMixed, before, kRecordFile, &parts));
+    ASSERT_TRUE(DbrWritePart(before, &parts, 0, kDbrDataIndex, false));
+    ASSERT_TRUE(DbrWritePart(before, &parts, 16, kDbrDataIndex, false));
+    DbrReleaseParts(&parts);
+    const dba data = DbrRootDataPart(RecordBytes(before).data());
+    ASSERT_EQ(DbaPage(data), DbaPage(before));
+    ASSERT_LT(DbaSlot(data), DbaSlot(before));
+
+    struct Case {
+        const char* m_name;
+        dba m_address;
+        uint32_t m_size;
+    };
+    for (const Case& c : {Case{"beside, grown", beside, 400}, Case{"beside, cut", beside, 3},
+                          Case{"before the root, grown", before, 300}, Case{"elsewhere, cut", moved, 2000}}) {
+        SCOPED_TRACE(c.m_name);
+        const Value root = RecordBytes(c.m_address);
+        const Value lengths = PartBytes(c.m_address, kDbrRootLengthPartAt);
+        Value expected = PartBytes(c.m_address, kDbrRootDataPartAt);
+        expected.resize(c.m_size, 0);
+        DBW_RECORD record;
+        ASSERT_TRUE(DbrHoldRecord(kMixed, c.m_address, &record, &parts)) << _db_error;
+        ASSERT_TRUE(DbrFixParts(&parts, kDbrLengthPart, kDbrFixUpdate));
+        ASSERT_TRUE(DbrFixParts(&parts, kDbrDataPart, kDbrFixRead));
+        EXPECT_EQ(parts.Length().m_besideRoot, PartPage(c.m_address, kDbrRootLengthPartAt) == DbaPage(c.m_address));
+        EXPECT_EQ(parts.Data().m_besideRoot, c.m_address != moved);
+        if (c.m_address != moved) {
+            EXPECT_TRUE(DbpOnlyHolder(DbpPageOfRecord(parts.m_root), 1));
+        }
+
+        ASSERT_TRUE(DbrResizeFixedPart(&parts, kDbrDataIndex, c.m_size)) << _db_error;
+        EXPECT_EQ(Value(parts.Data().m_bytes, parts.Data().m_bytes + parts.Data().m_length), expected);
+        EXPECT_EQ(Value(parts.Length().m_bytes, parts.Length().m_bytes + parts.Length().m_length), lengths);
+        EXPECT_EQ(Value(parts.m_root, parts.m_root + kDbrRootSize), root);
+        DbrReleaseParts(&parts);
+        ASSERT_EQ(_db_error, kDbOk);
+        EXPECT_EQ(parts.m_root, nullptr);
+        EXPECT_EQ(RecordBytes(c.m_address), root);
+        EXPECT_EQ(PartBytes(c.m_address, kDbrRootDataPartAt), expected);
+        EXPECT_EQ(PartBytes(c.m_address, kDbrRootLengthPartAt), lengths);
+        EXPECT_TRUE(NobodyHolds(c.m_address));
+        EXPECT_TRUE(NobodyHolds(parts.Data().m_dba));
+    }
 }
 
 TEST_P(RecordParts, CreatedDeletedAndRefused)
