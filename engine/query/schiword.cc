@@ -34,7 +34,7 @@ HRESULT ClSchIWord::Step(ClDocId* pos, uint16_t mode)
     if (!m_pWord)
         return E_FAIL;
     SEARCH_CONECTION& con = m_pWord->GetCon();
-    const int r = con.FindArticle(pos, mode);
+    const int r = con.FindArticleField(pos, mode);
     if (r < 0)
         return E_FAIL;
     *pos = r > 0 ? ClDocId(0, 0) : con.GetCurrentId();
