@@ -97,6 +97,25 @@ HRESULT ClFind::OperatorStep(ClDocId& pos, bool orEqual)
     return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
 }
 
+HRESULT ClFind::TreeStep(ClDocId& pos, bool orEqual)
+{
+    const Walk walk = WalkBy(Walker::kTree);
+    if (walk == Walk::kFailed)
+        return E_FAIL;
+    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
+        pos.SetUndef();
+        m_last.SetUndef();
+    } else if (orEqual && m_pRoot->GetState() == 1) {
+        // Every position from here on matches: pos itself is the answer.
+        m_last = pos;
+    } else {
+        if (!m_pRoot->CanEnumerate())
+            return E_FAIL;
+        pos = m_last = m_pRoot->GetNext(pos, orEqual);
+    }
+    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
+}
+
 HRESULT ClFind::Reset(const ClQuery& query)
 {
     if (!m_pContext)
@@ -286,18 +305,7 @@ HRESULT ClFind::GetNext(ClDocId& pos)
     }
     if (m_pOperators && !m_bTreeOnly)
         return OperatorStep(pos, false);
-    const Walk walk = WalkBy(Walker::kTree);
-    if (walk == Walk::kFailed)
-        return E_FAIL;
-    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
-        pos.SetUndef();
-        m_last.SetUndef();
-    } else {
-        if (!m_pRoot->CanEnumerate())
-            return E_FAIL;
-        pos = m_last = m_pRoot->GetNext(pos, false);
-    }
-    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
+    return TreeStep(pos, false);
 }
 
 HRESULT ClFind::GetNextOrEqual(ClDocId& pos)
@@ -318,20 +326,7 @@ HRESULT ClFind::GetNextOrEqual(ClDocId& pos)
     }
     if (m_pOperators && !m_bTreeOnly)
         return OperatorStep(pos, true);
-    const Walk walk = WalkBy(Walker::kTree);
-    if (walk == Walk::kFailed)
-        return E_FAIL;
-    if (walk == Walk::kEnded || m_pRoot->GetState() == -1) {
-        pos.SetUndef();
-        m_last.SetUndef();
-    } else if (m_pRoot->GetState() == 1) {
-        m_last = pos;
-    } else {
-        if (!m_pRoot->CanEnumerate())
-            return E_FAIL;
-        pos = m_last = m_pRoot->GetNext(pos, true);
-    }
-    return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
+    return TreeStep(pos, true);
 }
 
 HRESULT ClFind::Check(ClDocId& pos, int* answer)

@@ -108,8 +108,9 @@ private:
     enum class Walker { kNone, kTree, kOperators };
     enum class Walk { kWalk, kEnded, kFailed };
     Walk WalkBy(Walker walker);
-    // The positional step through the operators.
+    // The positional step through the operators, and through the tree.
     HRESULT OperatorStep(ClDocId& pos, bool orEqual);
+    HRESULT TreeStep(ClDocId& pos, bool orEqual);
     // The checking GetNext over root (the tree's or the operators'), as
     // walk let it; needsTree is set when a stream that checks for itself
     // was met (nothing is given then).
