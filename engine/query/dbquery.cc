@@ -57,29 +57,39 @@ int CHAIN_CONJ_LIST::Check(const ClDocId& pos)
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 {
     // The forms standing on the current document, their positions read in
-    // the order of their handles (the order the index reads best in).
+    // the order of their handles (the order the index reads best in): each
+    // form goes in after those with a handle not above its own, so equal
+    // handles keep the order they were met in and forms met in order move
+    // nothing.
     m_work.clear();
     m_standing.clear();
     m_chainEnds.clear();
-    for (CHAIN_CONJUNCTION& chain : m_chains) {
+    for (const CHAIN_CONJUNCTION& chain : m_chains) {
+        const ClDocId& at = chain.GetCurrentDocId();
+        // A chain usually stands on the list's own position: then the form
+        // that gives positions and the form that is loaded are one test.
+        const bool here = at == m_current;
         for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
             SEARCH_CONECTION* con = chain.GetAt(i);
+            const bool loads = CHAIN_CONJUNCTION::Stands(*con, m_current);
             // The forms the window takes each chain's positions from, as
             // the chain's GetNextCoord picks them.
-            if (!con->IsEmpty() && CHAIN_CONJUNCTION::Stands(*con, chain.GetCurrentDocId()))
+            if (!con->IsEmpty() && (here ? loads : CHAIN_CONJUNCTION::Stands(*con, at)))
                 m_standing.push_back(con);
-            if (!CHAIN_CONJUNCTION::Stands(*con, m_current))
+            if (!loads)
                 continue;
             con->LoadCoordHandle();
-            m_work.push_back({con->GetCoordHandle(), static_cast<uint32_t>(m_work.size()), con});
+            const uint32_t handle = con->GetCoordHandle();
+            m_work.push_back(con);
+            size_t k = m_work.size() - 1;
+            for (; k > 0 && m_work[k - 1]->GetCoordHandle() > handle; --k)
+                m_work[k] = m_work[k - 1];
+            m_work[k] = con;
         }
         m_chainEnds.push_back(m_standing.size());
     }
-    std::sort(m_work.begin(), m_work.end(), [](const ClCoordLoad& a, const ClCoordLoad& b) {
-        return a.m_handle != b.m_handle ? a.m_handle < b.m_handle : a.m_order < b.m_order;
-    });
-    for (const ClCoordLoad& load : m_work)
-        load.m_con->LoadCoords();
+    for (SEARCH_CONECTION* con : m_work)
+        con->LoadCoords();
 
     // Slide the window: each chain gives its first position not before the
     // window's start; the window's end c is the largest of them. Every
@@ -115,8 +125,8 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
             break;
         }
     }
-    for (const ClCoordLoad& load : m_work)
-        load.m_con->FreeCoords();
+    for (SEARCH_CONECTION* con : m_work)
+        con->FreeCoords();
     return result;
 }
 

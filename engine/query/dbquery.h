@@ -57,15 +57,9 @@ private:
     int m_total = 0;
     int m_withCoords = 0;
     ClDocId m_current;
-    // The coordinate pass's connections in reading order: their handles,
-    // with their order of meeting to keep equal handles in it. Kept
-    // between passes so that a pass allocates nothing.
-    struct ClCoordLoad {
-        uint32_t m_handle;
-        uint32_t m_order;
-        SEARCH_CONECTION* m_con;
-    };
-    std::vector<ClCoordLoad> m_work;
+    // The coordinate pass's connections in reading order (their handles'),
+    // kept between passes so that a pass allocates nothing.
+    std::vector<SEARCH_CONECTION*> m_work;
     // Each chain's forms standing on the chain's current position, chain
     // after chain; m_chainEnds[k] ends chain k's.
     std::vector<SEARCH_CONECTION*> m_standing;
