@@ -100,9 +100,16 @@ private:
         const int bytes = 1 + ((m_a >> m_bit) & 1) + 2 * ((m_b >> m_bit) & 1);
         if (m_limit - m_p < bytes)
             return Malformed();
-        DWORD delta = 0;
-        for (int k = 0; k < bytes; ++k)
-            delta |= static_cast<DWORD>(m_p[k]) << (8 * k);
+        // One, two, three or four little-endian bytes.
+        DWORD delta = m_p[0];
+        if (bytes > 1) {
+            delta |= static_cast<DWORD>(m_p[1]) << 8;
+            if (bytes > 2) {
+                delta |= static_cast<DWORD>(m_p[2]) << 16;
+                if (bytes > 3)
+                    delta |= static_cast<DWORD>(m_p[3]) << 24;
+            }
+        }
         m_p += bytes;
         --m_bit;
         m_value += delta;
