@@ -72,12 +72,6 @@ int CHAIN_CONJUNCTION::GetNextRecord(const ClDocId* pos)
     return result;
 }
 
-void CHAIN_CONJUNCTION::ResetAllMarkEmpty()
-{
-    for (SEARCH_CONECTION* con : m_cons)
-        con->UnMarkAsEmpty();
-}
-
 bool CHAIN_CONJUNCTION::Stands(const SEARCH_CONECTION& con, const ClDocId& at)
 {
     const ClDocId key(at.GetArtId(), at.GetRefineFieldId() | (con.GetFilterField() & 0xFFFF));

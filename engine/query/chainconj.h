@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/model/docid.h"
+#include "engine/query/searchconnect.h"
 
 class FULL_REF_BOOK_ID;
 class INPT_CHAIN_CONJ;
-class SEARCH_CONECTION;
 class ClFndWordObj;
 
 // Word leaves made to own the connections of input chains.
@@ -50,7 +50,12 @@ public:
     // marked empty; the chain's current becomes the least position its
     // connections stand on.
     int GetNextRecord(const ClDocId* pos);
-    void ResetAllMarkEmpty();
+    // Inline: the near check clears the marks twice for every chain it asks.
+    void ResetAllMarkEmpty()
+    {
+        for (SEARCH_CONECTION* con : m_cons)
+            con->UnMarkAsEmpty();
+    }
     // The least position not below x of the forms standing on the chain's
     // current position (see Stands); 0xFFFFFFFF when none.
     uint32_t GetNextCoord(uint32_t x);

@@ -15,6 +15,9 @@ int CHAIN_CONJ_LIST::Add(const CHAIN_CONJUNCTION& chain)
     m_total += static_cast<int>(chain.GetSize());
     if (chain.WithCoords())
         ++m_withCoords;
+    m_work.resize(static_cast<size_t>(m_total));
+    m_standing.resize(static_cast<size_t>(m_total));
+    m_chainEnds.resize(m_chains.size());
     return static_cast<int>(chain.GetSize());
 }
 
@@ -61,10 +64,10 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
     // form goes in after those with a handle not above its own, so equal
     // handles keep the order they were met in and forms met in order move
     // nothing.
-    m_work.clear();
-    m_standing.clear();
-    m_chainEnds.clear();
-    for (const CHAIN_CONJUNCTION& chain : m_chains) {
+    size_t loaded = 0;
+    size_t standing = 0;
+    for (size_t n = 0; n < m_chains.size(); ++n) {
+        const CHAIN_CONJUNCTION& chain = m_chains[n];
         const ClDocId& at = chain.GetCurrentDocId();
         // A chain usually stands on the list's own position: then the form
         // that gives positions and the form that is loaded are one test.
@@ -75,21 +78,20 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
             // The forms the window takes each chain's positions from, as
             // the chain's GetNextCoord picks them.
             if (!con->IsEmpty() && (here ? loads : CHAIN_CONJUNCTION::Stands(*con, at)))
-                m_standing.push_back(con);
+                m_standing[standing++] = con;
             if (!loads)
                 continue;
             con->LoadCoordHandle();
             const uint32_t handle = con->GetCoordHandle();
-            m_work.push_back(con);
-            size_t k = m_work.size() - 1;
+            size_t k = loaded++;
             for (; k > 0 && m_work[k - 1]->GetCoordHandle() > handle; --k)
                 m_work[k] = m_work[k - 1];
             m_work[k] = con;
         }
-        m_chainEnds.push_back(m_standing.size());
+        m_chainEnds[n] = standing;
     }
-    for (SEARCH_CONECTION* con : m_work)
-        con->LoadCoords();
+    for (size_t k = 0; k < loaded; ++k)
+        m_work[k]->LoadCoords();
 
     // Slide the window: each chain gives its first position not before the
     // window's start; the window's end c is the largest of them. Every
@@ -125,8 +127,8 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
             break;
         }
     }
-    for (SEARCH_CONECTION* con : m_work)
-        con->FreeCoords();
+    for (size_t k = 0; k < loaded; ++k)
+        m_work[k]->FreeCoords();
     return result;
 }
 

@@ -57,11 +57,11 @@ private:
     int m_total = 0;
     int m_withCoords = 0;
     ClDocId m_current;
-    // The coordinate pass's connections in reading order (their handles'),
-    // kept between passes so that a pass allocates nothing.
+    // The coordinate pass's room, sized as chains are added so that a pass
+    // allocates nothing: the connections it loads in reading order (their
+    // handles'), and each chain's forms standing on the chain's current
+    // position, chain after chain, m_chainEnds[k] ending chain k's.
     std::vector<SEARCH_CONECTION*> m_work;
-    // Each chain's forms standing on the chain's current position, chain
-    // after chain; m_chainEnds[k] ends chain k's.
     std::vector<SEARCH_CONECTION*> m_standing;
     std::vector<size_t> m_chainEnds;
 };
