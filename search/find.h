@@ -94,6 +94,27 @@ public:
     bool GetSubdocPrecision() const;
     void SetSubdocPrecision(bool precise);
 
+    // The steps a text search object gives its outer walks: each field of
+    // a document once, with refine (the low 16 bits) in place of its
+    // sub-position. SetFieldRefinement turns them on; an object that gives
+    // such a find (ISchIterator::GetFind) steps as GetNextField does.
+    void SetFieldRefinement(DWORD refine)
+    {
+        m_nRefine = refine & 0xFFFFu;
+        m_bFields = true;
+    }
+    bool DeliversFields() const { return m_bFields; }
+    // GetNext (GetNextOrEqual with orEqual) delivering fields: the
+    // sub-position asked is dropped, and a step past a field passes its
+    // other sub-positions in one step.
+    HRESULT GetNextField(ClDocId& pos, bool orEqual);
+    // The same for an outer walk that alone steps this find between two
+    // of its resets, each step from at or past the last one given (the
+    // operators' stream leaf): it goes to the operators without the
+    // checks for a step back or a change of walker, when the find walks
+    // by its operators.
+    HRESULT GetNextFieldForward(ClDocId& pos, bool orEqual);
+
     // The evaluation tree (null after RemoveAll).
     const ClSchNode* GetRoot() const { return m_pRoot.get(); }
 
@@ -116,6 +137,9 @@ private:
     // was met (nothing is given then).
     template <class Root>
     ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
+    // GetNextField over step, GetNext's or the forward one.
+    template <class Step>
+    HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;
@@ -125,5 +149,7 @@ private:
     bool m_bTakes = false;     // the operators' checks answer yes wherever they stand
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
+    DWORD m_nRefine = 0;
+    bool m_bFields = false;
     ISrvProgressNotify* m_pProgress = nullptr;
 };

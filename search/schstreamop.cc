@@ -6,6 +6,9 @@ ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream)
     : ClSchOperator(context), m_pStream(stream)
 {
     m_pStream->AddRef();
+    ClFind* nested = nullptr;
+    if (SUCCEEDED(m_pStream->GetFind(&nested)) && nested && nested->DeliversFields())
+        m_pFields = nested;
 }
 
 ClSchStreamOp::~ClSchStreamOp()
@@ -85,10 +88,10 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     if (!precise)
         pos.RefineFieldId();
     ClDocId asked = pos;
-    HRESULT hr = orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+    HRESULT hr = Ask(pos, orEqual);
     while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
         asked = pos;
-        hr = m_pStream->GetNext(&pos);
+        hr = Ask(pos, false);
     }
     if (FAILED(hr)) {
         Fail();

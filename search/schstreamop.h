@@ -8,9 +8,15 @@
 // Holds one reference on the stream. The checking evaluation's leaf of the
 // same object (search/schiteratorleaf.h) shares the stream: the find object
 // rewinds whichever walked it last before the other steps it.
+//
+// A text object's steps are its own find's (ClFind::DeliversFields): the
+// operator steps that find directly, forward, so a found document crosses
+// one find's walk, not the object and then its find. Rewinds and checks
+// still go to the object.
 #pragma once
 
 #include "contracts/schinterfaces.h"
+#include "search/find.h"
 #include "search/schoperator.h"
 
 class ClSchStreamOp : public ClSchOperator {
@@ -30,8 +36,16 @@ protected:
 
 private:
     void Fail();
+    // The stream's step from pos.
+    HRESULT Ask(ClDocId& pos, bool orEqual)
+    {
+        if (m_pFields)
+            return m_pFields->GetNextFieldForward(pos, orEqual);
+        return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+    }
 
     ISchIterator* m_pStream;
+    ClFind* m_pFields = nullptr;  // the stream's own find, when it steps as its find
     // Where the checking tree's leaf would stand when that is not where
     // the operator stands: the position its first check was asked about
     // (equal to the operator's in the order but not the same id), which

@@ -89,6 +89,7 @@ void ClSchTxtBase::MakeFind(IUnknown* base)
 {
     m_pFind = std::make_unique<ClFind>(base, m_pQuery->m_Query);
     m_pFind->SetSubdocPrecision(true);
+    m_pFind->SetFieldRefinement(m_pQuery->m_dwRefine);
 }
 
 HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
@@ -137,39 +138,22 @@ HRESULT ClSchTxtBase::GetNext(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    pos->RefineFieldId();
-    if (!m_pFind)
+    if (!m_pFind) {
+        pos->RefineFieldId();
         return E_FAIL;
-    // Every delivered position carries the refinement in place of its
-    // sub-position, so the other sub-positions of the field just delivered
-    // would come out as that position again: the stream would stand still.
-    // Asked from the field's last sub-position, the word streams step past
-    // the field's other entries by themselves, in one step of the inner
-    // find rather than one for each entry.
-    const ClDocId from = *pos;
-    HRESULT hr;
-    do {
-        if (!pos->IsUndef())
-            pos->SetFieldId(pos->GetFieldId() | 0xFFFFu);
-        hr = m_pFind->GetNext(*pos);
-    } while (SUCCEEDED(hr) && !pos->IsUndef() && pos->GetArtId() == from.GetArtId() &&
-             pos->GetRefineFieldId() == from.GetFieldId());
-    if (SUCCEEDED(hr))
-        Refine(pos);
-    return hr;
+    }
+    return m_pFind->GetNextField(*pos, false);
 }
 
 HRESULT ClSchTxtBase::GetNextOrEqual(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    pos->RefineFieldId();
-    if (!m_pFind)
+    if (!m_pFind) {
+        pos->RefineFieldId();
         return E_FAIL;
-    const HRESULT hr = m_pFind->GetNextOrEqual(*pos);
-    if (SUCCEEDED(hr))
-        Refine(pos);
-    return hr;
+    }
+    return m_pFind->GetNextField(*pos, true);
 }
 
 HRESULT ClSchTxtBase::Check(ClDocId* pos, int* answer)
