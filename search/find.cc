@@ -61,6 +61,7 @@ bool ClFind::Build(const ClQuery& query)
         if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
             return false;
         m_pOperators = ClSchOpBuilder(m_pContext).Build(whole);
+        m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
         return true;
     };
     // Over no base the AND would be with TRUE, which changes nothing but
@@ -265,7 +266,7 @@ ClDocId ClFind::GetNext()
 {
     if (!m_pContext)
         return ClDocId();
-    if (m_pOperators && !m_bTreeOnly && !m_pOperators->HasOr()) {
+    if (m_pOperators && !m_bTreeOnly && !m_bOrInOperators) {
         const ClDocId before = m_last;
         const Walk walk = WalkBy(Walker::kOperators);
         if (walk == Walk::kFailed)

@@ -145,6 +145,7 @@ private:
     std::unique_ptr<ClSchNode> m_pRoot;
     std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
     Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
+    bool m_bOrInOperators = false;  // an OR is among the operators (they never change)
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on
     bool m_bTakes = false;     // the operators' checks answer yes wherever they stand
     ClSchTerminator* m_pTerminator = nullptr;
