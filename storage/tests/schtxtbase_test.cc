@@ -258,6 +258,27 @@ TEST_F(SchTxtBaseTest, AFindOverTheObjectStepsItsQueryAsTheObjectDoes)
     }
 }
 
+TEST_F(SchTxtBaseTest, ObjectStepsBackAfterAFindOverItSteppedItsFind)
+{
+    // The outer find moves the object's own find; a step of the object
+    // itself from an earlier document then starts its find over, as after
+    // steps of its own.
+    ASSERT_EQ(Make("b"), S_OK);
+    ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+    ClDocId pos(14, 0);
+    ASSERT_EQ(outer.GetNextOrEqual(pos), S_OK);
+    ASSERT_EQ(pos.GetArtId(), 14u);
+    for (bool orEqual : {true, false}) {
+        ClDocId back(1, 0);
+        if (!orEqual)
+            back.SetArtId(0);
+        ASSERT_EQ(orEqual ? Iterator()->GetNextOrEqual(&back) : Iterator()->GetNext(&back), S_OK);
+        EXPECT_EQ(back.GetArtId(), 1u) << orEqual;
+        ASSERT_EQ(outer.GetNextOrEqual(pos = ClDocId(14, 0)), S_OK);
+        ASSERT_EQ(pos.GetArtId(), 14u);
+    }
+}
+
 TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
 {
     // Fields in order, each once whatever sub-positions it holds, the last
