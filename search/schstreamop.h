@@ -27,7 +27,7 @@ public:
 
     bool Rewind() override;
     bool IsStream() const override { return true; }
-    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : 0; }
+    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : m_nChecked; }
     bool Takes() const override { return m_bTakes; }
 
 protected:
@@ -53,4 +53,5 @@ private:
     ClDocId m_leafAt;
     bool m_bFresh = true;   // rewound, and neither stepped nor checked since
     bool m_bTakes = false;  // the object cannot check (kept over rewinds)
+    int m_nChecked = 0;     // the object's answer where the operator stands (0: not asked)
 };
