@@ -275,7 +275,7 @@ ClDocId ClFind::GetNext()
         const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes}, walk, &needsTree);
         if (!needsTree)
             return found;
-        // A stream checks for itself: the tree takes the streams over,
+        // A check shapes the walk: the tree takes the streams over,
         // rewound, walks again to the last position given (so that it knows
         // what it would have learned on the way) and goes on.
         m_bTreeOnly = true;

@@ -18,9 +18,11 @@
 // A query of ANDs, ORs and SUBs over ordered streams is walked by its
 // operators (search/schoperator.h): the positional GetNext and
 // GetNextOrEqual, and for a query without OR the checking GetNext while
-// every stream takes each position it delivers (its check answers
-// E_NOTIMPL). Once anything needs the checking tree (Check, or the checking
-// walk of a query with an OR or a stream that checks), it walks from then
+// each stream either takes every position it delivers (its check answers
+// E_NOTIMPL) or answers a check where it stands with a yes or a no about
+// that very position (a text object's near check). Once anything needs
+// the checking tree (Check, the checking walk of a query with an OR, or a
+// check that moves, ends, fails or answers for good), it walks from then
 // on until the query changes: its answers then shape its steps.
 // The two share the streams, so the find rewinds the one that walked last
 // before the other steps.
@@ -133,8 +135,8 @@ private:
     HRESULT OperatorStep(ClDocId& pos, bool orEqual);
     HRESULT TreeStep(ClDocId& pos, bool orEqual);
     // The checking GetNext over root (the tree's or the operators'), as
-    // walk let it; needsTree is set when a stream that checks for itself
-    // was met (nothing is given then).
+    // walk let it; needsTree is set when a check the operators cannot
+    // follow was met (nothing is given then).
     template <class Root>
     ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
     // GetNextField over step, GetNext's or the forward one.

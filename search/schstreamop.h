@@ -9,6 +9,10 @@
 // same object (search/schiteratorleaf.h) shares the stream: the find object
 // rewinds whichever walked it last before the other steps it.
 //
+// A stream whose object checks is asked where it stands; a yes or a no
+// about that position is kept as the operator's state until it steps (the
+// checking tree's leaf keeps it alike), anything else is the tree's.
+//
 // A text object's steps are its own find's (ClFind::DeliversFields): the
 // operator steps that find directly, forward, so a found document crosses
 // one find's walk, not the object and then its find. Rewinds and checks
