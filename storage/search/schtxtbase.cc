@@ -87,7 +87,11 @@ void ClSchTxtBase::ClearStatus()
 
 void ClSchTxtBase::MakeFind(IUnknown* base)
 {
-    m_pFind = std::make_unique<ClFind>(base, m_pQuery->m_Query);
+    if (m_pFind)
+        m_pFind->Create(base, m_pQuery->m_Query);
+    else
+        m_pFind = std::make_unique<ClFind>(base, m_pQuery->m_Query);
+    m_bFind = true;
     m_pFind->SetSubdocPrecision(true);
     m_pFind->SetFieldRefinement(m_pQuery->m_dwRefine);
 }
@@ -101,7 +105,11 @@ HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
         m_strStage = kStage;
         return E_FAIL;
     }
-    m_pFind.reset();
+    // A find over this object may step its find directly: the find object
+    // stays (emptied, then built for the new query) while this object lives.
+    if (m_pFind)
+        m_pFind->RemoveAll();
+    m_bFind = false;
     m_pQuery.reset();
     m_pQuery = std::make_unique<ClFndQueryText>();
     m_pQuery->m_strQuery = record->m_pText ? record->m_pText : "";
@@ -138,7 +146,7 @@ HRESULT ClSchTxtBase::GetNext(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    if (!m_pFind) {
+    if (!m_bFind) {
         pos->RefineFieldId();
         return E_FAIL;
     }
@@ -149,7 +157,7 @@ HRESULT ClSchTxtBase::GetNextOrEqual(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    if (!m_pFind) {
+    if (!m_bFind) {
         pos->RefineFieldId();
         return E_FAIL;
     }
@@ -172,7 +180,7 @@ HRESULT ClSchTxtBase::Check(ClDocId* pos, int* answer)
 
 HRESULT ClSchTxtBase::Reset()
 {
-    if (!m_pFind)
+    if (!m_bFind)
         return E_FAIL;
     return m_pFind->Reset();
 }
@@ -220,7 +228,7 @@ HRESULT ClSchTxtBase::XSchIterator::GetFind(ClFind** find)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     METHOD_PROLOGUE(ClSchTxtBase, SchIterator)
     if (find)
-        *find = pThis->m_pFind.get();
+        *find = pThis->m_bFind ? pThis->m_pFind.get() : nullptr;
     return S_OK;
 }
 

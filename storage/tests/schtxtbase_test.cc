@@ -279,6 +279,26 @@ TEST_F(SchTxtBaseTest, ObjectStepsBackAfterAFindOverItSteppedItsFind)
     }
 }
 
+TEST_F(SchTxtBaseTest, AFindOverTheObjectWalksTheQueryOfANewInit)
+{
+    // Initialised again while a find over the base walks it, the object
+    // gives that walk the new query's documents from where it stood; with
+    // a text that makes no find, the walk fails.
+    ASSERT_EQ(Make("b"), S_OK);
+    ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+    ASSERT_EQ(outer.GetNext().GetArtId(), 1u);
+    auto* init = static_cast<ISrvInitInstance*>(m_object->GetInterface(&IID_ISrvInitInstance));
+    auto again = [&](const char* text) {
+        const TAV_TEXT_INIT record{m_all, m_words.m_store, m_words.m_dict, text, 0, 6};
+        return init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record);
+    };
+    ASSERT_EQ(again("стол книга"), S_OK);
+    EXPECT_EQ(outer.GetNext().GetArtId(), 10u);
+    ASSERT_EQ(again("(стол"), TAV_E_SCH_BRACKET);
+    EXPECT_TRUE(outer.GetNext().IsUndef());
+    EXPECT_EQ(outer.GetError(), ClFindError::ERR_OBJECT_FAILED);
+}
+
 TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
 {
     // Fields in order, each once whatever sub-positions it holds, the last
