@@ -387,8 +387,12 @@ HRESULT ClFind::GetNextFieldForward(ClDocId& pos, bool orEqual)
         return GetNextField(pos, orEqual);
     // Forward from the last position given, GetNext and GetNextOrEqual
     // neither rewind nor meet the last position again: what is left of
-    // them is the operators' step.
+    // them is the operators' step. A step that is not (another walker
+    // moved the find on) is theirs.
     return StepFields(pos, orEqual, [this](ClDocId& at, bool equal) {
+        if (!m_last.IsUndef() &&
+            (at.IsUndef() || (equal ? m_pContext->Compare(at, m_last) <= 0 : ClDocId::Compare(at, m_last, FALSE) < 0)))
+            return equal ? GetNextOrEqual(at) : GetNext(at);
         if (m_pContext->m_nError != 0)
             return E_FAIL;
         m_walker = Walker::kOperators;

@@ -110,11 +110,10 @@ public:
     // sub-position asked is dropped, and a step past a field passes its
     // other sub-positions in one step.
     HRESULT GetNextField(ClDocId& pos, bool orEqual);
-    // The same for an outer walk that alone steps this find between two
-    // of its resets, each step from at or past the last one given (the
-    // operators' stream leaf): it goes to the operators without the
-    // checks for a step back or a change of walker, when the find walks
-    // by its operators.
+    // The same for an outer walk whose steps go forward from the last
+    // position given (the operators' stream leaf): those go to the
+    // operators without GetNext's calls and change of walker, when the
+    // find walks by its operators.
     HRESULT GetNextFieldForward(ClDocId& pos, bool orEqual);
 
     // The evaluation tree (null after RemoveAll).

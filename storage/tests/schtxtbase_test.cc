@@ -279,6 +279,27 @@ TEST_F(SchTxtBaseTest, ObjectStepsBackAfterAFindOverItSteppedItsFind)
     }
 }
 
+TEST_F(SchTxtBaseTest, TwoFindsOverTheObjectWalkItInTurn)
+{
+    // Each find steps the object's own find from where it stands: after
+    // the other moved it on, a step from an earlier place misses nothing.
+    ASSERT_EQ(Make("c"), S_OK);
+    const ClQuery query(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown)));
+    ClFind first(nullptr, query);
+    ClFind second(nullptr, query);
+    ClDocId pos;
+    ASSERT_EQ(first.GetNext(pos), S_OK);
+    ASSERT_EQ(pos, ClDocId(1, 0));
+    ClDocId ahead(17, 0);
+    ASSERT_EQ(second.GetNextOrEqual(ahead), S_OK);
+    ASSERT_EQ(ahead, ClDocId(17, 0));
+    ASSERT_EQ(first.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, ClDocId(16, 0));
+    ClDocId same(16, 0);
+    ASSERT_EQ(second.GetNextOrEqual(same), S_OK);
+    EXPECT_EQ(same, ClDocId(16, 0));
+}
+
 TEST_F(SchTxtBaseTest, AFindOverTheObjectWalksTheQueryOfANewInit)
 {
     // Initialised again while a find over the base walks it, the object
