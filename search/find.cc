@@ -378,7 +378,8 @@ HRESULT ClFind::StepFields(ClDocId& pos, bool orEqual, Step step)
 
 HRESULT ClFind::GetNextField(ClDocId& pos, bool orEqual)
 {
-    return StepFields(pos, orEqual, [this](ClDocId& at, bool equal) { return equal ? GetNextOrEqual(at) : GetNext(at); });
+    return StepFields(pos, orEqual,
+                      [this](ClDocId& at, bool equal) { return equal ? GetNextOrEqual(at) : GetNext(at); });
 }
 
 HRESULT ClFind::GetNextFieldForward(ClDocId& pos, bool orEqual)
