@@ -61,6 +61,7 @@ bool ClFind::Build(const ClQuery& query)
         if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
             return false;
         m_pOperators = ClSchOpBuilder(m_pContext).Build(whole);
+        m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
         return true;
     };
     // Over no base the AND would be with TRUE, which changes nothing but
@@ -265,7 +266,7 @@ ClDocId ClFind::GetNext()
 {
     if (!m_pContext)
         return ClDocId();
-    if (m_pOperators && !m_bTreeOnly && !m_pOperators->HasOr()) {
+    if (m_pOperators && !m_bTreeOnly && !m_bOrInOperators) {
         const ClDocId before = m_last;
         const Walk walk = WalkBy(Walker::kOperators);
         if (walk == Walk::kFailed)
@@ -274,7 +275,7 @@ ClDocId ClFind::GetNext()
         const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes}, walk, &needsTree);
         if (!needsTree)
             return found;
-        // A stream checks for itself: the tree takes the streams over,
+        // A check shapes the walk: the tree takes the streams over,
         // rewound, walks again to the last position given (so that it knows
         // what it would have learned on the way) and goes on.
         m_bTreeOnly = true;

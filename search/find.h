@@ -18,9 +18,11 @@
 // A query of ANDs, ORs and SUBs over ordered streams is walked by its
 // operators (search/schoperator.h): the positional GetNext and
 // GetNextOrEqual, and for a query without OR the checking GetNext while
-// every stream takes each position it delivers (its check answers
-// E_NOTIMPL). Once anything needs the checking tree (Check, or the checking
-// walk of a query with an OR or a stream that checks), it walks from then
+// each stream either takes every position it delivers (its check answers
+// E_NOTIMPL) or answers a check where it stands with a yes or a no about
+// that very position (a text object's near check). Once anything needs
+// the checking tree (Check, the checking walk of a query with an OR, or a
+// check that moves, ends, fails or answers for good), it walks from then
 // on until the query changes: its answers then shape its steps.
 // The two share the streams, so the find rewinds the one that walked last
 // before the other steps.
@@ -94,6 +96,26 @@ public:
     bool GetSubdocPrecision() const;
     void SetSubdocPrecision(bool precise);
 
+    // The steps a text search object gives its outer walks: each field of
+    // a document once, with refine (the low 16 bits) in place of its
+    // sub-position. SetFieldRefinement turns them on; an object that gives
+    // such a find (ISchIterator::GetFind) steps as GetNextField does.
+    void SetFieldRefinement(DWORD refine)
+    {
+        m_nRefine = refine & 0xFFFFu;
+        m_bFields = true;
+    }
+    bool DeliversFields() const { return m_bFields; }
+    // GetNext (GetNextOrEqual with orEqual) delivering fields: the
+    // sub-position asked is dropped, and a step past a field passes its
+    // other sub-positions in one step.
+    HRESULT GetNextField(ClDocId& pos, bool orEqual);
+    // The same for an outer walk whose steps go forward from the last
+    // position given (the operators' stream leaf): those go to the
+    // operators without GetNext's calls and change of walker, when the
+    // find walks by its operators.
+    HRESULT GetNextFieldForward(ClDocId& pos, bool orEqual);
+
     // The evaluation tree (null after RemoveAll).
     const ClSchNode* GetRoot() const { return m_pRoot.get(); }
 
@@ -112,18 +134,24 @@ private:
     HRESULT OperatorStep(ClDocId& pos, bool orEqual);
     HRESULT TreeStep(ClDocId& pos, bool orEqual);
     // The checking GetNext over root (the tree's or the operators'), as
-    // walk let it; needsTree is set when a stream that checks for itself
-    // was met (nothing is given then).
+    // walk let it; needsTree is set when a check the operators cannot
+    // follow was met (nothing is given then).
     template <class Root>
     ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
+    // GetNextField over step, GetNext's or the forward one.
+    template <class Step>
+    HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;
     std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
     Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
+    bool m_bOrInOperators = false;  // an OR is among the operators (they never change)
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on
     bool m_bTakes = false;     // the operators' checks answer yes wherever they stand
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
+    DWORD m_nRefine = 0;
+    bool m_bFields = false;
     ISrvProgressNotify* m_pProgress = nullptr;
 };

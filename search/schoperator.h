@@ -76,8 +76,9 @@ public:
         return order < 0 ? -2 : order > 0 ? 0 : state;
     }
     // The answer for pos, as the checking tree's node gives it (pos may
-    // move forward), or kNeedsTree when a stream's object checks for itself:
-    // its answers shape the walk, which is then the tree's to make.
+    // move forward), or kNeedsTree when a stream's object answers a check
+    // in a way that shapes the walk (it moves the position, ends, fails or
+    // answers for good): the walk is then the tree's to make.
     static constexpr int kNeedsTree = 99;
     int Check(ClDocId& pos)
     {

@@ -6,6 +6,9 @@ ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream)
     : ClSchOperator(context), m_pStream(stream)
 {
     m_pStream->AddRef();
+    ClFind* nested = nullptr;
+    if (SUCCEEDED(m_pStream->GetFind(&nested)) && nested && nested->DeliversFields())
+        m_pFields = nested;
 }
 
 ClSchStreamOp::~ClSchStreamOp()
@@ -16,6 +19,7 @@ ClSchStreamOp::~ClSchStreamOp()
 bool ClSchStreamOp::Rewind()
 {
     m_current.SetUndef();
+    m_nChecked = 0;
     m_leafAt.SetUndef();
     m_bEnded = false;
     if (m_bFresh)
@@ -37,19 +41,32 @@ void ClSchStreamOp::Fail()
 
 int ClSchStreamOp::CheckHere(ClDocId& pos)
 {
-    // Asked where it stands, before its object said whether it can check:
-    // it says so now. Anything else the tree works out.
+    // Asked where it stands, before its object said whether it can check,
+    // or before it checked there: it checks now. Anything else the tree
+    // works out.
     if (m_current.IsUndef() || m_pContext->Compare(pos, m_current) != 0)
         return kNeedsTree;
-    if (pos != m_current)
-        m_leafAt = pos;
     ClDocId at = pos;
     int answer = 0;
     m_bFresh = false;
-    if (m_pStream->Check(&at, &answer) != E_NOTIMPL)
+    const HRESULT hr = m_pStream->Check(&at, &answer);
+    if (hr == E_NOTIMPL) {
+        if (pos != m_current)
+            m_leafAt = pos;
+        m_bTakes = true;
+        return 2;
+    }
+    // A check that fails, ends, moves on or gives a final answer changes
+    // what the walk may ask next: the tree's to work out.
+    if (FAILED(hr) || SchIsFinal(answer) || at.IsUndef() || m_pContext->Compare(pos, at) != 0)
         return kNeedsTree;
-    m_bTakes = true;
-    return 2;
+    // The answer holds where the object left the position (a text object
+    // puts its refinement there), and the stream stands there from now on.
+    if (at != m_current)
+        m_leafAt = at;
+    m_nChecked = answer;
+    pos = at;
+    return answer;
 }
 
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)
@@ -85,10 +102,10 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     if (!precise)
         pos.RefineFieldId();
     ClDocId asked = pos;
-    HRESULT hr = orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+    HRESULT hr = Ask(pos, orEqual);
     while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
         asked = pos;
-        hr = m_pStream->GetNext(&pos);
+        hr = Ask(pos, false);
     }
     if (FAILED(hr)) {
         Fail();
@@ -107,4 +124,5 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     }
     m_current = pos;
     m_leafAt.SetUndef();
+    m_nChecked = 0;
 }

@@ -8,9 +8,19 @@
 // Holds one reference on the stream. The checking evaluation's leaf of the
 // same object (search/schiteratorleaf.h) shares the stream: the find object
 // rewinds whichever walked it last before the other steps it.
+//
+// A stream whose object checks is asked where it stands; a yes or a no
+// about that position is kept as the operator's state until it steps (the
+// checking tree's leaf keeps it alike), anything else is the tree's.
+//
+// A text object's steps are its own find's (ClFind::DeliversFields): the
+// operator steps that find directly, forward, so a found document crosses
+// one find's walk, not the object and then its find. Rewinds and checks
+// still go to the object.
 #pragma once
 
 #include "contracts/schinterfaces.h"
+#include "search/find.h"
 #include "search/schoperator.h"
 
 class ClSchStreamOp : public ClSchOperator {
@@ -21,7 +31,7 @@ public:
 
     bool Rewind() override;
     bool IsStream() const override { return true; }
-    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : 0; }
+    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : m_nChecked; }
     bool Takes() const override { return m_bTakes; }
 
 protected:
@@ -30,8 +40,16 @@ protected:
 
 private:
     void Fail();
+    // The stream's step from pos.
+    HRESULT Ask(ClDocId& pos, bool orEqual)
+    {
+        if (m_pFields)
+            return m_pFields->GetNextFieldForward(pos, orEqual);
+        return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+    }
 
     ISchIterator* m_pStream;
+    ClFind* m_pFields = nullptr;  // the stream's own find, when it steps as its find
     // Where the checking tree's leaf would stand when that is not where
     // the operator stands: the position its first check was asked about
     // (equal to the operator's in the order but not the same id), which
@@ -39,4 +57,5 @@ private:
     ClDocId m_leafAt;
     bool m_bFresh = true;   // rewound, and neither stepped nor checked since
     bool m_bTakes = false;  // the object cannot check (kept over rewinds)
+    int m_nChecked = 0;     // the object's answer where the operator stands (0: not asked)
 };

@@ -296,3 +296,29 @@ TEST_F(SchOperatorTest, SubtractSkipsItsRightSideToEachCandidate)
 }
 
 }  // namespace
+
+namespace {
+
+// A stream whose object checks each candidate (a text object's near check)
+// is walked by the operators through: a no moves the walk on to the next
+// candidate, and no stream is rewound to start the walk over.
+TEST_F(SchOperatorTest, StreamThatChecksIsWalkedWithoutStartingOver)
+{
+    // The checking stream says yes only where it holds the very position
+    // asked: in document 4 the other operand's later sub-position stands
+    // for both, and the check says no.
+    ClFakeSearch* checks =
+        Stream({ClDocId(2, 0x10000), ClDocId(4, 0x10000), ClDocId(6, 0x10000), ClDocId(9, 0x10000)});
+    ClFakeSearch* other = Stream({ClDocId(2, 0x10000), ClDocId(4, 0x10003), ClDocId(6, 0x10000), ClDocId(9, 0x10000)});
+    other->m_checkResult = E_NOTIMPL;
+    ClFind find(nullptr, ClQuery(checks->Unknown()) & ClQuery(other->Unknown()));
+    const int resets = checks->m_nResets + other->m_nResets;
+    std::unique_ptr<ClDocIdArr> found(find.Find(nullptr));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Numbers(*found), (std::vector<DWORD>{2, 6, 9}));
+    EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+    EXPECT_EQ(checks->m_nChecks, 4);
+    EXPECT_EQ(checks->m_nResets + other->m_nResets, resets);
+}
+
+}  // namespace

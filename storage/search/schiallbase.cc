@@ -167,15 +167,27 @@ HRESULT ClSchIAllBase::GetNextOrEqual(ClDocId* pos)
         return E_POINTER;
     if (pos->GetArtId() == 0)
         return GetNext(pos);
-    SetRange();
+    // Without a sink there is no progress to give: the two reports are
+    // not even called, at each document of a walk.
+    if (m_pSink && m_nRangePending)
+        SetRange();
     if (!m_pAllDocs) {
         pos->SetUndef();
         return S_OK;
     }
     const ClDocId* data = m_pAllDocs->GetData();
     const ClDocId* end = End();
-    const ClDocId first(pos->GetArtId(), 0);
-    const ClDocId* found = From([&](const ClDocId& id) { return id < first; });
+    const DWORD art = pos->GetArtId();
+    // The first element of the document or after it. A walk over the base
+    // asks for the current document or the next one: those two are looked
+    // at before a search.
+    const ClDocId* found = Begin();
+    if (found < end && found->GetArtId() < art)
+        ++found;
+    if (found >= end || found->GetArtId() < art || (found != data && found[-1].GetArtId() >= art)) {
+        const ClDocId first(art, 0);
+        found = From([&](const ClDocId& id) { return id < first; });
+    }
     if (found == end) {
         pos->SetUndef();
         m_nCurrent = 0;
@@ -186,7 +198,8 @@ HRESULT ClSchIAllBase::GetNextOrEqual(ClDocId* pos)
     const auto index = static_cast<int32_t>(found - data);
     if (index != m_nCurrent) {
         m_nCurrent = index;
-        ReportPosition();
+        if (m_pSink)
+            ReportPosition();
     }
     return S_OK;
 }

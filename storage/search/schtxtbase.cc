@@ -87,8 +87,13 @@ void ClSchTxtBase::ClearStatus()
 
 void ClSchTxtBase::MakeFind(IUnknown* base)
 {
-    m_pFind = std::make_unique<ClFind>(base, m_pQuery->m_Query);
+    if (m_pFind)
+        m_pFind->Create(base, m_pQuery->m_Query);
+    else
+        m_pFind = std::make_unique<ClFind>(base, m_pQuery->m_Query);
+    m_bFind = true;
     m_pFind->SetSubdocPrecision(true);
+    m_pFind->SetFieldRefinement(m_pQuery->m_dwRefine);
 }
 
 HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
@@ -100,7 +105,11 @@ HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
         m_strStage = kStage;
         return E_FAIL;
     }
-    m_pFind.reset();
+    // A find over this object may step its find directly: the find object
+    // stays (emptied, then built for the new query) while this object lives.
+    if (m_pFind)
+        m_pFind->RemoveAll();
+    m_bFind = false;
     m_pQuery.reset();
     m_pQuery = std::make_unique<ClFndQueryText>();
     m_pQuery->m_strQuery = record->m_pText ? record->m_pText : "";
@@ -137,39 +146,22 @@ HRESULT ClSchTxtBase::GetNext(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    pos->RefineFieldId();
-    if (!m_pFind)
+    if (!m_bFind) {
+        pos->RefineFieldId();
         return E_FAIL;
-    // Every delivered position carries the refinement in place of its
-    // sub-position, so the other sub-positions of the field just delivered
-    // would come out as that position again: the stream would stand still.
-    // Asked from the field's last sub-position, the word streams step past
-    // the field's other entries by themselves, in one step of the inner
-    // find rather than one for each entry.
-    const ClDocId from = *pos;
-    HRESULT hr;
-    do {
-        if (!pos->IsUndef())
-            pos->SetFieldId(pos->GetFieldId() | 0xFFFFu);
-        hr = m_pFind->GetNext(*pos);
-    } while (SUCCEEDED(hr) && !pos->IsUndef() && pos->GetArtId() == from.GetArtId() &&
-             pos->GetRefineFieldId() == from.GetFieldId());
-    if (SUCCEEDED(hr))
-        Refine(pos);
-    return hr;
+    }
+    return m_pFind->GetNextField(*pos, false);
 }
 
 HRESULT ClSchTxtBase::GetNextOrEqual(ClDocId* pos)
 {
     if (!pos)
         return E_POINTER;
-    pos->RefineFieldId();
-    if (!m_pFind)
+    if (!m_bFind) {
+        pos->RefineFieldId();
         return E_FAIL;
-    const HRESULT hr = m_pFind->GetNextOrEqual(*pos);
-    if (SUCCEEDED(hr))
-        Refine(pos);
-    return hr;
+    }
+    return m_pFind->GetNextField(*pos, true);
 }
 
 HRESULT ClSchTxtBase::Check(ClDocId* pos, int* answer)
@@ -188,7 +180,7 @@ HRESULT ClSchTxtBase::Check(ClDocId* pos, int* answer)
 
 HRESULT ClSchTxtBase::Reset()
 {
-    if (!m_pFind)
+    if (!m_bFind)
         return E_FAIL;
     return m_pFind->Reset();
 }
@@ -236,7 +228,7 @@ HRESULT ClSchTxtBase::XSchIterator::GetFind(ClFind** find)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     METHOD_PROLOGUE(ClSchTxtBase, SchIterator)
     if (find)
-        *find = pThis->m_pFind.get();
+        *find = pThis->m_bFind ? pThis->m_pFind.get() : nullptr;
     return S_OK;
 }
 

@@ -86,7 +86,8 @@ protected:
     CString m_strMessage;
     const CStringArray* m_pMissing = nullptr;  // the query text's
     std::unique_ptr<ClFndQueryText> m_pQuery;
-    std::unique_ptr<ClFind> m_pFind;  // steps m_pQuery's leaves
+    std::unique_ptr<ClFind> m_pFind;  // steps m_pQuery's leaves; kept over a new Init
+    bool m_bFind = false;             // m_pFind is built for the current query
 
     BEGIN_INTERFACE_PART(SchIterator, ISchIterator)
         STDMETHOD(Dump)(LPSTR buffer, int size) override;

@@ -258,6 +258,68 @@ TEST_F(SchTxtBaseTest, AFindOverTheObjectStepsItsQueryAsTheObjectDoes)
     }
 }
 
+TEST_F(SchTxtBaseTest, ObjectStepsBackAfterAFindOverItSteppedItsFind)
+{
+    // The outer find moves the object's own find; a step of the object
+    // itself from an earlier document then starts its find over, as after
+    // steps of its own.
+    ASSERT_EQ(Make("b"), S_OK);
+    ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+    ClDocId pos(14, 0);
+    ASSERT_EQ(outer.GetNextOrEqual(pos), S_OK);
+    ASSERT_EQ(pos.GetArtId(), 14u);
+    for (bool orEqual : {true, false}) {
+        ClDocId back(1, 0);
+        if (!orEqual)
+            back.SetArtId(0);
+        ASSERT_EQ(orEqual ? Iterator()->GetNextOrEqual(&back) : Iterator()->GetNext(&back), S_OK);
+        EXPECT_EQ(back.GetArtId(), 1u) << orEqual;
+        ASSERT_EQ(outer.GetNextOrEqual(pos = ClDocId(14, 0)), S_OK);
+        ASSERT_EQ(pos.GetArtId(), 14u);
+    }
+}
+
+TEST_F(SchTxtBaseTest, TwoFindsOverTheObjectWalkItInTurn)
+{
+    // Each find steps the object's own find from where it stands: after
+    // the other moved it on, a step from an earlier place misses nothing.
+    ASSERT_EQ(Make("c"), S_OK);
+    const ClQuery query(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown)));
+    ClFind first(nullptr, query);
+    ClFind second(nullptr, query);
+    ClDocId pos;
+    ASSERT_EQ(first.GetNext(pos), S_OK);
+    ASSERT_EQ(pos, ClDocId(1, 0));
+    ClDocId ahead(17, 0);
+    ASSERT_EQ(second.GetNextOrEqual(ahead), S_OK);
+    ASSERT_EQ(ahead, ClDocId(17, 0));
+    ASSERT_EQ(first.GetNext(pos), S_OK);
+    EXPECT_EQ(pos, ClDocId(16, 0));
+    ClDocId same(16, 0);
+    ASSERT_EQ(second.GetNextOrEqual(same), S_OK);
+    EXPECT_EQ(same, ClDocId(16, 0));
+}
+
+TEST_F(SchTxtBaseTest, AFindOverTheObjectWalksTheQueryOfANewInit)
+{
+    // Initialised again while a find over the base walks it, the object
+    // gives that walk the new query's documents from where it stood; with
+    // a text that makes no find, the walk fails.
+    ASSERT_EQ(Make("b"), S_OK);
+    ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
+    ASSERT_EQ(outer.GetNext().GetArtId(), 1u);
+    auto* init = static_cast<ISrvInitInstance*>(m_object->GetInterface(&IID_ISrvInitInstance));
+    auto again = [&](const char* text) {
+        const TAV_TEXT_INIT record{m_all, m_words.m_store, m_words.m_dict, text, 0, 6};
+        return init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record);
+    };
+    ASSERT_EQ(again("стол книга"), S_OK);
+    EXPECT_EQ(outer.GetNext().GetArtId(), 10u);
+    ASSERT_EQ(again("(стол"), TAV_E_SCH_BRACKET);
+    EXPECT_TRUE(outer.GetNext().IsUndef());
+    EXPECT_EQ(outer.GetError(), ClFindError::ERR_OBJECT_FAILED);
+}
+
 TEST_F(SchTxtBaseTest, StreamGivesEachFieldOnceFromAnywhere)
 {
     // Fields in order, each once whatever sub-positions it holds, the last
