@@ -28,17 +28,15 @@ uint16_t CurrentImage(const DBI_ICB& block, const DbiKey& key, IdxEntry* image, 
             return 409;
         image->assign(block.m_key, block.m_key + length);
     } else {
-        uint8_t built[kIdxMaxKeyImage];
-        uint8_t* into = built;
         if (kept != nullptr)
             kept->Arm(block.m_current);
-        const uint16_t length = DbiCrtKey(block.m_current, block.m_memberType, block.m_keyNumber, &into,
-                                          sizeof built, kDbiKeyInto);
+        const uint16_t code = DbiStoredKeyImage(key.m_desc, block.m_current, block.m_memberType, image);
         if (kept != nullptr)
             kept->Disarm();
-        if (length == 0)
-            return _db_error;
-        image->assign(built, built + length);
+        if (code != 0)
+            return code;
+        if (image->size() > kIdxMaxKeyImage)
+            return DbiResult(409);
     }
     LeStore32(image->data(), block.m_current);
     return 0;
