@@ -9,7 +9,8 @@
 // sorts first; the block states' refusals; member links taken back or
 // reported; records rewritten whole or field by field moving to their new
 // key in their owner's index; keys in order landing in the leaf the last
-// insertion went into, and not after another change; and a randomised run of inserts and deletes of
+// insertion went into, and not after another change; an insertion leaving
+// no fix of its record however it ends; and a randomised run of inserts and deletes of
 // records, many sharing key values, that grows the tree past one leaf and
 // empties it again, with the tree checker after every step and a walk
 // against a model after every few.

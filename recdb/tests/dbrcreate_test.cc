@@ -7,7 +7,7 @@
 // surviving the delete), the relation count leaving uncounted links out,
 // the only-relation test, one link field read and written alone, and key
 // maintenance called only for keys the record is indexed under and writes
-// that touch a key field.
+// that touch a key field, with nothing of the record fixed.
 #include <gtest/gtest.h>
 
 #include <set>
