@@ -20,13 +20,19 @@
 #include <cstdint>
 
 #include "recdb/dba.h"
+#include "recdb/slotdirectory.h"
 
 // Record access: the page stays fixed until DbpReleaseRecord.
 bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length);
 bool DbpFixRecordForUpdate(uint16_t file, dba address, uint8_t** record, uint16_t* length);
 bool DbpReleaseRecord(uint8_t* record);
-// The page buffer that holds a fixed record.
-uint8_t* DbpPageOfRecord(uint8_t* record);
+// The page buffer that holds a fixed record. The cache's page buffers
+// start at multiples of 4096 (one aligned page area), and the cache refuses
+// any other address, so a wrong rounding could not go unnoticed.
+inline uint8_t* DbpPageOfRecord(uint8_t* record)
+{
+    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kDbPageBytes - 1});
+}
 bool DbpMarkRecordChanged(uint8_t* record);
 // A new record of size zero bytes near hint; its page fixed and changed.
 bool DbpCreateRecord(uint16_t file, dba hint, uint16_t size, dba* address, uint8_t** record);

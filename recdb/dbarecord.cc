@@ -50,14 +50,6 @@ uint8_t* FetchForMove(uint16_t file, dba address)
 
 }  // namespace
 
-// The cache's page buffers start at multiples of 4096 (one aligned page
-// area), and the cache refuses any other address, so a wrong rounding could
-// not go unnoticed.
-uint8_t* DbpPageOfRecord(uint8_t* record)
-{
-    return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(record) & ~uintptr_t{kDbPageBytes - 1});
-}
-
 bool DbpFixRecord(uint16_t file, dba address, uint8_t** record, uint16_t* length)
 {
     return FixRecord(file, address, MM_FIX, record, length);

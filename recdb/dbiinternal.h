@@ -27,6 +27,9 @@ uint16_t DbiResult(uint16_t code);
 [[nodiscard]] uint16_t DbiLoadKey(uint16_t number, DbiKey* key);
 // Length of the block's key image; 0 when it is malformed or too long.
 uint32_t DbiKeyLength(const DBI_ICB& block, const DbiKey& key, const uint8_t* image);
+// DbiCrtKey of a key described already, into *image of any length: 0 or
+// the error, also left in `_db_error`.
+[[nodiscard]] uint16_t DbiStoredKeyImage(const IDX_KEY_DESC& desc, dba address, uint16_t type, IdxEntry* image);
 
 // The owner's root field: 300, 303, 419 (no owner record), 104 (the field
 // lies outside the stored link area), page errors.

@@ -130,21 +130,15 @@ uint16_t DbiCrtFieldKey(uint16_t key, const uint8_t* image, uint16_t imageSize, 
     return static_cast<uint16_t>(out.size());
 }
 
-uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint16_t size, uint16_t mode)
+uint16_t DbiStoredKeyImage(const IDX_KEY_DESC& desc, dba address, uint16_t type, IdxEntry* image)
 {
-    // One description and one buffer each for the values and the image
-    // serve every key built from a stored record, instead of allocating them
-    // each time: the engine runs on one thread, and reading the fields
-    // builds no key.
-    static IDX_KEY_DESC desc;
+    // One buffer for the values serves every key built from a stored
+    // record, instead of allocating it each time: the engine runs on one
+    // thread, and reading the fields builds no key.
     static std::vector<uint8_t> values;
-    static IdxEntry image;
-    _db_error = 0;
-    if (!IdxDescribeKey(key, &desc))
-        return 0;
     const size_t count = desc.m_components.size();
     if (count > kDbrMaxEntries)
-        return DbiResult(kDbErrTooManyFields), 0;
+        return DbiResult(kDbErrTooManyFields);
     uint16_t fields[kDbrMaxEntries];
     uint32_t offsets[kDbrMaxEntries];
     uint32_t room = 0;
@@ -156,17 +150,30 @@ uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint
     // A key of no fields reads nothing of the record.
     if (count != 0 && !DbrReadStoredFields(type, address, fields, static_cast<uint32_t>(count), values.data(),
                              static_cast<uint32_t>(values.size()), offsets))
-        return DbiResult(_db_error == kDbErrWrongType ? 420 : _db_error), 0;
-    image.assign(kIdxKeyDbaSize, 0);
-    LeStore32(image.data(), address);
+        return DbiResult(_db_error == kDbErrWrongType ? 420 : _db_error);
+    image->assign(kIdxKeyDbaSize, 0);
+    LeStore32(image->data(), address);
     for (size_t i = 0; i < count; ++i) {
         const uint32_t offset = offsets[i];
         if (offset > values.size())
-            return DbiResult(kDbErrStoredRecord), 0;
+            return DbiResult(kDbErrStoredRecord);
         uint32_t consumed = 0;
         if (const uint16_t code = AppendComponent(desc.m_components[i], values.data() + offset,
-                                                  values.data() + values.size(), &image, &consumed))
-            return DbiResult(code == kDbErrValueTooLong ? uint16_t{kDbErrStoredRecord} : code), 0;
+                                                  values.data() + values.size(), image, &consumed))
+            return DbiResult(code == kDbErrValueTooLong ? uint16_t{kDbErrStoredRecord} : code);
     }
+    return 0;
+}
+
+uint16_t DbiCrtKey(dba address, uint16_t type, uint16_t key, uint8_t** out, uint16_t size, uint16_t mode)
+{
+    // One description and one image serve every call, as the values do.
+    static IDX_KEY_DESC desc;
+    static IdxEntry image;
+    _db_error = 0;
+    if (!IdxDescribeKey(key, &desc))
+        return 0;
+    if (DbiStoredKeyImage(desc, address, type, &image) != 0)
+        return 0;
     return HandOut(image, out, size, mode);
 }

@@ -10,14 +10,17 @@
 #include "platform/win/lebytes.h"
 #include "recdb/dbiinternal.h"
 #include "recdb/dbopen.h"
+#include "recdb/recordparts.h"
 
 namespace {
 
 bool IsOpen(const DBI_ICB& block) { return (block.m_flags & kDbiOpen) != 0; }
 
 // The key image of the block's current record: the caller's, or built from
-// the stored record. Its dba slot holds the current record.
-uint16_t CurrentImage(const DBI_ICB& block, const DbiKey& key, IdxEntry* image)
+// the stored record. Its dba slot holds the current record. A record read
+// for its key keeps its root fixed for the next access of it when `kept`
+// is given.
+uint16_t CurrentImage(const DBI_ICB& block, const DbiKey& key, IdxEntry* image, DbrKeptRoot* kept = nullptr)
 {
     if (block.m_flags & kDbiCallerKey) {
         const uint32_t length = DbiKeyLength(block, key, block.m_key);
@@ -25,13 +28,15 @@ uint16_t CurrentImage(const DBI_ICB& block, const DbiKey& key, IdxEntry* image)
             return 409;
         image->assign(block.m_key, block.m_key + length);
     } else {
-        uint8_t built[kIdxMaxKeyImage];
-        uint8_t* into = built;
-        const uint16_t length = DbiCrtKey(block.m_current, block.m_memberType, block.m_keyNumber, &into,
-                                          sizeof built, kDbiKeyInto);
-        if (length == 0)
-            return _db_error;
-        image->assign(built, built + length);
+        if (kept != nullptr)
+            kept->Arm(block.m_current);
+        const uint16_t code = DbiStoredKeyImage(key.m_desc, block.m_current, block.m_memberType, image);
+        if (kept != nullptr)
+            kept->Disarm();
+        if (code != 0)
+            return code;
+        if (image->size() > kIdxMaxKeyImage)
+            return DbiResult(409);
     }
     LeStore32(image->data(), block.m_current);
     return 0;
@@ -96,10 +101,21 @@ uint16_t JoinDuplicates(DBI_ICB* block, const DbiKey& key)
     return root != 0 ? IdxSetEntryDbaAt(key.m_tree, block->m_path, root) : 0;
 }
 
-uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image)
+// Links the current record to the owner with the root fix its key read
+// kept (the search between reads only), and gives back that fix if the
+// link did not take it: what follows moves and creates records.
+uint16_t ConnectKept(const DBI_ICB& block, DbrKeptRoot* kept)
+{
+    const uint16_t code = Connect(block);
+    if (!kept->LetGo())
+        return code != 0 ? code : Compensate(block, DbiSetError());
+    return code;
+}
+
+uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image, DbrKeptRoot* kept)
 {
     if (block->m_path.Root() == 0) {
-        if (const uint16_t code = Connect(*block))
+        if (const uint16_t code = ConnectKept(*block, kept))
             return code;
         const uint16_t code = IdxInsertEntry(key.m_tree, &block->m_path, image, false);
         return code != 0 ? Compensate(*block, code) : 0;
@@ -121,7 +137,7 @@ uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image)
         return code;
     if (exact && key.m_entry.Unique() != 0)
         return 411;
-    if (const uint16_t linked = Connect(*block))
+    if (const uint16_t linked = ConnectKept(*block, kept))
         return linked;
     code = exact ? JoinDuplicates(block, key)
                  : IdxInsertEntry(key.m_tree, &block->m_path, image, after, &block->m_landing);
@@ -207,10 +223,13 @@ uint16_t DbiInsertRec(DBI_ICB* block)
     if (const uint16_t code = Begin(block, &key))
         return DbiResult(code);
     static IdxEntry image;
-    if (const uint16_t code = CurrentImage(*block, key, &image))
+    DbrKeptRoot kept;
+    if (const uint16_t code = CurrentImage(*block, key, &image, &kept))
         return DbiResult(code);
     const dba before = block->m_path.Root();
-    const uint16_t code = Insert(block, key, image);
+    // An insertion that stops before the link changed no index root: the
+    // guard gives back the root its key read kept after Finish.
+    const uint16_t code = Insert(block, key, image, &kept);
     return Finish(block, key, before, code, false, 0);
 }
 

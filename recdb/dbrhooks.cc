@@ -57,13 +57,16 @@ bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PAR
         if (!DbrLinkValue(*parts, record, static_cast<uint16_t>(firstKeyLink + i), &values[i]))
             return false;
     }
+    // A record in no index (a new one, nearly always) runs no key hook:
+    // nothing moves, so its parts stay fixed for the write that goes on.
+    if (g_hooks.m_updateKey == nullptr ||
+        std::none_of(values, values + keys, [](uint32_t value) { return value != 0; })) {
+        _db_error = kDbOk;
+        return true;
+    }
     // The index code fixes the record's parts itself, and may move records
     // of the root's page: nothing of the record stays fixed while it runs.
-    if (!DbrFixParts(parts, kDbrBothParts, kDbrRelease))
-        return false;
-    if (g_hooks.m_updateKey == nullptr)
-        return true;
-    if (std::any_of(values, values + keys, [](uint32_t value) { return value != 0; }) && !DbrReleaseRoot(parts))
+    if (!DbrReleaseRoot(parts))
         return false;
     for (const bool check : {true, false}) {
         for (uint16_t i = 0; i < keys; ++i) {

@@ -36,10 +36,12 @@ const DBR_HOOKS& DbrHooks();
 DBR_HOOKS DbrEngineHooks();
 
 // Key maintenance before a rewrite: reads every key's member link value
-// from the length part, releases both parts and calls the key hook for
-// each key the record is indexed under, first to check every key and only
-// then to move the record, so that a refused key (a unique value taken)
-// stops the write before any index changed. 121 from the hook skips a key.
+// from the length part and, when the record is indexed under a key, releases
+// both parts and the held root and calls the key hook for each such key,
+// first to check every key and only then to move the record, so that a
+// refused key (a unique value taken) stops the write before any index
+// changed. 121 from the hook skips a key. A record indexed under no key
+// keeps its parts as they were.
 bool DbrUpdateKeys(uint16_t type, dba address, const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer,
                    const DBR_LRB* request);
 

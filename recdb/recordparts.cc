@@ -98,15 +98,37 @@ bool MovePart(dba root, uint16_t file, DBR_PART* part, uint16_t size, bool copyO
     return true;
 }
 
+// The root fix a DbrKeptRoot hands on: armed for one record, then kept.
+struct HandOff {
+    dba m_armed = 0;  // the record whose next release keeps its root; 0: none
+    dba m_keptDba = 0;
+    uint16_t m_keptFile = 0;
+    uint8_t* m_kept = nullptr;  // the kept root's bytes, fixed; null: none
+};
+HandOff g_handOff;
+
+// Takes over the kept root of record `address` of data file `file`: its
+// bytes, fixed, or null when none is kept for it.
+uint8_t* TakeKeptRoot(uint16_t file, dba address)
+{
+    if (g_handOff.m_kept == nullptr || g_handOff.m_keptDba != address || g_handOff.m_keptFile != file)
+        return nullptr;
+    uint8_t* root = g_handOff.m_kept;
+    g_handOff.m_kept = nullptr;
+    return root;
+}
+
 // DbrLocateRoot that keeps the root fixed: *root is its bytes, released
 // by the caller (DbpReleaseRecord). Nothing stays fixed on failure.
 bool FixRoot(uint16_t type, dba address, uint16_t file, DBR_PARTS* parts, uint8_t** root)
 {
     _db_error = 0;
     *root = nullptr;
-    uint8_t* bytes = nullptr;
-    uint16_t length = 0;
-    if (!DbpFixRecord(file, address, &bytes, &length)) {
+    uint8_t* bytes = TakeKeptRoot(file, address);
+    // A kept root was checked when it was fixed, and cannot have changed
+    // since: it is 10 bytes long.
+    uint16_t length = kDbrRootSize;
+    if (bytes == nullptr && !DbpFixRecord(file, address, &bytes, &length)) {
         if (_db_error == kDbErrBadPage || _db_error == kDbErrBadSlot)
             _db_error = kDbErrWrongType;
         return false;
@@ -297,6 +319,40 @@ bool DbrReleaseRoot(DBR_PARTS* parts)
 void DbrReleaseParts(DBR_PARTS* parts)
 {
     const uint16_t error = _db_error;
+    if (parts->m_root != nullptr && parts->m_rootDba == g_handOff.m_armed) {
+        // The root a hand-off waits for stays fixed; the parts beside it
+        // let go of it first all the same.
+        g_handOff.m_armed = 0;
+        g_handOff.m_keptDba = parts->m_rootDba;
+        g_handOff.m_keptFile = parts->m_file;
+        g_handOff.m_kept = parts->m_root;
+        parts->m_root = nullptr;
+        parts->m_rootPageChanged = false;
+    }
     if (ReleaseHeld(parts) || error != kDbOk)
         _db_error = error;
+}
+
+void DbrKeptRoot::Arm(dba address)
+{
+    g_handOff.m_armed = address;
+}
+
+void DbrKeptRoot::Disarm()
+{
+    g_handOff.m_armed = 0;
+}
+
+bool DbrKeptRoot::LetGo()
+{
+    g_handOff.m_armed = 0;
+    uint8_t* root = g_handOff.m_kept;
+    if (root == nullptr)
+        return true;
+    g_handOff.m_kept = nullptr;
+    const uint16_t error = _db_error;
+    if (!DbpReleaseRecord(root))
+        return false;
+    _db_error = error;
+    return true;
 }

@@ -89,5 +89,32 @@ bool DbrHoldRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* pa
 // move the records of the root's page.
 bool DbrReleaseRoot(DBR_PARTS* parts);
 // Releases both parts and the held root, keeping the error that was set
-// before, if any.
+// before, if any. The root stays fixed when a hand-off waits for it
+// (DbrKeptRoot).
 void DbrReleaseParts(DBR_PARTS* parts);
+
+// Hands the fix of one record's root from one access of the record to the
+// next, so the next one need not fix it anew: while armed, the next
+// DbrReleaseParts of that record keeps its root fixed, and the next
+// DbrHoldRecord of it takes that fix over (its release is then a real
+// one). One root, kept once, by one guard at a time (the engine runs on one
+// thread). The kept fix is what pins the page: the page layer moves or
+// creates records only on a page nobody else holds, so the root stays where
+// it was; but for the same reason the caller runs nothing that moves or
+// creates records on it (it would be refused, or placed elsewhere) between
+// the keeping and the taking: only reads of other records, such as an index
+// search. The guard gives back a root nobody took when it ends.
+class DbrKeptRoot {
+public:
+    DbrKeptRoot() = default;
+    DbrKeptRoot(const DbrKeptRoot&) = delete;
+    DbrKeptRoot& operator=(const DbrKeptRoot&) = delete;
+    ~DbrKeptRoot() { (void)LetGo(); }
+
+    // The next DbrReleaseParts of record `address` keeps its root fixed.
+    void Arm(dba address);
+    // No later release keeps a root; one kept already stays for the taking.
+    void Disarm();
+    // Disarms and releases a root still kept. False with the page error.
+    bool LetGo();
+};

@@ -58,15 +58,6 @@ bool ClSlotDirectory::CanTake(uint16_t size, uint32_t records) const
     return FreeBytes() >= size + 2 * entries;
 }
 
-bool ClSlotDirectory::Locate(uint32_t s, uint8_t** record, uint16_t* length) const
-{
-    if (s == 0 || s > Count() || IsDeleted(s))
-        return false;
-    *record = m_page + Offset(s);
-    *length = static_cast<uint16_t>(Offset(s + 1) - Offset(s));
-    return true;
-}
-
 void ClSlotDirectory::ShiftOffsets(uint32_t from, uint32_t to, int delta)
 {
     for (uint32_t s = from; s <= to; ++s) {

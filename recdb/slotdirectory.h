@@ -58,8 +58,22 @@ public:
     // slot; each other one is counted as a new slot below the slot limit).
     bool CanTake(uint16_t size, uint32_t records = 1) const;
 
-    // Slot s's bytes, when s is 1..Count() and not deleted.
-    bool Locate(uint32_t s, uint8_t** record, uint16_t* length) const;
+    // Slot s's bytes, when s is 1..Count() and not deleted. Each word is
+    // read once, and both results before either is stored: a store through
+    // them could otherwise stand for a change of the page's bytes.
+    bool Locate(uint32_t s, uint8_t** record, uint16_t* length) const
+    {
+        if (s == 0 || s > Count())
+            return false;
+        const uint16_t entry = Entry(s);
+        if (entry & kSlotDeleted)
+            return false;
+        const uint16_t offset = entry & kSlotOffsetMask;
+        const uint16_t next = Entry(s + 1) & kSlotOffsetMask;
+        *length = static_cast<uint16_t>(next - offset);
+        *record = m_page + offset;
+        return true;
+    }
     // Adds a zeroed record of size bytes (CanTake is true): the lowest
     // deleted slot, else slot Count() + 1. *used: bytes of free space taken.
     uint16_t Insert(uint16_t size, uint16_t* used);

@@ -326,10 +326,14 @@ bool DbpReleaseDataPage(uint8_t* page, uint16_t bits)
     if (entry == nullptr)
         return ReleaseToPageCache(page, bits);
     // A plain release of a kept page, most releases of record access, only
-    // counts privately.
+    // counts privately; so does a changed mark of a page marked already.
     if (bits == MM_RELEASE_KEEP) {
         if (entry->m_uses > 0)
             --entry->m_uses;
+        return true;
+    }
+    if (bits == MM_CHANGED && entry->m_changes > 0) {
+        ++entry->m_changes;
         return true;
     }
     return ReleaseCached(entry, page, bits);

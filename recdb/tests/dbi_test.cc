@@ -9,7 +9,8 @@
 // sorts first; the block states' refusals; member links taken back or
 // reported; records rewritten whole or field by field moving to their new
 // key in their owner's index; keys in order landing in the leaf the last
-// insertion went into, and not after another change; and a randomised run of inserts and deletes of
+// insertion went into, and not after another change; an insertion leaving
+// no fix of its record however it ends; and a randomised run of inserts and deletes of
 // records, many sharing key values, that grows the tree past one leaf and
 // empties it again, with the tree checker after every step and a walk
 // against a model after every few.
@@ -535,6 +536,42 @@ protected:
         return DbiFindKey(block, 7, 3);
     }
 };
+
+// The record's root, kept fixed from its key read to its member link, is
+// given back however the insertion ends: linked (the link takes it over),
+// index only (nothing takes it), refused as a duplicate before the link,
+// or refused by the link of a record linked already, which runs the link
+// layer's general way.
+TEST_F(DbiMaintenance, AnInsertionLeavesNoFixOfItsRecord)
+{
+    struct Case {
+        const char* m_name;
+        uint16_t m_flags;
+        bool m_twin;    // a record of the same unique value is in already
+        bool m_linked;  // the record's member link is set already
+        uint16_t m_code;
+    };
+    const Case cases[] = {
+        {"linked", 0, false, false, 0},
+        {"index only", kDbiIndexOnly, false, false, 0},
+        {"a duplicate", 0, true, false, 411},
+        {"linked already", 0, false, true, 414},
+    };
+    int32_t code = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        DBI_ICB block = Opened(kByName, c.m_flags);
+        ++code;
+        if (c.m_twin)
+            ASSERT_EQ(Insert(&block, Item(code, "twin")), 0);
+        const dba item = Item(code, "twin");
+        if (c.m_linked)
+            LinkToShelf(item, kByName);
+        EXPECT_EQ(Insert(&block, item), c.m_code);
+        EXPECT_TRUE(rectest::NobodyHolds(item, 1));
+        EXPECT_EQ(FindName(&block, "twin", code), c.m_code == 0 || c.m_twin ? 0 : 407);
+    }
+}
 
 TEST_F(DbiMaintenance, ARewriteMovesTheRecordToItsNewKey)
 {

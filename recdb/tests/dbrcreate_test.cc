@@ -7,7 +7,7 @@
 // surviving the delete), the relation count leaving uncounted links out,
 // the only-relation test, one link field read and written alone, and key
 // maintenance called only for keys the record is indexed under and writes
-// that touch a key field.
+// that touch a key field, with nothing of the record fixed.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -330,12 +330,14 @@ struct KeyCall {
     uint32_t m_linkValue;
     bool m_wholeRecord;
     bool m_check;
+    bool m_unheld;  // nothing of the record was fixed: the index code may move it
 };
 std::vector<KeyCall> g_keyCalls;
 uint16_t g_keyResult = 0;
-uint16_t NoteKey(uint16_t, dba, uint32_t key, uint32_t linkValue, const uint8_t*, const DBR_LRB* request, bool check)
+uint16_t NoteKey(uint16_t, dba address, uint32_t key, uint32_t linkValue, const uint8_t*, const DBR_LRB* request,
+                 bool check)
 {
-    g_keyCalls.push_back({key, linkValue, request == nullptr, check});
+    g_keyCalls.push_back({key, linkValue, request == nullptr, check, NobodyHolds(address)});
     return g_keyResult;
 }
 
@@ -359,6 +361,7 @@ TEST_P(DbrCreate, KeysAreMaintainedOnlyWhereTheRecordIsIndexed)
     EXPECT_EQ(g_keyCalls[1].m_key, 0u);
     EXPECT_EQ(g_keyCalls[1].m_linkValue, 7u << 22 | 9);
     EXPECT_TRUE(g_keyCalls[1].m_wholeRecord);
+    EXPECT_TRUE(g_keyCalls[0].m_unheld && g_keyCalls[1].m_unheld);
 
     // A field write that leaves the key's fields alone does not call it.
     g_keyCalls.clear();
@@ -375,6 +378,7 @@ TEST_P(DbrCreate, KeysAreMaintainedOnlyWhereTheRecordIsIndexed)
     DbrWriteFields(&request, 0, id);
     ASSERT_EQ(g_keyCalls.size(), 2u);
     EXPECT_FALSE(g_keyCalls[1].m_wholeRecord);
+    EXPECT_TRUE(g_keyCalls[0].m_unheld && g_keyCalls[1].m_unheld);
 
     // 121 skips the key; any other error stops the write before it changes anything.
     g_keyResult = kDbSkipKey;

@@ -129,11 +129,11 @@ uint32_t PartPage(dba root, uint32_t rootOffset)
     return bytes.size() == 10 ? DbaPage(LeLoad32(bytes.data() + rootOffset)) : 0;
 }
 
-bool NobodyHolds(dba address)
+bool NobodyHolds(dba address, uint16_t file)
 {
     uint8_t* bytes = nullptr;
     uint16_t length = 0;
-    if (!DbpFixRecord(kRecordFile, address, &bytes, &length))
+    if (!DbpFixRecord(file, address, &bytes, &length))
         return false;
     const bool alone = DbpOnlyHolder(DbpPageOfRecord(bytes), 1);
     DbpReleaseRecord(bytes);

@@ -55,8 +55,9 @@ Value RecordBytes(dba address);
 Value PartBytes(dba root, uint32_t rootOffset);
 // The page of a part (root offset 2 or 6) of a record; 0 when missing.
 uint32_t PartPage(dba root, uint32_t rootOffset);
-// Whether the page of `address` is held by nobody but a fix made here.
-bool NobodyHolds(dba address);
+// Whether the page of `address` (in data file `file`) is held by nobody
+// but a fix made here.
+bool NobodyHolds(dba address, uint16_t file = kRecordFile);
 // Fills the rest of the record's page so that its parts cannot grow there.
 bool FillPageOf(dba address);
 

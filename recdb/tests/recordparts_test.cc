@@ -4,7 +4,9 @@
 // size 0, refused above 4090 bytes; the root follows every move and the
 // record's own address never changes. A part its caller holds fixed is
 // resized where it stands when nobody else holds its page, the fix of a
-// held root on that page counted as the caller's.
+// held root on that page counted as the caller's. A root kept by one
+// access of its record is taken over by the next access of it, and given
+// back by its guard when nobody took it.
 #include <gtest/gtest.h>
 
 #include "recdb/dbapage.h"
@@ -211,6 +213,61 @@ TEST_P(RecordParts, PartsBesideAHeldRootLeanOnItsFix)
         EXPECT_TRUE(NobodyHolds(c.m_address));
         EXPECT_TRUE(NobodyHolds(parts.Data().m_dba));
     }
+}
+
+// Holds and releases record `address` as type; false when the hold failed.
+bool Access(dba address, uint16_t type)
+{
+    DBW_RECORD record;
+    DBR_PARTS parts;
+    const bool held = DbrHoldRecord(type, address, &record, &parts) && DbrFixParts(&parts, kDbrBothParts, kDbrFixRead);
+    DbrReleaseParts(&parts);
+    return held;
+}
+
+TEST_P(RecordParts, AKeptRootGoesToTheNextAccessOfItsRecord)
+{
+    const dba a = Make(10);
+    // Another record on a page of its own, so that what holds one page says
+    // nothing of the other.
+    ASSERT_TRUE(FillPageOf(a));
+    const dba far = DbrCreateRecord(kMixed);
+    ASSERT_NE(DbaPage(far), DbaPage(a));
+    {
+        DbrKeptRoot kept;
+        kept.Arm(a);
+        ASSERT_TRUE(Access(a, kMixed));
+        EXPECT_FALSE(NobodyHolds(a)) << "the release kept the root";
+        ASSERT_TRUE(Access(far, kMixed));
+        EXPECT_FALSE(NobodyHolds(a)) << "another record's access leaves it kept";
+        ASSERT_TRUE(Access(a, kMixed));
+        EXPECT_TRUE(NobodyHolds(a)) << "the next access took it and let it go";
+        ASSERT_TRUE(Access(a, kMixed));
+        EXPECT_TRUE(NobodyHolds(a)) << "one keep per arming";
+    }
+    {
+        DbrKeptRoot kept;
+        kept.Arm(a);
+        kept.Disarm();
+        ASSERT_TRUE(Access(a, kMixed));
+        EXPECT_TRUE(NobodyHolds(a));
+    }
+    {
+        DbrKeptRoot kept;
+        kept.Arm(a);
+        ASSERT_TRUE(Access(a, kMixed));
+        EXPECT_FALSE(Access(a, kVarOnly));
+        EXPECT_EQ(_db_error, kDbErrWrongType);
+        EXPECT_TRUE(NobodyHolds(a)) << "a refused take gives the fix back";
+    }
+    {
+        DbrKeptRoot kept;
+        kept.Arm(a);
+        ASSERT_TRUE(Access(a, kMixed));
+        _db_error = kDbErrNoSuchField;
+    }
+    EXPECT_EQ(_db_error, kDbErrNoSuchField) << "the guard keeps the error set before it";
+    EXPECT_TRUE(NobodyHolds(a)) << "the guard gave back the root nobody took";
 }
 
 TEST_P(RecordParts, CreatedDeletedAndRefused)
