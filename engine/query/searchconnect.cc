@@ -6,6 +6,8 @@
 namespace {
 
 const ClDocId kUnknown(0xFFFFFFFF, 0xFFFFFFFF);
+// kUnknown as one number, known to the compiler.
+constexpr uint64_t kUnknownKey = UINT64_MAX;
 
 // Positions in their exact order as one number: the document, then the
 // whole field id.
@@ -74,13 +76,13 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
     // entry from target (after it, in mode 9) to the one it answers, unless
     // it answered an entry below target (a document's whole-document entry
     // standing for its part).
-    const uint64_t unknown = KeyOf(kUnknown);
+    const uint64_t unknown = kUnknownKey;
     uint64_t clear = mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown;
     while (r == 0) {
         if (!m_stream->GetDocId(m_current))
             return -1;
         if (m_filterField == 0 || m_filterField == (m_current.GetFieldId() & 0xFFFF)) {
-            m_clear = KeyOf(m_current) < clear ? kUnknown : IdOf(clear);
+            m_clear = IdOf(KeyOf(m_current) < clear ? kUnknownKey : clear);
             return 0;
         }
         // The next entry of another field: strictly after this one.

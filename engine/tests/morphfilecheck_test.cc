@@ -227,6 +227,23 @@ TEST(MorphFileCheckTest, ListFallingBackWhereBlocksMeetFailsTheStream)
              answers.push_back(-1);
              return answers;
          }()},
+        {"a walk after each entry from the first block into the second",
+         [](MORPH_FILE_CON& con) {
+             std::vector<int> got{con.Find(0, 0, 3)};
+             for (uint32_t j = 0; j < kMeet; ++j) {
+                 ClDocId at;
+                 got.push_back(con.GetDocId(at) ? con.Find(at.GetArtId(), at.GetFieldId(), 9) : -2);
+             }
+             return got;
+         },
+         [] {
+             std::vector<int> answers(kMeet, 0);
+             answers.push_back(-1);
+             return answers;
+         }()},
+        {"a hop from the decoded first block into the second",
+         [](MORPH_FILE_CON& con) { return std::vector<int>{con.Find(0, 0, 3), con.Find(kMeet + 3, 0, 8)}; },
+         {0, -1}},
         {"a seek into the second block, then steps back into the first",
          [](MORPH_FILE_CON& con) {
              // Documents are numbered from 1: element j is document j + 1.

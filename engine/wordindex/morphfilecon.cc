@@ -15,24 +15,30 @@ MORPH_FILE_CON::MORPH_FILE_CON(MORPH_FILE_INDEX* index, uint32_t list, uint32_t 
 {
 }
 
-bool MORPH_FILE_CON::DecodeRun(int32_t j)
+void MORPH_FILE_CON::MakeEntries()
 {
-    if (!m_entries) {
-        const int32_t blocks = (m_count + kBlock - 1) / kBlock;
-        m_entries.reset(new MORPH_CON_ENTRY[static_cast<size_t>(m_count)]);
-        m_first.reset(new uint8_t[static_cast<size_t>(blocks)]);
-        std::fill_n(m_first.get(), blocks, static_cast<uint8_t>(kBlock));
-    }
-    const int32_t block = j / kBlock;
-    const int32_t base = block * kBlock;
-    const int32_t end = m_first[block] < kBlock ? base + m_first[block] : BlockEnd(j);
-    uint32_t resolved = 0;
-    auto read = [&] {
-        resolved = m_index->ResolveEntries(m_list, static_cast<uint32_t>(j), static_cast<uint32_t>(end - j),
-                                           &m_entries[j]);
-    };
-    if (!Read(read))
-        return false;
+    if (m_entries)
+        return;
+    const int32_t blocks = (m_count + kBlock - 1) / kBlock;
+    m_entries.reset(new MORPH_CON_ENTRY[static_cast<size_t>(m_count)]);
+    m_first.reset(new uint8_t[static_cast<size_t>(blocks)]);
+    std::fill_n(m_first.get(), blocks, static_cast<uint8_t>(kBlock));
+}
+
+int32_t MORPH_FILE_CON::RunEnd(int32_t j) const
+{
+    const uint8_t first = m_first[j / kBlock];
+    return first < kBlock ? j - j % kBlock + first : BlockEnd(j);
+}
+
+uint32_t MORPH_FILE_CON::Resolve(int32_t j, int32_t end)
+{
+    return m_index->ResolveEntries(m_list, static_cast<uint32_t>(j), static_cast<uint32_t>(end - j), &m_entries[j]);
+}
+
+bool MORPH_FILE_CON::Joined(int32_t j, int32_t end, uint32_t resolved)
+{
+    const int32_t base = j - j % kBlock;
     const int32_t last = j + static_cast<int32_t>(resolved);
     // Blocks ascend along a list, also where the elements decoded now meet
     // those decoded before: one that does not is damage.
@@ -44,8 +50,39 @@ bool MORPH_FILE_CON::DecodeRun(int32_t j)
         Damaged(j);
         return false;
     }
-    m_first[block] = static_cast<uint8_t>(j - base);
+    m_first[j / kBlock] = static_cast<uint8_t>(j - base);
     return true;
+}
+
+bool MORPH_FILE_CON::DecodeRun(int32_t j)
+{
+    MakeEntries();
+    const int32_t end = RunEnd(j);
+    uint32_t resolved = 0;
+    auto read = [&] { resolved = Resolve(j, end); };
+    return Read(read) && Joined(j, end, resolved);
+}
+
+bool MORPH_FILE_CON::DecodeAsked(int32_t from, uint64_t least)
+{
+    const int32_t last = BlockEnd(from) - 1;
+    if (IsDecoded(last))
+        return KeyOf(m_entries[last]) < least || Decode(from);
+    MakeEntries();
+    // Both runs in one guarded read: the last element's, then, when the
+    // answer lies in the block, the rest's. Joined then takes them in that
+    // order, as two decodes would.
+    uint32_t resolvedLast = 0;
+    uint32_t resolvedRest = 0;
+    bool rest = false;
+    auto read = [&] {
+        resolvedLast = Resolve(last, last + 1);
+        rest = resolvedLast == 1 && KeyOf(m_entries[last]) >= least && from < last;
+        resolvedRest = rest ? Resolve(from, last) : 0;
+    };
+    if (!Read(read) || !Joined(last, last + 1, resolvedLast))
+        return false;
+    return !rest || Joined(from, last, resolvedRest);
 }
 
 int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned)
@@ -57,18 +94,19 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
     // The entries before the answer are those below least.
     const uint64_t least = target + (strict ? 1 : 0);
     // A scan that ran off its decoded block goes on in the next one: a walk
-    // (strict, from the entry it stood on) decodes it whole; a hop first
-    // asks its last element whether the answer lies there.
+    // decodes it whole; a hop first asks its last element whether the
+    // answer lies there.
     if (scanned) {
-        const bool walk = strict && KeyOf(m_entries[from - 1]) == target;
-        if (!Decode(walk ? from : BlockEnd(from) - 1) || m_damaged)
+        // A target in the document of the entry the scan passed last (a
+        // walk, or a step past that document's other fields) most likely
+        // lies at the next block's start.
+        const bool walk = m_entries[from - 1].m_document == document;
+        if (!(walk ? Decode(from) : DecodeAsked(from, least)) || m_damaged)
             return m_count;
         const int32_t last = BlockEnd(from) - 1;
         if (KeyOf(m_entries[last]) < least) {
             from = last + 1;
         } else {
-            if (!Decode(from) || m_damaged)
-                return m_count;
             while (KeyOf(m_entries[from]) < least)
                 ++from;
             return Landed(from);

@@ -122,6 +122,20 @@ private:
     // not, and fails).
     bool Decode(int32_t j) { return j >= 0 && j < m_count && (IsDecoded(j) || DecodeRun(j)); }
     bool DecodeRun(int32_t j);
+    // For a seek past the decoded block before from (a block's first
+    // element) to the first entry not below least: decodes the block's
+    // last element and, when that is not below least, the block from from
+    // on, in one guarded read; false as Decode.
+    bool DecodeAsked(int32_t from, uint64_t least);
+    // The parts of a decode: the arrays, made at the first; where a run
+    // from j ends (the decoded part of its block, or the block's end); the
+    // elements [j, end) resolved, unguarded; and the run taken in, its
+    // joins with the decoded neighbours checked (false when nothing of it
+    // resolved or a join falls back).
+    void MakeEntries();
+    int32_t RunEnd(int32_t j) const;
+    uint32_t Resolve(int32_t j, int32_t end);
+    bool Joined(int32_t j, int32_t end, uint32_t resolved);
     // A read of the views that is given up is damage: the stream fails.
     template <typename F>
     bool Read(F& read)

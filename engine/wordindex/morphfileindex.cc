@@ -256,41 +256,45 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
         return 0;
     const uint64_t inside = uint64_t{list} + 4 * uint64_t{j} < m_dlsSize ? (m_dlsSize - list) / 4 - j : 0;
     const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(n, inside));
+    // In locals: the stores into entries would otherwise make the compiler
+    // read the index's members again for each element.
+    const uint8_t* const dls = m_dls;
+    const uint8_t* const di1 = m_di1;
+    const uint8_t* const di2 = m_di2;
+    const uint16_t shift = m_shift;
+    const size_t run = list + 4 * size_t{j};
+    const uint32_t lastDocument = static_cast<uint32_t>(m_di1Count - 1);
+    // An offset resolves only inside "Morph.crd" and in a range of the
+    // coarse index that has an element after its own: below one bound.
+    const uint64_t ranged = m_di2Count > 0 ? uint64_t{m_di2Count - 1} << shift : 0;
+    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(m_crdSize, ranged));
     // Offsets and documents' ends both ascend, so each element's document
     // is searched from the one before's on: in a list of a word most
     // documents hold, the next document or one after it.
-    uint32_t previous = 0;
+    int64_t previous = -1;
     uint32_t i = 0;
     for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t x = DlsOffset(m_dls, list, j + k);
+        const uint32_t x = DlsOffset(dls, run, k);
         // Blocks ascend along a list: one that does not is damage.
-        if (x >= m_crdSize || (k > 0 && x <= previous))
+        if (x >= bound || int64_t{x} <= previous)
             return k;
         previous = x;
         // The coarse index names the first and the last document whose
         // blocks can hold the offset; those from its first up to the one
         // before's document end at or before the one before's offset, so
         // the search starts at the later of the two.
-        const size_t slot = x >> m_shift;
-        if (slot + 1 >= m_di2Count)
-            return k;
-        const uint32_t first = Di2Index(m_di2, slot);
-        const uint32_t last = std::min<uint32_t>(Di2Index(m_di2, slot + 1), static_cast<uint32_t>(m_di1Count - 1));
+        const size_t slot = x >> shift;
+        const uint32_t first = Di2Index(di2, slot);
+        const uint32_t last = std::min(Di2Index(di2, slot + 1), lastDocument);
         i = std::max(i, first);
         // Ends ascend up to the size of "Morph.crd" (OpenFiles checked):
         // the first document whose blocks end past the offset holds it,
         // unless the coarse index named one past it.
-        if (i > last)
+        while (i <= last && x >= Di1End(di1, i))
+            ++i;
+        if (i > last || (i == first && i > 0 && x < Di1End(di1, i - 1)))
             return k;
-        uint32_t end = Di1End(m_di1, i);
-        while (x >= end) {
-            if (++i > last)
-                return k;
-            end = Di1End(m_di1, i);
-        }
-        if (i == first && i > 0 && x < Di1End(m_di1, i - 1))
-            return k;
-        entries[k] = {Di1Field(m_di1, i), Di1Document(m_di1, i), x, end, i};
+        entries[k] = {Di1Field(di1, i), Di1Document(di1, i), x, Di1End(di1, i), i};
     }
     return count;
 }
