@@ -125,6 +125,45 @@ TEST_F(TavFindTest, SearchErrors)
     EXPECT_EQ(find->Next(&id), TAV_E_SCH_BRACKET);
 }
 
+TEST_F(TavFindTest, AWordSearchReportsProgressOverTheBaseAndStopsWhenTerminated)
+{
+    TavFind* find = Attach(DocRange(1, 640));
+    // A word in every other document: the word leads, the base follows.
+    std::vector<ClDocId> even;
+    for (DWORD n = 2; n <= 640; n += 2)
+        even.emplace_back(n, 0);
+    const ClQuery query(Make(kFakeIterator, even)->Unknown());
+    ASSERT_EQ(find->Search(&query), S_OK);
+    ClFakeProgress* sink = MakeProgress();
+    ASSERT_EQ(Progress()->SetProgressNotify(sink), S_OK);
+    EXPECT_EQ(sink->m_ranges, (std::vector<std::pair<int, int>>{{0, 640}}));
+    HRESULT last = E_FAIL;
+    EXPECT_EQ(Walk(&last).size(), 320u);
+    EXPECT_EQ(last, S_OK);
+    // Step 640 / 64 = 10: document n stands at index n - 1, so a report
+    // comes at the first found index more than 10 past the last report.
+    std::vector<int> expected;
+    for (int index = 11; index < 640; index += 12)
+        expected.push_back(index);
+    EXPECT_EQ(sink->m_positions, expected);
+    EXPECT_EQ(sink->m_ranges.size(), 1u) << "the range is given once";
+
+    // Terminated in the middle of the walk: error 2, and no more reports.
+    const ClQuery again(Make(kFakeIterator, even)->Unknown());
+    ASSERT_EQ(find->Search(&again), S_OK);
+    ASSERT_EQ(Progress()->SetProgressNotify(sink), S_OK);
+    sink->m_positions.clear();
+    ClDocId id;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(find->Next(&id), S_OK);
+    EXPECT_EQ(id.GetArtId(), 200u);
+    EXPECT_EQ(sink->m_positions, (std::vector<int>{11, 23, 35, 47, 59, 71, 83, 95, 107, 119, 131, 143, 155, 167, 179, 191}));
+    EXPECT_EQ(Progress()->Terminate(), S_OK);
+    EXPECT_EQ(find->Next(&id), TAV_E_SCH_SYNTAX);
+    EXPECT_EQ(sink->m_positions.size(), 16u);
+    ASSERT_EQ(Progress()->SetProgressNotify(nullptr), S_OK);
+}
+
 TEST_F(TavFindTest, FindAllFillsTheCallersArrayOrClearsThePointer)
 {
     TavFind* find = Attach(DocRange(1, 9));
