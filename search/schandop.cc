@@ -2,7 +2,7 @@
 
 ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
                        std::unique_ptr<ClSchOperator> right, bool leftLeads)
-    : ClSchPairOp(context, std::move(left), std::move(right)), m_bLeftLeads(leftLeads)
+    : ClSchPairOp(context, std::move(left), std::move(right), -1), m_bLeftLeads(leftLeads)
 {
 }
 

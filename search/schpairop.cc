@@ -19,7 +19,10 @@ bool ClSchPairOp::LeftDecides(ClDocId& pos, int& first)
     first = Answer(first);
     if (first == 0)
         return true;
-    const bool ended = State() == -1;
+    // A check ends no operator, and a left operand that says yes is not at
+    // its end: only the right one's final state can end the pair here, so
+    // the pair's state need not be worked out again.
+    const bool ended = m_pRight->State() == m_nEndingRight;
     if (!ended && first > 0)
         return false;
     pos = m_current;

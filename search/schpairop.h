@@ -9,8 +9,12 @@
 
 class ClSchPairOp : public ClSchOperator {
 public:
-    ClSchPairOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right)
-        : ClSchOperator(context), m_pLeft(std::move(left)), m_pRight(std::move(right))
+    // endingRight: the right operand's final state that ends the pair
+    // wherever the left one stands (-1 for an AND; 1, everything taken away,
+    // for a SUB).
+    ClSchPairOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right,
+                int endingRight)
+        : ClSchOperator(context), m_pLeft(std::move(left)), m_pRight(std::move(right)), m_nEndingRight(endingRight)
     {
     }
 
@@ -28,4 +32,7 @@ protected:
 
     std::unique_ptr<ClSchOperator> m_pLeft;
     std::unique_ptr<ClSchOperator> m_pRight;
+
+private:
+    int m_nEndingRight;
 };

@@ -2,7 +2,7 @@
 
 ClSchSubOp::ClSchSubOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
                        std::unique_ptr<ClSchOperator> right)
-    : ClSchPairOp(context, std::move(left), std::move(right))
+    : ClSchPairOp(context, std::move(left), std::move(right), 1)
 {
 }
 
