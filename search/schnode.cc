@@ -22,7 +22,7 @@ ClDocId ClSchNode::GetNext(ClDocId from, bool orEqual)
     }
     if (!from.IsUndef() && !m_current.IsUndef()) {
         const int order = m_pContext->Compare(from, m_current);
-        if (order < 0)
+        if (order < 0 && !MayHideWhole(from))
             return m_current;  // already past from
         if (orEqual && order == 0)
             return m_pContext->GetMin(from, m_current);

@@ -43,7 +43,7 @@ public:
     ClDocId GetNextFrom(ClDocId from, bool orEqual)
     {
         if (!from.IsUndef() && !m_current.IsUndef() && !SchIsFinal(m_nState) && !ShouldStop() &&
-            m_pContext->Compare(from, m_current) < 0)
+            m_pContext->Compare(from, m_current) < 0 && !MayHideWhole(from))
             return m_current;
         return GetNext(from, orEqual);
     }
@@ -79,6 +79,15 @@ protected:
     // Whether the build gave the node every operand it needs.
     virtual bool IsComplete() const { return true; }
 
+    // Whether a position past from may still leave an operand to step:
+    // without precision a whole-document entry equals every field of its
+    // document and loses to them, so a node over operands can stand on a
+    // later field of from's document while one of its operands stands on
+    // that document's whole entry, which a step from from must move.
+    bool MayHideWhole(const ClDocId& from) const
+    {
+        return m_bLeastOfOperands && !Order().m_bPrecision && from.GetArtId() == m_current.GetArtId();
+    }
     // Where a step ends: nowhere when the search was stopped meanwhile, and
     // on an equal position the lesser of the two, as GetMin orders them.
     ClDocId Settled(ClDocId from, bool orEqual);
@@ -91,5 +100,6 @@ protected:
     bool m_bCanEnumerate = false;
     int m_nOperation;          // a FND_OP value
     int m_nDepth;              // nesting level, for the dump only
+    bool m_bLeastOfOperands = false;  // an OR: the least of its operands
     const void* m_pMonitorKey = nullptr;  // null: the node itself
 };

@@ -7,7 +7,7 @@
 
 class ClSchOr : public ClSchPairNode {
 public:
-    ClSchOr(ClSchContext* context, int depth) : ClSchPairNode(context, FND_OP_OR, depth) {}
+    ClSchOr(ClSchContext* context, int depth) : ClSchPairNode(context, FND_OP_OR, depth) { m_bLeastOfOperands = true; }
 
     bool Combine() override
     {

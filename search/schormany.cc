@@ -11,6 +11,7 @@
 ClSchOrMany::ClSchOrMany(ClSchContext* context, int depth, std::vector<std::unique_ptr<ClSchLeafNode>> operands)
     : ClSchNode(context, FND_OP_OR, depth)
 {
+    m_bLeastOfOperands = true;
     for (auto& operand : operands)
         m_operands.push_back(operand.release());
 }

@@ -133,9 +133,12 @@ TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
     // stood after the streams had said they cannot check (the tree settles
     // there without asking the other operand, which keeps it from counting
     // toward the lead); a stream's first check asked about another part of
-    // the document it stands on (the tree's leaf then stands there); and a
-    // stream that checks, met in the middle of a walk.
-    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, 3432583568u, 913493781u, seed})
+    // the document it stands on (the tree's leaf then stands there); a
+    // stream that checks, met in the middle of a walk; and, without
+    // precision, an OR under an OR whose operand stands on a document's
+    // whole entry while the inner OR stands on a later field of it (a step
+    // from an earlier field of the document must still move that operand).
+    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, 3432583568u, 913493781u, 2817396731u, seed})
         Walks(each);
 }
 
