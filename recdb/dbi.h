@@ -69,10 +69,15 @@ struct DBI_ICB {
 // The member link between an indexed record and its owner, installed by
 // the link layer. connect returns 0 or an error (reported as 414);
 // disconnect returns 0, 10 (the record has no link left) or an error
-// (a link that is not there: 416).
+// (a link that is not there: 416). connectInPlace makes the link only
+// when that writes the record's own link field where it stands, creating
+// and moving no record (the record's first owner): *linked says whether it
+// did; 0 or an error as connect. Without it, or when it did not link,
+// connect makes the link.
 struct DBI_LINK_HOOKS {
     uint16_t (*m_connect)(const DBI_ICB& block, dba record, uint16_t type) = nullptr;
     uint16_t (*m_disconnect)(const DBI_ICB& block, dba record, uint16_t type) = nullptr;
+    uint16_t (*m_connectInPlace)(const DBI_ICB& block, dba record, uint16_t type, bool* linked) = nullptr;
 };
 void DbiSetLinkHooks(const DBI_LINK_HOOKS& hooks);
 const DBI_LINK_HOOKS& DbiLinkHooks();

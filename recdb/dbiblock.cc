@@ -10,7 +10,7 @@
 
 namespace {
 
-constinit DBI_LINK_HOOKS g_linkHooks{DblConnectIndexed, DblDisconnectIndexed};
+constinit DBI_LINK_HOOKS g_linkHooks{DblConnectIndexed, DblDisconnectIndexed, DblConnectIndexedInPlace};
 
 // The owner type's root field for the key: list A names it.
 uint16_t RootField(const DBI_ICB& block, const DbiKey& key, DBW_RECORD* record, DBW_FIELD* field)
@@ -60,7 +60,10 @@ uint16_t FixRootField(const DBI_ICB& block, const DbiKey& key, uint16_t mode, DB
 
 void DbiSetLinkHooks(const DBI_LINK_HOOKS& hooks) { g_linkHooks = hooks; }
 const DBI_LINK_HOOKS& DbiLinkHooks() { return g_linkHooks; }
-DBI_LINK_HOOKS DbiEngineLinkHooks() { return DBI_LINK_HOOKS{DblConnectIndexed, DblDisconnectIndexed}; }
+DBI_LINK_HOOKS DbiEngineLinkHooks()
+{
+    return DBI_LINK_HOOKS{DblConnectIndexed, DblDisconnectIndexed, DblConnectIndexedInPlace};
+}
 
 uint16_t DbiResult(uint16_t code)
 {

@@ -10,6 +10,7 @@
 #include "platform/win/lebytes.h"
 #include "recdb/dbiinternal.h"
 #include "recdb/dbopen.h"
+#include "recdb/indexnodeio.h"
 #include "recdb/recordparts.h"
 
 namespace {
@@ -42,11 +43,25 @@ uint16_t CurrentImage(const DBI_ICB& block, const DbiKey& key, IdxEntry* image, 
     return 0;
 }
 
-uint16_t Connect(const DBI_ICB& block)
+// Links the current record to the owner. A leaf the search left fixed
+// stays so while the link only writes the record's own link field; a link
+// that goes further creates records, which only a page nobody else holds
+// may take, so the leaf is released first and fixed again by the insertion.
+uint16_t Connect(const DBI_ICB& block, IdxFixedNode* leaf = nullptr)
 {
     if (block.m_flags & kDbiIndexOnly)
         return 0;
     const DBI_LINK_HOOKS& hooks = DbiLinkHooks();
+    if (leaf != nullptr && leaf->Fixed()) {
+        bool linked = false;
+        if (hooks.m_connectInPlace != nullptr &&
+            hooks.m_connectInPlace(block, block.m_current, block.m_memberType, &linked) != 0)
+            return 414;
+        if (linked)
+            return 0;
+        if (const uint16_t code = leaf->Release())
+            return code;
+    }
     if (hooks.m_connect == nullptr || hooks.m_connect(block, block.m_current, block.m_memberType) != 0)
         return 414;
     return 0;
@@ -104,9 +119,9 @@ uint16_t JoinDuplicates(DBI_ICB* block, const DbiKey& key)
 // Links the current record to the owner with the root fix its key read
 // kept (the search between reads only), and gives back that fix if the
 // link did not take it: what follows moves and creates records.
-uint16_t ConnectKept(const DBI_ICB& block, DbrKeptRoot* kept)
+uint16_t ConnectKept(const DBI_ICB& block, DbrKeptRoot* kept, IdxFixedNode* leaf = nullptr)
 {
-    const uint16_t code = Connect(block);
+    const uint16_t code = Connect(block, leaf);
     if (!kept->LetGo())
         return code != 0 ? code : Compensate(block, DbiSetError());
     return code;
@@ -123,11 +138,14 @@ uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image, DbrKep
     bool exact = false;
     bool after = false;
     uint16_t code = 0;
+    // The leaf the search reaches stays fixed for the entry that goes into
+    // it, unless something between creates records (Connect).
+    IdxFixedNode leaf;
     // The leaf the block's last insertion went into, when the key falls there.
     if (!IdxSearchLanding(key.m_tree, block->m_landing, &block->m_path, image.data(),
-                          static_cast<uint32_t>(image.size()), &exact, &after)) {
+                          static_cast<uint32_t>(image.size()), &exact, &after, &leaf)) {
         code = IdxSearch(key.m_tree, &block->m_path, image.data(), static_cast<uint32_t>(image.size()),
-                         kIdxSearchGreaterEqual, &exact);
+                         kIdxSearchGreaterEqual, &exact, &leaf);
         if (code == 407) {
             code = IdxStep(key.m_tree, &block->m_path, kIdxStepLast);
             after = true;
@@ -135,12 +153,18 @@ uint16_t Insert(DBI_ICB* block, const DbiKey& key, const IdxEntry& image, DbrKep
     }
     if (code != 0)
         return code;
-    if (exact && key.m_entry.Unique() != 0)
-        return 411;
-    if (const uint16_t linked = ConnectKept(*block, kept))
+    // A value present already is refused, or joined through its duplicate
+    // set, which creates records: its leaf goes first.
+    if (exact) {
+        if (const uint16_t released = leaf.Release())
+            return released;
+        if (key.m_entry.Unique() != 0)
+            return 411;
+    }
+    if (const uint16_t linked = ConnectKept(*block, kept, &leaf))
         return linked;
     code = exact ? JoinDuplicates(block, key)
-                 : IdxInsertEntry(key.m_tree, &block->m_path, image, after, &block->m_landing);
+                 : IdxInsertEntry(key.m_tree, &block->m_path, image, after, &block->m_landing, &leaf);
     return code != 0 ? Compensate(*block, code) : 0;
 }
 

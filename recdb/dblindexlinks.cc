@@ -51,6 +51,11 @@ bool LinkFirstOwner(const DBI_ICB& index, dba record, uint16_t type, bool* linke
 
 }  // namespace
 
+uint16_t DblConnectIndexedInPlace(const DBI_ICB& index, dba record, uint16_t type, bool* linked)
+{
+    return LinkFirstOwner(index, record, type, linked) ? uint16_t{kDbOk} : _db_error;
+}
+
 uint16_t DblConnectIndexed(const DBI_ICB& index, dba record, uint16_t type)
 {
     bool linked = false;

@@ -13,6 +13,11 @@
 // Adds the block's owner to the record's member link for the block's key:
 // 0, or an error (204 when already there).
 uint16_t DblConnectIndexed(const DBI_ICB& block, dba record, uint16_t type);
+// The same for a record in no index of the key yet, which takes the owner
+// as its whole member link, written where the link field stands: *linked
+// says whether it did (not for a record linked already); nothing else is
+// tried, so no record is created or moved. 0 or an error.
+uint16_t DblConnectIndexedInPlace(const DBI_ICB& block, dba record, uint16_t type, bool* linked);
 // Takes the owner out of the record's member link: 0, 10 (the record has no
 // link left), or an error (202 when it is not there).
 uint16_t DblDisconnectIndexed(const DBI_ICB& block, dba record, uint16_t type);

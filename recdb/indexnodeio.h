@@ -59,6 +59,8 @@ public:
     // longer apply. A refusal (3: no room on the page) changes nothing.
     [[nodiscard]] uint16_t Resize(uint16_t file, dba address, uint32_t length, uint8_t** bytes);
 
+    // Whether a node is fixed now.
+    bool Fixed() const { return m_bytes != nullptr; }
     uint8_t Level() const { return IdxNodeLevel(m_bytes); }
     uint32_t Count() const { return m_count; }
     const uint8_t* Entry(uint32_t i) const

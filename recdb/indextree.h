@@ -51,11 +51,15 @@ enum IdxStepMode : uint16_t { kIdxStepNext = 1, kIdxStepPrevious = 2, kIdxStepFi
 // Root 0 gives an empty path and 408.
 [[nodiscard]] uint16_t IdxSetRoot(const IDX_TREE& tree, dba root, IDX_PATH* path);
 
+class IdxFixedNode;
+
 // Descends to the first leaf entry not below key (mode 8) or above it
 // (mode 9); *exact when mode 8 found an equal entry. 407 when no entry
-// qualifies, with the path below the root undefined.
+// qualifies, with the path below the root undefined. With `leaf`, a search
+// that succeeds leaves the leaf it reached fixed there, for an insertion
+// into it (IdxInsertEntry); on failure nothing stays fixed.
 [[nodiscard]] uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength,
-                                 uint16_t mode, bool* exact);
+                                 uint16_t mode, bool* exact, IdxFixedNode* leaf = nullptr);
 
 // The find modes 5-9 on top of the search (5: greatest below key; 6:
 // greatest not above; 7: equal; 8: smallest not below; 9: smallest above).
@@ -99,9 +103,10 @@ void IdxNoteChange();
 // or above them when the leaf is the tree's last: *exact as IdxSearch
 // gives it, *after when the key is above every key (the position is then
 // the last entry, as a step to the last entry leaves it). False, the path
-// untouched, when the search from the root must run.
+// untouched, when the search from the root must run. With `leaf`, a true
+// answer leaves the leaf fixed there, as IdxSearch does.
 bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH* path, const uint8_t* key,
-                      uint32_t keyLength, bool* exact, bool* after);
+                      uint32_t keyLength, bool* exact, bool* after, IdxFixedNode* leaf = nullptr);
 
 // Inserts entry into the leaf before the path's position, or after it
 // when `after` is set (a key beyond every key, after a step to the last
@@ -109,9 +114,11 @@ bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH
 // raised to stay the highest keys of their subtrees. Afterwards the path
 // keeps only its root and top. landing (when given) receives where the
 // entry landed, or is emptied when it did not land in place after the
-// leaf's other entries.
+// leaf's other entries. `leaf`, when fixed, is the path's leaf as the
+// search left it (nothing may have moved records since): the insertion
+// takes it over instead of fixing the leaf again, and releases it.
 [[nodiscard]] uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after,
-                                      IDX_LANDING* landing = nullptr);
+                                      IDX_LANDING* landing = nullptr, IdxFixedNode* leaf = nullptr);
 
 // Deletes the leaf entry at the path's position, merging or redistributing
 // nodes that fall below the minimum fill and lowering separators whose

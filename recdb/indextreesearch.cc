@@ -107,13 +107,14 @@ uint16_t IdxSetRoot(const IDX_TREE& tree, dba root, IDX_PATH* path)
 }
 
 uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,
-                   bool* exact)
+                   bool* exact, IdxFixedNode* leaf)
 {
     *exact = false;
     if (path->Root() == 0)
         return 408;
     const bool greater = mode == kIdxSearchGreater;
-    IdxFixedNode node;
+    IdxFixedNode own;
+    IdxFixedNode& node = leaf != nullptr ? *leaf : own;
     for (int level = path->m_top; level >= 0; --level) {
         if (const uint16_t code = node.Fix(tree.m_file, path->m_node[level], level))
             return code;
@@ -123,8 +124,10 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
         const uint32_t count = node.Count();
         if (level == path->m_top) {
             const int order = compare(count - 1);
-            if (order > 0 || (greater && order == 0))
+            if (order > 0 || (greater && order == 0)) {
+                (void)node.Release();
                 return 407;
+            }
         }
         const uint32_t low = FirstFrom(tree, node, key, keyLength, greater);
         path->m_position[level] = static_cast<uint16_t>(low);
@@ -135,11 +138,11 @@ uint16_t IdxSearch(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uin
             *exact = !greater && compare(low) == 0;
     }
     path->m_level = 0;
-    return node.Release();
+    return leaf != nullptr ? 0 : node.Release();
 }
 
 bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH* path, const uint8_t* key,
-                      uint32_t keyLength, bool* exact, bool* after)
+                      uint32_t keyLength, bool* exact, bool* after, IdxFixedNode* fixed)
 {
     const IDX_PATH& kept = landing.m_path;
     if (landing.m_changes != IdxChangeCount() || path->Root() == 0 || kept.Root() != path->Root() ||
@@ -154,7 +157,8 @@ bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH
     const uint16_t upperLast = static_cast<uint16_t>(((1u << (kept.m_top + 1)) - 1) & ~1u);
     if (aboveAll && (kept.m_edges & upperLast) != upperLast)
         return false;
-    IdxFixedNode leaf;
+    IdxFixedNode own;
+    IdxFixedNode& leaf = fixed != nullptr ? *fixed : own;
     if (leaf.Fix(tree.m_file, kept.m_node[0], 0) != 0)
         return false;
     const uint32_t count = leaf.Count();
@@ -162,7 +166,7 @@ bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH
     *exact = !aboveAll && IdxCompareKeys(*tree.m_desc, key, keyLength, leaf.Entry(position),
                                          leaf.EntryLength(position)) == 0;
     *after = aboveAll;
-    if (leaf.Release() != 0)
+    if (fixed == nullptr && leaf.Release() != 0)
         return false;
     IdxNoteMark(kIdxMarkLanded);
     *path = kept;

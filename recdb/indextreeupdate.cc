@@ -400,14 +400,17 @@ void SetLeafHeader(uint8_t* node, const LeafInsertion& at, uint32_t size)
 // which the general path may refuse (nothing changed then); once it is
 // true the insertion has begun, whatever the code. landing (when given)
 // receives where the entry went when it went in place at the leaf's end.
+// `leaf` holds the path's leaf when the search left it fixed, else the leaf
+// is fixed here; it is released on every way out.
 uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, uint32_t position, bool* done,
-                       IDX_LANDING* landing)
+                       IDX_LANDING* landing, IdxFixedNode& leaf)
 {
     *done = false;
     const uint32_t size = static_cast<uint32_t>(entry.size());
-    IdxFixedNode leaf;
-    if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
-        return code;
+    if (!leaf.Fixed()) {
+        if (const uint16_t code = leaf.Fix(tree.m_file, path->m_node[0], 0))
+            return code;
+    }
     LeafInsertion at;
     if (!MeasureInsertion(leaf, size, position, &at))
         return leaf.Release();
@@ -489,11 +492,15 @@ uint16_t InsertInPlace(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& ent
 }  // namespace
 
 uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& entry, bool after,
-                        IDX_LANDING* landing)
+                        IDX_LANDING* landing, IdxFixedNode* fixed)
 {
     if (landing != nullptr)
         landing->m_changes = 0;
+    IdxFixedNode own;
+    IdxFixedNode& held = fixed != nullptr ? *fixed : own;
     if (path->Root() == 0) {
+        if (const uint16_t code = held.Release())
+            return code;
         IDX_NODE leaf;
         leaf.m_entries.push_back(entry);
         dba address = 0;
@@ -505,7 +512,7 @@ uint16_t IdxInsertEntry(const IDX_TREE& tree, IDX_PATH* path, const IdxEntry& en
     }
     const uint32_t position = path->m_position[0] + (after ? 1u : 0u);
     bool done = false;
-    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done, landing); code != 0 || done) {
+    if (const uint16_t code = InsertInPlace(tree, path, entry, position, &done, landing, held); code != 0 || done) {
         if (done)
             KeepRootOnly(path);
         return code;

@@ -10,7 +10,7 @@
 // reported; records rewritten whole or field by field moving to their new
 // key in their owner's index; keys in order landing in the leaf the last
 // insertion went into, and not after another change; an insertion leaving
-// no fix of its record however it ends; and a randomised run of inserts and deletes of
+// no fix of its record or its leaf however it ends; and a randomised run of inserts and deletes of
 // records, many sharing key values, that grows the tree past one leaf and
 // empties it again, with the tree checker after every step and a walk
 // against a model after every few.
@@ -537,26 +537,42 @@ protected:
     }
 };
 
-// The record's root, kept fixed from its key read to its member link, is
-// given back however the insertion ends: linked (the link takes it over),
+// The leaf of the index under test, and whether it was held by anybody
+// when the link layer went its general way, which creates records.
+dba g_leaf = 0;
+bool g_leafHeldByTheLink = false;
+uint16_t ConnectSeeingTheLeaf(const DBI_ICB& block, dba record, uint16_t type)
+{
+    g_leafHeldByTheLink = g_leaf != 0 && !rectest::NobodyHolds(g_leaf, 1);
+    return DbiEngineLinkHooks().m_connect(block, record, type);
+}
+
+// The record's root, kept fixed from its key read to its member link, and
+// the leaf, kept fixed from the search to the entry going in, are given
+// back however the insertion ends: linked (the link takes the root over),
 // index only (nothing takes it), refused as a duplicate before the link,
-// or refused by the link of a record linked already, which runs the link
-// layer's general way.
-TEST_F(DbiMaintenance, AnInsertionLeavesNoFixOfItsRecord)
+// refused by the link of a record linked already, or linked the link
+// layer's general way, which creates records, for a record another owner's
+// index holds already.
+TEST_F(DbiMaintenance, AnInsertionLeavesNoFixOfItsRecordOrItsLeaf)
 {
     struct Case {
         const char* m_name;
         uint16_t m_flags;
-        bool m_twin;    // a record of the same unique value is in already
-        bool m_linked;  // the record's member link is set already
+        bool m_twin;        // a record of the same unique value is in already
+        bool m_linked;      // the record's member link is set already
+        bool m_otherOwner;  // another owner's index holds the record already
         uint16_t m_code;
     };
     const Case cases[] = {
-        {"linked", 0, false, false, 0},
-        {"index only", kDbiIndexOnly, false, false, 0},
-        {"a duplicate", 0, true, false, 411},
-        {"linked already", 0, false, true, 414},
+        {"linked", 0, false, false, false, 0},
+        {"index only", kDbiIndexOnly, false, false, false, 0},
+        {"a duplicate", 0, true, false, false, 411},
+        {"linked already", 0, false, true, false, 414},
+        {"in another owner's index", 0, false, false, true, 0},
     };
+    const dba otherShelf = DbrCreateRecord(kShelf);
+    ASSERT_NE(otherShelf, 0u) << _db_error;
     int32_t code = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_name);
@@ -567,8 +583,24 @@ TEST_F(DbiMaintenance, AnInsertionLeavesNoFixOfItsRecord)
         const dba item = Item(code, "twin");
         if (c.m_linked)
             LinkToShelf(item, kByName);
+        if (c.m_otherOwner) {
+            DBI_ICB other = Block(kByName, 0);
+            other.m_owner = otherShelf;
+            ASSERT_EQ(DbiOpenIcb(&other), 0);
+            ASSERT_EQ(Insert(&other, item), 0);
+            ASSERT_EQ(DbiCloseIcb(&other), 0);
+        }
+        // The index is one leaf, its root, after the first insertion.
+        g_leaf = Root(kByName);
+        g_leafHeldByTheLink = false;
+        DBI_LINK_HOOKS hooks = DbiEngineLinkHooks();
+        hooks.m_connect = ConnectSeeingTheLeaf;
+        DbiSetLinkHooks(hooks);
         EXPECT_EQ(Insert(&block, item), c.m_code);
+        DbiSetLinkHooks(DbiEngineLinkHooks());
+        EXPECT_FALSE(g_leafHeldByTheLink);
         EXPECT_TRUE(rectest::NobodyHolds(item, 1));
+        EXPECT_TRUE(rectest::NobodyHolds(Root(kByName), 1));
         EXPECT_EQ(FindName(&block, "twin", code), c.m_code == 0 || c.m_twin ? 0 : 407);
     }
 }
