@@ -81,6 +81,17 @@ uint8_t* GetPage(uint16_t file, dba address, uint16_t bits, bool mayHold)
     return page;
 }
 
+// The header summary of a space map page after one of its pages got
+// newFree bytes free (by delta) or a root: raised, never lowered.
+uint16_t RaisedSummary(uint16_t summary, uint16_t newFree, int delta, bool root)
+{
+    if (delta > 0 && (newFree & kDbFreeMask) > DbMapFree(summary))
+        summary = DbMapWithFree(summary, newFree);
+    if (root)
+        summary |= kDbMapRootMark;
+    return summary;
+}
+
 }  // namespace
 
 uint8_t* DbpGetPage(uint16_t file, dba address, uint16_t bits)
@@ -127,24 +138,24 @@ bool DbpUpdateFreeSpace(uint16_t file, dba address, int delta, bool root)
         DbpSetMapEntry(map, e, static_cast<uint16_t>(DbMapWithFree(entry, newFree) | mark));
     }
     bool ok = true;
-    if (delta > 0 || root) {
-        // Header summaries are raised at once; only DbpFindSpace lowers them.
+    // Header summaries are raised at once; only DbpFindSpace lowers them.
+    // Most updates leave the summary as it is, which the kept header page
+    // shows without a fix of its own.
+    const bool mayRaise = delta > 0 || root;
+    const uint8_t* shown = mayRaise ? DbpReadKeptHeaderPage(file) : nullptr;
+    if (mayRaise &&
+        (shown == nullptr || RaisedSummary(DbMapWord(shown, m), newFree, delta, root) != DbMapWord(shown, m))) {
         uint8_t* header = DbpGetHeaderPage(file, MM_FIX);
         if (header == nullptr) {
             ok = false;
         } else {
-            uint16_t summary = DbMapWord(header, m);
+            const uint16_t summary = DbMapWord(header, m);
+            const uint16_t raised = RaisedSummary(summary, newFree, delta, root);
             uint16_t release = MM_RELEASE_KEEP;
-            if (delta > 0 && (newFree & kDbFreeMask) > DbMapFree(summary)) {
-                summary = DbMapWithFree(summary, newFree);
+            if (raised != summary) {
+                DbSetMapWord(header, m, raised);
                 release |= MM_CHANGED;
             }
-            if (root && !(summary & kDbMapRootMark)) {
-                summary |= kDbMapRootMark;
-                release |= MM_CHANGED;
-            }
-            if (release & MM_CHANGED)
-                DbSetMapWord(header, m, summary);
             ok = DbpReleaseHeaderPage(header, release);
         }
     }

@@ -212,6 +212,13 @@ bool DbpReleaseHeaderPage(uint8_t* page, uint16_t bits)
     return ReleaseCached(&g_header, page, bits);
 }
 
+const uint8_t* DbpReadKeptHeaderPage(uint16_t file)
+{
+    if (!g_on || g_header.m_page == nullptr || _db_current == nullptr || g_header.m_file != _db_current->File(file))
+        return nullptr;
+    return g_header.m_page;
+}
+
 uint8_t* DbpChangeKeptMapPage(uint16_t file, uint32_t map)
 {
     if (!g_on || g_map.m_page == nullptr || g_map.m_changes == 0 || map >= kDbMapPages || _db_current == nullptr ||

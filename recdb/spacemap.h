@@ -62,6 +62,11 @@ bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry);
 // page-cache request bits, and its release (or mark). Null or false with 1.
 uint8_t* DbpGetHeaderPage(uint16_t file, uint16_t bits);
 bool DbpReleaseHeaderPage(uint8_t* page, uint16_t bits);
+// The cached file header page of data file `file` for a read that ends
+// before the caller's next call of the page layer: a fix and a release
+// of it would cancel out (rule 2). Null when the cache does not hold it:
+// the caller asks DbpGetHeaderPage.
+const uint8_t* DbpReadKeptHeaderPage(uint16_t file);
 void DbpDropMapCache();
 void DbpMapCacheOn();
 
