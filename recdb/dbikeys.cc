@@ -79,11 +79,14 @@ uint16_t DbiMaxKeyLen(uint16_t key)
 uint16_t DbiCrtKeyField(uint16_t key, uint8_t** out, uint16_t size, uint16_t mode, const uint8_t* values,
                         uint16_t valuesSize)
 {
-    IDX_KEY_DESC desc;
+    // One description and one image serve every call, as in DbiCrtKey: a
+    // find builds its key this way each time.
+    static IDX_KEY_DESC desc;
+    static IdxEntry image;
     _db_error = 0;
     if (!IdxDescribeKey(key, &desc))
         return 0;
-    IdxEntry image(kIdxKeyDbaSize, 0);
+    image.assign(kIdxKeyDbaSize, 0);
     const uint8_t* at = values;
     const uint8_t* limit = values + valuesSize;
     for (const IDX_KEY_COMPONENT& c : desc.m_components) {
