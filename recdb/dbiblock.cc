@@ -162,10 +162,8 @@ uint16_t DbiSetError() { return _db_error != 0 ? _db_error : static_cast<uint16_
 
 uint16_t DbiPositionOnEntry(DBI_ICB* block, const DbiKey& key, bool lastMember)
 {
-    IdxEntry entry;
-    if (const uint16_t code = IdxCurrentEntry(key.m_tree, block->m_path, &entry))
+    if (const uint16_t code = IdxCurrentEntryDba(key.m_tree, block->m_path, &block->m_entry))
         return code;
-    block->m_entry = IdxEntryDba(entry.data());
     if (DbaKind(block->m_entry) & kDbaNodeBit) {
         auto move = lastMember ? DbtLast : DbtFirst;
         DBT_ENTRY member;

@@ -74,6 +74,8 @@ class IdxFixedNode;
 
 // The leaf entry at the path's position.
 [[nodiscard]] uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* entry);
+// The dba of that entry alone, copying nothing else.
+[[nodiscard]] uint16_t IdxCurrentEntryDba(const IDX_TREE& tree, const IDX_PATH& path, dba* address);
 
 // Gives the leaf entry at the position a new dba (its key stays).
 [[nodiscard]] uint16_t IdxSetEntryDbaAt(const IDX_TREE& tree, const IDX_PATH& path, dba address);

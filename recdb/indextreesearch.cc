@@ -250,7 +250,12 @@ uint16_t IdxStep(const IDX_TREE& tree, IDX_PATH* path, uint16_t step)
     return 0;
 }
 
-uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* entry)
+namespace {
+
+// Fixes the path's leaf and hands its entry at the position (bytes and
+// length) to take, which must not keep the bytes.
+template <typename Take>
+uint16_t AtCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, Take take)
 {
     if (path.Root() == 0)
         return 408;
@@ -260,8 +265,22 @@ uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* e
     const uint32_t position = path.m_position[0];
     if (position >= node.Count())
         return 404;
-    entry->assign(node.Entry(position), node.Entry(position) + node.EntryLength(position));
+    take(node.Entry(position), node.EntryLength(position));
     return node.Release();
+}
+
+}  // namespace
+
+uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* entry)
+{
+    return AtCurrentEntry(tree, path,
+                          [entry](const uint8_t* bytes, uint32_t length) { entry->assign(bytes, bytes + length); });
+}
+
+uint16_t IdxCurrentEntryDba(const IDX_TREE& tree, const IDX_PATH& path, dba* address)
+{
+    // Every entry starts with its dba: a node's check refuses shorter ones.
+    return AtCurrentEntry(tree, path, [address](const uint8_t* bytes, uint32_t) { *address = IdxEntryDba(bytes); });
 }
 
 namespace {

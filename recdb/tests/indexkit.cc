@@ -95,6 +95,9 @@ std::vector<IdxEntry> TreeDriver::Walk(bool backwards)
     while (code == 0) {
         IdxEntry entry;
         EXPECT_EQ(IdxCurrentEntry(m_tree, path, &entry), 0);
+        dba address = 0;
+        EXPECT_EQ(IdxCurrentEntryDba(m_tree, path, &address), 0);
+        EXPECT_EQ(address, IdxEntryDba(entry.data()));
         out.push_back(entry);
         code = IdxStep(m_tree, &path, backwards ? kIdxStepPrevious : kIdxStepNext);
     }

@@ -1,5 +1,6 @@
 // The index B-tree in a real data file: find modes at the ends and in the
-// middle, stepping past either end, a node that grows to exactly 4089
+// middle, stepping past either end, the entry at a position refused past
+// the leaf or in an empty tree, a node that grows to exactly 4089
 // bytes staying whole and splitting at one byte more, separators that stay
 // the highest keys under ascending, descending and random inserts, two
 // neighbours redistributed or merged by their sizes, a node that loses its
@@ -128,6 +129,36 @@ TEST_F(IndexTree, StepsPastEitherEndStayOnTheEdge)
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(forward, backward);
     EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end()));
+}
+
+// The entry at a position, whole or only its dba: refused alike for an
+// empty tree and for a position past the leaf's entries.
+TEST_F(IndexTree, TheCurrentEntryIsRefusedPastTheLeafOrInAnEmptyTree)
+{
+    TreeDriver t(PaddedDesc());
+    for (uint32_t k = 1; k <= 3; ++k)
+        ASSERT_EQ(t.Insert(Padded(k, 60, 100 + k)), 0);
+    IDX_PATH leaf;
+    ASSERT_EQ(IdxSetRoot(t.m_tree, t.m_root, &leaf), 0);
+    ASSERT_EQ(IdxStep(t.m_tree, &leaf, kIdxStepLast), 0);
+    IDX_PATH past = leaf;
+    ++past.m_position[0];
+    struct Case {
+        const char* m_name;
+        IDX_PATH m_path;
+        uint16_t m_code;
+    } const cases[] = {{"the last entry", leaf, 0}, {"past the leaf", past, 404}, {"an empty tree", IDX_PATH{}, 408}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        IdxEntry entry;
+        dba address = 1;
+        EXPECT_EQ(IdxCurrentEntry(t.m_tree, c.m_path, &entry), c.m_code);
+        EXPECT_EQ(IdxCurrentEntryDba(t.m_tree, c.m_path, &address), c.m_code);
+        if (c.m_code == 0) {
+            EXPECT_EQ(KeyOf(entry), 3u);
+            EXPECT_EQ(address, 103u);
+        }
+    }
 }
 
 TEST_F(IndexTree, ANodeOf4089BytesStaysWholeAndOneByteMoreSplits)
