@@ -10,10 +10,11 @@
 // reported; records rewritten whole or field by field moving to their new
 // key in their owner's index; keys in order landing in the leaf the last
 // insertion went into, and not after another change; an insertion leaving
-// no fix of its record or its leaf however it ends; and a randomised run of inserts and deletes of
-// records, many sharing key values, that grows the tree past one leaf and
-// empties it again, with the tree checker after every step and a walk
-// against a model after every few.
+// no fix of its record or its leaf however it ends, and no leaf fixed when
+// the link layer goes its general way; and a randomised run of inserts and
+// deletes of records, many sharing key values, that grows the tree past one
+// leaf and empties it again, with the tree checker after every step and a
+// walk against a model after every few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
