@@ -22,9 +22,14 @@ struct MapCacheEntry {
 // The most slotted data pages held for record access: a record's page, the
 // index's root and the leaf an insertion goes into.
 constexpr uint32_t kDataEntries = 3;
+// The most space map pages held (rule 8): a base past one map page reaches
+// the pages of two maps in turn, and one entry would give up each map for
+// the other.
+constexpr uint32_t kMapEntries = 2;
 
 bool g_on = false;
-MapCacheEntry g_map;                 // the last space map page
+MapCacheEntry g_maps[kMapEntries];   // the last space map pages
+uint32_t g_mapsInUse = 1;            // how many of them this cache size allows
 MapCacheEntry g_header;              // the last file header page
 MapCacheEntry g_data[kDataEntries];  // slotted data pages fixed for record access
 uint32_t g_dataInUse = 1;            // how many of them this cache size allows
@@ -41,6 +46,49 @@ MapCacheEntry* DataEntryOf(const uint8_t* page)
     if (g_lastData->m_page == page)
         return g_lastData;
     for (MapCacheEntry& entry : g_data) {
+        if (entry.m_page == page)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The map entry holding map page `physical` of file, or null. A request
+// that reaches it counts as its latest use.
+MapCacheEntry* MapEntryAt(const DB_DATA_FILE* file, uint32_t physical)
+{
+    for (MapCacheEntry& entry : g_maps) {
+        if (entry.m_page && entry.m_physical == physical && entry.m_file == file) {
+            entry.m_lastUse = ++g_useClock;
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The map entry a request for map page `physical` of file goes through
+// (rule 8): the one holding it, else an empty one, else the one reached
+// least lately among those no caller holds, else the first (the request
+// then goes to the page cache, rule 3).
+MapCacheEntry* MapEntryFor(const DB_DATA_FILE* file, uint32_t physical)
+{
+    if (MapCacheEntry* held = MapEntryAt(file, physical))
+        return held;
+    MapCacheEntry* chosen = &g_maps[0];
+    for (uint32_t i = 1; i < g_mapsInUse; ++i) {
+        const MapCacheEntry& candidate = g_maps[i];
+        const bool better = chosen->m_page != nullptr &&
+                            (candidate.m_page == nullptr ||
+                             (candidate.m_uses == 0 && (chosen->m_uses != 0 || candidate.m_lastUse < chosen->m_lastUse)));
+        if (better)
+            chosen = &g_maps[i];
+    }
+    return chosen;
+}
+
+// The map entry holding the buffer page, or null.
+MapCacheEntry* MapEntryOf(const uint8_t* page)
+{
+    for (MapCacheEntry& entry : g_maps) {
         if (entry.m_page == page)
             return &entry;
     }
@@ -193,12 +241,16 @@ uint8_t* DbpGetMapPage(uint16_t file, uint32_t map, uint16_t bits)
         return nullptr;
     }
     DB_DATA_FILE* dataFile = CurrentFile(file);
-    return dataFile ? GetCached(&g_map, dataFile, DbMapPagePhysical(map), bits) : nullptr;
+    if (dataFile == nullptr)
+        return nullptr;
+    const uint32_t physical = DbMapPagePhysical(map);
+    return GetCached(MapEntryFor(dataFile, physical), dataFile, physical, bits);
 }
 
 bool DbpReleaseMapPage(uint8_t* page, uint16_t bits)
 {
-    return ReleaseCached(&g_map, page, bits);
+    MapCacheEntry* entry = g_on && page ? MapEntryOf(page) : nullptr;
+    return entry ? ReleaseCached(entry, page, bits) : ReleaseToPageCache(page, bits);
 }
 
 uint8_t* DbpGetHeaderPage(uint16_t file, uint16_t bits)
@@ -221,20 +273,23 @@ const uint8_t* DbpReadKeptHeaderPage(uint16_t file)
 
 uint8_t* DbpChangeKeptMapPage(uint16_t file, uint32_t map)
 {
-    if (!g_on || g_map.m_page == nullptr || g_map.m_changes == 0 || map >= kDbMapPages || _db_current == nullptr ||
-        g_map.m_file != _db_current->File(file) || g_map.m_physical != DbMapPagePhysical(map))
+    if (!g_on || map >= kDbMapPages || _db_current == nullptr)
         return nullptr;
-    ++g_map.m_changes;
-    return g_map.m_page;
+    MapCacheEntry* entry = MapEntryAt(_db_current->File(file), DbMapPagePhysical(map));
+    if (entry == nullptr || entry->m_changes == 0)
+        return nullptr;
+    ++entry->m_changes;
+    return entry->m_page;
 }
 
 bool DbpReadMapEntry(uint16_t file, uint32_t map, uint32_t e, uint16_t* entry)
 {
     // A fix and a release of the cached page cancel out (rule 2).
-    if (g_on && g_map.m_page && map < kDbMapPages && _db_current &&
-        g_map.m_file == _db_current->File(file) && g_map.m_physical == DbMapPagePhysical(map)) {
-        *entry = DbMapWord(g_map.m_page, e);
-        return true;
+    if (g_on && map < kDbMapPages && _db_current) {
+        if (const MapCacheEntry* cached = MapEntryAt(_db_current->File(file), DbMapPagePhysical(map))) {
+            *entry = DbMapWord(cached->m_page, e);
+            return true;
+        }
     }
     uint8_t* page = DbpGetMapPage(file, map, MM_FIX);
     if (page == nullptr)
@@ -277,11 +332,10 @@ uint8_t* DbpFixKeptRecordPage(uint16_t file, uint32_t address, uint16_t bits)
     const bool changed = bits == (MM_FIX | MM_CHANGED);
     if (bits != MM_FIX && !(changed && entry->m_changes > 0))
         return nullptr;
-    if (g_map.m_page == nullptr || DbaSlot(address) == 0)
+    if (DbaSlot(address) == 0)
         return nullptr;
-    if (g_map.m_file != dataFile ||
-        g_map.m_physical != DbMapPagePhysical(DbDataPageMap(pageNumber)) ||
-        !DbMapEntrySuits(DbMapWord(g_map.m_page, DbDataPageEntry(pageNumber)), DbaSlot(address)))
+    const MapCacheEntry* map = MapEntryAt(dataFile, DbMapPagePhysical(DbDataPageMap(pageNumber)));
+    if (map == nullptr || !DbMapEntrySuits(DbMapWord(map->m_page, DbDataPageEntry(pageNumber)), DbaSlot(address)))
         return nullptr;
     _db_error = 0;
     entry->m_lastUse = ++g_useClock;
@@ -400,7 +454,8 @@ bool DbpOnlyHolder(uint8_t* page, uint32_t holds)
 void DbpDropMapCache()
 {
     DbpForgetMapBounds();
-    Drop(&g_map);
+    for (MapCacheEntry& entry : g_maps)
+        Drop(&entry);
     Drop(&g_header);
     for (MapCacheEntry& entry : g_data)
         DropData(&entry);
@@ -413,8 +468,17 @@ void DbpMapCacheOn()
     // Each held page stays fixed between calls: a small cache keeps room
     // for the pages an operation fixes itself (one held page per eight).
     g_dataInUse = std::clamp<uint32_t>(MmGetCacheSize() / 8, 1, kDataEntries);
+    g_mapsInUse = MmGetCacheSize() < 24 ? 1 : kMapEntries;
 }
 
 bool DbpTestMapCacheOn() { return g_on; }
 
-int DbpTestMapCacheUses() { return g_map.m_page ? g_map.m_uses : -1; }
+int DbpTestMapCacheUses()
+{
+    int uses = -1;
+    for (const MapCacheEntry& entry : g_maps) {
+        if (entry.m_page)
+            uses = std::max(uses, 0) + entry.m_uses;
+    }
+    return uses;
+}

@@ -1,5 +1,5 @@
 // The map-page cache: process-wide entries that keep the last space map
-// page, the last file header page and the slotted data pages fetched last
+// pages, the last file header page and the slotted data pages fetched last
 // for record access fixed in the page cache between calls, so record access
 // does not fetch them anew for every address check, every search for room,
 // every part of a record and every index node it visits again.
@@ -37,6 +37,11 @@
 //     page cache). A cache of fewer than 24 pages gets one entry per eight
 //     pages, so that the pages held between calls leave room for the ones an
 //     operation fixes itself.
+//  8. Space map pages have two entries (one in a cache of fewer than 24
+//     pages), so that a file of more than one space map keeps the maps of
+//     the pages it reaches in turn: a request for a map page neither holds
+//     goes through an empty one, else through the one a request reached
+//     least lately among those no caller holds (rule 3 for that entry).
 #pragma once
 
 #include <cstdint>
@@ -107,5 +112,6 @@ bool DbpOnlyHolder(uint8_t* page, uint32_t holds);
 
 // --- Test hooks
 bool DbpTestMapCacheOn();
-// The private use count of the cached page (-1 when the entry is empty).
+// The private use counts of the cached space map pages, summed (-1 when
+// no entry holds one).
 int DbpTestMapCacheUses();

@@ -3,7 +3,8 @@
 // records created into an empty file, on their hint's page, several on one
 // page with room for growth left, filled to the page limit, deleted,
 // reused, resized and refused while their page is held; pages and space
-// maps rolling over with a tiny page cache; no page ever given a 1024th
+// maps rolling over with a tiny page cache; the maps of a file of two space
+// maps kept together; no page ever given a 1024th
 // slot; files cut after their last used page; a damaged page reported as
 // error 1; and a randomised run against an in-memory model. Every test
 // ends with the page-invariant checker.
@@ -586,6 +587,32 @@ TEST_P(DbPage, PagesAndSpaceMapsRollOverWithATinyCache)
     EXPECT_EQ(FilePages(), 2048u + 2);
     EXPECT_NE(HeaderEntry(1) & kDbMapMissing, 0);
     EXPECT_EQ(Create(4090, 5), made[2048]);  // space map 1 is made anew
+}
+
+// A file of two space maps keeps both at hand: reading the map of a page
+// under one and then of a page under the other gives neither back to the
+// page cache, each fixed there once, by its entry.
+TEST_P(DbPage, TheMapsOfAFileOfTwoSpaceMapsStayKeptTogether)
+{
+    for (uint32_t i = 0; i < 2049; ++i)
+        ASSERT_NE(Create(4090), 0u) << i << " " << _db_error;
+    Reopen(kDbOpenWrite);
+    uint8_t* maps[2] = {};
+    for (uint32_t m = 0; m < 2; ++m) {
+        maps[m] = DbpGetMapPage(kFile, m, MM_FIX);
+        ASSERT_NE(maps[m], nullptr);
+        ASSERT_TRUE(DbpReleaseMapPage(maps[m], MM_RELEASE_KEEP));
+    }
+    uint16_t entry = 0;
+    ASSERT_TRUE(DbpReadMapEntry(kFile, 0, 0, &entry));
+    ASSERT_TRUE(DbpReadMapEntry(kFile, 1, 0, &entry));
+    for (uint32_t m = 0; m < 2; ++m) {
+        uint8_t state = 0;
+        int16_t fixes = 0, changes = 0;
+        ASSERT_NE(MmGetPageState(maps[m], &state, &fixes, &changes), nullptr);
+        EXPECT_EQ(fixes, 1) << "space map " << m;
+    }
+    EXPECT_EQ(DbpTestMapCacheUses(), 0);
 }
 
 // The search for room passes runs of full pages by their bounds; a page
