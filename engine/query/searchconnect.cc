@@ -1,7 +1,6 @@
 #include "engine/query/searchconnect.h"
 
 #include "engine/store/accessdocbase.h"
-#include "engine/store/searchcon.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ void SEARCH_CONECTION::DeleteCon()
 {
     delete m_stream;
     m_stream = nullptr;
+    m_word = nullptr;
 }
 
 int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, uint32_t filterField, void* context)
@@ -33,6 +33,7 @@ int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, u
     m_stream = store->CreateSearchCon(id, context);
     if (!m_stream)
         return 0;
+    m_word = dynamic_cast<MORPH_FILE_CON*>(m_stream);
     m_filterField = filterField;
     return 1;
 }
@@ -106,14 +107,9 @@ void SEARCH_CONECTION::LoadCoords()
         m_stream->LoadCoords();
 }
 
-void SEARCH_CONECTION::FreeCoords()
-{
-    if (m_stream)
-        m_stream->FreeCoords();
-}
-
 int SEARCH_CONECTION::WithCoords() { return m_stream ? m_stream->WithCoords() : 0; }
 
-uint32_t SEARCH_CONECTION::GetNextCoord(uint32_t x) { return m_stream ? m_stream->GetNextCoord(x) : kNoCoord; }
-
-void SEARCH_CONECTION::LoadCoordHandle() { m_coordHandle = m_stream ? m_stream->GetCoordHandle() : kNoCoord; }
+void SEARCH_CONECTION::LoadCoordHandle()
+{
+    m_coordHandle = m_word ? m_word->GetCoordHandle() : m_stream ? m_stream->GetCoordHandle() : kNoCoord;
+}
