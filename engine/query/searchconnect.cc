@@ -71,7 +71,7 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
         if (mode != kNext)
             return -1;
     }
-    int r = m_stream->Find(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
+    int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
     // The stream searched from at most the first entry not below target
     // (the current position was below it, or it was rewound): it holds no
     // entry from target (after it, in mode 9) to the one it answers, unless
@@ -80,7 +80,7 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
     const uint64_t unknown = kUnknownKey;
     uint64_t clear = mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown;
     while (r == 0) {
-        if (!m_stream->GetDocId(m_current))
+        if (!(m_word ? m_word->GetDocId(m_current) : m_stream->GetDocId(m_current)))
             return -1;
         if (m_filterField == 0 || m_filterField == (m_current.GetFieldId() & 0xFFFF)) {
             m_clear = IdOf(KeyOf(m_current) < clear ? kUnknownKey : clear);
@@ -88,7 +88,7 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
         }
         // The next entry of another field: strictly after this one.
         clear = unknown;
-        r = m_stream->Find(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
+        r = StreamFind(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
     }
     m_clear = kUnknown;
     return r > 0 ? r : -1;

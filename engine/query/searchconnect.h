@@ -90,6 +90,10 @@ public:
 
 private:
     void DeleteCon();
+    int StreamFind(uint32_t document, uint32_t field, int16_t mode)
+    {
+        return m_word ? m_word->Find(document, field, mode) : m_stream->Find(document, field, mode);
+    }
 
     CString m_text;
     SEARCH_CON* m_stream = nullptr;  // owned
