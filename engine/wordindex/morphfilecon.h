@@ -97,7 +97,7 @@ public:
     // The elements decoded together.
     static constexpr int32_t kBlock = 16;
     // The positions read from a block at a time.
-    static constexpr uint32_t kCoordChunk = 4;
+    static constexpr uint32_t kCoordChunk = 2;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
