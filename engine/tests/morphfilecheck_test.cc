@@ -266,12 +266,11 @@ TEST(MorphFileCheckTest, ListFallingBackWhereBlocksMeetFailsTheStream)
     }
 }
 
-// A block whose third position falls back: the reader reads ahead of what
-// is asked (a few positions at a time, and the first few of streams loaded
-// together), but a check answered by the first two meets none of the
-// damage and the stream goes on; one that reads on meets it, has no
-// position there, and the stream's next step fails. Loaded alone or
-// together, the same.
+// A block whose third position falls back: its positions are read only as
+// far as they are asked for, so a check answered by the first two reads
+// none of the damage and the stream goes on; one that reads on meets it,
+// has no position there, and the stream's next step fails. Loaded alone or
+// together with other streams, the same.
 TEST(MorphFileCheckTest, BlockDamagedFurtherOnFailsOnlyTheReadThatMeetsIt)
 {
     struct Row {

@@ -1,9 +1,9 @@
 // MORPH_FILE_CON: the document stream of one word of the compiled word
 // index (engine/wordindex/morphfileindex.h): one entry per element of the word's
 // list in "Morph.dls", in (document, field) order, and the word's
-// positions in the current entry's document, read from its block a few
-// at a time (kCoordChunk) as GetNextCoord asks for them: a check answered
-// by a document's first positions decodes little more of its block.
+// positions in the current entry's document, read from its block
+// kCoordChunk at a time as GetNextCoord asks for them: a check answered by
+// a document's first positions decodes no more of its block.
 //
 // The list is read where it lies and decoded block by block (kBlock
 // elements) as steps reach it, each element once for the stream's life:
@@ -63,9 +63,9 @@ public:
     uint32_t GetCoordHandle() override;
     // The first loaded position not below x, x not below the one asked
     // before (the reader only moves on). A position that does not ascend,
-    // or a block that ends early or holds none, is damage: none then. The
-    // block is read kCoordChunk positions at a time; damage read ahead of
-    // what is asked stays unreported until a call reaches it.
+    // or a block that ends early or holds none, is damage: none then, and
+    // only when a call reaches it (damage read ahead of what is asked stays
+    // unreported).
     uint32_t GetNextCoord(uint32_t x) override
     {
         for (; m_coordAt < m_coordFill; ++m_coordAt) {
@@ -96,8 +96,10 @@ public:
 
     // The elements decoded together.
     static constexpr int32_t kBlock = 16;
-    // The positions read from a block at a time.
-    static constexpr uint32_t kCoordChunk = 2;
+    // The positions read from a block at a time: one, as a near check
+    // mostly needs no more than each word's first in a document (reading
+    // two or four at a time measured slower).
+    static constexpr uint32_t kCoordChunk = 1;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
