@@ -16,6 +16,7 @@ int CHAIN_CONJ_LIST::Add(const CHAIN_CONJUNCTION& chain)
     if (chain.WithCoords())
         ++m_withCoords;
     m_work.resize(static_cast<size_t>(m_total));
+    m_words.resize(static_cast<size_t>(m_total));
     m_standing.resize(static_cast<size_t>(m_total));
     m_chainEnds.resize(m_chains.size());
     return static_cast<int>(chain.GetSize());
@@ -36,6 +37,7 @@ void CHAIN_CONJ_LIST::RemoveAll()
 {
     m_chains.clear();
     m_work.clear();
+    m_words.clear();
     m_standing.clear();
     m_chainEnds.clear();
     m_pool.clear();
@@ -90,8 +92,15 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         }
         m_chainEnds[n] = standing;
     }
-    for (size_t k = 0; k < loaded; ++k)
-        m_work[k]->LoadCoords();
+    // The word index's streams load together, in one read of the index.
+    size_t words = 0;
+    for (size_t k = 0; k < loaded; ++k) {
+        if (MORPH_FILE_CON* word = m_work[k]->GetWordStream())
+            m_words[words++] = word;
+        else
+            m_work[k]->LoadCoords();
+    }
+    MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words);
 
     // Slide the window: each chain gives its first position not before the
     // window's start; the window's end c is the largest of them. Every

@@ -60,8 +60,10 @@ private:
     // The coordinate pass's room, sized as chains are added so that a pass
     // allocates nothing: the connections it loads in reading order (their
     // handles'), and each chain's forms standing on the chain's current
-    // position, chain after chain, m_chainEnds[k] ending chain k's.
+    // position, chain after chain, m_chainEnds[k] ending chain k's; and
+    // the word index's streams among those loaded.
     std::vector<SEARCH_CONECTION*> m_work;
+    std::vector<MORPH_FILE_CON*> m_words;
     std::vector<SEARCH_CONECTION*> m_standing;
     std::vector<size_t> m_chainEnds;
 };

@@ -1,7 +1,6 @@
 #include "engine/query/searchconnect.h"
 
 #include "engine/store/accessdocbase.h"
-#include "engine/store/searchcon.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ void SEARCH_CONECTION::DeleteCon()
 {
     delete m_stream;
     m_stream = nullptr;
+    m_word = nullptr;
 }
 
 int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, uint32_t filterField, void* context)
@@ -33,6 +33,7 @@ int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, u
     m_stream = store->CreateSearchCon(id, context);
     if (!m_stream)
         return 0;
+    m_word = dynamic_cast<MORPH_FILE_CON*>(m_stream);
     m_filterField = filterField;
     return 1;
 }
@@ -70,7 +71,7 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
         if (mode != kNext)
             return -1;
     }
-    int r = m_stream->Find(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
+    int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
     // The stream searched from at most the first entry not below target
     // (the current position was below it, or it was rewound): it holds no
     // entry from target (after it, in mode 9) to the one it answers, unless
@@ -79,7 +80,7 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
     const uint64_t unknown = kUnknownKey;
     uint64_t clear = mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown;
     while (r == 0) {
-        if (!m_stream->GetDocId(m_current))
+        if (!(m_word ? m_word->GetDocId(m_current) : m_stream->GetDocId(m_current)))
             return -1;
         if (m_filterField == 0 || m_filterField == (m_current.GetFieldId() & 0xFFFF)) {
             m_clear = IdOf(KeyOf(m_current) < clear ? kUnknownKey : clear);
@@ -87,7 +88,7 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
         }
         // The next entry of another field: strictly after this one.
         clear = unknown;
-        r = m_stream->Find(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
+        r = StreamFind(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
     }
     m_clear = kUnknown;
     return r > 0 ? r : -1;
@@ -106,14 +107,9 @@ void SEARCH_CONECTION::LoadCoords()
         m_stream->LoadCoords();
 }
 
-void SEARCH_CONECTION::FreeCoords()
-{
-    if (m_stream)
-        m_stream->FreeCoords();
-}
-
 int SEARCH_CONECTION::WithCoords() { return m_stream ? m_stream->WithCoords() : 0; }
 
-uint32_t SEARCH_CONECTION::GetNextCoord(uint32_t x) { return m_stream ? m_stream->GetNextCoord(x) : kNoCoord; }
-
-void SEARCH_CONECTION::LoadCoordHandle() { m_coordHandle = m_stream ? m_stream->GetCoordHandle() : kNoCoord; }
+void SEARCH_CONECTION::LoadCoordHandle()
+{
+    m_coordHandle = m_word ? m_word->GetCoordHandle() : m_stream ? m_stream->GetCoordHandle() : kNoCoord;
+}

@@ -18,11 +18,11 @@
 #include <cstdint>
 
 #include "common/model/docid.h"
+#include "engine/wordindex/morphfilecon.h"
 #include "platform/framework/cstring.h"
 
 class ACCESS_DOC_BASE;
 class REF_BOOK_ID;
-class SEARCH_CON;
 
 class SEARCH_CONECTION {
 public:
@@ -55,14 +55,27 @@ public:
     int SearchReset();
 
     // The stream's coordinate operations; without a stream they do nothing
-    // and answer "none".
+    // and answer "none". A word index stream is called directly: the near
+    // check reads every form's positions in every document it checks.
     void LoadCoords();
-    void FreeCoords();
+    void FreeCoords()
+    {
+        if (m_word)
+            m_word->FreeCoords();
+        else if (m_stream)
+            m_stream->FreeCoords();
+    }
     int WithCoords();
-    uint32_t GetNextCoord(uint32_t x);
+    uint32_t GetNextCoord(uint32_t x)
+    {
+        return m_word ? m_word->GetNextCoord(x) : m_stream ? m_stream->GetNextCoord(x) : kNoCoord;
+    }
     // Remembers the stream's handle of its current entry.
     void LoadCoordHandle();
     uint32_t GetCoordHandle() const { return m_coordHandle; }
+    // The stream when it is a word index stream (for LoadCoordsTogether),
+    // else null.
+    MORPH_FILE_CON* GetWordStream() const { return m_word; }
 
     void MarkAsEmpty() { m_empty = 1; }
     void UnMarkAsEmpty() { m_empty = 0; }
@@ -77,9 +90,14 @@ public:
 
 private:
     void DeleteCon();
+    int StreamFind(uint32_t document, uint32_t field, int16_t mode)
+    {
+        return m_word ? m_word->Find(document, field, mode) : m_stream->Find(document, field, mode);
+    }
 
     CString m_text;
     SEARCH_CON* m_stream = nullptr;  // owned
+    MORPH_FILE_CON* m_word = nullptr;  // m_stream when it is a word index stream
     int m_empty = 0;
     ClDocId m_current;
     // The stream holds no entry from here to m_current (exclusive): what

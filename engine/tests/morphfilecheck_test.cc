@@ -269,7 +269,8 @@ TEST(MorphFileCheckTest, ListFallingBackWhereBlocksMeetFailsTheStream)
 // A block whose third position falls back: its positions are read only as
 // far as they are asked for, so a check answered by the first two reads
 // none of the damage and the stream goes on; one that reads on meets it,
-// has no position there, and the stream's next step fails.
+// has no position there, and the stream's next step fails. Loaded alone or
+// together with other streams, the same.
 TEST(MorphFileCheckTest, BlockDamagedFurtherOnFailsOnlyTheReadThatMeetsIt)
 {
     struct Row {
@@ -285,21 +286,26 @@ TEST(MorphFileCheckTest, BlockDamagedFurtherOnFailsOnlyTheReadThatMeetsIt)
     source.m_words = {{"a", {0, 1}}};
     source.m_documents = {{1, 0, {{{0, 1}, {1, 2, 3}}}}, {2, 0, {{{0, 1}, {5}}}}};
     for (const Row& row : rows) {
-        ClWordAStream stream(source, [](ClWordIndexFiles& files) {
-            // Document 1's block: the marker byte, then the deltas 1, 1, 1;
-            // the last becomes 0.
-            const uint32_t block = LeLoad32(files.m_dls.data());
-            EXPECT_EQ(files.m_crd[block + 3], 1);
-            files.m_crd[block + 3] = 0;
-        });
-        MORPH_FILE_CON* con = stream.Get();
-        ASSERT_NE(con, nullptr) << row.what;
-        ASSERT_EQ(con->Find(0, 0, 3), 0) << row.what;
-        con->LoadCoords();
-        std::vector<uint32_t> got{con->GetNextCoord(0), con->GetNextCoord(row.ask)};
-        con->FreeCoords();
-        got.push_back(static_cast<uint32_t>(con->Find(0, 0, 1)));
-        EXPECT_EQ(got, row.answers) << row.what;
+        for (const bool together : {false, true}) {
+            ClWordAStream stream(source, [](ClWordIndexFiles& files) {
+                // Document 1's block: the marker byte, then the deltas 1, 1, 1;
+                // the last becomes 0.
+                const uint32_t block = LeLoad32(files.m_dls.data());
+                EXPECT_EQ(files.m_crd[block + 3], 1);
+                files.m_crd[block + 3] = 0;
+            });
+            MORPH_FILE_CON* con = stream.Get();
+            ASSERT_NE(con, nullptr) << row.what;
+            ASSERT_EQ(con->Find(0, 0, 3), 0) << row.what;
+            if (together)
+                MORPH_FILE_CON::LoadCoordsTogether(&con, 1);
+            else
+                con->LoadCoords();
+            std::vector<uint32_t> got{con->GetNextCoord(0), con->GetNextCoord(row.ask)};
+            con->FreeCoords();
+            got.push_back(static_cast<uint32_t>(con->Find(0, 0, 1)));
+            EXPECT_EQ(got, row.answers) << row.what << (together ? ", loaded together" : ", loaded alone");
+        }
     }
 }
 

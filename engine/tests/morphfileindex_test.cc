@@ -156,6 +156,79 @@ TEST_F(MorphFileIndexTest, StreamsMatchTheWrittenSourceOnRandomIndexes)
     EXPECT_EQ(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, words + 1})), nullptr);
 }
 
+// The near check loads the streams standing on a document together: each
+// gives the positions it gives loaded alone, read in turns and skipped
+// over as the check reads them, whatever their number against the chunk
+// read at a time, and a stream listed twice loads once.
+TEST_F(MorphFileIndexTest, StreamsLoadedTogetherGiveThePositionsEachGivesAlone)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    ClWordIndexSource source;
+    constexpr uint32_t kWords = 4;
+    for (uint32_t w = 1; w <= kWords; ++w)
+        source.m_words.push_back({"w" + std::to_string(w), {0, w}});
+    for (uint32_t document = 1; document <= 12; ++document) {
+        ClWordIndexDocument doc{document, 0, {}};
+        for (uint32_t w = 1; w <= kWords; ++w) {
+            if (random() % 4 == 0 && !(w == kWords && doc.m_words.empty()))
+                continue;
+            Positions positions;
+            for (uint32_t p = 1 + random() % (3 * MORPH_FILE_CON::kCoordChunk); p > 0; --p)
+                positions.push_back(random() % 200);
+            doc.m_words.push_back({{0, w}, positions});
+        }
+        source.m_documents.push_back(doc);
+    }
+    Write(Build(source));
+    ASSERT_EQ(Open(), 0u);
+    std::map<std::pair<uint32_t, uint32_t>, Positions> alone;  // (word, document)
+    for (uint32_t w = 1; w <= kWords; ++w) {
+        for (const auto& [document, field, positions] : Stream(0, w))
+            alone[{w, document}] = positions;
+    }
+    std::vector<std::unique_ptr<MORPH_FILE_CON>> cons;
+    for (uint32_t w = 1; w <= kWords; ++w)
+        cons.emplace_back(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, w})));
+    for (uint32_t document = 1; document <= 12; ++document) {
+        std::vector<MORPH_FILE_CON*> standing;
+        std::vector<uint32_t> words;
+        for (uint32_t w = 1; w <= kWords; ++w) {
+            if (cons[w - 1] && cons[w - 1]->Find(document, 0, 7) == 0) {
+                standing.push_back(cons[w - 1].get());
+                words.push_back(w);
+            }
+        }
+        ASSERT_FALSE(standing.empty());
+        standing.push_back(standing.front());
+        MORPH_FILE_CON::LoadCoordsTogether(standing.data(), standing.size());
+        standing.pop_back();
+        // In turns, each reader asking above its last position, at times by
+        // more than one.
+        std::vector<Positions> got(standing.size());
+        std::vector<uint32_t> ask(standing.size(), 0);
+        for (bool more = true; more;) {
+            more = false;
+            for (size_t k = 0; k < standing.size(); ++k) {
+                const uint32_t p = standing[k]->GetNextCoord(ask[k]);
+                if (p == 0xFFFFFFFF)
+                    continue;
+                if (p == ask[k] || random() % 2 == 0)
+                    got[k].push_back(p);
+                else
+                    got[k].push_back(standing[k]->GetNextCoord(p));
+                ask[k] = got[k].back() + 1;
+                more = true;
+            }
+        }
+        for (size_t k = 0; k < standing.size(); ++k) {
+            standing[k]->FreeCoords();
+            EXPECT_EQ(got[k], (alone[{words[k], document}])) << "word " << words[k] << ", document " << document;
+        }
+    }
+}
+
 // A stream of one word over (3,0) (5,0) (5,0x10000) (7,0) (7,0x20000).
 class MorphFileConTest : public MorphFileIndexTest {
 protected:

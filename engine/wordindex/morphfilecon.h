@@ -1,9 +1,9 @@
 // MORPH_FILE_CON: the document stream of one word of the compiled word
 // index (engine/wordindex/morphfileindex.h): one entry per element of the word's
 // list in "Morph.dls", in (document, field) order, and the word's
-// positions in the current entry's document, read from its block one at a
-// time as GetNextCoord asks for them: a check answered by a document's
-// first positions decodes no more of its block.
+// positions in the current entry's document, read from its block
+// kCoordChunk at a time as GetNextCoord asks for them: a check answered by
+// a document's first positions decodes no more of its block.
 //
 // The list is read where it lies and decoded block by block (kBlock
 // elements) as steps reach it, each element once for the stream's life:
@@ -25,6 +25,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,7 +33,9 @@
 #include "engine/wordindex/morphfileindex.h"
 #include "engine/store/searchcon.h"
 
-class MORPH_FILE_CON : public SEARCH_CON {
+// Final: a holder that knows it has a word's stream calls it directly, and
+// the position reads below are inlined into the near check.
+class MORPH_FILE_CON final : public SEARCH_CON {
 public:
     // The count elements of the word's list at byte offset list of
     // "Morph.dls" (the index checked that they lie inside it).
@@ -47,16 +50,42 @@ public:
     // document first. 0 moved, 1 none (the cursor stays), -1 unknown mode,
     // or damage met building the stream or decoding a block of it.
     int Find(uint32_t document, uint32_t field, int16_t mode) override;
-    bool GetDocId(ClDocId& id) override;
+    bool GetDocId(ClDocId& id) override
+    {
+        const MORPH_CON_ENTRY* e = Current();
+        if (!e)
+            return false;
+        id.SetValue(e->m_document, e->m_field);
+        return true;
+    }
     // The current entry's offset in "Morph.crd"; 0xFFFFFFFF outside the
     // entries.
     uint32_t GetCoordHandle() override;
     // The first loaded position not below x, x not below the one asked
     // before (the reader only moves on). A position that does not ascend,
-    // or a block that ends early or holds none, is damage: none then.
-    uint32_t GetNextCoord(uint32_t x) override;
+    // or a block that ends early or holds none, is damage: none then, and
+    // only when a call reaches it (damage read ahead of what is asked stays
+    // unreported).
+    uint32_t GetNextCoord(uint32_t x) override
+    {
+        for (; m_coordAt < m_coordFill; ++m_coordAt) {
+            if (m_coords[m_coordAt] >= x)
+                return m_coords[m_coordAt];
+        }
+        return ReadCoords(x);
+    }
     void LoadCoords() override;
-    void FreeCoords() override;
+    void FreeCoords() override
+    {
+        m_coordAt = m_coordFill = 0;
+        m_coordsEnd = true;
+        m_loaded = false;
+    }
+    // LoadCoords on each of the n streams, in their order, and each one's
+    // first positions read, all in one guarded read: the near check loads
+    // every word of a document together. A read given up fails every one
+    // of them.
+    static void LoadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n);
     int WithCoords() override { return 1; }
     // 1; 0 for a damaged stream.
     int Reset() override;
@@ -67,6 +96,10 @@ public:
 
     // The elements decoded together.
     static constexpr int32_t kBlock = 16;
+    // The positions read from a block at a time: one, as a near check
+    // mostly needs no more than each word's first in a document (reading
+    // two or four at a time measured slower).
+    static constexpr uint32_t kCoordChunk = 1;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
@@ -105,7 +138,12 @@ private:
     }
     // The current entry; null outside the entries or when it does not
     // resolve.
-    const MORPH_CON_ENTRY* Current();
+    const MORPH_CON_ENTRY* Current()
+    {
+        if (!Inside() || !Decode(m_cursor) || !Inside())
+            return nullptr;
+        return &m_entries[m_cursor];
+    }
 
     // A block's decoded elements run from its m_first[block]-th to its end
     // (kBlock: none).
@@ -163,12 +201,27 @@ private:
     std::unique_ptr<MORPH_CON_ENTRY[]> m_entries;
     std::unique_ptr<uint8_t[]> m_first;
 
+    // GetNextCoord's read of the next chunk: its first position not below
+    // x, or none (then the stream fails if the block ended in damage or
+    // held no position).
+    uint32_t ReadCoords(uint32_t x);
+    // The next chunk of the loaded block's positions not below x into
+    // m_coords, unguarded; m_coordStop says why it stopped short.
+    void FillCoords(uint32_t x);
+
     bool m_loaded = false;
     bool m_damaged = false;
     // The loaded block's reader, the last position it gave and how many it
-    // gave; m_coordsEnd once it can give none (not loaded included).
+    // gave, and why it gives no more: 1 it may, 0 the block ended, -1 damage
+    // (malformed, or a position that does not ascend). m_coordsEnd once the
+    // stream can give no position (not loaded included).
     ClCoordCursor m_coordReader;
     uint32_t m_coord = 0;
     uint32_t m_coordCount = 0;
+    int m_coordStop = 1;
     bool m_coordsEnd = true;
+    // The positions read and not yet passed: m_coords[m_coordAt, m_coordFill).
+    uint32_t m_coordAt = 0;
+    uint32_t m_coordFill = 0;
+    uint32_t m_coords[kCoordChunk];
 };
