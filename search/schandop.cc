@@ -49,6 +49,11 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
     End();
 }
 
+ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}
+
 int ClSchAndOp::CheckHere(ClDocId& pos)
 {
     int first = 0;

@@ -34,21 +34,11 @@ public:
 
     // The next position after from (at it or after it with orEqual); the
     // undefined id at the end. Not to be called at the end. An operator
-    // that stands past from answers where it stands without a step.
-    ClDocId Next(const ClDocId& from, bool orEqual)
-    {
-        if (!from.IsUndef() && !m_current.IsUndef()) {
-            const int order = m_pContext->Compare(from, m_current);
-            if (order < 0)
-                return m_current;
-            if (orEqual && order == 0)
-                return m_pContext->GetMin(from, m_current);
-        }
-        Step(from, orEqual);
-        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
-            return m_pContext->GetMin(from, m_current);
-        return m_current;
-    }
+    // that stands past from answers where it stands without a step. Each
+    // kind answers through NextBy with its own step, so that a found
+    // position crosses one call per operator, not a call to the common
+    // part and another to the kind's step.
+    virtual ClDocId Next(const ClDocId& from, bool orEqual) = 0;
     // Back to the start; false when an object failed to rewind (error 4).
     virtual bool Rewind() = 0;
     bool AtEnd() const { return m_bEnded; }
@@ -89,8 +79,23 @@ public:
     }
 
 protected:
-    // The operator's own step from from: the new position, or the end.
-    virtual void Step(ClDocId from, bool orEqual) = 0;
+    // Next over step, the kind's own step from from (it leaves the new
+    // position, or the end).
+    template <class StepFrom>
+    ClDocId NextBy(const ClDocId& from, bool orEqual, StepFrom step)
+    {
+        if (!from.IsUndef() && !m_current.IsUndef()) {
+            const int order = m_pContext->Compare(from, m_current);
+            if (order < 0)
+                return m_current;
+            if (orEqual && order == 0)
+                return m_pContext->GetMin(from, m_current);
+        }
+        step(from, orEqual);
+        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+            return m_pContext->GetMin(from, m_current);
+        return m_current;
+    }
     // The kind's own check, after the answers Check gives at once.
     virtual int CheckHere(ClDocId& pos) = 0;
     void End()

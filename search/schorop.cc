@@ -91,3 +91,8 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
         at = m_pContext->GetMinSet(at, queue[i - 1].m_pOperand->GetCurrent());
     m_current = m_pContext->GetMinSet(least, at);
 }
+
+ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}

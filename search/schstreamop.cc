@@ -126,3 +126,8 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     m_leafAt.SetUndef();
     m_nChecked = 0;
 }
+
+ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}
