@@ -65,3 +65,8 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
     pos = m_current;
     return SchAndAnswer(first, second);
 }
+
+int ClSchAndOp::Check(ClDocId& pos)
+{
+    return CheckBy(pos, [this] { return ClSchAndOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
+}

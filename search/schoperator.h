@@ -70,13 +70,9 @@ public:
     // in a way that shapes the walk (it moves the position, ends, fails or
     // answers for good): the walk is then the tree's to make.
     static constexpr int kNeedsTree = 99;
-    int Check(ClDocId& pos)
-    {
-        if (m_pContext->ShouldStop())
-            return 0;
-        const int atOnce = m_pContext->GetOrder().AnswerAtOnce(State(), pos, m_current);
-        return atOnce != ClSchOrder::kAsk ? atOnce : CheckHere(pos);
-    }
+    // Each kind answers through CheckBy with its own state and check, as
+    // Next through NextBy.
+    virtual int Check(ClDocId& pos) = 0;
 
 protected:
     // Next over step, the kind's own step from from (it leaves the new
@@ -96,8 +92,16 @@ protected:
             return m_pContext->GetMin(from, m_current);
         return m_current;
     }
-    // The kind's own check, after the answers Check gives at once.
-    virtual int CheckHere(ClDocId& pos) = 0;
+    // Check over state, the kind's state, and checkHere, its own check
+    // after the answers given at once.
+    template <class StateNow, class CheckHere>
+    int CheckBy(ClDocId& pos, StateNow state, CheckHere checkHere)
+    {
+        if (m_pContext->ShouldStop())
+            return 0;
+        const int atOnce = m_pContext->GetOrder().AnswerAtOnce(state(), pos, m_current);
+        return atOnce != ClSchOrder::kAsk ? atOnce : checkHere(pos);
+    }
     void End()
     {
         m_current.SetUndef();

@@ -25,10 +25,11 @@ public:
     int State() const override;
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
-
-protected:
     // A checking walk of an OR is the tree's (see search/find.h).
-    int CheckHere(ClDocId& /*pos*/) override { return kNeedsTree; }
+    int Check(ClDocId& pos) override
+    {
+        return CheckBy(pos, [this] { return State(); }, [](ClDocId& /*at*/) { return kNeedsTree; });
+    }
 
 private:
     // The kind's own step (see Next), made only through Next and put into

@@ -69,6 +69,11 @@ int ClSchStreamOp::CheckHere(ClDocId& pos)
     return answer;
 }
 
+int ClSchStreamOp::Check(ClDocId& pos)
+{
+    return CheckBy(pos, [this] { return ClSchStreamOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
+}
+
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)
 {
     // Within the field the operator stands on, the later of its

@@ -36,3 +36,8 @@ int ClSchSubOp::CheckHere(ClDocId& pos)
     pos = m_current;
     return SchSubAnswer(first, second);
 }
+
+int ClSchSubOp::Check(ClDocId& pos)
+{
+    return CheckBy(pos, [this] { return ClSchSubOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
+}
