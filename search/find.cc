@@ -71,15 +71,13 @@ bool ClFind::Build(const ClQuery& query)
     return build(query & ClQuery(m_pContext->GetBase()));
 }
 
-ClFind::Walk ClFind::WalkBy(Walker walker)
+ClFind::Walk ClFind::HandOver(Walker walker)
 {
-    if (m_walker != walker && m_walker != Walker::kNone) {
-        const bool operators = m_walker == Walker::kOperators;
-        if (operators ? m_pOperators->AtEnd() : m_pRoot->GetState() == -1)
-            return Walk::kEnded;
-        if (!(operators ? m_pOperators->Rewind() : m_pRoot->Reset(true)))
-            return Walk::kFailed;
-    }
+    const bool operators = m_walker == Walker::kOperators;
+    if (operators ? m_pOperators->AtEnd() : m_pRoot->GetState() == -1)
+        return Walk::kEnded;
+    if (!(operators ? m_pOperators->Rewind() : m_pRoot->Reset(true)))
+        return Walk::kFailed;
     m_walker = walker;
     return Walk::kWalk;
 }

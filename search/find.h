@@ -129,7 +129,17 @@ private:
     // whichever walks: kEnded, and nothing changes.
     enum class Walker { kNone, kTree, kOperators };
     enum class Walk { kWalk, kEnded, kFailed };
-    Walk WalkBy(Walker walker);
+    Walk WalkBy(Walker walker)
+    {
+        // Inline: every step of a walk asks, and it is nearly always the
+        // walker that moved the streams last.
+        if (m_walker != walker && m_walker != Walker::kNone)
+            return HandOver(walker);
+        m_walker = walker;
+        return Walk::kWalk;
+    }
+    // WalkBy when the other walker moved the streams last.
+    Walk HandOver(Walker walker);
     // The positional step through the operators, and through the tree.
     HRESULT OperatorStep(ClDocId& pos, bool orEqual);
     HRESULT TreeStep(ClDocId& pos, bool orEqual);

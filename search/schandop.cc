@@ -49,6 +49,11 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
     End();
 }
 
+ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}
+
 int ClSchAndOp::CheckHere(ClDocId& pos)
 {
     int first = 0;
@@ -59,4 +64,9 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
         return second;
     pos = m_current;
     return SchAndAnswer(first, second);
+}
+
+int ClSchAndOp::Check(ClDocId& pos)
+{
+    return CheckBy(pos, [this] { return ClSchAndOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
 }

@@ -29,11 +29,16 @@ public:
         return m_bEnded ? -1 : SchAndAnswer(m_pLeft->StateAt(m_current), m_pRight->StateAt(m_current));
     }
 
-protected:
-    void Step(ClDocId from, bool orEqual) override;
-    int CheckHere(ClDocId& pos) override;
+    ClDocId Next(const ClDocId& from, bool orEqual) override;
+    int Check(ClDocId& pos) override;
 
 private:
+    // The kind's own step (see Next), made only through Next and put into
+    // it whole: a call of its own would cost every found position.
+    [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+    // The kind's own check (see Check), alike.
+    [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
+
     ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
     bool m_bLeftLeads;
 };

@@ -34,21 +34,11 @@ public:
 
     // The next position after from (at it or after it with orEqual); the
     // undefined id at the end. Not to be called at the end. An operator
-    // that stands past from answers where it stands without a step.
-    ClDocId Next(const ClDocId& from, bool orEqual)
-    {
-        if (!from.IsUndef() && !m_current.IsUndef()) {
-            const int order = m_pContext->Compare(from, m_current);
-            if (order < 0)
-                return m_current;
-            if (orEqual && order == 0)
-                return m_pContext->GetMin(from, m_current);
-        }
-        Step(from, orEqual);
-        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
-            return m_pContext->GetMin(from, m_current);
-        return m_current;
-    }
+    // that stands past from answers where it stands without a step. Each
+    // kind answers through NextBy with its own step, so that a found
+    // position crosses one call per operator, not a call to the common
+    // part and another to the kind's step.
+    virtual ClDocId Next(const ClDocId& from, bool orEqual) = 0;
     // Back to the start; false when an object failed to rewind (error 4).
     virtual bool Rewind() = 0;
     bool AtEnd() const { return m_bEnded; }
@@ -80,19 +70,38 @@ public:
     // in a way that shapes the walk (it moves the position, ends, fails or
     // answers for good): the walk is then the tree's to make.
     static constexpr int kNeedsTree = 99;
-    int Check(ClDocId& pos)
+    // Each kind answers through CheckBy with its own state and check, as
+    // Next through NextBy.
+    virtual int Check(ClDocId& pos) = 0;
+
+protected:
+    // Next over step, the kind's own step from from (it leaves the new
+    // position, or the end).
+    template <class StepFrom>
+    ClDocId NextBy(const ClDocId& from, bool orEqual, StepFrom step)
+    {
+        if (!from.IsUndef() && !m_current.IsUndef()) {
+            const int order = m_pContext->Compare(from, m_current);
+            if (order < 0)
+                return m_current;
+            if (orEqual && order == 0)
+                return m_pContext->GetMin(from, m_current);
+        }
+        step(from, orEqual);
+        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+            return m_pContext->GetMin(from, m_current);
+        return m_current;
+    }
+    // Check over state, the kind's state, and checkHere, its own check
+    // after the answers given at once.
+    template <class StateNow, class CheckHere>
+    int CheckBy(ClDocId& pos, StateNow state, CheckHere checkHere)
     {
         if (m_pContext->ShouldStop())
             return 0;
-        const int atOnce = m_pContext->GetOrder().AnswerAtOnce(State(), pos, m_current);
-        return atOnce != ClSchOrder::kAsk ? atOnce : CheckHere(pos);
+        const int atOnce = m_pContext->GetOrder().AnswerAtOnce(state(), pos, m_current);
+        return atOnce != ClSchOrder::kAsk ? atOnce : checkHere(pos);
     }
-
-protected:
-    // The operator's own step from from: the new position, or the end.
-    virtual void Step(ClDocId from, bool orEqual) = 0;
-    // The kind's own check, after the answers Check gives at once.
-    virtual int CheckHere(ClDocId& pos) = 0;
     void End()
     {
         m_current.SetUndef();

@@ -77,6 +77,13 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
         entry.m_key = SchQueueKey(entry.m_pOperand->GetCurrent());
         queue[kept++] = entry;
     }
+    // Mostly one operand steps, and stays the least alone (a word's forms
+    // seldom share a field): the queue keeps its order, and the OR stands
+    // where that operand does.
+    if (kept == first + 1 && kept == queue.size() && (first == 0 || queue[first - 1].m_key > queue[first].m_key)) {
+        m_current = m_pContext->GetMinSet(least, queue[first].m_pOperand->GetCurrent());
+        return;
+    }
     queue.resize(kept);
     SchRequeue(queue, first, kept);
     if (queue.empty()) {
@@ -90,4 +97,9 @@ void ClSchOrOp::Step(ClDocId from, bool orEqual)
     for (size_t i = queue.size(); i > 0 && queue[i - 1].m_key == leastKey; --i)
         at = m_pContext->GetMinSet(at, queue[i - 1].m_pOperand->GetCurrent());
     m_current = m_pContext->GetMinSet(least, at);
+}
+
+ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }

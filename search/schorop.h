@@ -24,12 +24,18 @@ public:
     bool HasOr() const override { return true; }
     int State() const override;
 
-protected:
-    void Step(ClDocId from, bool orEqual) override;
+    ClDocId Next(const ClDocId& from, bool orEqual) override;
     // A checking walk of an OR is the tree's (see search/find.h).
-    int CheckHere(ClDocId& /*pos*/) override { return kNeedsTree; }
+    int Check(ClDocId& pos) override
+    {
+        return CheckBy(pos, [this] { return State(); }, [](ClDocId& /*at*/) { return kNeedsTree; });
+    }
 
 private:
+    // The kind's own step (see Next), made only through Next and put into
+    // it whole: a call of its own would cost every found position.
+    [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+
     struct Queued {
         uint64_t m_key;  // the operand's position as one number
         ClSchOperator* m_pOperand;

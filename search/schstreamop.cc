@@ -69,6 +69,11 @@ int ClSchStreamOp::CheckHere(ClDocId& pos)
     return answer;
 }
 
+int ClSchStreamOp::Check(ClDocId& pos)
+{
+    return CheckBy(pos, [this] { return ClSchStreamOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
+}
+
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)
 {
     // Within the field the operator stands on, the later of its
@@ -125,4 +130,9 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     m_current = pos;
     m_leafAt.SetUndef();
     m_nChecked = 0;
+}
+
+ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }

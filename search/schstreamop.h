@@ -34,11 +34,16 @@ public:
     int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : m_nChecked; }
     bool Takes() const override { return m_bTakes; }
 
-protected:
-    void Step(ClDocId from, bool orEqual) override;
-    int CheckHere(ClDocId& pos) override;
+    ClDocId Next(const ClDocId& from, bool orEqual) override;
+    int Check(ClDocId& pos) override;
 
 private:
+    // The kind's own step (see Next), made only through Next and put into
+    // it whole: a call of its own would cost every found position.
+    [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+    // The kind's own check (see Check), alike.
+    [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
+
     void Fail();
     // The stream's step from pos.
     HRESULT Ask(ClDocId& pos, bool orEqual)

@@ -13,6 +13,11 @@ void ClSchSubOp::Step(ClDocId from, bool orEqual)
         End();
 }
 
+ClDocId ClSchSubOp::Next(const ClDocId& from, bool orEqual)
+{
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}
+
 int ClSchSubOp::CheckHere(ClDocId& pos)
 {
     int first = 0;
@@ -30,4 +35,9 @@ int ClSchSubOp::CheckHere(ClDocId& pos)
         return second;
     pos = m_current;
     return SchSubAnswer(first, second);
+}
+
+int ClSchSubOp::Check(ClDocId& pos)
+{
+    return CheckBy(pos, [this] { return ClSchSubOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
 }
