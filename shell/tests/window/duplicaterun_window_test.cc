@@ -96,8 +96,11 @@ TEST_F(DuplicateRunTest, TheDialogClosesAndTheNewBaseIsListed)
 
     EXPECT_TRUE(WaitFor([&] { return !Shown(dialog); }, 60)) << "the dialog stays:\n" << Log();
     ASSERT_TRUE(Running()) << Log();
-    // The windows the new configuration closed open again on it.
-    EXPECT_TRUE(WaitForScreen("rebuilt", ShowsABase, 30)) << "no base window after the rebuild:\n" << Log();
+    // The windows the new configuration closed open again on it. Opening
+    // the base again is the start's work (its word forms' dictionary read
+    // anew), so it gets the start's time: a sanitizer build on a loaded
+    // machine took longer than half a minute.
+    EXPECT_TRUE(WaitForScreen("rebuilt", ShowsABase, 90)) << "no base window after the rebuild:\n" << Log();
     EXPECT_EQ(Log().find("Open DB failed"), std::string::npos) << Log();
     const std::string newIni = (m_dir / "Database" / kNewFolder / "Copy.ini").string();
     char id[64] = "";
