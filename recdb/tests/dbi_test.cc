@@ -579,8 +579,9 @@ TEST_F(DbiMaintenance, AnInsertionLeavesNoFixOfItsRecordOrItsLeaf)
         SCOPED_TRACE(c.m_name);
         DBI_ICB block = Opened(kByName, c.m_flags);
         ++code;
-        if (c.m_twin)
+        if (c.m_twin) {
             ASSERT_EQ(Insert(&block, Item(code, "twin")), 0);
+        }
         const dba item = Item(code, "twin");
         if (c.m_linked)
             LinkToShelf(item, kByName);

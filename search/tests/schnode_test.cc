@@ -64,8 +64,9 @@ TEST_F(NodeTest, AndStepsItsSparserStreamFirst)
             EXPECT_EQ(FindAll(find), numbers) << sparseLeft << withBase;
             EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE) << sparseLeft << withBase;
             EXPECT_LE(dense->m_nSteps - stepsBefore, static_cast<int>(numbers.size()) + 8) << sparseLeft << withBase;
-            if (withBase)
+            if (withBase) {
                 EXPECT_LE(base->m_nSteps, static_cast<int>(numbers.size()) + 8) << sparseLeft;
+            }
         }
     }
 }

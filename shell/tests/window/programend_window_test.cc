@@ -77,14 +77,6 @@ wxPoint FindToolPicture(const wxImage& screen, const wxImage& picture)
     return wxPoint(-1, -1);
 }
 
-// Whether the screen shows anything at all (the program's windows draw on
-// the display's black).
-bool ScreenShowsAWindow(const wxImage& screen)
-{
-    return UiTestAnyPixel(screen, wxRect(0, 0, screen.GetWidth(), screen.GetHeight()),
-                          [](int r, int g, int b) { return r + g + b > 60; });
-}
-
 // Whether the select-base dialog's list, white, fills the middle of the
 // screen, where the empty main window shows its grey.
 bool ScreenShowsTheBaseList(const wxImage& screen)
