@@ -5,34 +5,9 @@
 #include "recdb/dbopencorrupt.h"
 #include "recdb/dbr.h"
 #include "recdb/dbrhooks.h"
+#include "recdb/dbrwritefresh.h"
 
 namespace {
-
-// A cursor over the caller's buffer of a write: the request's limit is its end.
-DBR_CURSOR BufferCursor(const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer)
-{
-    DBR_CURSOR cursor;
-    cursor.Start(record, parts);
-    cursor.m_buffer = const_cast<uint8_t*>(buffer);  // only read in this direction
-    cursor.m_bufferSize = kDbrMaxRequest;
-    return cursor;
-}
-
-// Gives the data part a new size: where it stands, the parts kept fixed,
-// when its page has room and no other holder; otherwise both parts and the
-// held root are released first, because the page layer moves a record only
-// on a page nobody holds.
-bool ResizeData(dba address, DBR_PARTS* parts, int64_t size)
-{
-    if (size < 0)
-        return DB_CORRUPT(kDbErrStoredRecord);
-    if (size > kDbrMaxPartSize)
-        return DbFail(kDbErrDataPartTooLong);
-    if (DbrResizeFixedPart(parts, kDbrDataIndex, static_cast<uint32_t>(size)))
-        return true;
-    return _db_error == kDbOk && DbrReleaseRoot(parts) &&
-           DbrWritePart(address, parts, static_cast<uint32_t>(size), kDbrDataIndex, true);
-}
 
 bool WriteAll(uint16_t type, dba address, DBR_PARTS* parts, const DBW_RECORD& record, const uint8_t* buffer)
 {
@@ -48,7 +23,7 @@ bool WriteAll(uint16_t type, dba address, DBR_PARTS* parts, const DBW_RECORD& re
     if (stored.m_lengthPos != parts->Length().m_length)
         return DB_CORRUPT(kDbErrStoredRecord);
     // The new data size, measured over the caller's buffer before anything is written.
-    DBR_CURSOR in = BufferCursor(record, parts, buffer);
+    DBR_CURSOR in = DbrWriteCursor(record, parts, buffer);
     uint32_t newSize = 0;
     for (uint16_t n = 0; n < record.DataFieldCount(); ++n) {
         uint16_t length = 0;
@@ -58,13 +33,13 @@ bool WriteAll(uint16_t type, dba address, DBR_PARTS* parts, const DBW_RECORD& re
     }
     if (record.KeyCount() != 0 && !DbrUpdateKeys(type, address, record, parts, buffer, nullptr))
         return false;
-    if (newSize != stored.m_dataPos && !ResizeData(address, parts, newSize))
+    if (newSize != stored.m_dataPos && !DbrResizeDataPart(address, parts, newSize))
         return false;
     if (!DbrFixParts(parts, kDbrBothParts, kDbrFixUpdate))
         return false;
     if (parts->Data().m_length != newSize)
         return DB_CORRUPT(kDbErrStoredRecord);
-    DBR_CURSOR out = BufferCursor(record, parts, buffer);
+    DBR_CURSOR out = DbrWriteCursor(record, parts, buffer);
     for (uint16_t n = 0; n < record.DataFieldCount(); ++n) {
         if (!DbrSeekField(&out, n) || !DbrCopyFieldIn(&out))
             return false;
@@ -78,7 +53,7 @@ bool MeasureChosen(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record,
 {
     DBR_CURSOR stored;
     stored.Start(record, parts);
-    DBR_CURSOR in = BufferCursor(record, parts, buffer);
+    DBR_CURSOR in = DbrWriteCursor(record, parts, buffer);
     uint32_t offset = 0;
     for (uint16_t i = 0; i < request->Count(); ++i) {
         DBR_LRB_ENTRY& entry = request->m_entries[i];
@@ -150,7 +125,7 @@ bool WriteChosenData(uint16_t type, dba address, DBR_LRB* request, uint16_t firs
             newSize += request->m_entries[i].Change();
     }
     // Grow before reshaping and shrink after it, so no byte is lost.
-    if (newSize > oldSize && !ResizeData(address, parts, newSize))
+    if (newSize > oldSize && !DbrResizeDataPart(address, parts, newSize))
         return false;
     if (!DbrFixParts(parts, kDbrBothParts, kDbrFixUpdate))
         return false;
@@ -159,7 +134,7 @@ bool WriteChosenData(uint16_t type, dba address, DBR_LRB* request, uint16_t firs
         return DB_CORRUPT(kDbErrStoredRecord);
     if (!DbrReshapeData(request, first, record, parts->Data().m_bytes, room, oldSize))
         return false;
-    DBR_CURSOR out = BufferCursor(record, parts, buffer);
+    DBR_CURSOR out = DbrWriteCursor(record, parts, buffer);
     for (uint16_t i = first; i != kDbrChainEnd; i = request->m_entries[i].Next()) {
         const DBR_LRB_ENTRY& entry = request->m_entries[i];
         if (entry.Field() >= record.DataFieldCount())
@@ -174,7 +149,7 @@ bool WriteChosenData(uint16_t type, dba address, DBR_LRB* request, uint16_t firs
         if (!DbrCopyFieldIn(&out))
             return false;
     }
-    return newSize >= oldSize || ResizeData(address, parts, newSize);
+    return newSize >= oldSize || DbrResizeDataPart(address, parts, newSize);
 }
 
 bool WriteChosen(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record, const uint8_t* buffer)
@@ -182,6 +157,9 @@ bool WriteChosen(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record, c
     const DBR_LRB_ENTRY& head = request->m_entries[0];
     if (!DbrFixParts(parts, kDbrLengthPart, kDbrFixRead))
         return false;
+    const DbrFreshWrite fresh = DbrWriteFreshFields(head.Dba(), request, parts, record, buffer);
+    if (fresh != DbrFreshWrite::kNotFresh)
+        return fresh == DbrFreshWrite::kWritten;
     bool touchesKeys = false, dataWritten = false;
     if (!MeasureChosen(request, parts, record, buffer, &touchesKeys, &dataWritten))
         return false;

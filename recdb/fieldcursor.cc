@@ -81,6 +81,15 @@ void DBR_CURSOR::Start(const DBW_RECORD& record, DBR_PARTS* parts)
     m_dataPos = 0;
 }
 
+DBR_CURSOR DbrWriteCursor(const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer)
+{
+    DBR_CURSOR cursor;
+    cursor.Start(record, parts);
+    cursor.m_buffer = const_cast<uint8_t*>(buffer);  // only read in this direction
+    cursor.m_bufferSize = kDbrMaxRequest;
+    return cursor;
+}
+
 uint32_t DbrFieldSize(const DBR_CURSOR& cursor)
 {
     const DBW_FIELD& field = cursor.m_field;

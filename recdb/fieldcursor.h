@@ -52,6 +52,10 @@ struct DBR_CURSOR {
     void Start(const DBW_RECORD& record, DBR_PARTS* parts);
 };
 
+// A cursor at field 0 of the stored form over the caller's buffer of a
+// write, which is only read: the request's limit is the buffer's end.
+DBR_CURSOR DbrWriteCursor(const DBW_RECORD& record, DBR_PARTS* parts, const uint8_t* buffer);
+
 // Size in the caller's form of the field passed last (its m_field and
 // m_storedLength).
 uint32_t DbrFieldSize(const DBR_CURSOR& cursor);

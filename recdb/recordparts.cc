@@ -295,6 +295,18 @@ bool DbrResizeFixedPart(DBR_PARTS* parts, uint32_t index, uint32_t size)
     return true;
 }
 
+bool DbrResizeDataPart(dba root, DBR_PARTS* parts, int64_t size)
+{
+    if (size < 0)
+        return DB_CORRUPT(kDbErrStoredRecord);
+    if (size > kDbrMaxPartSize)
+        return DbFail(kDbErrDataPartTooLong);
+    if (DbrResizeFixedPart(parts, kDbrDataIndex, static_cast<uint32_t>(size)))
+        return true;
+    return _db_error == kDbOk && DbrReleaseRoot(parts) &&
+           DbrWritePart(root, parts, static_cast<uint32_t>(size), kDbrDataIndex, true);
+}
+
 bool DbrLocateRecord(uint16_t type, dba address, DBW_RECORD* record, DBR_PARTS* parts)
 {
     return DbwRecord(type, record) && DbrLocateRoot(type, address, record->DataFile(), parts);

@@ -76,6 +76,14 @@ bool DbrWritePart(dba root, DBR_PARTS* parts, uint32_t size, uint32_t part, bool
 // first. Other failures as the page layer gives them.
 bool DbrResizeFixedPart(DBR_PARTS* parts, uint32_t index, uint32_t size);
 
+// Gives the data part of record `root` a new size for a write: where it
+// stands, the parts kept fixed, when its page has room and no other holder
+// (DbrResizeFixedPart); otherwise both parts and the held root are released
+// first, because the page layer moves a record only on a page nobody holds,
+// and DbrWritePart moves it with its old content. 104 for a negative size,
+// 112 above 4090.
+bool DbrResizeDataPart(dba root, DBR_PARTS* parts, int64_t size);
+
 struct DBW_RECORD;
 // Reads the type's DBW_RECORD (300) and locates the record's root in the
 // type's data file (DbrLocateRoot).
