@@ -78,10 +78,19 @@ private:
     bool m_variableSeen = false;
 };
 
+// Where one entry's value lies in the caller's buffer, and the width of
+// its stored length (0 for a fixed-length field).
+struct ClFreshValue {
+    uint32_t m_at;
+    uint16_t m_length;
+    uint8_t m_width;
+};
+
 // Fills each entry as the general write measures it (buffer offset,
-// positions, old length, change) and chains the entries in their order.
-// False when the short way does not apply; `_db_error` is then cleared.
-bool Plan(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record, const uint8_t* buffer, bool* touchesKeys)
+// positions, old length, change), chains the entries in their order and
+// finds their values. False when the short way does not apply.
+bool Plan(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record, const uint8_t* buffer, ClFreshValue* values,
+          bool* touchesKeys)
 {
     const uint16_t count = request->Count();
     ClEmptyWalk walk(record, parts->Length());
@@ -104,8 +113,10 @@ bool Plan(DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record, const ui
         in.m_flags = entry.Flags() & (kDbrFullLength | kDbrNoPrefix);
         in.m_bufferOffset = offset;
         uint16_t length = 0;
-        if (!DbrMeasureFieldIn(&in, &length))
+        if (!DbrLocateFieldIn(&in, &values[i].m_at, &length))
             return false;
+        values[i].m_length = length;
+        values[i].m_width = !field.IsVariable() ? 0 : field.MaxLength() < 256 ? 1 : 2;
         offset = in.m_bufferOffset;
         const uint16_t old = field.IsVariable() ? 0 : field.MaxLength();
         entry.SetOldLength(old);
@@ -157,10 +168,11 @@ void Spread(DBR_LRB* request, uint8_t* data, uint32_t oldSize, uint32_t growth)
 DbrFreshWrite DbrWriteFreshFields(dba address, DBR_LRB* request, DBR_PARTS* parts, const DBW_RECORD& record,
                                   const uint8_t* buffer)
 {
+    ClFreshValue values[kDbrMaxEntries];
     bool touchesKeys = false;
     if (!g_useFresh)
         return DbrFreshWrite::kNotFresh;
-    if (!Plan(request, parts, record, buffer, &touchesKeys) ||
+    if (!Plan(request, parts, record, buffer, values, &touchesKeys) ||
         (touchesKeys && !InNoIndex(*parts, record))) {
         // The general write finds the data part as it was: not fixed.
         _db_error = kDbOk;
@@ -184,18 +196,29 @@ DbrFreshWrite DbrWriteFreshFields(dba address, DBR_LRB* request, DBR_PARTS* part
     }
     ++g_freshWrites;
     Spread(request, parts->Data().m_bytes, oldSize, growth);
-    DBR_CURSOR out = DbrWriteCursor(record, parts, buffer);
+    const DBR_PART& lengths = parts->Length();
+    const DBR_PART& data = parts->Data();
     for (uint16_t i = 0; i < request->Count(); ++i) {
         const DBR_LRB_ENTRY& entry = request->m_entries[i];
-        if (!DbwField(record.FirstField() + entry.Field(), &out.m_field))
-            return DbrFreshWrite::kFailed;
-        out.m_number = entry.Field();
-        out.m_lengthPos = entry.LengthPos();
-        out.m_dataPos = entry.DataPos();
-        out.m_bufferOffset = entry.BufferOffset();
-        out.m_flags = entry.Flags() & (kDbrFullLength | kDbrNoPrefix);
-        if (!DbrCopyFieldIn(&out))
-            return DbrFreshWrite::kFailed;
+        const ClFreshValue& value = values[i];
+        if (value.m_width != 0) {
+            const uint32_t at = entry.LengthPos();
+            if (lengths.m_bytes == nullptr || at + value.m_width > lengths.m_length) {
+                DB_CORRUPT(kDbErrStoredRecord);
+                return DbrFreshWrite::kFailed;
+            }
+            if (value.m_width == 1)
+                lengths.m_bytes[at] = static_cast<uint8_t>(value.m_length);
+            else
+                LeStore16(lengths.m_bytes + at, value.m_length);
+        }
+        if (value.m_length != 0) {
+            if (data.m_bytes == nullptr || entry.DataPos() + value.m_length > data.m_length) {
+                DB_CORRUPT(kDbErrStoredRecord);
+                return DbrFreshWrite::kFailed;
+            }
+            std::memcpy(data.m_bytes + entry.DataPos(), buffer + value.m_at, value.m_length);
+        }
     }
     return DbrFreshWrite::kWritten;
 }

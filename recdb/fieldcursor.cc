@@ -187,9 +187,16 @@ bool DbrCopyFieldOut(DBR_CURSOR* cursor)
 
 bool DbrMeasureFieldIn(DBR_CURSOR* cursor, uint16_t* length)
 {
+    uint32_t valueAt = 0;
+    return DbrLocateFieldIn(cursor, &valueAt, length);
+}
+
+bool DbrLocateFieldIn(DBR_CURSOR* cursor, uint32_t* valueAt, uint16_t* length)
+{
     ClBufferValue value;
     if (!ReadBufferValue(*cursor, &value))
         return false;
+    *valueAt = value.m_valueAt;
     *length = value.m_length;
     cursor->m_bufferOffset = value.m_end;
     return true;

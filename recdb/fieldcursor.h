@@ -71,6 +71,9 @@ bool DbrCopyFieldOut(DBR_CURSOR* cursor);
 // Stored length of the current field as the caller's buffer holds it;
 // advances the buffer offset past the value. 113 when longer than the maximum.
 bool DbrMeasureFieldIn(DBR_CURSOR* cursor, uint16_t* length);
+// DbrMeasureFieldIn that also tells where the value's bytes start in the
+// buffer.
+bool DbrLocateFieldIn(DBR_CURSOR* cursor, uint32_t* valueAt, uint16_t* length);
 // Copies the current field from the caller's buffer into both parts
 // (fixed for update) and advances past it.
 bool DbrCopyFieldIn(DBR_CURSOR* cursor);
