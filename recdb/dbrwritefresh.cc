@@ -53,8 +53,10 @@ public:
     bool Pass(const DBW_FIELD& field)
     {
         if (!field.IsVariable()) {
+            // No data part reaches past 4090 bytes: a dictionary that says
+            // otherwise is left to the general walk.
             m_dataPos += field.MaxLength();
-            return true;
+            return m_dataPos <= kDbrMaxPartSize;
         }
         const uint32_t width = field.MaxLength() < 256 ? 1 : 2;
         if (m_lengths.m_bytes == nullptr || m_lengthPos + width > m_lengths.m_length)
