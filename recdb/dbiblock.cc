@@ -160,9 +160,9 @@ bool DbiSearchMember(const DbiKey& key, dba root, DBT_ENTRY sought, DBT_PATH* pa
 
 uint16_t DbiSetError() { return _db_error != 0 ? _db_error : static_cast<uint16_t>(404); }
 
-uint16_t DbiPositionOnEntry(DBI_ICB* block, const DbiKey& key, bool lastMember)
+uint16_t DbiPositionOnEntry(DBI_ICB* block, const DbiKey& key, bool lastMember, IdxFixedNode* leaf)
 {
-    if (const uint16_t code = IdxCurrentEntryDba(key.m_tree, block->m_path, &block->m_entry))
+    if (const uint16_t code = IdxCurrentEntryDba(key.m_tree, block->m_path, &block->m_entry, leaf))
         return code;
     if (DbaKind(block->m_entry) & kDbaNodeBit) {
         auto move = lastMember ? DbtLast : DbtFirst;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "recdb/dbiinternal.h"
+#include "recdb/indexnodeio.h"
 #include "recdb/dbopen.h"
 
 namespace {
@@ -79,10 +80,12 @@ uint16_t DbiFindKey(DBI_ICB* block, uint16_t mode, uint16_t duplicate)
     if (block->m_path.Root() == 0)
         return DbiResult(408);
     bool exact = false;
-    uint16_t code = IdxFind(key.m_tree, &block->m_path, block->m_key, length, mode, &exact);
+    // The leaf the find reached stays fixed for the positioning on its entry.
+    IdxFixedNode leaf;
+    uint16_t code = IdxFind(key.m_tree, &block->m_path, block->m_key, length, mode, &exact, &leaf);
     if (code == 0) {
         block->m_flags = static_cast<uint16_t>(exact ? block->m_flags | kDbiExact : block->m_flags & ~kDbiExact);
-        code = DbiPositionOnEntry(block, key, duplicate == 4);
+        code = DbiPositionOnEntry(block, key, duplicate == 4, &leaf);
     }
     DbiResult(code);
     // An equal search over floating-point values is done, and then

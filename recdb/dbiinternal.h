@@ -41,8 +41,10 @@ uint32_t DbiKeyLength(const DBI_ICB& block, const DbiKey& key, const uint8_t* im
 [[nodiscard]] uint16_t DbiStoreRoot(DBI_ICB* block, const DbiKey& key, dba before);
 
 // Positions on the leaf entry at the path: its record, or the first (last)
-// member of its duplicate set.
-[[nodiscard]] uint16_t DbiPositionOnEntry(DBI_ICB* block, const DbiKey& key, bool lastMember);
+// member of its duplicate set. `leaf`, when it holds the path's leaf fixed,
+// gives the entry and is released.
+[[nodiscard]] uint16_t DbiPositionOnEntry(DBI_ICB* block, const DbiKey& key, bool lastMember,
+                                          IdxFixedNode* leaf = nullptr);
 
 // Duplicate sets.
 DBT_ENTRY DbiMemberEntry(const DbiKey& key, dba record, uint16_t type);

@@ -64,9 +64,11 @@ class IdxFixedNode;
 // The find modes 5-9 on top of the search (5: greatest below key; 6:
 // greatest not above; 7: equal; 8: smallest not below; 9: smallest above).
 // A find without result gives 407 and leaves the path as it was; 405 for
-// another mode.
+// another mode. With `leaf`, a find of mode 7, 8 or 9 that succeeds leaves
+// the path's leaf fixed there, for reading the entry it found
+// (IdxCurrentEntryDba); otherwise nothing stays fixed.
 [[nodiscard]] uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength,
-                               uint16_t mode, bool* exact);
+                               uint16_t mode, bool* exact, IdxFixedNode* leaf = nullptr);
 
 // Steps 1 next, 2 previous, 3 first, 4 last. A step past either end gives
 // 407 and leaves the path where it was. 405 for another step.
@@ -74,8 +76,11 @@ class IdxFixedNode;
 
 // The leaf entry at the path's position.
 [[nodiscard]] uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* entry);
-// The dba of that entry alone, copying nothing else.
-[[nodiscard]] uint16_t IdxCurrentEntryDba(const IDX_TREE& tree, const IDX_PATH& path, dba* address);
+// The dba of that entry alone, copying nothing else. A `leaf` that holds
+// the path's leaf fixed (a find left it so) is read instead of fixing the
+// leaf anew; it is released in either case.
+[[nodiscard]] uint16_t IdxCurrentEntryDba(const IDX_TREE& tree, const IDX_PATH& path, dba* address,
+                                          IdxFixedNode* leaf = nullptr);
 
 // Gives the leaf entry at the position a new dba (its key stays).
 [[nodiscard]] uint16_t IdxSetEntryDbaAt(const IDX_TREE& tree, const IDX_PATH& path, dba address);

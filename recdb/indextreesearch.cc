@@ -177,13 +177,15 @@ bool IdxSearchLanding(const IDX_TREE& tree, const IDX_LANDING& landing, IDX_PATH
 }
 
 uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint32_t keyLength, uint16_t mode,
-                 bool* exact)
+                 bool* exact, IdxFixedNode* leaf)
 {
     if (mode < 5 || mode > 9)
         return 405;
     const IDX_PATH before = *path;
+    // Modes 5 and 6 step on from the leaf the search reached: it is not
+    // kept for them.
     uint16_t code = IdxSearch(tree, path, key, keyLength, mode == 9 ? kIdxSearchGreater : kIdxSearchGreaterEqual,
-                              exact);
+                              exact, mode >= 7 ? leaf : nullptr);
     if (code == 0 || code == 407) {
         switch (mode) {
         case 5:
@@ -203,8 +205,11 @@ uint16_t IdxFind(const IDX_TREE& tree, IDX_PATH* path, const uint8_t* key, uint3
             break;
         }
     }
-    if (code != 0)
+    if (code != 0) {
         *path = before;
+        if (leaf != nullptr && leaf->Fixed())
+            (void)leaf->Release();
+    }
     return code;
 }
 
@@ -255,13 +260,16 @@ namespace {
 // Fixes the path's leaf and hands its entry at the position (bytes and
 // length) to take, which must not keep the bytes.
 template <typename Take>
-uint16_t AtCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, Take take)
+uint16_t AtCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, Take take, IdxFixedNode* leaf = nullptr)
 {
+    IdxFixedNode own;
+    IdxFixedNode& node = leaf != nullptr ? *leaf : own;
     if (path.Root() == 0)
         return 408;
-    IdxFixedNode node;
-    if (const uint16_t code = node.Fix(tree.m_file, path.m_node[0], 0))
-        return code;
+    if (!node.Fixed()) {
+        if (const uint16_t code = node.Fix(tree.m_file, path.m_node[0], 0))
+            return code;
+    }
     const uint32_t position = path.m_position[0];
     if (position >= node.Count())
         return 404;
@@ -277,10 +285,11 @@ uint16_t IdxCurrentEntry(const IDX_TREE& tree, const IDX_PATH& path, IdxEntry* e
                           [entry](const uint8_t* bytes, uint32_t length) { entry->assign(bytes, bytes + length); });
 }
 
-uint16_t IdxCurrentEntryDba(const IDX_TREE& tree, const IDX_PATH& path, dba* address)
+uint16_t IdxCurrentEntryDba(const IDX_TREE& tree, const IDX_PATH& path, dba* address, IdxFixedNode* leaf)
 {
     // Every entry starts with its dba: a node's check refuses shorter ones.
-    return AtCurrentEntry(tree, path, [address](const uint8_t* bytes, uint32_t) { *address = IdxEntryDba(bytes); });
+    return AtCurrentEntry(
+        tree, path, [address](const uint8_t* bytes, uint32_t) { *address = IdxEntryDba(bytes); }, leaf);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Index access through control blocks over real owner and item records:
 // an owner with root 0 answers 408 and gets its root stored by the first
 // insertion; three records of one value walked as 457, 457, then 456 for
-// the next value while key steps give 456 at once; a unique key refusing a
+// the next value while key steps give 456 at once; each find mode landing
+// on its entry and leaving its leaf free; a unique key refusing a
 // second record with 411 and changing nothing; freeze and melt with and
 // without a change between; the last deletion answering 458 and leaving
 // root 0; key images from field values and back; equal searches over a
@@ -177,6 +178,38 @@ TEST_F(Dbi, SharedValuesAreWalkedRecordByRecordOrKeyByKey)
     DBI_ICB fresh = Opened(kByCode);
     EXPECT_EQ(DbiGetRec(&fresh, kIdxStepNext), 403);
     EXPECT_EQ(fresh.m_current, expected.front());
+}
+
+// Each find mode lands on its entry, or answers 407 past the ends, and
+// leaves no fix of the leaf it reached, whether it positions on the entry
+// from that leaf or steps on from it.
+TEST_F(Dbi, EveryFindModeLandsOnItsEntryAndLeavesTheLeafFree)
+{
+    DBI_ICB block = Opened(kByCode);
+    const dba ten = Item(10, "ten"), twenty = Item(20, "twenty"), thirty = Item(30, "thirty");
+    for (dba item : {twenty, thirty, ten})
+        ASSERT_EQ(Insert(&block, item), 0);
+    struct Case {
+        uint16_t m_mode;
+        int32_t m_key;
+        uint16_t m_code;
+        dba m_found;
+    };
+    const Case cases[] = {
+        {5, 20, 0, ten},  {5, 10, 407, 0},    {6, 20, 0, twenty}, {6, 25, 0, twenty}, {6, 5, 407, 0},
+        {7, 20, 0, twenty}, {7, 25, 407, 0}, {8, 25, 0, thirty}, {8, 35, 407, 0},  {9, 20, 0, thirty},
+        {9, 30, 407, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.m_mode << " key " << c.m_key);
+        const IdxEntry key = KeyImage().S32(c.m_key);
+        block.m_key = key.data();
+        EXPECT_EQ(DbiFindKey(&block, c.m_mode, 3), c.m_code);
+        if (c.m_code == 0) {
+            EXPECT_EQ(block.m_current, c.m_found);
+        }
+        EXPECT_TRUE(rectest::NobodyHolds(Root(kByCode), 1));
+    }
 }
 
 TEST_F(Dbi, AUniqueKeyRefusesASecondRecordAndStaysAsItWas)
