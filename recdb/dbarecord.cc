@@ -102,10 +102,14 @@ bool DbpCreateRecords(uint16_t file, dba hint, const uint16_t* sizes, uint32_t c
     ClSlotDirectory directory(page);
     int used = overhead;
     uint16_t slots[kDbpMaxGroup] = {};
-    for (uint32_t i = 0; i < count; ++i) {
-        uint16_t taken = 0;
-        slots[i] = directory.Insert(sizes[i], &taken);
-        used += taken;
+    if (!directory.HasDeleted()) {
+        used += directory.Append(sizes, count, slots);
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            uint16_t taken = 0;
+            slots[i] = directory.Insert(sizes[i], &taken);
+            used += taken;
+        }
     }
     if (root < count)
         directory.MarkRoot(slots[root]);

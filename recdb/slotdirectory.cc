@@ -103,6 +103,22 @@ uint16_t ClSlotDirectory::Insert(uint16_t size, uint16_t* used)
     return static_cast<uint16_t>(n + 1);
 }
 
+uint16_t ClSlotDirectory::Append(const uint16_t* sizes, uint32_t count, uint16_t* slots)
+{
+    const uint32_t n = Count();
+    const uint16_t start = End();
+    uint16_t end = start;
+    for (uint32_t i = 0; i < count; ++i) {
+        slots[i] = static_cast<uint16_t>(n + 1 + i);
+        SetEntry(n + 1 + i, end);
+        end = static_cast<uint16_t>(end + sizes[i]);
+    }
+    SetEntry(n + 1 + count, static_cast<uint16_t>(kSlotTerminatorBits | end));
+    SetHeader(static_cast<uint16_t>((Header() & ~kSlotOffsetMask) | (n + count)));
+    std::memset(m_page + start, 0, end - start);
+    return static_cast<uint16_t>(end - start + 2 * count);
+}
+
 bool ClSlotDirectory::Resize(uint32_t s, uint16_t newSize)
 {
     const uint16_t offset = Offset(s);

@@ -77,6 +77,11 @@ public:
     // Adds a zeroed record of size bytes (CanTake is true): the lowest
     // deleted slot, else slot Count() + 1. *used: bytes of free space taken.
     uint16_t Insert(uint16_t size, uint16_t* used);
+    // Adds zeroed records of sizes[0..count) as slots Count() + 1 on, when
+    // no slot is deleted and CanTake(their sum, count) is true: what as
+    // many Inserts give, with the header and the terminator written once.
+    // Their slots in slots[]; the bytes of free space taken.
+    uint16_t Append(const uint16_t* sizes, uint32_t count, uint16_t* slots);
     // Gives located slot s newSize bytes (new bytes zero). False when the
     // page has too few free bytes to grow it.
     bool Resize(uint32_t s, uint16_t newSize);

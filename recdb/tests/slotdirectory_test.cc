@@ -1,5 +1,5 @@
-// The slot directory of a data page on its own: records inserted, resized
-// and removed keep the page's rules (no gaps, offsets in slot order, flag
+// The slot directory of a data page on its own: records inserted (one by
+// one or as a group), resized and removed keep the page's rules (no gaps, offsets in slot order, flag
 // bits kept, deleted slots of length 0 and reused lowest first); a page
 // never takes a 1024th slot; and every way a stored directory can break
 // its rules is refused by IsSound.
@@ -63,6 +63,42 @@ TEST(SlotDirectory, AppendedRecordsAreZeroedAndContiguous)
     EXPECT_EQ(p.dir.End(), 15);
     EXPECT_EQ(p.dir.FreeBytes(), 4092 - 4 - 15);
     EXPECT_TRUE(p.dir.IsSound());
+}
+
+TEST(SlotDirectory, AnAppendedGroupIsWhatAsManyInsertsMake)
+{
+    struct Case {
+        const char* m_name;
+        std::vector<uint16_t> m_before;  // records on the page first
+        std::vector<uint16_t> m_group;
+    };
+    const Case cases[] = {
+        {"a fresh page", {}, {5, 10, 4}},
+        {"after records", {7, 3}, {5, 10}},
+        {"empty records among them", {2}, {0, 6, 0, 1}},
+        {"one record", {9}, {40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        Page inserted, appended;
+        for (uint16_t size : c.m_before) {
+            inserted.Add(size, 0x11);
+            appended.Add(size, 0x11);
+        }
+        uint16_t usedByInserts = 0;
+        std::vector<uint16_t> insertedSlots;
+        for (uint16_t size : c.m_group) {
+            uint16_t used = 0;
+            insertedSlots.push_back(inserted.dir.Insert(size, &used));
+            usedByInserts = static_cast<uint16_t>(usedByInserts + used);
+        }
+        std::vector<uint16_t> appendedSlots(c.m_group.size());
+        EXPECT_EQ(appended.dir.Append(c.m_group.data(), static_cast<uint32_t>(c.m_group.size()), appendedSlots.data()),
+                  usedByInserts);
+        EXPECT_EQ(appendedSlots, insertedSlots);
+        EXPECT_EQ(appended.bytes, inserted.bytes);
+        EXPECT_TRUE(appended.dir.IsSound());
+    }
 }
 
 TEST(SlotDirectory, RemovingAMiddleRecordLeavesAZeroLengthSlotThatIsReused)
