@@ -28,7 +28,6 @@ public:
         m_cursor = cursor;
         m_at = 0;
         m_count = 0;
-        m_next = m_end = 0;
         m_state = State::kReading;
     }
     // Ended, with no position, and nothing to read (what the cursor holds
@@ -36,7 +35,6 @@ public:
     void Clear()
     {
         m_count = 0;
-        m_next = m_end = 0;
         m_state = State::kEnded;
     }
 
@@ -57,44 +55,27 @@ public:
 private:
     enum class State : BYTE { kReading, kEnded, kDamaged };
 
-    // Positions come from the buffer, which the cursor fills a group at a
-    // time; each is checked against the one before as it is given.
     DWORD ReadOn(DWORD x)
     {
-        for (;;) {
-            while (m_next < m_end) {
-                const DWORD next = m_group[m_next++];
-                if (m_count != 0 && next <= m_at)
-                    return End(State::kDamaged);
-                m_at = next;
-                ++m_count;
-                if (next >= x)
-                    return next;
+        DWORD next = 0;
+        while (m_state == State::kReading) {
+            const int r = m_cursor.Next(&next);
+            if (r <= 0 || (m_count != 0 && next <= m_at)) {
+                m_state = r == 0 ? State::kEnded : State::kDamaged;
+                // Later asks of a run that gave a position end at once.
+                m_at = kNone;
+                break;
             }
-            if (m_state != State::kReading)
-                return kNone;
-            int stop = 1;
-            m_next = 0;
-            m_end = m_cursor.NextSome(m_group, &stop);
-            if (m_end == 0)
-                return End(stop == 0 ? State::kEnded : State::kDamaged);
+            m_at = next;
+            ++m_count;
+            if (next >= x)
+                return next;
         }
-    }
-    DWORD End(State state)
-    {
-        m_state = state;
-        m_next = m_end = 0;
-        // Later asks of a run that gave a position end at once.
-        m_at = kNone;
         return kNone;
     }
 
     ClCoordCursor m_cursor;
     DWORD m_at = 0;     // the last position read (kNone once ended), when m_count is not 0
     DWORD m_count = 0;
-    // The positions decoded and not yet given: m_group[m_next, m_end).
-    DWORD m_next = 0;
-    DWORD m_end = 0;
-    DWORD m_group[kCoordPack2GroupSize];
     State m_state = State::kEnded;
 };

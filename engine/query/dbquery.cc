@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/model/coordrun.h"
 #include "engine/query/fndwordobj.h"
 #include "engine/query/srchinptchain.h"
 
@@ -97,6 +98,34 @@ int SlideWindow(const std::vector<size_t>& chainEnds, uint32_t window, Next next
     }
 }
 
+// SlideWindow for two chains of one form each, the near group of two
+// words: the same rounds over two runs held in locals, so that their
+// reading state stays in registers.
+int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
+{
+    ClCoordRun a = *first;
+    ClCoordRun b = *second;
+    int result = 0;
+    for (uint32_t c = window;;) {
+        const uint32_t x = a.NotBelow(c - window);
+        if (x == ClCoordRun::kNone)
+            break;
+        c = std::max(c, x);
+        const uint32_t y = b.NotBelow(c - window);
+        if (y == ClCoordRun::kNone)
+            break;
+        c = std::max(c, y);
+        if (c - std::min(x, y) <= window) {
+            result = 1;
+            break;
+        }
+    }
+    // Put back for the streams to learn the damage met.
+    *first = a;
+    *second = b;
+    return result;
+}
+
 }  // namespace
 
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
@@ -150,9 +179,15 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         // Every form the window reads is the word index's: the window
         // slides in the read that loads them, reading their positions
         // unguarded.
+        MORPH_FILE_CON* const* forms = m_standingWords.data();
+        const bool pair = m_chainEnds.size() == 2 && m_chainEnds[0] == 1 && m_chainEnds[1] == 2 && forms[0] != forms[1];
         auto slide = [&] {
+            if (pair) {
+                result = SlidePair(&forms[0]->CoordsInRead(), &forms[1]->CoordsInRead(), window);
+                return;
+            }
             result = SlideWindow(m_chainEnds, window,
-                                 [this](size_t k, uint32_t x) { return m_standingWords[k]->NextCoordInRead(x); });
+                                 [forms](size_t k, uint32_t x) { return forms[k]->CoordsInRead().NotBelow(x); });
         };
         if (!MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words, slide))
             result = 0;

@@ -210,7 +210,7 @@ TEST_F(MorphFileIndexTest, StreamsLoadedTogetherGiveThePositionsEachGivesAlone)
                 got.assign(standing.size(), {});
                 std::vector<uint32_t> least(standing.size(), 0);
                 auto next = [&](size_t k, uint32_t x) {
-                    return inRead ? standing[k]->NextCoordInRead(x) : standing[k]->GetNextCoord(x);
+                    return inRead ? standing[k]->CoordsInRead().NotBelow(x) : standing[k]->GetNextCoord(x);
                 };
                 for (bool more = true; more;) {
                     more = false;

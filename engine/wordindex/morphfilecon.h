@@ -78,8 +78,8 @@ public:
         m_loaded = false;
     }
     // LoadCoords on each of the n streams, in their order, then read() in
-    // the same guarded read, which reads their positions with
-    // NextCoordInRead: the near check loads every word of a document and
+    // the same guarded read, which reads their positions through
+    // CoordsInRead: the near check loads every word of a document and
     // slides its window in one read. read must be restartable (a Retry runs
     // the whole again). false when the read was given up: every stream then
     // fails and gives no position.
@@ -111,9 +111,10 @@ public:
         auto none = [] {};
         (void)LoadCoordsTogether(streams, n, none);
     }
-    // GetNextCoord inside LoadCoordsTogether's read: unguarded, and the damage
-    // it meets reaches the stream when the read ends.
-    uint32_t NextCoordInRead(uint32_t x) { return m_coordRun.NotBelow(x); }
+    // The loaded block's positions inside LoadCoordsTogether's read, to
+    // read unguarded (or copy, read and put back): the damage met reaches
+    // the stream when the read ends.
+    ClCoordRun& CoordsInRead() { return m_coordRun; }
     int WithCoords() override { return 1; }
     // 1; 0 for a damaged stream.
     int Reset() override;

@@ -4,8 +4,7 @@
 // the same coordinates, and a second unpacking into the same buffer must
 // reuse it. Read one coordinate at a time, the same bytes give the
 // unpacked list and then its end when the unpacker takes them, or end in
-// damage when it refuses them; read as many at a time as a read gives, the
-// same coordinates and the same end.
+// damage when it refuses them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,18 +53,6 @@ void ReadOneByOne(ClCoordCursor::Form form, const BYTE* data, size_t size, const
     if (cursor.Next(&value) != r || cursor.Position() > data + size)
         Fail();
     if (r == 0 ? coords != unpacked : !unpacked.empty())
-        Fail();
-    // As many at a time as a read gives: the same coordinates, the same end.
-    ClCoordCursor some(form, data, data + size);
-    std::vector<DWORD> more;
-    DWORD out[kCoordPack2GroupSize];
-    int stop = 1;
-    for (DWORD n = 0; (n = some.NextSome(out, &stop)) > 0;) {
-        if (n > kCoordPack2GroupSize || stop != 1)
-            Fail();
-        more.insert(more.end(), out, out + n);
-    }
-    if (more != coords || stop != r || some.Position() != cursor.Position())
         Fail();
 }
 

@@ -1,8 +1,7 @@
 // Reading a packed coordinate list one coordinate at a time: in both forms
 // the cursor gives the list's coordinates and then its end, and a list
 // damaged further on gives every coordinate before the damage and meets
-// the damage only when it reads there (and keeps answering it), read one
-// at a time or as many as a read gives. Whole-list
+// the damage only when it reads there (and keeps answering it). Whole-list
 // decoding goes through the same cursor and is proved by coordpack_test.
 #include <gtest/gtest.h>
 
@@ -42,10 +41,7 @@ struct ClRead {
     int m_last;
 };
 
-// Read one at a time (Next), or as many as a read gives (NextSome).
-enum class Reads { kOne, kSome };
-
-ClRead ReadAll(Form form, const Bytes& bytes, Reads reads)
+ClRead ReadAll(Form form, const Bytes& bytes)
 {
     // An exact-size copy, so that a read past the end is caught by the sanitizer.
     std::unique_ptr<BYTE[]> copy(new BYTE[bytes.size()]);
@@ -53,16 +49,8 @@ ClRead ReadAll(Form form, const Bytes& bytes, Reads reads)
     ClCoordCursor cursor(form, copy.get(), copy.get() + bytes.size());
     ClRead read;
     DWORD value = 0;
-    if (reads == Reads::kOne) {
-        while ((read.m_last = cursor.Next(&value)) > 0)
-            read.m_coords.push_back(value);
-    } else {
-        DWORD some[kCoordPack2GroupSize];
-        for (DWORD n = 0; (n = cursor.NextSome(some, &read.m_last)) > 0;) {
-            EXPECT_EQ(read.m_last, 1);
-            read.m_coords.insert(read.m_coords.end(), some, some + n);
-        }
-    }
+    while ((read.m_last = cursor.Next(&value)) > 0)
+        read.m_coords.push_back(value);
     EXPECT_EQ(cursor.Next(&value), read.m_last);
     return read;
 }
@@ -79,13 +67,11 @@ TEST(CoordCursor, GivesTheListThenItsEnd)
     };
     for (const Coords& list : lists) {
         for (const Form form : {Form::kFirst, Form::kSecond}) {
-            for (const Reads reads : {Reads::kOne, Reads::kSome}) {
-                SCOPED_TRACE(testing::Message() << "form " << (form == Form::kFirst ? 1 : 2) << ", " << list.size()
-                                                << " coordinates" << (reads == Reads::kSome ? ", some at a time" : ""));
-                const ClRead read = ReadAll(form, Pack(form, list), reads);
-                EXPECT_EQ(read.m_coords, list);
-                EXPECT_EQ(read.m_last, 0);
-            }
+            SCOPED_TRACE(testing::Message() << "form " << (form == Form::kFirst ? 1 : 2) << ", " << list.size()
+                                            << " coordinates");
+            const ClRead read = ReadAll(form, Pack(form, list));
+            EXPECT_EQ(read.m_coords, list);
+            EXPECT_EQ(read.m_last, 0);
         }
     }
 }
@@ -111,12 +97,10 @@ TEST(CoordCursor, DamageIsMetWhereItLies)
         {"1: half a block count", Form::kFirst, {1}, {}},
     };
     for (const auto& c : cases) {
-        for (const Reads reads : {Reads::kOne, Reads::kSome}) {
-            SCOPED_TRACE(testing::Message() << c.m_name << (reads == Reads::kSome ? ", some at a time" : ""));
-            const ClRead read = ReadAll(c.m_form, c.m_bytes, reads);
-            EXPECT_EQ(read.m_coords, c.m_before);
-            EXPECT_EQ(read.m_last, -1);
-        }
+        SCOPED_TRACE(c.m_name);
+        const ClRead read = ReadAll(c.m_form, c.m_bytes);
+        EXPECT_EQ(read.m_coords, c.m_before);
+        EXPECT_EQ(read.m_last, -1);
     }
 }
 
