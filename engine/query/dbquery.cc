@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/model/coordrun.h"
 #include "engine/query/fndwordobj.h"
 #include "engine/query/srchinptchain.h"
 
@@ -18,6 +19,7 @@ int CHAIN_CONJ_LIST::Add(const CHAIN_CONJUNCTION& chain)
     m_work.resize(static_cast<size_t>(m_total));
     m_words.resize(static_cast<size_t>(m_total));
     m_standing.resize(static_cast<size_t>(m_total));
+    m_standingWords.resize(static_cast<size_t>(m_total));
     m_chainEnds.resize(m_chains.size());
     return static_cast<int>(chain.GetSize());
 }
@@ -39,6 +41,7 @@ void CHAIN_CONJ_LIST::RemoveAll()
     m_work.clear();
     m_words.clear();
     m_standing.clear();
+    m_standingWords.clear();
     m_chainEnds.clear();
     m_pool.clear();
     m_total = 0;
@@ -59,6 +62,72 @@ int CHAIN_CONJ_LIST::Check(const ClDocId& pos)
     return m_chains.empty() ? 1 : 0;
 }
 
+namespace {
+
+// Slides the window over the positions of the forms standing on a
+// document, chain after chain, chainEnds[n] ending chain n's forms;
+// next(k, x) gives form k's first position not below x: 1 when a position
+// of every chain falls within the window, else 0.
+//
+// Each chain gives its first position not before the window's start; the
+// window's end c is the largest of them. Every value here is unsigned, and
+// c never drops below the window. least is the true least of the round (it
+// starts above every position, not at 2^31 - 1): a round that does not
+// pass starts the next one beyond it, so least grows every round and the
+// walk ends, whatever positions a damaged index gives. The first round
+// within the window ends the check.
+template <class Next>
+int SlideWindow(const std::vector<size_t>& chainEnds, uint32_t window, Next next)
+{
+    uint32_t c = window;
+    for (;;) {
+        uint32_t least = SEARCH_CONECTION::kNoCoord;
+        size_t first = 0;
+        for (const size_t end : chainEnds) {
+            uint32_t x = SEARCH_CONECTION::kNoCoord;
+            for (size_t k = first; k < end; ++k)
+                x = std::min(x, next(k, c - window));
+            first = end;
+            if (x == SEARCH_CONECTION::kNoCoord)
+                return 0;
+            least = std::min(least, x);
+            c = std::max(c, x);
+        }
+        if (c - least <= window)
+            return 1;
+    }
+}
+
+// SlideWindow for two chains of one form each, the near group of two
+// words: the same rounds over two runs held in locals, so that their
+// reading state stays in registers.
+int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
+{
+    ClCoordRun a = *first;
+    ClCoordRun b = *second;
+    int result = 0;
+    for (uint32_t c = window;;) {
+        const uint32_t x = a.NotBelow(c - window);
+        if (x == ClCoordRun::kNone)
+            break;
+        c = std::max(c, x);
+        const uint32_t y = b.NotBelow(c - window);
+        if (y == ClCoordRun::kNone)
+            break;
+        c = std::max(c, y);
+        if (c - std::min(x, y) <= window) {
+            result = 1;
+            break;
+        }
+    }
+    // Put back for the streams to learn the damage met.
+    *first = a;
+    *second = b;
+    return result;
+}
+
+}  // namespace
+
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 {
     // The forms standing on the current document, their positions read in
@@ -68,6 +137,7 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
     // nothing.
     size_t loaded = 0;
     size_t standing = 0;
+    bool allWords = true;
     for (size_t n = 0; n < m_chains.size(); ++n) {
         const CHAIN_CONJUNCTION& chain = m_chains[n];
         const ClDocId& at = chain.GetCurrentDocId();
@@ -79,8 +149,11 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
             const bool loads = CHAIN_CONJUNCTION::Stands(*con, m_current);
             // The forms the window takes each chain's positions from, as
             // the chain's GetNextCoord picks them.
-            if (!con->IsEmpty() && (here ? loads : CHAIN_CONJUNCTION::Stands(*con, at)))
+            if (!con->IsEmpty() && (here ? loads : CHAIN_CONJUNCTION::Stands(*con, at))) {
+                m_standingWords[standing] = con->GetWordStream();
+                allWords = allWords && m_standingWords[standing];
                 m_standing[standing++] = con;
+            }
             if (!loads)
                 continue;
             con->LoadCoordHandle();
@@ -100,41 +173,27 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         else
             m_work[k]->LoadCoords();
     }
-    MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words);
-
-    // Slide the window: each chain gives its first position not before the
-    // window's start; the window's end c is the largest of them. Every
-    // value here is unsigned, and c never drops below the window. least is
-    // the true least of the round (it starts above every position, not at
-    // 2^31 - 1): a round that does not pass starts the next one beyond it,
-    // so least grows every round and the walk ends, whatever positions a
-    // damaged index gives. The first round within the window ends the
-    // check.
     const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
-    uint32_t c = window;
     int result = 0;
-    for (;;) {
-        uint32_t least = SEARCH_CONECTION::kNoCoord;
-        bool exhausted = false;
-        size_t first = 0;
-        for (const size_t end : m_chainEnds) {
-            uint32_t x = SEARCH_CONECTION::kNoCoord;
-            for (size_t k = first; k < end; ++k)
-                x = std::min(x, m_standing[k]->GetNextCoord(c - window));
-            first = end;
-            if (x == SEARCH_CONECTION::kNoCoord) {
-                exhausted = true;
-                break;
+    if (allWords) {
+        // Every form the window reads is the word index's: the window
+        // slides in the read that loads them, reading their positions
+        // unguarded.
+        MORPH_FILE_CON* const* forms = m_standingWords.data();
+        const bool pair = m_chainEnds.size() == 2 && m_chainEnds[0] == 1 && m_chainEnds[1] == 2 && forms[0] != forms[1];
+        auto slide = [&] {
+            if (pair) {
+                result = SlidePair(&forms[0]->CoordsInRead(), &forms[1]->CoordsInRead(), window);
+                return;
             }
-            least = std::min(least, x);
-            c = std::max(c, x);
-        }
-        if (exhausted)
-            break;
-        if (c - least <= window) {
-            result = 1;
-            break;
-        }
+            result = SlideWindow(m_chainEnds, window,
+                                 [forms](size_t k, uint32_t x) { return forms[k]->CoordsInRead().NotBelow(x); });
+        };
+        if (!MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words, slide))
+            result = 0;
+    } else {
+        MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words);
+        result = SlideWindow(m_chainEnds, window, [this](size_t k, uint32_t x) { return m_standing[k]->GetNextCoord(x); });
     }
     for (size_t k = 0; k < loaded; ++k)
         m_work[k]->FreeCoords();

@@ -61,10 +61,12 @@ private:
     // allocates nothing: the connections it loads in reading order (their
     // handles'), and each chain's forms standing on the chain's current
     // position, chain after chain, m_chainEnds[k] ending chain k's; and
-    // the word index's streams among those loaded.
+    // the word index's streams among those loaded; and the standing forms'
+    // word index streams (null for a form that has none).
     std::vector<SEARCH_CONECTION*> m_work;
     std::vector<MORPH_FILE_CON*> m_words;
     std::vector<SEARCH_CONECTION*> m_standing;
+    std::vector<MORPH_FILE_CON*> m_standingWords;
     std::vector<size_t> m_chainEnds;
 };
 

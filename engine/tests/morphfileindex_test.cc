@@ -158,8 +158,8 @@ TEST_F(MorphFileIndexTest, StreamsMatchTheWrittenSourceOnRandomIndexes)
 
 // The near check loads the streams standing on a document together: each
 // gives the positions it gives loaded alone, read in turns and skipped
-// over as the check reads them, whatever their number against the chunk
-// read at a time, and a stream listed twice loads once.
+// over as the check reads them, asked after the load or inside its read,
+// across the packed groups of seven, and a stream listed twice loads once.
 TEST_F(MorphFileIndexTest, StreamsLoadedTogetherGiveThePositionsEachGivesAlone)
 {
     const unsigned seed = std::random_device{}();
@@ -175,7 +175,7 @@ TEST_F(MorphFileIndexTest, StreamsLoadedTogetherGiveThePositionsEachGivesAlone)
             if (random() % 4 == 0 && !(w == kWords && doc.m_words.empty()))
                 continue;
             Positions positions;
-            for (uint32_t p = 1 + random() % (3 * MORPH_FILE_CON::kCoordChunk); p > 0; --p)
+            for (uint32_t p = 1 + random() % 20; p > 0; --p)
                 positions.push_back(random() % 200);
             doc.m_words.push_back({{0, w}, positions});
         }
@@ -191,40 +191,55 @@ TEST_F(MorphFileIndexTest, StreamsLoadedTogetherGiveThePositionsEachGivesAlone)
     std::vector<std::unique_ptr<MORPH_FILE_CON>> cons;
     for (uint32_t w = 1; w <= kWords; ++w)
         cons.emplace_back(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, w})));
-    for (uint32_t document = 1; document <= 12; ++document) {
-        std::vector<MORPH_FILE_CON*> standing;
-        std::vector<uint32_t> words;
-        for (uint32_t w = 1; w <= kWords; ++w) {
-            if (cons[w - 1] && cons[w - 1]->Find(document, 0, 7) == 0) {
-                standing.push_back(cons[w - 1].get());
-                words.push_back(w);
+    for (const bool inRead : {false, true}) {
+        SCOPED_TRACE(inRead ? "asked inside the read" : "asked after the load");
+        for (uint32_t document = 1; document <= 12; ++document) {
+            std::vector<MORPH_FILE_CON*> standing;
+            std::vector<uint32_t> words;
+            for (uint32_t w = 1; w <= kWords; ++w) {
+                if (cons[w - 1] && cons[w - 1]->Find(document, 0, 7) == 0) {
+                    standing.push_back(cons[w - 1].get());
+                    words.push_back(w);
+                }
             }
-        }
-        ASSERT_FALSE(standing.empty());
-        standing.push_back(standing.front());
-        MORPH_FILE_CON::LoadCoordsTogether(standing.data(), standing.size());
-        standing.pop_back();
-        // In turns, each reader asking above its last position, at times by
-        // more than one.
-        std::vector<Positions> got(standing.size());
-        std::vector<uint32_t> ask(standing.size(), 0);
-        for (bool more = true; more;) {
-            more = false;
+            ASSERT_FALSE(standing.empty());
+            // In turns, each reader asking above its last position, at times
+            // by more than one.
+            std::vector<Positions> got;
+            auto ask = [&] {
+                got.assign(standing.size(), {});
+                std::vector<uint32_t> least(standing.size(), 0);
+                auto next = [&](size_t k, uint32_t x) {
+                    return inRead ? standing[k]->CoordsInRead().NotBelow(x) : standing[k]->GetNextCoord(x);
+                };
+                for (bool more = true; more;) {
+                    more = false;
+                    for (size_t k = 0; k < standing.size(); ++k) {
+                        const uint32_t p = next(k, least[k]);
+                        if (p == 0xFFFFFFFF)
+                            continue;
+                        if (p == least[k] || random() % 2 == 0)
+                            got[k].push_back(p);
+                        else
+                            got[k].push_back(next(k, p));
+                        least[k] = got[k].back() + 1;
+                        more = true;
+                    }
+                }
+            };
+            std::vector<MORPH_FILE_CON*> loads = standing;
+            loads.push_back(standing.front());
+            if (inRead) {
+                ASSERT_TRUE(MORPH_FILE_CON::LoadCoordsTogether(loads.data(), loads.size(), ask));
+            } else {
+                MORPH_FILE_CON::LoadCoordsTogether(loads.data(), loads.size());
+                ask();
+            }
             for (size_t k = 0; k < standing.size(); ++k) {
-                const uint32_t p = standing[k]->GetNextCoord(ask[k]);
-                if (p == 0xFFFFFFFF)
-                    continue;
-                if (p == ask[k] || random() % 2 == 0)
-                    got[k].push_back(p);
-                else
-                    got[k].push_back(standing[k]->GetNextCoord(p));
-                ask[k] = got[k].back() + 1;
-                more = true;
+                standing[k]->FreeCoords();
+                EXPECT_EQ(got[k], (alone[{words[k], document}])) << "word " << words[k] << ", document " << document;
+                EXPECT_EQ(standing[k]->Reset(), 1);
             }
-        }
-        for (size_t k = 0; k < standing.size(); ++k) {
-            standing[k]->FreeCoords();
-            EXPECT_EQ(got[k], (alone[{words[k], document}])) << "word " << words[k] << ", document " << document;
         }
     }
 }

@@ -264,56 +264,24 @@ uint32_t MORPH_FILE_CON::GetCoordHandle()
     return e ? e->m_offset : 0xFFFFFFFF;
 }
 
-void MORPH_FILE_CON::FillCoords(uint32_t x)
-{
-    m_coordAt = m_coordFill = 0;
-    DWORD next = 0;
-    while (m_coordFill < kCoordChunk) {
-        const int r = m_coordReader.Next(&next);
-        if (r <= 0) {
-            m_coordStop = r;
-            return;
-        }
-        if (m_coordCount > 0 && next <= m_coord) {
-            m_coordStop = -1;
-            return;
-        }
-        m_coord = next;
-        ++m_coordCount;
-        if (next >= x)
-            m_coords[m_coordFill++] = next;
-    }
-}
-
 uint32_t MORPH_FILE_CON::ReadCoords(uint32_t x)
 {
-    if (m_coordsEnd)
+    if (m_coordRun.Ended())
         return 0xFFFFFFFF;
-    if (m_coordStop > 0) {
-        // A Retry of the guarded read starts again from where this call
-        // found the reader.
-        const ClCoordCursor from = m_coordReader;
-        const uint32_t fromCoord = m_coord;
-        const uint32_t fromCount = m_coordCount;
-        auto read = [&] {
-            m_coordReader = from;
-            m_coord = fromCoord;
-            m_coordCount = fromCount;
-            FillCoords(x);
-        };
-        if (!Read(read)) {
-            m_coordAt = m_coordFill = 0;
-            m_coordsEnd = true;
-            return 0xFFFFFFFF;
-        }
-        if (m_coordFill > 0)
-            return m_coords[0];
+    // A Retry of the guarded read starts again from where this call found
+    // the run.
+    const ClCoordRun from = m_coordRun;
+    uint32_t at = 0xFFFFFFFF;
+    auto read = [&] {
+        m_coordRun = from;
+        at = m_coordRun.NotBelow(x);
+    };
+    if (!Read(read)) {
+        m_coordRun.Clear();
+        return 0xFFFFFFFF;
     }
-    m_coordsEnd = true;
-    // Every block of a stream holds a position: none is damage, which the
-    // stream's next step reports.
-    m_damaged = m_damaged || m_coordStop < 0 || m_coordCount == 0;
-    return 0xFFFFFFFF;
+    NoteCoordsEnd();
+    return at;
 }
 
 void MORPH_FILE_CON::LoadCoords()
@@ -324,35 +292,13 @@ void MORPH_FILE_CON::LoadCoords()
     if (!e)
         return;
     m_loaded = true;
-    m_coordCount = 0;
-    m_coordAt = m_coordFill = 0;
-    m_coordStop = 1;
-    m_coordsEnd = !m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, &m_coordReader);
-    m_damaged = m_damaged || m_coordsEnd;
-}
-
-void MORPH_FILE_CON::LoadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n)
-{
-    // Every block is asked for before any is read, so that their first
-    // bytes come from memory together. A Retry loads each one again.
-    auto read = [&] {
-        for (size_t k = 0; k < n; ++k) {
-            streams[k]->FreeCoords();
-            streams[k]->LoadCoords();
-        }
-        for (size_t k = 0; k < n; ++k) {
-            MORPH_FILE_CON* s = streams[k];
-            // A stream listed twice reads once.
-            if (!s->m_coordsEnd && s->m_coordCount == 0 && s->m_coordStop > 0)
-                s->FillCoords(0);
-        }
-    };
-    if (GuardedRead(read))
+    ClCoordCursor cursor;
+    if (!m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, &cursor)) {
+        m_coordRun.Clear();
+        m_damaged = true;
         return;
-    for (size_t k = 0; k < n; ++k) {
-        streams[k]->FreeCoords();
-        streams[k]->m_damaged = true;
     }
+    m_coordRun.Start(cursor);
 }
 
 int MORPH_FILE_CON::Reset()

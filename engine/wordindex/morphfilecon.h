@@ -1,9 +1,9 @@
 // MORPH_FILE_CON: the document stream of one word of the compiled word
 // index (engine/wordindex/morphfileindex.h): one entry per element of the word's
 // list in "Morph.dls", in (document, field) order, and the word's
-// positions in the current entry's document, read from its block
-// kCoordChunk at a time as GetNextCoord asks for them: a check answered by
-// a document's first positions decodes no more of its block.
+// positions in the current entry's document, read from its block as far
+// as GetNextCoord asks for them: a check answered by a document's first
+// positions decodes no more of its block.
 //
 // The list is read where it lies and decoded block by block (kBlock
 // elements) as steps reach it, each element once for the stream's life:
@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/model/coordrun.h"
 #include "engine/wordindex/guardedread.h"
 #include "engine/wordindex/morphfileindex.h"
 #include "engine/store/searchcon.h"
@@ -68,24 +69,52 @@ public:
     // unreported).
     uint32_t GetNextCoord(uint32_t x) override
     {
-        for (; m_coordAt < m_coordFill; ++m_coordAt) {
-            if (m_coords[m_coordAt] >= x)
-                return m_coords[m_coordAt];
-        }
-        return ReadCoords(x);
+        return m_coordRun.Holds(x) ? m_coordRun.Last() : ReadCoords(x);
     }
     void LoadCoords() override;
     void FreeCoords() override
     {
-        m_coordAt = m_coordFill = 0;
-        m_coordsEnd = true;
+        m_coordRun.Clear();
         m_loaded = false;
     }
-    // LoadCoords on each of the n streams, in their order, and each one's
-    // first positions read, all in one guarded read: the near check loads
-    // every word of a document together. A read given up fails every one
-    // of them.
-    static void LoadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n);
+    // LoadCoords on each of the n streams, in their order, then read() in
+    // the same guarded read, which reads their positions through
+    // CoordsInRead: the near check loads every word of a document and
+    // slides its window in one read. read must be restartable (a Retry runs
+    // the whole again). false when the read was given up: every stream then
+    // fails and gives no position.
+    template <class F>
+    static bool LoadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n, F& read)
+    {
+        auto together = [&] {
+            for (size_t k = 0; k < n; ++k) {
+                streams[k]->FreeCoords();
+                streams[k]->LoadCoords();
+            }
+            read();
+        };
+        if (GuardedRead(together)) {
+            for (size_t k = 0; k < n; ++k)
+                streams[k]->NoteCoordsEnd();
+            return true;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            streams[k]->FreeCoords();
+            streams[k]->m_damaged = true;
+        }
+        return false;
+    }
+    // The same with no read: the streams' positions are then asked with
+    // GetNextCoord.
+    static void LoadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n)
+    {
+        auto none = [] {};
+        (void)LoadCoordsTogether(streams, n, none);
+    }
+    // The loaded block's positions inside LoadCoordsTogether's read, to
+    // read unguarded (or copy, read and put back): the damage met reaches
+    // the stream when the read ends.
+    ClCoordRun& CoordsInRead() { return m_coordRun; }
     int WithCoords() override { return 1; }
     // 1; 0 for a damaged stream.
     int Reset() override;
@@ -96,10 +125,6 @@ public:
 
     // The elements decoded together.
     static constexpr int32_t kBlock = 16;
-    // The positions read from a block at a time: one, as a near check
-    // mostly needs no more than each word's first in a document (reading
-    // two or four at a time measured slower).
-    static constexpr uint32_t kCoordChunk = 1;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
@@ -201,27 +226,20 @@ private:
     std::unique_ptr<MORPH_CON_ENTRY[]> m_entries;
     std::unique_ptr<uint8_t[]> m_first;
 
-    // GetNextCoord's read of the next chunk: its first position not below
-    // x, or none (then the stream fails if the block ended in damage or
-    // held no position).
+    // GetNextCoord's guarded read of the loaded block: its first position
+    // not below x, or none.
     uint32_t ReadCoords(uint32_t x);
-    // The next chunk of the loaded block's positions not below x into
-    // m_coords, unguarded; m_coordStop says why it stopped short.
-    void FillCoords(uint32_t x);
+    // The stream fails when its block's positions ended in damage or held
+    // none.
+    void NoteCoordsEnd()
+    {
+        const bool bad = m_coordRun.Damaged() || (m_coordRun.Ended() && m_coordRun.Count() == 0);
+        m_damaged = m_damaged || (m_loaded && bad);
+    }
 
     bool m_loaded = false;
     bool m_damaged = false;
-    // The loaded block's reader, the last position it gave and how many it
-    // gave, and why it gives no more: 1 it may, 0 the block ended, -1 damage
-    // (malformed, or a position that does not ascend). m_coordsEnd once the
-    // stream can give no position (not loaded included).
-    ClCoordCursor m_coordReader;
-    uint32_t m_coord = 0;
-    uint32_t m_coordCount = 0;
-    int m_coordStop = 1;
-    bool m_coordsEnd = true;
-    // The positions read and not yet passed: m_coords[m_coordAt, m_coordFill).
-    uint32_t m_coordAt = 0;
-    uint32_t m_coordFill = 0;
-    uint32_t m_coords[kCoordChunk];
+    // The loaded block's positions, as far as they were asked for; ended
+    // and empty while none is loaded.
+    ClCoordRun m_coordRun;
 };
