@@ -70,15 +70,24 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
             return 0;
         if (mode != kNext)
             return -1;
+        // A walk: the word's stream mostly has the next entry at hand. Above
+        // target, which is then below the greatest position.
+        if (m_word && m_word->StepPast(target))
+            return Settle(0, target + 1);
     }
-    int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
+    const int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
     // The stream searched from at most the first entry not below target
     // (the current position was below it, or it was rewound): it holds no
     // entry from target (after it, in mode 9) to the one it answers, unless
     // it answered an entry below target (a document's whole-document entry
     // standing for its part).
     const uint64_t unknown = kUnknownKey;
-    uint64_t clear = mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown;
+    return Settle(r, mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown);
+}
+
+int SEARCH_CONECTION::Settle(int r, uint64_t clear)
+{
+    const uint64_t unknown = kUnknownKey;
     while (r == 0) {
         if (!(m_word ? m_word->GetDocId(m_current) : m_stream->GetDocId(m_current)))
             return -1;

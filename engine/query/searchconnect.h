@@ -90,6 +90,11 @@ public:
 
 private:
     void DeleteCon();
+    // The end of a find whose stream answered r: on a qualifying entry
+    // (passing those of other fields) the connection stands there, and
+    // knows the stream holds no entry from clear up to it (as one number;
+    // the greatest position: nothing known). FindArticleField's answer.
+    int Settle(int r, uint64_t clear);
     int StreamFind(uint32_t document, uint32_t field, int16_t mode)
     {
         return m_word ? m_word->Find(document, field, mode) : m_stream->Find(document, field, mode);

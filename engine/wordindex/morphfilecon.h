@@ -89,6 +89,19 @@ public:
     int WithCoords() override { return 1; }
     // 1; 0 for a damaged stream.
     int Reset() override;
+    // A walk's step: when the current entry is at key and the next one is
+    // decoded in its block and above it (what Find with mode 9 from key
+    // answers then), moves there and gives it; else null, nothing moved,
+    // and Find answers. A walk mostly steps so, without a search.
+    const MORPH_CON_ENTRY* StepPast(uint64_t key)
+    {
+        const int32_t next = m_cursor + 1;
+        if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
+            KeyOf(m_entries[m_cursor]) != key || KeyOf(m_entries[next]) <= key)
+            return nullptr;
+        m_cursor = next;
+        return &m_entries[Landed(next)];
+    }
 
     // The elements; fewer once one was met whose document does not resolve.
     int32_t GetCount() const { return m_count; }
