@@ -70,10 +70,20 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
             return 0;
         if (mode != kNext)
             return -1;
-        // A walk: the word's stream mostly has the next entry at hand. Above
-        // target, which is then below the greatest position.
-        if (m_word && m_word->StepPast(target))
-            return Settle(0, target + 1);
+    }
+    // A walk steps past the current position or past the rest of its
+    // field, a seek of the search mostly a document or two on: the word's
+    // stream mostly has the answer as its next entry, at hand. Past target
+    // it lies above it, which is then below the greatest position.
+    if (m_word && (mode == kNextOrEqual || (mode == kNext && target != kUnknownKey))) {
+        const uint64_t least = mode == kNext ? target + 1 : target;
+        if (const MORPH_CON_ENTRY* next = m_word->StepTo(least)) {
+            if (m_filterField != 0)
+                return Settle(0, least);
+            m_current.SetValue(next->m_document, next->m_field);
+            m_clear = IdOf(least);
+            return 0;
+        }
     }
     const int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
     // The stream searched from at most the first entry not below target

@@ -360,8 +360,8 @@ struct ClStreamModel {
 // Seeks forward and back, over lists of several blocks, from cursors
 // anywhere, far and a few documents on: the stream answers as a walk from
 // the cursor would, and GetDocId gives the entry the walk stands on. Half
-// the steps with mode 9 are first offered to StepPast, which must either
-// answer as Find would or leave the cursor for Find.
+// the steps with modes 8 and 9 are first offered to StepTo, which must
+// either answer as Find would or leave the cursor for Find.
 TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
 {
     const unsigned seed = std::random_device{}();
@@ -414,7 +414,8 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
         } else {
             expected = model.Find(document, field, mode);
         }
-        const bool stepped = mode == 9 && random() % 2 && con->StepPast(uint64_t{document} << 32 | field);
+        const uint64_t key = uint64_t{document} << 32 | field;
+        const bool stepped = (mode == 8 || mode == 9) && random() % 2 && con->StepTo(mode == 9 ? key + 1 : key);
         ASSERT_EQ(stepped ? 0 : con->Find(document, field, mode), expected) << "step " << step << " mode " << mode;
         ASSERT_EQ(con->GetCursor(), model.cursor) << "step " << step << " mode " << mode;
         ClDocId id;
@@ -442,7 +443,8 @@ private:
 // without a filter field, agree with the connection that rewinds its
 // stream for every position before its current one and searches from the
 // first entry: what they skip is only the rewind. A quarter of the steps
-// walk on from the current position; now and then the connection is bound
+// walk on from the current position or from the end of its field, as the
+// search's operators do; now and then the connection is bound
 // to a new stream of the word, whose cursor stands at its first entry while
 // the connection keeps its position, so that a walk's step must not take
 // the stream's next entry for the answer.
@@ -481,7 +483,7 @@ TEST_F(MorphFileIndexTest, ConnectionsAgreeWithRewindingEveryTime)
             // Mostly near the current position, as the near check asks.
             const uint32_t near = current.GetArtId() + random() % 5;
             const uint32_t document = random() % 3 ? (near > 2 ? near - 2 : 0) : random() % (documents + 2);
-            const ClDocId pos = walk ? current
+            const ClDocId pos = walk ? ClDocId(current.GetArtId(), current.GetFieldId() | (random() % 2 ? 0xFFFF : 0))
                                      : ClDocId(document, std::initializer_list<uint32_t>{0, 1, 0x10000, 0x10001,
                                                                                          0x20000}.begin()[random() % 5]);
             // The rewinding connection, over the model.
