@@ -8,11 +8,6 @@ const ClDocId kUnknown(0xFFFFFFFF, 0xFFFFFFFF);
 // kUnknown as one number, known to the compiler.
 constexpr uint64_t kUnknownKey = UINT64_MAX;
 
-// Positions in their exact order as one number: the document, then the
-// whole field id.
-uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
-ClDocId IdOf(uint64_t key) { return ClDocId(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)); }
-
 }  // namespace
 
 SEARCH_CONECTION::~SEARCH_CONECTION() { DeleteCon(); }
@@ -46,7 +41,7 @@ int SEARCH_CONECTION::FindArticle(const ClDocId* pos, uint16_t mode)
     return FindArticleField(&copy, mode);
 }
 
-int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
+int SEARCH_CONECTION::FindArticleFieldOn(const ClDocId* pos, uint16_t mode)
 {
     if (!pos || !m_stream)
         return -1;
@@ -71,33 +66,14 @@ int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
         if (mode != kNext)
             return -1;
     }
-    // A walk steps past the current position or past the rest of its
-    // field, a seek of the search mostly a document or two on: the word's
-    // stream mostly has the answer as its next entry, at hand. Past target
-    // it lies above it, which is then below the greatest position.
-    if (m_word && (mode == kNextOrEqual || (mode == kNext && target != kUnknownKey))) {
-        const uint64_t least = mode == kNext ? target + 1 : target;
-        if (const MORPH_CON_ENTRY* next = m_word->StepTo(least)) {
-            if (m_filterField != 0)
-                return Settle(0, least);
-            m_current.SetValue(next->m_document, next->m_field);
-            m_clear = IdOf(least);
-            return 0;
-        }
-    }
-    const int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
+    int r = StreamFind(asked.GetArtId(), asked.GetFieldId(), static_cast<int16_t>(mode));
     // The stream searched from at most the first entry not below target
     // (the current position was below it, or it was rewound): it holds no
     // entry from target (after it, in mode 9) to the one it answers, unless
     // it answered an entry below target (a document's whole-document entry
     // standing for its part).
     const uint64_t unknown = kUnknownKey;
-    return Settle(r, mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown);
-}
-
-int SEARCH_CONECTION::Settle(int r, uint64_t clear)
-{
-    const uint64_t unknown = kUnknownKey;
+    uint64_t clear = mode == kNext ? (target == unknown ? unknown : target + 1) : mode == kNextOrEqual ? target : unknown;
     while (r == 0) {
         if (!(m_word ? m_word->GetDocId(m_current) : m_stream->GetDocId(m_current)))
             return -1;
