@@ -8,11 +8,6 @@ const ClDocId kUnknown(0xFFFFFFFF, 0xFFFFFFFF);
 // kUnknown as one number, known to the compiler.
 constexpr uint64_t kUnknownKey = UINT64_MAX;
 
-// Positions in their exact order as one number: the document, then the
-// whole field id.
-uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
-ClDocId IdOf(uint64_t key) { return ClDocId(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)); }
-
 }  // namespace
 
 SEARCH_CONECTION::~SEARCH_CONECTION() { DeleteCon(); }
@@ -46,7 +41,7 @@ int SEARCH_CONECTION::FindArticle(const ClDocId* pos, uint16_t mode)
     return FindArticleField(&copy, mode);
 }
 
-int SEARCH_CONECTION::FindArticleField(const ClDocId* pos, uint16_t mode)
+int SEARCH_CONECTION::FindArticleFieldOn(const ClDocId* pos, uint16_t mode)
 {
     if (!pos || !m_stream)
         return -1;

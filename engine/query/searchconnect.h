@@ -49,7 +49,27 @@ public:
     // 0: the connection stands on a qualifying position (GetCurrentId);
     // above 0: none is left; -1: a failure, or a mode other than 8 or 9 on
     // the current position, or no stream.
-    int FindArticleField(const ClDocId* pos, uint16_t mode);
+    int FindArticleField(const ClDocId* pos, uint16_t mode)
+    {
+        // A walk steps past the current position or past the rest of its
+        // field, a seek of the search mostly a document or two on: a word's
+        // stream mostly has the answer as its next entry, at hand. Past
+        // target it lies above it, which is then below the greatest position.
+        if (pos && m_word && m_filterField == 0 && (mode == kNext || mode == kNextOrEqual)) {
+            const uint64_t target = KeyOf(*pos);
+            const uint64_t current = KeyOf(m_current);
+            if ((target > current || (target == current && mode == kNext)) &&
+                (mode == kNextOrEqual || target != UINT64_MAX)) {
+                const uint64_t least = mode == kNext ? target + 1 : target;
+                if (const MORPH_CON_ENTRY* next = m_word->StepTo(least)) {
+                    m_current.SetValue(next->m_document, next->m_field);
+                    m_clear = IdOf(least);
+                    return 0;
+                }
+            }
+        }
+        return FindArticleFieldOn(pos, mode);
+    }
     // Current (0, 0) and the stream rewound: the stream's answer, 0
     // without a stream.
     int SearchReset();
@@ -89,6 +109,12 @@ public:
     const CString& GetText() const { return m_text; }
 
 private:
+    // Positions in their exact order as one number: the document, then the
+    // whole field id.
+    static uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
+    static ClDocId IdOf(uint64_t key) { return ClDocId(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)); }
+    // FindArticleField where the stream's next entry does not answer.
+    int FindArticleFieldOn(const ClDocId* pos, uint16_t mode);
     void DeleteCon();
     int StreamFind(uint32_t document, uint32_t field, int16_t mode)
     {

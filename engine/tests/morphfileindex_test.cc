@@ -374,7 +374,9 @@ struct ClStreamModel {
 
 // Seeks forward and back, over lists of several blocks, from cursors
 // anywhere, far and a few documents on: the stream answers as a walk from
-// the cursor would, and GetDocId gives the entry the walk stands on.
+// the cursor would, and GetDocId gives the entry the walk stands on. Half
+// the steps with modes 8 and 9 are first offered to StepTo, which must
+// either answer as Find would or leave the cursor for Find.
 TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
 {
     const unsigned seed = std::random_device{}();
@@ -427,7 +429,9 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
         } else {
             expected = model.Find(document, field, mode);
         }
-        ASSERT_EQ(con->Find(document, field, mode), expected) << "step " << step << " mode " << mode;
+        const uint64_t key = uint64_t{document} << 32 | field;
+        const bool stepped = (mode == 8 || mode == 9) && random() % 2 && con->StepTo(mode == 9 ? key + 1 : key);
+        ASSERT_EQ(stepped ? 0 : con->Find(document, field, mode), expected) << "step " << step << " mode " << mode;
         ASSERT_EQ(con->GetCursor(), model.cursor) << "step " << step << " mode " << mode;
         ClDocId id;
         ASSERT_TRUE(con->GetDocId(id));
@@ -453,7 +457,12 @@ private:
 // Connections over the stream, asked positions forward and back with and
 // without a filter field, agree with the connection that rewinds its
 // stream for every position before its current one and searches from the
-// first entry: what they skip is only the rewind.
+// first entry: what they skip is only the rewind. A quarter of the steps
+// walk on from the current position or from the end of its field, as the
+// search's operators do; now and then the connection is bound
+// to a new stream of the word, whose cursor stands at its first entry while
+// the connection keeps its position, so that a walk's step must not take
+// the stream's next entry for the answer.
 TEST_F(MorphFileIndexTest, ConnectionsAgreeWithRewindingEveryTime)
 {
     const unsigned seed = std::random_device{}();
@@ -480,11 +489,18 @@ TEST_F(MorphFileIndexTest, ConnectionsAgreeWithRewindingEveryTime)
         ClDocId current;
         model.cursor = 0;
         for (int step = 0; step < 3000; ++step) {
-            const uint16_t mode = random() % 2 ? SEARCH_CONECTION::kNextOrEqual : SEARCH_CONECTION::kNext;
+            if (random() % 64 == 0) {
+                ASSERT_EQ(con.CreateCon(&store, REF_BOOK_ID(sBOOK_ID{0, 1}), filter, nullptr), 1);
+                model.cursor = 0;
+            }
+            const bool walk = random() % 4 == 0;
+            const uint16_t mode = walk || random() % 2 ? SEARCH_CONECTION::kNext : SEARCH_CONECTION::kNextOrEqual;
             // Mostly near the current position, as the near check asks.
             const uint32_t near = current.GetArtId() + random() % 5;
             const uint32_t document = random() % 3 ? (near > 2 ? near - 2 : 0) : random() % (documents + 2);
-            const ClDocId pos(document, std::initializer_list<uint32_t>{0, 1, 0x10000, 0x10001, 0x20000}.begin()[random() % 5]);
+            const ClDocId pos = walk ? ClDocId(current.GetArtId(), current.GetFieldId() | (random() % 2 ? 0xFFFF : 0))
+                                     : ClDocId(document, std::initializer_list<uint32_t>{0, 1, 0x10000, 0x10001,
+                                                                                         0x20000}.begin()[random() % 5]);
             // The rewinding connection, over the model.
             int expected = 0;
             if (pos < current) {

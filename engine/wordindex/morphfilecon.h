@@ -118,6 +118,22 @@ public:
     int WithCoords() override { return 1; }
     // 1; 0 for a damaged stream.
     int Reset() override;
+    // A short step: when the current entry lies below least and the next
+    // one is decoded in its block and not below it, moves there and gives
+    // it; else null, nothing moved, and Find answers. Find answers the
+    // same: the next entry with mode 9 from least - 1, and with mode 8
+    // from least (no entry of least's document lies between the two, so
+    // none of its whole-document entries stands for it). A walk, and a
+    // seek a document or two on, mostly steps so, without a search.
+    const MORPH_CON_ENTRY* StepTo(uint64_t least)
+    {
+        const int32_t next = m_cursor + 1;
+        if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
+            KeyOf(m_entries[m_cursor]) >= least || KeyOf(m_entries[next]) < least)
+            return nullptr;
+        m_cursor = next;
+        return &m_entries[Landed(next)];
+    }
 
     // The elements; fewer once one was met whose document does not resolve.
     int32_t GetCount() const { return m_count; }
