@@ -9,18 +9,10 @@
 // counts as undetermined.
 inline int SchAnswerRank(int answer)
 {
-    switch (answer) {
-    case -1:
-        return 0;
-    case -2:
-        return 1;
-    case 2:
-        return 3;
-    case 1:
-        return 4;
-    default:
-        return 2;
-    }
+    // By a table, not by cases: every step of a check ranks a few answers.
+    static constexpr signed char kRanks[] = {1, 0, 2, 4, 3};  // -2, -1, 0, 1, 2
+    const unsigned index = static_cast<unsigned>(answer) + 2u;
+    return index < 5u ? kRanks[index] : 2;
 }
 
 inline int SchAndAnswer(int left, int right)

@@ -59,7 +59,9 @@ public:
     // it (-2), one before it is not there yet (0).
     int StateAt(const ClDocId& at) const
     {
-        const int state = State();
+        // A stream that takes every position has no state to work out: the
+        // checks of a walk with a SUB ask for it at every candidate.
+        const int state = m_bTakesAll ? (m_bEnded ? -1 : 2) : State();
         if (SchIsFinal(state))
             return state;
         const int order = m_pContext->Compare(at, m_current);
@@ -111,4 +113,7 @@ protected:
     ClSchContext* m_pContext;  // not owned
     ClDocId m_current;         // undefined: not started, or at the end
     bool m_bEnded = false;
+    // A stream whose object has said it cannot check: its state is a yes
+    // wherever it stands (kept over rewinds).
+    bool m_bTakesAll = false;
 };

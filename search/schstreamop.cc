@@ -53,7 +53,7 @@ int ClSchStreamOp::CheckHere(ClDocId& pos)
     if (hr == E_NOTIMPL) {
         if (pos != m_current)
             m_leafAt = pos;
-        m_bTakes = true;
+        m_bTakesAll = true;
         return 2;
     }
     // A check that fails, ends, moves on or gives a final answer changes

@@ -31,8 +31,8 @@ public:
 
     bool Rewind() override;
     bool IsStream() const override { return true; }
-    int State() const override { return m_bEnded ? -1 : m_bTakes ? 2 : m_nChecked; }
-    bool Takes() const override { return m_bTakes; }
+    int State() const override { return m_bEnded ? -1 : m_bTakesAll ? 2 : m_nChecked; }
+    bool Takes() const override { return m_bTakesAll; }
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
@@ -61,6 +61,5 @@ private:
     // then answers a step at it. Undefined otherwise.
     ClDocId m_leafAt;
     bool m_bFresh = true;   // rewound, and neither stepped nor checked since
-    bool m_bTakes = false;  // the object cannot check (kept over rewinds)
     int m_nChecked = 0;     // the object's answer where the operator stands (0: not asked)
 };

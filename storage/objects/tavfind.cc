@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "engine/attrib/accessdocattrib.h"
 #include "engine/baseopen/accmultydb.h"
@@ -106,37 +105,37 @@ HRESULT ClTavFind::Search(const ClQuery* query)
     return S_OK;
 }
 
-HRESULT ClTavFind::Next(ClDocId* out)
+ClDocId ClTavFind::NextRun()
 {
-    if (!out)
-        return E_POINTER;
-    if (!m_pFind || !m_bSearched || m_bFinished)
-        return E_UNEXPECTED;
     // A result of another number starts a run whatever its file, so a name
     // is read only when a result has the number of the one delivered last:
     // a lookup per found document would cost more than the search itself.
     for (;;) {
-        *out = m_pFind->GetNext();
-        if (out->IsUndef() || out->GetArtId() != m_last.GetArtId()) {
-            m_last = *out;
+        const ClDocId id = m_pFind->GetNext();
+        if (id.IsUndef() || id.GetArtId() != m_last.GetArtId()) {
+            m_last = id;
             m_bLastFileRead = false;
-            break;
+            return id;
         }
         if (!m_bLastFileRead) {
             m_strLastFile = FileName(m_last);
             m_bLastFileRead = true;
         }
-        const CString file = FileName(*out);
+        const CString file = FileName(id);
         // Byte by byte: the names are the base's own multibyte texts.
         if (std::strcmp(file.GetString(), m_strLastFile.GetString()) != 0) {
-            m_last = *out;
+            m_last = id;
             m_strLastFile = file;
-            break;
+            return id;
         }
     }
+}
+
+HRESULT ClTavFind::FindResult()
+{
     switch (m_pFind->GetError()) {
     case ClFindError::ERR_NONE:
-        break;
+        return S_OK;
     case ClFindError::ERR_BAD_TREE:
         return TAV_E_SCH_INTERNAL;
     case ClFindError::ERR_TERMINATED:
@@ -148,6 +147,18 @@ HRESULT ClTavFind::Next(ClDocId* out)
     default:
         return E_FAIL;
     }
+}
+
+HRESULT ClTavFind::Next(ClDocId* out)
+{
+    if (!out)
+        return E_POINTER;
+    if (!m_pFind || !m_bSearched || m_bFinished)
+        return E_UNEXPECTED;
+    *out = NextRun();
+    const HRESULT hr = FindResult();
+    if (FAILED(hr))
+        return hr;
     if (out->IsUndef()) {
         m_bFinished = true;
         WinHeapMin();
@@ -167,21 +178,25 @@ HRESULT ClTavFind::FindAll(const ClQuery* query, ClDocIdArr** result)
     }
     if (!*result)
         *result = new ClDocIdArr;
-    // Gathered first and stored in one piece, as the find collects: adding
-    // to an array that grows by 256 elements would copy it over and over.
-    std::vector<ClDocId> ids;
-    while (!m_bFinished) {
-        ClDocId id;
-        hr = Next(&id);
+    // Written straight into the result, whose room doubles whenever it is
+    // full: growing it by its own step of 256 elements would copy it over
+    // and over, and gathering elsewhere first would copy every id once more.
+    ClDocIdArr& found = **result;
+    INT_PTR count = 0;
+    for (;;) {
+        const ClDocId id = NextRun();
+        hr = FindResult();
         if (FAILED(hr))
             break;
-        if (id.IsUndef())
+        if (id.IsUndef()) {
+            m_bFinished = true;
             break;
-        ids.push_back(id);
+        }
+        if (count == found.GetSize())
+            found.SetSize(std::max<INT_PTR>(2 * count, kFirstRoom));
+        found.GetData()[count++] = id;
     }
-    ClDocIdArr* found = *result;
-    found->SetSize(static_cast<INT_PTR>(ids.size()), 256);
-    std::copy(ids.begin(), ids.end(), found->GetData());
+    found.SetSize(count, 256);
     if (SUCCEEDED(hr))
         WinHeapMin();
     return hr;

@@ -57,6 +57,13 @@ protected:
     HRESULT Attach(ACCESS_DOC_ATTRIBUTES* store, IUnknown* allDocs);
     // The file of id; empty when the store names none.
     CString FileName(const ClDocId& id) const;
+    // The find's next result that starts a run (see above); undefined at
+    // the end or after an error.
+    ClDocId NextRun();
+    // The find's error as Next answers it (S_OK without one).
+    HRESULT FindResult();
+    // The room FindAll first makes in its result.
+    static constexpr INT_PTR kFirstRoom = 256;
 
     ACCESS_DOC_ATTRIBUTES* m_pAttr = nullptr;  // not counted
     std::unique_ptr<ClFind> m_pFind;

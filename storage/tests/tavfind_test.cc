@@ -190,6 +190,30 @@ TEST_F(TavFindTest, FindAllFillsTheCallersArrayOrClearsThePointer)
     EXPECT_EQ(find->FindAll(&query, nullptr), E_FAIL);
 }
 
+TEST_F(TavFindTest, FindAllGathersPastItsFirstRoomAndKeepsWhatItFoundBeforeAFailure)
+{
+    TavFind* find = Attach(DocRange(1, 1000));
+    // More results than the room first made, into an array longer than the
+    // result: it ends as long as the result.
+    const ClQuery query(Make(kFakeIterator, DocRange(1, 700))->Unknown());
+    ClDocIdArr mine;
+    mine.SetSize(900);
+    ClDocIdArr* result = &mine;
+    ASSERT_EQ(find->FindAll(&query, &result), S_OK);
+    EXPECT_EQ(Numbers(mine), DocNumbers(1, 700));
+    ClDocId id;
+    EXPECT_EQ(find->Next(&id), E_UNEXPECTED) << "FindAll walked to the end";
+    // A stream that breaks past the first room: the error, and the array
+    // holds every document found before it.
+    ClFakeSearch* failing = Make(kFakeIterator, DocRange(1, 700));
+    failing->m_nBackwardsAt = 400;
+    const ClQuery broken(failing->Unknown());
+    ASSERT_EQ(find->FindAll(&broken, &result), TAV_E_SCH_BRACKET);
+    ASSERT_GT(mine.GetSize(), 256);
+    EXPECT_LT(mine.GetSize(), 700);
+    EXPECT_EQ(Numbers(mine), DocNumbers(1, static_cast<DWORD>(mine.GetSize())));
+}
+
 TEST(TavFind, WithoutAFind)
 {
     auto* object = new ClTavFind;
