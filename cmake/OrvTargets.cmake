@@ -7,6 +7,13 @@ set(ORV_COMPILE_OPTIONS
   -finput-charset=UTF-8)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND ORV_COMPILE_OPTIONS -fexec-charset=CP1251 -Wno-class-memaccess)
+  # No library of ours is meant to have its functions replaced by another
+  # module's: a call inside a library binds to the library's own function,
+  # directly and open to inlining, instead of through the symbol table. The
+  # search's walk crosses several such calls for every document it finds.
+  list(APPEND ORV_COMPILE_OPTIONS -fno-semantic-interposition)
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 elseif(ORV_FUZZ)
   # clang only knows UTF-8 for narrow literals, so in a clang build they stay
   # UTF-8. Clang builds are fuzz builds: they run fuzz targets on raw bytes,
