@@ -5,33 +5,21 @@
 // decoding goes through the same cursor and is proved by coordpack_test.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "common/model/coordcursor.h"
-#include "common/model/coordpack.h"
+#include "common/model/tests/coordpacked.h"
 
 namespace {
 
-typedef std::vector<BYTE> Bytes;
-typedef std::vector<DWORD> Coords;
+using coordtest::Bytes;
+using coordtest::Coords;
 using Form = ClCoordCursor::Form;
 
 Bytes Pack(Form form, const Coords& coords)
 {
-    BYTE* packed = nullptr;
-    DWORD size = 0;
-    if (form == Form::kFirst) {
-        WORD* words = nullptr;
-        size = CoordPack(static_cast<DWORD>(coords.size()), coords.data(), &words);
-        packed = reinterpret_cast<BYTE*>(words);
-    } else {
-        size = CoordPack2(static_cast<DWORD>(coords.size()), coords.data(), &packed);
-    }
-    Bytes out(packed, packed + size);
-    std::free(packed);
-    return out;
+    return form == Form::kFirst ? coordtest::Pack1(coords) : coordtest::Pack2(coords);
 }
 
 // What the cursor gives over bytes: its coordinates and its last answer

@@ -12,31 +12,15 @@
 #include <vector>
 
 #include "common/model/coordpack.h"
+#include "common/model/tests/coordpacked.h"
 
 namespace {
 
-typedef std::vector<BYTE> Bytes;
-typedef std::vector<DWORD> Coords;
+using coordtest::Bytes;
+using coordtest::Coords;
+using coordtest::Pack1;
+using coordtest::Pack2;
 typedef DWORD (*Unpacker)(const BYTE*, size_t, DWORD**, DWORD*, DWORD*);
-
-Bytes Pack1(const Coords& coords)
-{
-    WORD* packed = nullptr;
-    const DWORD size = CoordPack(static_cast<DWORD>(coords.size()), coords.data(), &packed);
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(packed);
-    Bytes out(bytes, bytes + size);
-    std::free(packed);
-    return out;
-}
-
-Bytes Pack2(const Coords& coords)
-{
-    BYTE* packed = nullptr;
-    const DWORD size = CoordPack2(static_cast<DWORD>(coords.size()), coords.data(), &packed);
-    Bytes out(packed, packed + size);
-    std::free(packed);
-    return out;
-}
 
 // Unpacks into a fresh buffer; consumed receives the bytes consumed.
 Coords Unpack(Unpacker unpack, const Bytes& bytes, DWORD* consumed)

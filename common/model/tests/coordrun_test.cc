@@ -6,26 +6,17 @@
 // that a read past the end is caught by the sanitizer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "common/model/coordpack.h"
 #include "common/model/coordrun.h"
+#include "common/model/tests/coordpacked.h"
 
 namespace {
 
-typedef std::vector<BYTE> Bytes;
-typedef std::vector<DWORD> Coords;
-
-Bytes Pack(const Coords& coords)
-{
-    BYTE* packed = nullptr;
-    const DWORD size = CoordPack2(static_cast<DWORD>(coords.size()), coords.data(), &packed);
-    Bytes out(packed, packed + size);
-    std::free(packed);
-    return out;
-}
+using coordtest::Bytes;
+using coordtest::Coords;
+using coordtest::Pack2;
 
 // The bytes, kept for the run's life.
 class ClRunOver {
@@ -45,7 +36,7 @@ private:
 TEST(CoordRun, EachAskGivesTheFirstPositionNotBelowIt)
 {
     // Nine positions: two groups, deltas of one to four bytes.
-    ClRunOver over(Pack({3, 4, 9, 300, 70000, 70001, 0x01000000, 0x01000002, 0x02000000}));
+    ClRunOver over(Pack2({3, 4, 9, 300, 70000, 70001, 0x01000000, 0x01000002, 0x02000000}));
     ClCoordRun& run = over.Run();
     const struct {
         DWORD m_ask;
@@ -68,7 +59,7 @@ TEST(CoordRun, EachAskGivesTheFirstPositionNotBelowIt)
 
 TEST(CoordRun, DamageEndsTheRunOnlyWhereAnAskReachesIt)
 {
-    Bytes cut = Pack({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Bytes cut = Pack2({1, 2, 3, 4, 5, 6, 7, 8, 9});
     cut.resize(cut.size() - 1);  // the second group's last delta
     const struct {
         const char* m_name;
@@ -76,8 +67,8 @@ TEST(CoordRun, DamageEndsTheRunOnlyWhereAnAskReachesIt)
         DWORD m_lastGood;  // the last position given before the damage
     } cases[] = {
         {"a group cut short", cut, 8},
-        {"a position repeated", Pack({1, 5, 5, 9}), 5},
-        {"a position falling", Pack({1, 5, 4, 9}), 5},
+        {"a position repeated", Pack2({1, 5, 5, 9}), 5},
+        {"a position falling", Pack2({1, 5, 4, 9}), 5},
         {"a group of 7 without a next", {0x80, 1, 1, 1, 1, 1, 1, 1}, 7},
     };
     for (const auto& c : cases) {
@@ -94,19 +85,19 @@ TEST(CoordRun, DamageEndsTheRunOnlyWhereAnAskReachesIt)
 
 TEST(CoordRun, EmptyClearedAndTopPositionsGiveNone)
 {
-    ClRunOver empty(Pack({}));
+    ClRunOver empty(Pack2({}));
     EXPECT_EQ(empty.Run().NotBelow(0), ClCoordRun::kNone);
     EXPECT_TRUE(empty.Run().Ended());
     EXPECT_FALSE(empty.Run().Damaged());
     EXPECT_EQ(empty.Run().Count(), 0u);
 
     // A position of 0xFFFFFFFF reads as none, without ending the run.
-    ClRunOver top(Pack({7, 0xFFFFFFFF}));
+    ClRunOver top(Pack2({7, 0xFFFFFFFF}));
     EXPECT_EQ(top.Run().NotBelow(8), ClCoordRun::kNone);
     EXPECT_FALSE(top.Run().Ended());
     EXPECT_EQ(top.Run().NotBelow(9), ClCoordRun::kNone);
 
-    ClRunOver cleared(Pack({7}));
+    ClRunOver cleared(Pack2({7}));
     cleared.Run().Clear();
     EXPECT_EQ(cleared.Run().NotBelow(0), ClCoordRun::kNone);
     EXPECT_TRUE(cleared.Run().Ended());
