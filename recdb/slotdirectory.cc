@@ -94,13 +94,9 @@ uint16_t ClSlotDirectory::Insert(uint16_t size, uint16_t* used)
         *used = size;
         return static_cast<uint16_t>(s);
     }
-    // The old terminator becomes the new slot's entry.
-    SetEntry(n + 1, static_cast<uint16_t>(Entry(n + 1) & ~kSlotTerminatorBits));
-    SetEntry(n + 2, static_cast<uint16_t>(kSlotTerminatorBits | (end + size)));
-    SetHeader(static_cast<uint16_t>((Header() & ~kSlotOffsetMask) | (n + 1)));
-    std::memset(m_page + end, 0, size);
-    *used = static_cast<uint16_t>(size + 2);
-    return static_cast<uint16_t>(n + 1);
+    uint16_t slot = 0;
+    *used = Append(&size, 1, &slot);
+    return slot;
 }
 
 uint16_t ClSlotDirectory::Append(const uint16_t* sizes, uint32_t count, uint16_t* slots)
@@ -110,7 +106,8 @@ uint16_t ClSlotDirectory::Append(const uint16_t* sizes, uint32_t count, uint16_t
     uint16_t end = start;
     for (uint32_t i = 0; i < count; ++i) {
         slots[i] = static_cast<uint16_t>(n + 1 + i);
-        SetEntry(n + 1 + i, end);
+        // The old terminator becomes the first new slot's entry.
+        SetEntry(n + 1 + i, i == 0 ? static_cast<uint16_t>(Entry(n + 1) & ~kSlotTerminatorBits) : end);
         end = static_cast<uint16_t>(end + sizes[i]);
     }
     SetEntry(n + 1 + count, static_cast<uint16_t>(kSlotTerminatorBits | end));
