@@ -48,6 +48,7 @@ int ClWfKit::OpenMain(const char* path)
         return WF_ERR_DICTIONARY;
     std::lock_guard<std::mutex> guard(m_lock);
     m_user.reset();  // a user dictionary belongs to the main one it was opened over
+    DictionariesChanged();
     m_main = std::move(dictionary);
     m_rules = std::move(rules);
     m_mainAff = pair.m_aff;
@@ -65,6 +66,7 @@ int ClWfKit::OpenUser(const char* path)
     if (!WfIsFile(hostPath))
         return WF_ERR_DICTIONARY;
     m_user.reset();
+    DictionariesChanged();
     if (!WfHasDicExtension(hostPath))
         return WF_OK;  // not a hunspell word file: nothing to add
     // The user's words take the main dictionary's affix rules.
@@ -79,6 +81,7 @@ int ClWfKit::CloseMain()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_user.reset();
+    DictionariesChanged();
     m_rules.reset();
     m_main.reset();
     m_mainAff.clear();
@@ -89,6 +92,7 @@ int ClWfKit::CloseUser()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_user.reset();
+    DictionariesChanged();
     return WF_OK;
 }
 
@@ -98,6 +102,16 @@ std::vector<const ClWfDictionary*> ClWfKit::Dictionaries() const
     if (m_user)
         dictionaries.push_back(m_user.get());
     return dictionaries;
+}
+
+const std::vector<ClWfLexeme>& ClWfKit::LexemesOf(std::string_view word)
+{
+    std::string key(word);
+    if (const auto kept = m_recent.find(key); kept != m_recent.end())
+        return kept->second;
+    if (m_recent.size() >= kRecentWords)
+        m_recent.clear();
+    return m_recent.emplace(std::move(key), WfFindLexemes(word, Dictionaries())).first->second;
 }
 
 int ClWfKit::LexForm(const char* word, unsigned short* count, WFENTRY* entries)
@@ -116,7 +130,7 @@ int ClWfKit::LexForm(const char* word, unsigned short* count, WFENTRY* entries)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_main)
         return WF_ERR_NOT_OPEN;
-    const std::vector<ClWfLexeme> lexemes = WfFindLexemes(text, Dictionaries());
+    const std::vector<ClWfLexeme>& lexemes = LexemesOf(text);
     if (lexemes.empty())
         return WF_NO_LEXEME;
     const size_t filled = std::min<size_t>(lexemes.size(), capacity);

@@ -1,13 +1,18 @@
 // Lemmas per second: WFLexForm over a mix of Russian word forms (nouns,
 // verbs, adjectives, function words, unknown words), through the built
 // kit "Zezo_wf.so" loaded from this program's own folder, as the loader
-// loads it. Also the forms of a lexeme per second (WFAllForms).
+// loads it. The mix repeats, as a search's words do, so the kit answers
+// them from the words it keeps; BM_LexFormFirstTime analyses words met
+// once each (the dictionary's own words, more than the kit keeps). Also
+// the forms of a lexeme per second (WFAllForms).
 #include <dlfcn.h>
+#include <iconv.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,55 @@ const std::vector<const char*> kWords = {
     "стали", "столов", "мыла", "моется", "красного", "бегущий", "документы", "найдены", "поиска",
     "базы", "его", "в", "и", "которого", "зюзюкать", "Москвы", "читали", "законодательства",
 };
+
+// Words of the dictionary in Windows-1251, each once: the stems of every
+// fifth line, up to 20,000.
+std::vector<std::string> DictionaryWords()
+{
+    std::vector<std::string> words;
+    std::ifstream in("/usr/share/hunspell/ru_RU.dic");
+    iconv_t toAnsi = iconv_open("CP1251", "UTF-8");
+    if (toAnsi == reinterpret_cast<iconv_t>(-1))
+        return words;
+    std::string line;
+    std::getline(in, line);  // the word count
+    for (int n = 0; words.size() < 20000 && std::getline(in, line); ++n) {
+        if (n % 5 != 0)
+            continue;
+        std::string stem = line.substr(0, line.find('/'));
+        char out[WF_TEXT_SIZE] = {};
+        char* from = stem.data();
+        char* to = out;
+        size_t fromLeft = stem.size();
+        size_t toLeft = sizeof out - 1;
+        if (iconv(toAnsi, &from, &fromLeft, &to, &toLeft) != static_cast<size_t>(-1) && to != out)
+            words.emplace_back(out, to);
+    }
+    iconv_close(toAnsi);
+    return words;
+}
+
+void BM_LexFormFirstTime(benchmark::State& state)
+{
+    const Kit& kit = TheKit();
+    static const std::vector<std::string> words = DictionaryWords();
+    if (kit.m_lexForm == nullptr || words.empty()) {
+        state.SkipWithError("the kit or its dictionary did not load");
+        return;
+    }
+    char text[WF_MAX_ENTRIES][WF_TEXT_SIZE];
+    WFENTRY entries[WF_MAX_ENTRIES];
+    for (int i = 0; i < WF_MAX_ENTRIES; ++i)
+        entries[i] = WFENTRY{text[i], 0, 0, 0};
+    size_t next = 0;
+    for (auto _ : state) {
+        unsigned short count = WF_MAX_ENTRIES;
+        kit.m_lexForm(kit.m_handle, words[next].c_str(), &count, entries);
+        next = (next + 1) % words.size();
+    }
+    state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LexFormFirstTime);
 
 void BM_LexForm(benchmark::State& state)
 {

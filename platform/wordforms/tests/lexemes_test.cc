@@ -92,11 +92,15 @@ const LexemeCase kLexemeCases[] = {
 
 TEST_F(KitLexemes, WordsGiveTheirLemmasAndClasses)
 {
-    for (const LexemeCase& c : kLexemeCases) {
-        SCOPED_TRACE(TestIconv(c.m_word, "CP1251", "UTF-8"));
-        int rc = -1;
-        EXPECT_EQ(Lexemes(c.m_word, &rc), c.m_lexemes);
-        EXPECT_EQ(rc, WF_OK);
+    // The second pass meets words the kit has analysed before.
+    for (const char* pass : {"first pass", "second pass"}) {
+        SCOPED_TRACE(pass);
+        for (const LexemeCase& c : kLexemeCases) {
+            SCOPED_TRACE(TestIconv(c.m_word, "CP1251", "UTF-8"));
+            int rc = -1;
+            EXPECT_EQ(Lexemes(c.m_word, &rc), c.m_lexemes);
+            EXPECT_EQ(rc, WF_OK);
+        }
     }
 }
 
