@@ -376,13 +376,17 @@ bool ClBaseBuild::WriteIndex(ClWordResolver* words)
 
 bool ClBaseBuild::WriteSourceList(const ClSourceFiles& files)
 {
-    std::string list;
+    const std::string path = m_fresh + "/Sources.lsp";
+    ClBaseFileWriter list(path);
     for (size_t i = 0; i < files.Size(); ++i) {
         const std::string win = WinPathOf(files.Source(i));
-        if (!win.empty())
-            list += win + "\r\n";
+        if (!win.empty()) {
+            list.Append(win);
+            list.Append("\r\n");
+        }
     }
-    return WriteFile(m_fresh + "/Sources.lsp", list);
+    const int err = list.Close();
+    return err == 0 || Fail(ClBaseFileError("файл не записан", path, err));
 }
 
 ClCompileResult ClBaseBuild::Run()

@@ -7,19 +7,46 @@
 #include "platform/win/codepage.h"
 #include "platform/win/osenv.h"
 
+ClBaseFileWriter::ClBaseFileWriter(const std::string& path)
+{
+    m_err = ClOsEnv::Current().OpenFile(path, kOsOpenWrite | kOsOpenCreate | kOsOpenTruncate, &m_file);
+}
+
+void ClBaseFileWriter::Append(std::string_view bytes)
+{
+    if (m_err != 0)
+        return;
+    m_piece.append(bytes);
+    if (m_piece.size() >= kPieceBytes)
+        WritePiece();
+}
+
+void ClBaseFileWriter::WritePiece()
+{
+    if (m_err == 0 && !m_piece.empty())
+        m_err = m_file->WriteAt(m_at, m_piece.data(), m_piece.size());
+    m_at += m_piece.size();
+    m_piece.clear();
+}
+
+int ClBaseFileWriter::Close()
+{
+    WritePiece();
+    if (m_file) {
+        // Closed even after a failed write; its own failure counts too.
+        const int closed = m_file->Close();
+        m_file.reset();
+        if (m_err == 0)
+            m_err = closed;
+    }
+    return m_err;
+}
+
 int ClWriteBaseFile(const std::string& path, const std::string& bytes)
 {
-    std::unique_ptr<ClOsFile> file;
-    int err = ClOsEnv::Current().OpenFile(path, kOsOpenWrite | kOsOpenCreate | kOsOpenTruncate, &file);
-    if (err == 0 && !bytes.empty())
-        err = file->WriteAt(0, bytes.data(), bytes.size());
-    if (file) {
-        // Closed even after a failed write; its own failure counts too.
-        const int closed = file->Close();
-        if (err == 0)
-            err = closed;
-    }
-    return err;
+    ClBaseFileWriter writer(path);
+    writer.Append(bytes);
+    return writer.Close();
 }
 
 int ClReadBaseFile(const std::string& path, std::string* bytes)

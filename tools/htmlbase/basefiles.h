@@ -7,11 +7,40 @@
 // failed; ClBaseFileError words one for the log.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
-// Writes bytes as the whole new content of path (made or cut) and closes
-// it. Nothing is synced: the compiler syncs the whole base once
+#include "platform/win/osenv.h"
+
+// A new file of the base (made or cut) written front to back in pieces, for
+// a content too large to hold whole: a base may list hundreds of thousands
+// of files. The first error stays; Close answers it, or the close's own.
+// Nothing is synced: the compiler syncs the whole base once
 // (ClOsEnv::SyncFileSystem) before it is put in place.
+class ClBaseFileWriter {
+public:
+    explicit ClBaseFileWriter(const std::string& path);
+    ClBaseFileWriter(const ClBaseFileWriter&) = delete;
+    ClBaseFileWriter& operator=(const ClBaseFileWriter&) = delete;
+
+    void Append(std::string_view bytes);
+    int Close();
+
+    // What the writer gathers before it writes.
+    static constexpr size_t kPieceBytes = 64 * 1024;
+
+private:
+    void WritePiece();
+
+    std::unique_ptr<ClOsFile> m_file;
+    int m_err = 0;
+    uint64_t m_at = 0;
+    std::string m_piece;
+};
+
+// Writes bytes as the whole new content of path and closes it.
 int ClWriteBaseFile(const std::string& path, const std::string& bytes);
 // The whole content of a file.
 int ClReadBaseFile(const std::string& path, std::string* bytes);

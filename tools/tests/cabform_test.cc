@@ -11,7 +11,6 @@
 
 namespace {
 
-using containertest::ReadHostFile;
 using containertest::TempFolder;
 
 std::vector<uint8_t> ReadStream(DB_CONTAINER& container, const char* name)
@@ -37,11 +36,11 @@ TEST(CabinetForm, PackedDataFilesReadBackThroughTheCabinetContainer)
 
     DB_CAB_CONTAINER container;
     ASSERT_TRUE(container.Open((packed.Path() + "DB.CBS").c_str(), 0));
-    ASSERT_GT(ReadHostFile(plain.Path() + "DB.dat").size(), 2 * kClCabBlockSize);
+    ASSERT_GT(containertest::ReadHostFile(plain.Path() + "DB.dat").size(), 2 * kClCabBlockSize);
     for (const char* name : {"DB.dat", "DB1.dat"})
-        EXPECT_EQ(ReadStream(container, name), ReadHostFile(plain.Path() + name)) << name;
-    EXPECT_EQ(ReadHostFile(packed.Path() + "DB.DBS"), ReadHostFile(plain.Path() + "DB.DBS"));
-    EXPECT_EQ(ReadHostFile(packed.Path() + "DB.DBV"), ReadHostFile(plain.Path() + "DB.DBV"));
+        EXPECT_EQ(ReadStream(container, name), containertest::ReadHostFile(plain.Path() + name)) << name;
+    EXPECT_EQ(containertest::ReadHostFile(packed.Path() + "DB.DBS"), containertest::ReadHostFile(plain.Path() + "DB.DBS"));
+    EXPECT_EQ(containertest::ReadHostFile(packed.Path() + "DB.DBV"), containertest::ReadHostFile(plain.Path() + "DB.DBV"));
 }
 
 TEST(CabinetForm, RefusesToOverwriteAndReportsAMissingBase)
@@ -50,10 +49,10 @@ TEST(CabinetForm, RefusesToOverwriteAndReportsAMissingBase)
     ASSERT_EQ(dbtest::MakeBase("minimal", plain.Path(), containertest::Kind::kPlain), "");
     std::string error;
     ASSERT_TRUE(ClPackCabinet(plain.Path(), "DB", packed.Path(), &error)) << error;
-    const std::vector<uint8_t> before = ReadHostFile(packed.Path() + "DB.CBS");
+    const std::vector<uint8_t> before = containertest::ReadHostFile(packed.Path() + "DB.CBS");
     EXPECT_FALSE(ClPackCabinet(plain.Path(), "DB", packed.Path(), &error));
     EXPECT_NE(error.find("exist already"), std::string::npos) << error;
-    EXPECT_EQ(ReadHostFile(packed.Path() + "DB.CBS"), before);
+    EXPECT_EQ(containertest::ReadHostFile(packed.Path() + "DB.CBS"), before);
 
     TempFolder empty, target;
     EXPECT_FALSE(ClPackCabinet(empty.Path(), "DB", target.Path(), &error));
