@@ -130,12 +130,16 @@ int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
 
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 {
-    // The forms standing on the current document, their positions read in
-    // the order of their handles (the order the index reads best in): each
-    // form goes in after those with a handle not above its own, so equal
-    // handles keep the order they were met in and forms met in order move
-    // nothing.
-    size_t loaded = 0;
+    // The forms standing on the current document. The word index's streams
+    // load together in one read, in the order they were met: loading one
+    // only starts its cursor, so their order reads nothing differently and
+    // they need no handle. The other forms read their positions as they
+    // load, in the order of their handles (the order the index reads best
+    // in): each goes in after those with a handle not above its own, so
+    // equal handles keep the order they were met in and forms met in order
+    // move nothing.
+    size_t others = 0;
+    size_t words = 0;
     size_t standing = 0;
     bool allWords = true;
     for (size_t n = 0; n < m_chains.size(); ++n) {
@@ -147,32 +151,31 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
             SEARCH_CONECTION* con = chain.GetAt(i);
             const bool loads = CHAIN_CONJUNCTION::Stands(*con, m_current);
+            MORPH_FILE_CON* const word = con->GetWordStream();
             // The forms the window takes each chain's positions from, as
             // the chain's GetNextCoord picks them.
             if (!con->IsEmpty() && (here ? loads : CHAIN_CONJUNCTION::Stands(*con, at))) {
-                m_standingWords[standing] = con->GetWordStream();
-                allWords = allWords && m_standingWords[standing];
+                m_standingWords[standing] = word;
+                allWords = allWords && word;
                 m_standing[standing++] = con;
             }
             if (!loads)
                 continue;
+            if (word) {
+                m_words[words++] = word;
+                continue;
+            }
             con->LoadCoordHandle();
             const uint32_t handle = con->GetCoordHandle();
-            size_t k = loaded++;
+            size_t k = others++;
             for (; k > 0 && m_work[k - 1]->GetCoordHandle() > handle; --k)
                 m_work[k] = m_work[k - 1];
             m_work[k] = con;
         }
         m_chainEnds[n] = standing;
     }
-    // The word index's streams load together, in one read of the index.
-    size_t words = 0;
-    for (size_t k = 0; k < loaded; ++k) {
-        if (MORPH_FILE_CON* word = m_work[k]->GetWordStream())
-            m_words[words++] = word;
-        else
-            m_work[k]->LoadCoords();
-    }
+    for (size_t k = 0; k < others; ++k)
+        m_work[k]->LoadCoords();
     const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
     int result = 0;
     if (allWords) {
@@ -195,7 +198,9 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words);
         result = SlideWindow(m_chainEnds, window, [this](size_t k, uint32_t x) { return m_standing[k]->GetNextCoord(x); });
     }
-    for (size_t k = 0; k < loaded; ++k)
+    for (size_t k = 0; k < words; ++k)
+        m_words[k]->FreeCoords();
+    for (size_t k = 0; k < others; ++k)
         m_work[k]->FreeCoords();
     return result;
 }

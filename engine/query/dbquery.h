@@ -58,11 +58,12 @@ private:
     int m_withCoords = 0;
     ClDocId m_current;
     // The coordinate pass's room, sized as chains are added so that a pass
-    // allocates nothing: the connections it loads in reading order (their
-    // handles'), and each chain's forms standing on the chain's current
-    // position, chain after chain, m_chainEnds[k] ending chain k's; and
-    // the word index's streams among those loaded; and the standing forms'
-    // word index streams (null for a form that has none).
+    // allocates nothing: the connections it loads that are not the word
+    // index's, in reading order (their handles'), and each chain's forms
+    // standing on the chain's current position, chain after chain,
+    // m_chainEnds[k] ending chain k's; and the word index's streams it
+    // loads, in the order met; and the standing forms' word index streams
+    // (null for a form that has none).
     std::vector<SEARCH_CONECTION*> m_work;
     std::vector<MORPH_FILE_CON*> m_words;
     std::vector<SEARCH_CONECTION*> m_standing;
