@@ -292,13 +292,10 @@ void MORPH_FILE_CON::LoadCoords()
     if (!e)
         return;
     m_loaded = true;
-    ClCoordCursor cursor;
-    if (!m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, &cursor)) {
+    if (!m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, m_coordRun.Start())) {
         m_coordRun.Clear();
         m_damaged = true;
-        return;
     }
-    m_coordRun.Start(cursor);
 }
 
 int MORPH_FILE_CON::Reset()
