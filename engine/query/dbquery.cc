@@ -128,8 +128,37 @@ int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
 
 }  // namespace
 
+int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
+{
+    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
+    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
+    if (!forms[0] || !forms[1] || forms[0] == forms[1])
+        return -1;
+    // Each form loads and stands as the general pass tells it.
+    for (size_t n = 0; n < 2; ++n) {
+        const ClDocId& at = m_chains[n].GetCurrentDocId();
+        const bool loads = CHAIN_CONJUNCTION::Stands(*cons[n], m_current);
+        if (!loads || cons[n]->IsEmpty() || (at != m_current && !CHAIN_CONJUNCTION::Stands(*cons[n], at)))
+            return -1;
+    }
+    int result = 0;
+    auto slide = [&] { result = SlidePair(&forms[0]->CoordsInRead(), &forms[1]->CoordsInRead(), window); };
+    if (!MORPH_FILE_CON::LoadCoordsTogether(forms, 2, slide))
+        result = 0;
+    forms[0]->FreeCoords();
+    forms[1]->FreeCoords();
+    return result;
+}
+
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 {
+    const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
+    // Most near groups are two words of one form each.
+    if (m_chains.size() == 2 && m_chains[0].GetSize() == 1 && m_chains[1].GetSize() == 1) {
+        const int result = CheckPair(window);
+        if (result >= 0)
+            return result;
+    }
     // The forms standing on the current document. The word index's streams
     // load together in one read, in the order they were met: loading one
     // only starts its cursor, so their order reads nothing differently and
@@ -176,7 +205,6 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
     }
     for (size_t k = 0; k < others; ++k)
         m_work[k]->LoadCoords();
-    const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
     int result = 0;
     if (allWords) {
         // Every form the window reads is the word index's: the window

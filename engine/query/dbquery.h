@@ -52,6 +52,12 @@ public:
     const ClDocId& GetCurrent() const { return m_current; }
 
 private:
+    // CheckCoords for two chains of one form each, both the word index's
+    // streams, both standing on the current document: the same answer and
+    // the same reads, without the general pass's room; -1 (nothing done)
+    // for a pair that is not so.
+    int CheckPair(uint32_t window);
+
     std::vector<CHAIN_CONJUNCTION> m_chains;
     ClFndWordObjPool m_pool;  // the word leaves made for input chains
     int m_total = 0;
