@@ -53,6 +53,8 @@ int CHAIN_CONJ_LIST::Check(const ClDocId& pos)
 {
     m_current = pos;
     for (CHAIN_CONJUNCTION& chain : m_chains) {
+        if (chain.FoundWhereItStands(m_current))
+            continue;
         chain.ResetAllMarkEmpty();
         const int r = chain.GetNextRecord(&m_current);
         chain.ResetAllMarkEmpty();
