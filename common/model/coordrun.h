@@ -22,13 +22,14 @@ public:
     // An ended run, with no position.
     ClCoordRun() = default;
 
-    // Before the list that cursor stands before.
-    void Start(const ClCoordCursor& cursor)
+    // Before the list that the cursor returned is then started on, in
+    // place: a run started at every check copies no cursor.
+    ClCoordCursor* Start()
     {
-        m_cursor = cursor;
         m_at = 0;
         m_count = 0;
         m_state = State::kReading;
+        return &m_cursor;
     }
     // Ended, with no position, and nothing to read (what the cursor holds
     // is never read again).

@@ -50,6 +50,22 @@ public:
     // marked empty; the chain's current becomes the least position its
     // connections stand on.
     int GetNextRecord(const ClDocId* pos);
+    // GetNextRecord between two ResetAllMarkEmpty where the answer is known
+    // without a search: a chain of one form that stands on pos already (as
+    // the search's walk leaves it) is found there, becomes current there
+    // and moves nothing. True when so; false, nothing done, otherwise.
+    // Inline: the near check asks it of every chain at every document.
+    bool FoundWhereItStands(const ClDocId& pos)
+    {
+        if (m_cons.size() != 1)
+            return false;
+        SEARCH_CONECTION* con = m_cons[0];
+        if (!con->HasStream() || pos.IsUndef() || con->GetCurrentId() != pos)
+            return false;
+        con->UnMarkAsEmpty();
+        m_current = pos;
+        return true;
+    }
     // Inline: the near check clears the marks twice for every chain it asks.
     void ResetAllMarkEmpty()
     {

@@ -53,6 +53,8 @@ int CHAIN_CONJ_LIST::Check(const ClDocId& pos)
 {
     m_current = pos;
     for (CHAIN_CONJUNCTION& chain : m_chains) {
+        if (chain.FoundWhereItStands(m_current))
+            continue;
         chain.ResetAllMarkEmpty();
         const int r = chain.GetNextRecord(&m_current);
         chain.ResetAllMarkEmpty();
@@ -128,14 +130,47 @@ int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
 
 }  // namespace
 
+int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
+{
+    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
+    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
+    if (!forms[0] || !forms[1] || forms[0] == forms[1])
+        return -1;
+    // Each form loads and stands as the general pass tells it.
+    for (size_t n = 0; n < 2; ++n) {
+        const ClDocId& at = m_chains[n].GetCurrentDocId();
+        const bool loads = CHAIN_CONJUNCTION::Stands(*cons[n], m_current);
+        if (!loads || cons[n]->IsEmpty() || (at != m_current && !CHAIN_CONJUNCTION::Stands(*cons[n], at)))
+            return -1;
+    }
+    int result = 0;
+    auto slide = [&] { result = SlidePair(&forms[0]->CoordsInRead(), &forms[1]->CoordsInRead(), window); };
+    if (!MORPH_FILE_CON::LoadCoordsTogether(forms, 2, slide))
+        result = 0;
+    forms[0]->FreeCoords();
+    forms[1]->FreeCoords();
+    return result;
+}
+
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 {
-    // The forms standing on the current document, their positions read in
-    // the order of their handles (the order the index reads best in): each
-    // form goes in after those with a handle not above its own, so equal
-    // handles keep the order they were met in and forms met in order move
-    // nothing.
-    size_t loaded = 0;
+    const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
+    // Most near groups are two words of one form each.
+    if (m_chains.size() == 2 && m_chains[0].GetSize() == 1 && m_chains[1].GetSize() == 1) {
+        const int result = CheckPair(window);
+        if (result >= 0)
+            return result;
+    }
+    // The forms standing on the current document. The word index's streams
+    // load together in one read, in the order they were met: loading one
+    // only starts its cursor, so their order reads nothing differently and
+    // they need no handle. The other forms read their positions as they
+    // load, in the order of their handles (the order the index reads best
+    // in): each goes in after those with a handle not above its own, so
+    // equal handles keep the order they were met in and forms met in order
+    // move nothing.
+    size_t others = 0;
+    size_t words = 0;
     size_t standing = 0;
     bool allWords = true;
     for (size_t n = 0; n < m_chains.size(); ++n) {
@@ -147,33 +182,31 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
             SEARCH_CONECTION* con = chain.GetAt(i);
             const bool loads = CHAIN_CONJUNCTION::Stands(*con, m_current);
+            MORPH_FILE_CON* const word = con->GetWordStream();
             // The forms the window takes each chain's positions from, as
             // the chain's GetNextCoord picks them.
             if (!con->IsEmpty() && (here ? loads : CHAIN_CONJUNCTION::Stands(*con, at))) {
-                m_standingWords[standing] = con->GetWordStream();
-                allWords = allWords && m_standingWords[standing];
+                m_standingWords[standing] = word;
+                allWords = allWords && word;
                 m_standing[standing++] = con;
             }
             if (!loads)
                 continue;
+            if (word) {
+                m_words[words++] = word;
+                continue;
+            }
             con->LoadCoordHandle();
             const uint32_t handle = con->GetCoordHandle();
-            size_t k = loaded++;
+            size_t k = others++;
             for (; k > 0 && m_work[k - 1]->GetCoordHandle() > handle; --k)
                 m_work[k] = m_work[k - 1];
             m_work[k] = con;
         }
         m_chainEnds[n] = standing;
     }
-    // The word index's streams load together, in one read of the index.
-    size_t words = 0;
-    for (size_t k = 0; k < loaded; ++k) {
-        if (MORPH_FILE_CON* word = m_work[k]->GetWordStream())
-            m_words[words++] = word;
-        else
-            m_work[k]->LoadCoords();
-    }
-    const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
+    for (size_t k = 0; k < others; ++k)
+        m_work[k]->LoadCoords();
     int result = 0;
     if (allWords) {
         // Every form the window reads is the word index's: the window
@@ -195,7 +228,9 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         MORPH_FILE_CON::LoadCoordsTogether(m_words.data(), words);
         result = SlideWindow(m_chainEnds, window, [this](size_t k, uint32_t x) { return m_standing[k]->GetNextCoord(x); });
     }
-    for (size_t k = 0; k < loaded; ++k)
+    for (size_t k = 0; k < words; ++k)
+        m_words[k]->FreeCoords();
+    for (size_t k = 0; k < others; ++k)
         m_work[k]->FreeCoords();
     return result;
 }

@@ -52,17 +52,24 @@ public:
     const ClDocId& GetCurrent() const { return m_current; }
 
 private:
+    // CheckCoords for two chains of one form each, both the word index's
+    // streams, both standing on the current document: the same answer and
+    // the same reads, without the general pass's room; -1 (nothing done)
+    // for a pair that is not so.
+    int CheckPair(uint32_t window);
+
     std::vector<CHAIN_CONJUNCTION> m_chains;
     ClFndWordObjPool m_pool;  // the word leaves made for input chains
     int m_total = 0;
     int m_withCoords = 0;
     ClDocId m_current;
     // The coordinate pass's room, sized as chains are added so that a pass
-    // allocates nothing: the connections it loads in reading order (their
-    // handles'), and each chain's forms standing on the chain's current
-    // position, chain after chain, m_chainEnds[k] ending chain k's; and
-    // the word index's streams among those loaded; and the standing forms'
-    // word index streams (null for a form that has none).
+    // allocates nothing: the connections it loads that are not the word
+    // index's, in reading order (their handles'), and each chain's forms
+    // standing on the chain's current position, chain after chain,
+    // m_chainEnds[k] ending chain k's; and the word index's streams it
+    // loads, in the order met; and the standing forms' word index streams
+    // (null for a form that has none).
     std::vector<SEARCH_CONECTION*> m_work;
     std::vector<MORPH_FILE_CON*> m_words;
     std::vector<SEARCH_CONECTION*> m_standing;

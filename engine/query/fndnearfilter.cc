@@ -33,6 +33,7 @@ ClFndNearFilter::~ClFndNearFilter() { ClearLeaves(); }
 
 void ClFndNearFilter::ClearLeaves()
 {
+    m_alone = nullptr;
     m_tree.DeleteFilters();
     m_tree.RemoveAll(1);
 }
@@ -52,11 +53,19 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     // tree: the list still deletes them.
     m_tree = ClFndFilterTree(in & !out);
     m_tree.Update(1, nullptr);
+    m_alone = m_tree.IsLeaf() ? static_cast<ClFndDistFilter*>(m_tree.GetObj()) : nullptr;
     return 1;
 }
 
 int ClFndNearFilter::Check(const ClDocId* id, uint32_t distance)
 {
+    // A tree of one test is that test: the tree's state is set as the
+    // evaluation would leave it, without walking it.
+    if (m_alone) {
+        const int pass = m_alone->Check(id, distance) ? 1 : 0;
+        m_tree.SetState(pass ? 1 : -1);
+        return pass;
+    }
     m_tree.SetUndef();
     if (m_tree.IsEmpty())
         return 1;

@@ -35,4 +35,6 @@ public:
 
 private:
     ClFndFilterTree m_tree;
+    // The tree's filter when the tree is that one leaf, else null.
+    ClFndDistFilter* m_alone = nullptr;
 };

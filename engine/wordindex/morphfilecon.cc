@@ -284,23 +284,6 @@ uint32_t MORPH_FILE_CON::ReadCoords(uint32_t x)
     return at;
 }
 
-void MORPH_FILE_CON::LoadCoords()
-{
-    if (m_loaded)
-        return;
-    const MORPH_CON_ENTRY* e = Current();
-    if (!e)
-        return;
-    m_loaded = true;
-    ClCoordCursor cursor;
-    if (!m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, &cursor)) {
-        m_coordRun.Clear();
-        m_damaged = true;
-        return;
-    }
-    m_coordRun.Start(cursor);
-}
-
 int MORPH_FILE_CON::Reset()
 {
     if (m_cursor >= 0)

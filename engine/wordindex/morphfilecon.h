@@ -71,7 +71,20 @@ public:
     {
         return m_coordRun.Holds(x) ? m_coordRun.Last() : ReadCoords(x);
     }
-    void LoadCoords() override;
+    // Inline: the near check loads every word of every document it checks.
+    void LoadCoords() override
+    {
+        if (m_loaded)
+            return;
+        const MORPH_CON_ENTRY* e = Current();
+        if (!e)
+            return;
+        m_loaded = true;
+        if (!m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, m_coordRun.Start())) {
+            m_coordRun.Clear();
+            m_damaged = true;
+        }
+    }
     void FreeCoords() override
     {
         m_coordRun.Clear();

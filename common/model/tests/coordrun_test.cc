@@ -24,7 +24,7 @@ public:
     explicit ClRunOver(const Bytes& bytes) : m_bytes(new BYTE[bytes.size()])
     {
         std::copy(bytes.begin(), bytes.end(), m_bytes.get());
-        m_run.Start(ClCoordCursor(ClCoordCursor::Form::kSecond, m_bytes.get(), m_bytes.get() + bytes.size()));
+        m_run.Start()->Start(ClCoordCursor::Form::kSecond, m_bytes.get(), m_bytes.get() + bytes.size());
     }
     ClCoordRun& Run() { return m_run; }
 
