@@ -57,6 +57,8 @@ bool ClFind::Build(const ClQuery& query)
     m_walker = Walker::kNone;
     m_bTreeOnly = false;
     m_bTakes = false;
+    m_bDecides = false;
+    m_pContext->ForgetPositions();
     auto build = [this](const ClQuery& whole) {
         if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
             return false;
@@ -91,6 +93,7 @@ HRESULT ClFind::OperatorStep(ClDocId& pos, bool orEqual)
         pos.SetUndef();
         m_last.SetUndef();
     } else {
+        m_pContext->MeetPosition(pos);
         pos = m_last = m_pOperators->Next(pos, orEqual);
     }
     return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
@@ -196,16 +199,37 @@ struct ClTreeRoot {
 struct ClOperatorRoot {
     ClSchOperator& m_root;
     const ClSchContext& m_context;
-    bool& m_bTakes;  // the find's: kept from one call to the next
+    bool& m_bTakes;    // the find's: kept from one call to the next
+    bool& m_bDecides;  // alike
     ClDocId Next(const ClDocId& from, bool orEqual) { return m_root.Next(from, orEqual); }
     // Once every stream has said it cannot check, an AND of them takes each
-    // position its steps meet on.
-    int Check(ClDocId& pos) { return m_bTakes ? (m_context.ShouldStop() ? 0 : 2) : m_root.Check(pos); }
+    // position its steps meet on, and a SUB's answer is where its right
+    // side stands.
+    int Check(ClDocId& pos)
+    {
+        if (!m_bDecides)
+            return m_root.Check(pos);
+        if (m_context.ShouldStop())
+            return 0;
+        if (m_bTakes)
+            return 2;
+        if (!m_context.GetPrecision() && m_context.MetBothKinds())
+            return m_root.Check(pos);
+        return m_root.CheckStanding(pos);
+    }
     // Only a step ends an operator (a check steps only a SUB's right side,
     // whose end ends nothing).
     bool CanEnumerate() const { return !m_root.AtEnd(); }
     int State() const { return m_root.State(); }
-    void Found() { m_bTakes = m_bTakes || m_root.Takes(); }
+    // A check learns whether a stream takes every position: only found
+    // positions are worth asking again.
+    void Found()
+    {
+        if (m_bDecides)
+            return;
+        m_bDecides = m_root.DecidesByPosition();
+        m_bTakes = m_bDecides && m_root.Takes();
+    }
 };
 
 }  // namespace
@@ -270,7 +294,7 @@ ClDocId ClFind::GetNext()
         if (walk == Walk::kFailed)
             return ClDocId();
         bool needsTree = false;
-        const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes}, walk, &needsTree);
+        const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes, m_bDecides}, walk, &needsTree);
         if (!needsTree)
             return found;
         // A check shapes the walk: the tree takes the streams over,

@@ -159,6 +159,7 @@ private:
     bool m_bOrInOperators = false;  // an OR is among the operators (they never change)
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on
     bool m_bTakes = false;     // the operators' checks answer yes wherever they stand
+    bool m_bDecides = false;   // the operators' checks depend on their streams' positions alone
     ClSchTerminator* m_pTerminator = nullptr;
     ClDocId m_last;
     DWORD m_nRefine = 0;

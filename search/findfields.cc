@@ -44,6 +44,8 @@ HRESULT ClFind::GetNextFieldForward(ClDocId& pos, bool orEqual)
 {
     if (!m_pOperators || m_bTreeOnly || m_walker == Walker::kTree)
         return GetNextField(pos, orEqual);
+    // Only the sub-position changes on the way to the operators.
+    m_pContext->MeetPosition(pos);
     // Forward from the last position given, GetNext and GetNextOrEqual
     // neither rewind nor meet the last position again: what is left of
     // them is the operators' step. A step that is not (another walker

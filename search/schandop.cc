@@ -70,3 +70,10 @@ int ClSchAndOp::Check(ClDocId& pos)
 {
     return CheckBy(pos, [this] { return ClSchAndOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
 }
+
+int ClSchAndOp::CheckStanding(ClDocId& pos)
+{
+    m_current = pos;
+    const int first = m_pLeft->CheckStanding(m_current);
+    return first > 0 ? SchAndAnswer(first, m_pRight->CheckStanding(m_current)) : first;
+}

@@ -31,6 +31,8 @@ public:
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
+    // Both operands stand where the AND does.
+    int CheckStanding(ClDocId& pos) override;
 
 private:
     // The kind's own step (see Next), made only through Next and put into

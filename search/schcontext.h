@@ -43,7 +43,28 @@ public:
     ClDocId GetMinSet(const ClDocId& a, const ClDocId& b) const { return m_order.GetMinSet(a, b); }
     const ClSchOrder& GetOrder() const { return m_order; }
     bool GetPrecision() const { return m_order.m_bPrecision; }
-    void SetPrecision(bool precise) { m_order.m_bPrecision = precise; }
+    void SetPrecision(bool precise)
+    {
+        if (m_order.m_bPrecision && !precise)
+            m_nKindsMet = 3u;
+        m_order.m_bPrecision = precise;
+    }
+
+    // The kinds of position the operators have met since they were built:
+    // whole documents (field 0) and fields. Without precision a whole
+    // document equals each of its fields while those differ from one
+    // another, so once both kinds are met two positions equal to a third
+    // may differ, and only the states on the way tell what the checking
+    // tree answers. Streams note what they deliver, the find what it is
+    // asked from; with precision nothing is noted, so turning it off counts
+    // both kinds as met.
+    void MeetPosition(const ClDocId& pos)
+    {
+        if (!m_order.m_bPrecision && !pos.IsUndef())
+            m_nKindsMet |= 1u << (pos.GetRefineFieldId() != 0);
+    }
+    bool MetBothKinds() const { return m_nKindsMet == 3u; }
+    void ForgetPositions() { m_nKindsMet = 0; }
 
     IUnknown* GetBase() const { return m_pBase; }
     // Whether leaf is the base object's: every document of the base, the
@@ -62,6 +83,7 @@ public:
 
 private:
     ClSchOrder m_order;          // sub-document precision off
+    unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
     IUnknown* m_pBase;
     std::map<IUnknown*, ClSchLeaf*> m_leaves;
 };

@@ -51,6 +51,15 @@ public:
     // Whether the operator's check answers yes wherever a step leaves it:
     // streams that have said they cannot check, under ANDs only.
     virtual bool Takes() const { return false; }
+    // Whether the operator's check depends on where its streams stand and
+    // nothing else: every stream under it takes every position, under ANDs
+    // and SUBs only. Such an operator answers CheckStanding.
+    virtual bool DecidesByPosition() const { return false; }
+    // The answer Check gives for pos, which compares equal to where the
+    // operator stands after a step, for an operator that DecidesByPosition:
+    // its operands are asked the same, without the states on the way, and
+    // only a SUB's right operand steps (to pos, as its check steps it).
+    virtual int CheckStanding(ClDocId& pos) { return Check(pos); }
 
     // What the checking tree's node would hold at the operator's position
     // (search/schanswer.h): -1 at the end.

@@ -20,6 +20,10 @@ public:
 
     bool Rewind() override;
     bool HasOr() const override { return m_pLeft->HasOr() || m_pRight->HasOr(); }
+    bool DecidesByPosition() const override
+    {
+        return m_pLeft->DecidesByPosition() && m_pRight->DecidesByPosition();
+    }
 
 protected:
     // The first half of a check of pos: the left operand's answer, which

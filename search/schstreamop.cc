@@ -62,6 +62,7 @@ int ClSchStreamOp::CheckHere(ClDocId& pos)
         return kNeedsTree;
     // The answer holds where the object left the position (a text object
     // puts its refinement there), and the stream stands there from now on.
+    m_pContext->MeetPosition(at);
     if (at != m_current)
         m_leafAt = at;
     m_nChecked = answer;
@@ -127,6 +128,7 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         Fail();
         return;
     }
+    m_pContext->MeetPosition(pos);
     m_current = pos;
     m_leafAt.SetUndef();
     m_nChecked = 0;

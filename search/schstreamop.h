@@ -33,6 +33,8 @@ public:
     bool IsStream() const override { return true; }
     int State() const override { return m_bEnded ? -1 : m_bTakesAll ? 2 : m_nChecked; }
     bool Takes() const override { return m_bTakesAll; }
+    bool DecidesByPosition() const override { return m_bTakesAll; }
+    int CheckStanding(ClDocId& /*pos*/) override { return 2; }
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;

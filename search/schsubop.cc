@@ -41,3 +41,21 @@ int ClSchSubOp::Check(ClDocId& pos)
 {
     return CheckBy(pos, [this] { return ClSchSubOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
 }
+
+int ClSchSubOp::CheckStanding(ClDocId& pos)
+{
+    m_current = pos;
+    const int first = m_pLeft->CheckStanding(m_current);
+    // A right operand at its end takes nothing away.
+    if (first <= 0 || m_pRight->AtEnd())
+        return first;
+    // Mostly the right operand stands past pos already.
+    if (m_pContext->Compare(pos, m_pRight->GetCurrent()) < 0)
+        return 2;
+    const ClDocId next = m_pRight->Next(pos, true);
+    if (m_pContext->ShouldStop())
+        return 0;
+    if (m_pContext->Compare(next, m_current) != 0)
+        return 2;
+    return SchSubAnswer(first, m_pRight->CheckStanding(pos));
+}

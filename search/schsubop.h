@@ -19,6 +19,9 @@ public:
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
+    // The left operand stands where the SUB does; the right one is skipped
+    // to it when it stands before it.
+    int CheckStanding(ClDocId& pos) override;
 
 private:
     // The kind's own step (see Next), made only through Next and put into

@@ -8,8 +8,9 @@
 // position, sub-position included, must agree, and so must the found
 // count; the seed is printed (ORV_SEARCH_SEED sets it). A table then pins
 // the edge cases by hand: an empty operand, a skip past the end, a stream
-// that breaks or fails to rewind mid-walk (error 4), and a find whose
-// positional walk and checking calls take turns on the same streams.
+// that breaks or fails to rewind mid-walk (error 4), a find whose
+// positional walk and checking calls take turns on the same streams, and
+// subtracts answered from where their streams stand.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,8 +138,12 @@ TEST_F(RandomOperatorTest, WalksAsTheCheckingTreeDoes)
     // stream that checks, met in the middle of a walk; and, without
     // precision, an OR under an OR whose operand stands on a document's
     // whole entry while the inner OR stands on a later field of it (a step
-    // from an earlier field of the document must still move that operand).
-    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, 3432583568u, 913493781u, 2817396731u, seed})
+    // from an earlier field of the document must still move that operand);
+    // without precision, a subtract whose left side stands on a whole
+    // document while its right side stands on a field of it, and the walk's
+    // candidate is another field of that document (the subtract's state
+    // leaves the document out, though its right side holds no such field).
+    for (unsigned each : {1604705048u, 3086544276u, 2460126209u, 3432583568u, 913493781u, 2817396731u, 77u, seed})
         Walks(each);
 }
 
@@ -296,6 +301,71 @@ TEST_F(SchOperatorTest, SubtractSkipsItsRightSideToEachCandidate)
     EXPECT_EQ(Numbers(*found), (std::vector<DWORD>{401, 402}));
     EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
     EXPECT_LE(subtracted->m_nSteps, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Once every stream has said it cannot check, a checking walk answers a
+// subtract from where its streams stand, without working out the states on
+// the way: each query must still find what the checking tree finds. A
+// table of subtracts under an AND, on a subtract's right side and on its
+// left, over fields with precision and over whole documents without it.
+// (Without precision a walk that meets both kinds is answered by the
+// states: the random walks' seed 77 shows why.)
+TEST_F(SchOperatorTest, SubtractOfStreamsThatTakeFindsWhatTheTreeFinds)
+{
+    const auto whole = [](std::initializer_list<DWORD> docs) {
+        std::vector<ClDocId> ids;
+        for (DWORD doc : docs)
+            ids.emplace_back(doc, 0);
+        return ids;
+    };
+    const std::vector<ClDocId> fields = {ClDocId(1, 0x10001), ClDocId(2, 0x20000), ClDocId(3, 0x10000),
+                                         ClDocId(5, 0x30002), ClDocId(6, 0x10000), ClDocId(8, 0x20001)};
+    const std::vector<ClDocId> fewFields = {ClDocId(2, 0x20003), ClDocId(3, 0x20000), ClDocId(5, 0x20001),
+                                            ClDocId(8, 0x20001)};
+    enum Shape { kSubAnd, kSubOfSub, kSubOnLeft };
+    const struct {
+        const char* name;
+        Shape shape;
+        bool precise;
+        std::vector<ClDocId> streams[3];  // a, b, c
+        std::vector<DWORD> expected;
+    } cases[] = {
+        {"(a - b) & c, fields, precise", kSubAnd, true, {fields, fewFields, fields}, {1, 3, 5, 6}},
+        {"(a - b) & c, whole documents", kSubAnd, false, {whole({1, 2, 3, 5, 7}), whole({2, 5}), whole({1, 3, 5, 7})},
+         {1, 3, 7}},
+        {"a - (b - c), whole documents", kSubOfSub, false, {whole({1, 2, 3, 4, 5}), whole({2, 3, 4}), whole({3})},
+         {1, 3, 5}},
+        {"(a - b) - c, fields, precise", kSubOnLeft, true,
+         {fields, fewFields, {ClDocId(1, 0x10001), ClDocId(6, 0x10000)}}, {3, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DWORD> found[2];
+        for (bool tree : {true, false}) {
+            ClSchOpBuilder::TestBuildNone(tree);
+            ClQuery q[3];
+            for (int i = 0; i < 3; ++i) {
+                ClFakeSearch* stream = Stream(c.streams[i]);
+                stream->m_checkResult = E_NOTIMPL;
+                q[i] = ClQuery(stream->Unknown());
+            }
+            const ClQuery query = c.shape == kSubAnd     ? (q[0] - q[1]) & q[2]
+                                  : c.shape == kSubOfSub ? q[0] - (q[1] - q[2])
+                                                         : (q[0] - q[1]) - q[2];
+            ClFind find(nullptr, query);
+            find.SetSubdocPrecision(c.precise);
+            std::unique_ptr<ClDocIdArr> all(find.Find(nullptr));
+            ASSERT_NE(all, nullptr);
+            EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+            found[tree] = Numbers(*all);
+        }
+        EXPECT_EQ(found[true], c.expected);
+        EXPECT_EQ(found[false], c.expected);
+    }
 }
 
 }  // namespace
