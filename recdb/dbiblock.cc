@@ -71,13 +71,23 @@ uint16_t DbiResult(uint16_t code)
     return code;
 }
 
+uint64_t DbiKeyIdentity(uint16_t number)
+{
+    return (uint64_t{_db_current->m_serial} << 16) | number;
+}
+
 uint16_t DbiLoadKey(uint16_t number, DbiKey* key)
 {
+    const uint64_t identity = DbiKeyIdentity(number);
+    if (key->m_loaded == identity)
+        return 0;
+    key->m_loaded = 0;
     if (!IdxDescribeKey(number, &key->m_desc))
         return _db_error;
     key->m_entry = _db_current->m_dictionary.Key(number);
     key->m_tree.m_file = key->m_entry.AsSet().DataFile();
     key->m_typed = key->m_entry.AsSet().CountB() > 1;
+    key->m_loaded = identity;
     return 0;
 }
 

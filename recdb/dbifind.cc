@@ -70,7 +70,8 @@ uint16_t DbiFindKey(DBI_ICB* block, uint16_t mode, uint16_t duplicate)
     if (mode < 5 || mode > 9 || (duplicate != 3 && duplicate != 4))
         return DbiResult(405);
     // One key description serves every find instead of one allocated each
-    // time: the engine runs on one thread, and nothing a find calls finds.
+    // time, loaded again only for another key or base: the engine runs on
+    // one thread, and nothing a find calls finds.
     static DbiKey key;
     if (const uint16_t code = DbiLoadKey(block->m_keyNumber, &key))
         return DbiResult(code);

@@ -15,6 +15,7 @@ struct DbiKey {
     IDX_KEY_DESC m_desc;
     IDX_TREE m_tree;
     bool m_typed = false;  // the indexed types are several: set members carry a type index
+    uint64_t m_loaded = 0;  // DbiKeyIdentity of what was loaded; 0: nothing
 
     DbiKey() { m_tree.m_desc = &m_desc; }
     DbiKey(const DbiKey&) = delete;
@@ -23,7 +24,11 @@ struct DbiKey {
 // Leaves code in `_db_error` and returns it.
 uint16_t DbiResult(uint16_t code);
 
-// The key of the block; 302 for a number beyond the keys.
+// Key number `number` of the current base's open, never 0: a key loaded
+// or described for it needs no loading again while the base stays open.
+uint64_t DbiKeyIdentity(uint16_t number);
+// The key of the block; 302 for a number beyond the keys. A key kept
+// between calls and loaded for the same identity already stays as it is.
 [[nodiscard]] uint16_t DbiLoadKey(uint16_t number, DbiKey* key);
 // Length of the block's key image; 0 when it is malformed or too long.
 uint32_t DbiKeyLength(const DBI_ICB& block, const DbiKey& key, const uint8_t* image);

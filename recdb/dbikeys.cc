@@ -82,10 +82,15 @@ uint16_t DbiCrtKeyField(uint16_t key, uint8_t** out, uint16_t size, uint16_t mod
     // One description and one image serve every call, as in DbiCrtKey: a
     // find builds its key this way each time.
     static IDX_KEY_DESC desc;
+    static uint64_t described = 0;
     static IdxEntry image;
     _db_error = 0;
-    if (!IdxDescribeKey(key, &desc))
-        return 0;
+    if (described != DbiKeyIdentity(key)) {
+        described = 0;
+        if (!IdxDescribeKey(key, &desc))
+            return 0;
+        described = DbiKeyIdentity(key);
+    }
     image.assign(kIdxKeyDbaSize, 0);
     const uint8_t* at = values;
     const uint8_t* limit = values + valuesSize;

@@ -105,6 +105,10 @@ DB_CONTEXT* DbOpenDatabase(const char* path, uint16_t flags, uint32_t param)
     if (!dictionaryFile.IsOpen() || !ReadWhole(dictionaryFile.Get(), kDbsMaxSize, &dbs))
         return FailOpen(kDbErrDictionary);
     auto context = std::make_unique<DB_CONTEXT>();
+    static uint32_t opens = 0;
+    if (++opens == 0)
+        opens = 1;
+    context->m_serial = opens;
     const uint8_t* namesAt = nullptr;
     if (!DbDecodeDictionary(dbs.data(), dbs.data() + dbs.size(), &context->m_dictionary, &namesAt) ||
         !DbCheckDictionary(context->m_dictionary))

@@ -32,6 +32,10 @@ struct DB_CONTEXT {
     uint32_t m_systemDba = 0;
     uint16_t m_fileCount = 0;
     DbFileSet m_files;  // the container and data file i at position i
+    // Which open of a base in this process this is (from 1): what was
+    // derived from one base's dictionary is known by it, as another base
+    // may later stand at the same address.
+    uint32_t m_serial = 0;
 
     // Data file i, or null when i is not below the file count.
     DB_DATA_FILE* File(uint32_t i) const { return i < m_files.m_files.size() ? m_files.m_files[i].get() : nullptr; }

@@ -177,7 +177,9 @@ uint16_t DbrReadRecord(uint16_t type, dba address, uint16_t flags, uint16_t size
     }
     DBW_RECORD record;
     DBR_PARTS parts;
-    if (!DbrLocateRecord(type, address, &record, &parts))
+    // The root stays fixed through the read, so the parts beside it on its
+    // page need no fixes of their own.
+    if (!DbrHoldRecord(type, address, &record, &parts))
         return 0;
     ClReadBuffer out(flags, size, buffer);
     uint32_t total = 0;
@@ -203,7 +205,8 @@ uint16_t DbrReadFields(DBR_LRB* request, uint16_t flags, uint16_t size, void* bu
     DBW_RECORD record;
     DBR_PARTS parts;
     const DBR_LRB_ENTRY& head = request->m_entries[0];
-    if (!DbrLocateRecord(head.Type(), head.Dba(), &record, &parts))
+    // As a whole-record read, under the root's fix.
+    if (!DbrHoldRecord(head.Type(), head.Dba(), &record, &parts))
         return 0;
     const uint16_t first = DbrChainEntries(request, record);
     ClReadBuffer out(flags, size, buffer);

@@ -20,23 +20,33 @@ void SetEdges(IDX_PATH* path, uint32_t level, uint32_t position, uint32_t count)
 }
 
 // The first entry of a node of equally long entries whose key is one
-// 32-bit integer, the commonest key, above value (greater) or not below
+// 32-bit integer, the commonest key, above value (Greater) or not below
 // it: ordered by the values straight from the entries, as IdxCompareKeys
-// orders them. T is the value's type, uint32_t or int32_t.
-template <typename T>
-uint32_t FirstFromNumber(const IdxFixedNode& node, T value, bool descending, bool greater)
+// orders them. T is the value's type, uint32_t or int32_t; the order and
+// the bound are fixed for the whole search, so each is its own loop.
+template <typename T, bool Descending, bool Greater>
+uint32_t FirstFromNumber(const IdxFixedNode& node, T value)
 {
     uint32_t low = 0, high = node.Count() - 1;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
         const T there = static_cast<T>(LeLoad32(node.Entry(middle) + kIdxKeyDbaSize));
-        const bool keyFirst = descending ? value > there : value < there;
-        if (keyFirst || (!greater && value == there))
+        const bool atOrAfter = Descending ? (Greater ? value > there : value >= there)
+                                          : (Greater ? value < there : value <= there);
+        if (atOrAfter)
             high = middle;
         else
             low = middle + 1;
     }
     return low;
+}
+
+template <typename T>
+uint32_t FirstFromNumber(const IdxFixedNode& node, T value, bool descending, bool greater)
+{
+    if (descending)
+        return greater ? FirstFromNumber<T, true, true>(node, value) : FirstFromNumber<T, true, false>(node, value);
+    return greater ? FirstFromNumber<T, false, true>(node, value) : FirstFromNumber<T, false, false>(node, value);
 }
 
 // The first entry of node above key (greater) or not below it; the last

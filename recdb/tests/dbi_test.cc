@@ -315,6 +315,36 @@ TEST_F(Dbi, TheLastDeletionAnswers458AndLeavesRootZero)
     EXPECT_EQ(Remove(&block, b), 408);
 }
 
+// A key's description is kept between calls for the base it came from: a
+// base opened later, with another key under the same number, gets its own.
+TEST_F(Dbi, AKeyDescriptionServesOnlyTheBaseItCameFrom)
+{
+    const int32_t code = 12;
+    const rectest::Value codeValue = Bytes(&code, 4);
+    uint8_t image[64];
+    uint8_t* into = image;
+    ASSERT_EQ(DbiCrtKeyField(kByCode, &into, sizeof image, kDbiKeyInto, codeValue.data(), 4), 8u);
+    DbiKey loaded;
+    ASSERT_EQ(DbiLoadKey(kByCode, &loaded), 0);
+    ASSERT_EQ(loaded.m_desc.m_components.size(), 1u);
+    ASSERT_TRUE(DbCloseDatabase()) << _db_error;
+
+    // The library's first key orders by a title and a year.
+    containertest::TempFolder other;
+    ASSERT_EQ(dbtest::MakeBase("library", other.Path(), containertest::Kind::kPlain), "");
+    ASSERT_NE(DbOpenDatabase(dbtest::DbsPath(other.Path()).c_str(), kDbOpenWrite, 0), nullptr) << _db_error;
+    const int32_t year = 1999;
+    rectest::Value values = {4, 0, 'd', 'u', 'n', 'e', 0};
+    const rectest::Value yearValue = Bytes(&year, 4);
+    values.insert(values.end(), yearValue.begin(), yearValue.end());
+    const uint16_t length =
+        DbiCrtKeyField(0, &into, sizeof image, kDbiKeyInto, values.data(), static_cast<uint16_t>(values.size()));
+    EXPECT_EQ(IdxEntry(image, image + length), IdxEntry(KeyImage().Str("dune").S32(year)));
+    ASSERT_EQ(DbiLoadKey(0, &loaded), 0);
+    EXPECT_EQ(loaded.m_desc.m_components.size(), 2u);
+    EXPECT_TRUE(DbCloseDatabase()) << _db_error;
+}
+
 TEST_F(Dbi, KeysFromFieldValuesAndBack)
 {
     const int32_t number = -17;
