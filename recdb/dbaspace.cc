@@ -182,6 +182,24 @@ Scan ScanMap(uint16_t file, uint8_t* header, uint32_t m, uint16_t size, uint32_t
     return Scan::kNoRoom;
 }
 
+// Whether header entry m offers a page with `needed` bytes that the search
+// may take. Space map pages are made in order, so a missing one may be made
+// only when the one before it is in the file: a damaged header (or a hint
+// into a map never made) must not send a new map, and the file with it,
+// gigabytes past the file's end.
+bool MayChooseMap(uint16_t file, const uint8_t* header, uint32_t m, uint16_t needed)
+{
+    const uint16_t summary = DbMapWord(header, m);
+    if (DbMapFree(summary) < needed)
+        return false;
+    if ((summary & kDbMapMissing) == 0 || m == 0)
+        return true;
+    if (DbMapWord(header, m - 1) & kDbMapMissing)
+        return false;
+    const uint64_t size = _db_current->File(file)->GetSize();
+    return size != kDbBadPosition && size > uint64_t{DbMapPagePhysical(m - 1)} * kDbPageSize;
+}
+
 }  // namespace
 
 uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumber, uint16_t* overhead,
@@ -215,9 +233,9 @@ uint8_t* DbpFindSpace(uint16_t file, dba hint, uint16_t size, uint32_t* pageNumb
         return nullptr;
     for (;;) {
         int chosen = -1;
-        if (lower >= 0 && DbMapFree(DbMapWord(header, lower)) >= needed)
+        if (lower >= 0 && MayChooseMap(file, header, static_cast<uint32_t>(lower), needed))
             chosen = lower;
-        else if (upper < static_cast<int>(kDbMapPages) && DbMapFree(DbMapWord(header, upper)) >= needed)
+        else if (upper < static_cast<int>(kDbMapPages) && MayChooseMap(file, header, static_cast<uint32_t>(upper), needed))
             chosen = upper;
         if (chosen < 0) {
             if (lower >= 0)

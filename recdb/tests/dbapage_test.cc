@@ -721,6 +721,38 @@ TEST_P(DbPage, FlushNeverLengthensAFileForADamagedHeader)
     MmReleasePage(header, MM_RELEASE_KEEP | MM_CHANGED);
 }
 
+// A damaged header, or a hint into a space map never made, must not make a
+// new record send the file gigabytes past its end: maps are made in order,
+// so a missing map is made only when the one before it is in the file.
+TEST_P(DbPage, ANewRecordNeverSendsTheFileFarPastItsEnd)
+{
+    Create(4090);
+    Reopen(kDbOpenWrite);
+    ASSERT_EQ(FilePages(), 1u + 2);
+    const uint64_t mapSpan = DbMapPagePhysical(1);
+    // A hint into map 300: the record is made near the file's end.
+    EXPECT_NE(Create(100, 0, DbaMake(DbDataPageOf(300, 0), 0)), 0u);
+    EXPECT_LE(FilePages(), mapSpan + 2);
+    // A header that says maps 0 to 9 have no room: map 9 lies past the
+    // end, so map 10 is not made, and there is no room anywhere.
+    uint8_t* header = MmGetHeaderPage(kFile, MM_FIX | MM_CHANGED);
+    ASSERT_NE(header, nullptr);
+    const uint16_t mapZero = DbMapWord(header, 0);
+    for (uint32_t m = 0; m < 10; ++m)
+        DbSetMapWord(header, m, 0);
+    MmReleasePage(header, MM_RELEASE_KEEP | MM_CHANGED);
+    const uint64_t before = FilePages();
+    EXPECT_EQ(Create(100), 0u);
+    EXPECT_EQ(_db_error, kDbErrNoRoom);
+    EXPECT_EQ(FilePages(), before);
+    header = MmGetHeaderPage(kFile, MM_FIX | MM_CHANGED);
+    ASSERT_NE(header, nullptr);
+    DbSetMapWord(header, 0, mapZero);
+    for (uint32_t m = 1; m < 10; ++m)
+        DbSetMapWord(header, m, kDbHeaderEntryEmpty);
+    MmReleasePage(header, MM_RELEASE_KEEP | MM_CHANGED);
+}
+
 TEST_P(DbPage, DamagedPageIsAReadError)
 {
     const dba a = Create(10);
