@@ -86,32 +86,11 @@ std::vector<std::string> DictionaryWords()
     return words;
 }
 
-void BM_LexFormFirstTime(benchmark::State& state)
+// Looks up words in turn, from the first again after the last.
+void LexFormOver(benchmark::State& state, const std::vector<const char*>& words)
 {
     const Kit& kit = TheKit();
-    static const std::vector<std::string> words = DictionaryWords();
     if (kit.m_lexForm == nullptr || words.empty()) {
-        state.SkipWithError("the kit or its dictionary did not load");
-        return;
-    }
-    char text[WF_MAX_ENTRIES][WF_TEXT_SIZE];
-    WFENTRY entries[WF_MAX_ENTRIES];
-    for (int i = 0; i < WF_MAX_ENTRIES; ++i)
-        entries[i] = WFENTRY{text[i], 0, 0, 0};
-    size_t next = 0;
-    for (auto _ : state) {
-        unsigned short count = WF_MAX_ENTRIES;
-        kit.m_lexForm(kit.m_handle, words[next].c_str(), &count, entries);
-        next = (next + 1) % words.size();
-    }
-    state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_LexFormFirstTime);
-
-void BM_LexForm(benchmark::State& state)
-{
-    const Kit& kit = TheKit();
-    if (kit.m_lexForm == nullptr) {
         state.SkipWithError("the kit or its dictionary did not load");
         return;
     }
@@ -123,12 +102,30 @@ void BM_LexForm(benchmark::State& state)
     size_t next = 0;
     for (auto _ : state) {
         unsigned short count = WF_MAX_ENTRIES;
-        kit.m_lexForm(kit.m_handle, kWords[next], &count, entries);
+        kit.m_lexForm(kit.m_handle, words[next], &count, entries);
         lemmas += count;
-        next = (next + 1) % kWords.size();
+        next = (next + 1) % words.size();
     }
     state.SetItemsProcessed(lemmas);
     state.counters["words/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_LexFormFirstTime(benchmark::State& state)
+{
+    static const std::vector<std::string> words = DictionaryWords();
+    static const std::vector<const char*> texts = [] {
+        std::vector<const char*> out;
+        for (const std::string& word : words)
+            out.push_back(word.c_str());
+        return out;
+    }();
+    LexFormOver(state, texts);
+}
+BENCHMARK(BM_LexFormFirstTime);
+
+void BM_LexForm(benchmark::State& state)
+{
+    LexFormOver(state, kWords);
 }
 BENCHMARK(BM_LexForm);
 
