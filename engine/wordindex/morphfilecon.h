@@ -133,16 +133,19 @@ public:
         if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
             KeyOf(m_entries[m_cursor]) >= least)
             return nullptr;
-        // Decoded to the block's end, as the current entry is.
-        const int32_t end = BlockEnd(next);
+        // A walk's step, the most frequent, is the next entry; a seek scans
+        // on to the block's end, decoded as the current entry is.
         int32_t j = next;
-        while (KeyOf(m_entries[j]) < least) {
-            if (++j == end)
+        if (KeyOf(m_entries[j]) < least) {
+            const int32_t end = BlockEnd(next);
+            do {
+                if (++j == end)
+                    return nullptr;
+            } while (KeyOf(m_entries[j]) < least);
+            const auto document = static_cast<uint32_t>(least >> 32);
+            if (m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
                 return nullptr;
         }
-        const auto document = static_cast<uint32_t>(least >> 32);
-        if (j > next && m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
-            return nullptr;
         m_cursor = j;
         return &m_entries[Landed(j)];
     }
