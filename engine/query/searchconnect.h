@@ -53,8 +53,9 @@ public:
     {
         // A walk steps past the current position or past the rest of its
         // field, a seek of the search mostly a document or two on: a word's
-        // stream mostly has the answer as its next entry, at hand. Past
-        // target it lies above it, which is then below the greatest position.
+        // stream mostly has the answer among the decoded entries that follow
+        // its current one, at hand. Past target it lies above it, which is
+        // then below the greatest position.
         if (pos && m_word && m_filterField == 0 && (mode == kNext || mode == kNextOrEqual)) {
             const uint64_t target = KeyOf(*pos);
             const uint64_t current = KeyOf(m_current);
@@ -113,7 +114,7 @@ private:
     // whole field id.
     static uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
     static ClDocId IdOf(uint64_t key) { return ClDocId(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)); }
-    // FindArticleField where the stream's next entry does not answer.
+    // FindArticleField where the stream's decoded entries do not answer.
     int FindArticleFieldOn(const ClDocId* pos, uint16_t mode);
     void DeleteCon();
     int StreamFind(uint32_t document, uint32_t field, int16_t mode)

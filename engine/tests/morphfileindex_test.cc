@@ -299,6 +299,43 @@ TEST_F(MorphFileConTest, FindModesMoveTheCursor)
     EXPECT_EQ(m_con->GetCursor(), 0);
 }
 
+// A short step goes on from the cursor through the decoded block to the
+// first entry not below the key, as Find would; it leaves to Find a key
+// whose document it passes without answering (that document's
+// whole-document entry stands for it), a cursor not below the key, and a
+// key past the block.
+TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
+{
+    struct Case {
+        int32_t from;
+        uint32_t document;
+        uint32_t field;
+        int32_t cursor;  // -1: no answer
+    };
+    const Case cases[] = {
+        {0, 5, 0, 1},      {0, 6, 0, 3},  {0, 7, 0x10000, 4}, {1, 5, 1, 2},
+        {0, 5, 0x20000, -1}, {2, 5, 0, -1}, {0, 8, 0, -1},       {4, 9, 0, -1},
+    };
+    for (const Case& c : cases) {
+        m_con->Find(0, 0, 3);
+        for (int32_t i = 0; i < c.from; ++i)
+            m_con->Find(0, 0, 1);
+        const MORPH_CON_ENTRY* e = m_con->StepTo(uint64_t{c.document} << 32 | c.field);
+        const std::string where = "from " + std::to_string(c.from) + " doc " + std::to_string(c.document);
+        if (c.cursor < 0) {
+            EXPECT_EQ(e, nullptr) << where;
+            EXPECT_EQ(m_con->GetCursor(), c.from) << where;
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << where;
+        EXPECT_EQ(m_con->GetCursor(), c.cursor) << where;
+        ClDocId id;
+        ASSERT_TRUE(m_con->GetDocId(id));
+        EXPECT_EQ(id.GetArtId(), e->m_document) << where;
+        EXPECT_EQ(id.GetFieldId(), e->m_field) << where;
+    }
+}
+
 TEST_F(MorphFileConTest, AStreamOfAWordWithoutDocumentsHasNoEntries)
 {
     std::unique_ptr<MORPH_FILE_CON> empty(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 2})));

@@ -131,21 +131,36 @@ public:
     int WithCoords() override { return 1; }
     // 1; 0 for a damaged stream.
     int Reset() override;
-    // A short step: when the current entry lies below least and the next
-    // one is decoded in its block and not below it, moves there and gives
-    // it; else null, nothing moved, and Find answers. Find answers the
-    // same: the next entry with mode 9 from least - 1, and with mode 8
-    // from least (no entry of least's document lies between the two, so
-    // none of its whole-document entries stands for it). A walk, and a
-    // seek a document or two on, mostly steps so, without a search.
+    // A short step: when the current entry lies below least and an entry
+    // not below it follows in the current entry's decoded block, moves to
+    // the first such entry and gives it; else null, nothing moved, and
+    // Find answers. Find answers the same: the next entry with mode 9 from
+    // least - 1, and with mode 8 from least, unless an entry passed is of
+    // least's document and the answer is not (one of that document's
+    // whole-document entries may then stand for it: Find's to tell). A
+    // walk, and a seek a few documents on, mostly step so, without a
+    // search.
     const MORPH_CON_ENTRY* StepTo(uint64_t least)
     {
         const int32_t next = m_cursor + 1;
         if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
-            KeyOf(m_entries[m_cursor]) >= least || KeyOf(m_entries[next]) < least)
+            KeyOf(m_entries[m_cursor]) >= least)
             return nullptr;
-        m_cursor = next;
-        return &m_entries[Landed(next)];
+        // A walk's step, the most frequent, is the next entry; a seek scans
+        // on to the block's end, decoded as the current entry is.
+        int32_t j = next;
+        if (KeyOf(m_entries[j]) < least) {
+            const int32_t end = BlockEnd(next);
+            do {
+                if (++j == end)
+                    return nullptr;
+            } while (KeyOf(m_entries[j]) < least);
+            const auto document = static_cast<uint32_t>(least >> 32);
+            if (m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
+                return nullptr;
+        }
+        m_cursor = j;
+        return &m_entries[Landed(j)];
     }
 
     // The elements; fewer once one was met whose document does not resolve.
