@@ -16,16 +16,27 @@ void ClBaseFileWriter::Append(std::string_view bytes)
 {
     if (m_err != 0)
         return;
+    // A piece large enough goes out as it is when nothing waits before it:
+    // a file copied whole into the base is not copied once more here.
+    if (m_piece.empty() && bytes.size() >= kPieceBytes) {
+        Write(bytes);
+        return;
+    }
     m_piece.append(bytes);
     if (m_piece.size() >= kPieceBytes)
         WritePiece();
 }
 
+void ClBaseFileWriter::Write(std::string_view bytes)
+{
+    if (m_err == 0 && !bytes.empty())
+        m_err = m_file->WriteAt(m_at, bytes.data(), bytes.size());
+    m_at += bytes.size();
+}
+
 void ClBaseFileWriter::WritePiece()
 {
-    if (m_err == 0 && !m_piece.empty())
-        m_err = m_file->WriteAt(m_at, m_piece.data(), m_piece.size());
-    m_at += m_piece.size();
+    Write(m_piece);
     m_piece.clear();
 }
 

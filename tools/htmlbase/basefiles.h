@@ -32,6 +32,7 @@ public:
     static constexpr size_t kPieceBytes = 64 * 1024;
 
 private:
+    void Write(std::string_view bytes);
     void WritePiece();
 
     std::unique_ptr<ClOsFile> m_file;

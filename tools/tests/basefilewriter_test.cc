@@ -28,6 +28,7 @@ TEST(BaseFileWriter, ThePiecesMakeTheWholeFile)
         {"one short piece", {"C:\\base\\Files\\page.html\r\n"}},
         {"pieces just short of a write, then over it", {std::string(kPiece - 1, 'a'), "b", "c"}},
         {"one piece larger than two writes", {"x", std::string(2 * kPiece + 17, 'y'), "z"}},
+        {"a large piece first, then short ones", {std::string(kPiece + 3, 'w'), "v", "u"}},
         {"many lines", std::vector<std::string>(20000, "C:\\base\\Files\\folder\\page.html\r\n")},
     };
     for (const auto& c : cases) {
