@@ -52,12 +52,7 @@ int CHAIN_CONJUNCTION::GetNextRecord(const ClDocId* pos)
     for (SEARCH_CONECTION* con : m_cons) {
         if (con->IsEmpty())
             continue;
-        // Mostly the form stands on pos already, as the search's walk left
-        // it: its stream answers a next-or-equal search with its current
-        // position and does not move (a defined position only: at the
-        // undefined one a stream stands before its first entry).
-        const bool stays = con->HasStream() && !pos->IsUndef() && con->GetCurrentId() == *pos;
-        const int r = stays ? 0 : con->FindArticleField(pos, SEARCH_CONECTION::kNextOrEqual);
+        const int r = StandsAlready(*con, *pos) ? 0 : con->FindArticleField(pos, SEARCH_CONECTION::kNextOrEqual);
         if (r < 0)
             return -1;
         if (r > 0) {

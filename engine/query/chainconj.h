@@ -60,7 +60,7 @@ public:
         if (m_cons.size() != 1)
             return false;
         SEARCH_CONECTION* con = m_cons[0];
-        if (!con->HasStream() || pos.IsUndef() || con->GetCurrentId() != pos)
+        if (!StandsAlready(*con, pos))
             return false;
         con->UnMarkAsEmpty();
         m_current = pos;
@@ -88,6 +88,15 @@ public:
     static bool Stands(const SEARCH_CONECTION& con, const ClDocId& at);
 
 private:
+    // Whether con's stream stands on pos already, as the search's walk
+    // mostly leaves it: it answers a next-or-equal search with its current
+    // position and does not move (a defined position only: at the
+    // undefined one a stream stands before its first entry).
+    static bool StandsAlready(const SEARCH_CONECTION& con, const ClDocId& pos)
+    {
+        return con.HasStream() && !pos.IsUndef() && con.GetCurrentId() == pos;
+    }
+
     std::vector<SEARCH_CONECTION*> m_cons;  // not owned
     ClDocId m_current;
     int m_hasCoords = 0;
