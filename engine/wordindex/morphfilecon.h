@@ -151,10 +151,9 @@ public:
         int32_t j = next;
         if (KeyOf(m_entries[j]) < least) {
             const int32_t end = BlockEnd(next);
-            do {
-                if (++j == end)
-                    return nullptr;
-            } while (KeyOf(m_entries[j]) < least);
+            j = FirstNotBelow(next + 1, end, least);
+            if (j == end)
+                return nullptr;
             const auto document = static_cast<uint32_t>(least >> 32);
             if (m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
                 return nullptr;
@@ -189,15 +188,22 @@ private:
         const bool scanned = from >= 0 && from < m_count && IsDecoded(from) &&
                              (!strict || KeyOf(document, field) != UINT64_MAX);
         if (scanned) {
-            const uint64_t least = KeyOf(document, field) + (strict ? 1 : 0);
-            for (const int32_t end = BlockEnd(from); from < end; ++from) {
-                if (KeyOf(m_entries[from]) >= least)
-                    return Landed(from);
-            }
+            const int32_t end = BlockEnd(from);
+            from = FirstNotBelow(from, end, KeyOf(document, field) + (strict ? 1 : 0));
+            if (from < end)
+                return Landed(from);
         }
         return SeekOn(from, document, field, strict, scanned);
     }
     int32_t SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned);
+    // The first decoded element in [from, end) not below least; end when
+    // there is none.
+    int32_t FirstNotBelow(int32_t from, int32_t end, uint64_t least) const
+    {
+        while (from < end && KeyOf(m_entries[from]) < least)
+            ++from;
+        return from;
+    }
     // Where a seek ended, decoded: the next seek's gallop starts there.
     int32_t Landed(int32_t j)
     {
