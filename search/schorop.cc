@@ -56,50 +56,77 @@ void ClSchOrOp::StepAll(const ClDocId& from, bool orEqual)
         m_current = least;
 }
 
-void ClSchOrOp::Step(ClDocId from, bool orEqual)
+void ClSchOrOp::StepQueued(const ClDocId& from, uint64_t key, bool orEqual)
 {
-    if (!m_bQueued || from.IsUndef() || !m_pContext->GetPrecision()) {
-        StepAll(from, orEqual);
-        return;
-    }
-    std::vector<Queued>& queue = m_queue;
     // The operands at or before from, the ones to step, are the queue's
     // tail; an operand that stands past from is never looked at.
-    const size_t first = SchQueueTail(queue, SchQueueKey(from));  // the tail to step: [first, size)
+    const size_t first = SchQueueTail(m_queue, key);  // the tail to step: [first, size)
     ClDocId least;  // the least position a stepped operand answered
     size_t kept = first;
-    for (size_t i = first; i < queue.size(); ++i) {
-        Queued entry = queue[i];
+    for (size_t i = first; i < m_queue.size(); ++i) {
+        Queued entry = m_queue[i];
         const ClDocId next = entry.m_pOperand->Next(from, orEqual);
         if (entry.m_pOperand->AtEnd())
             continue;
         least = m_pContext->GetMinSet(least, next);
         entry.m_key = SchQueueKey(entry.m_pOperand->GetCurrent());
-        queue[kept++] = entry;
+        m_queue[kept++] = entry;
     }
-    // Mostly one operand steps, and stays the least alone (a word's forms
-    // seldom share a field): the queue keeps its order, and the OR stands
-    // where that operand does.
-    if (kept == first + 1 && kept == queue.size() && (first == 0 || queue[first - 1].m_key > queue[first].m_key)) {
-        m_current = m_pContext->GetMinSet(least, queue[first].m_pOperand->GetCurrent());
-        return;
-    }
-    queue.resize(kept);
-    SchRequeue(queue, first, kept);
-    if (queue.empty()) {
+    Settle(first, kept, least);
+}
+
+void ClSchOrOp::Settle(size_t first, size_t kept, const ClDocId& least)
+{
+    m_queue.resize(kept);
+    SchRequeue(m_queue, first, kept);
+    if (m_queue.empty()) {
         End();
         return;
     }
     // Of the operands in the least field, the later sub-position stands
     // for them all.
-    const uint64_t leastKey = queue.back().m_key;
+    const uint64_t leastKey = m_queue.back().m_key;
     ClDocId at;
-    for (size_t i = queue.size(); i > 0 && queue[i - 1].m_key == leastKey; --i)
-        at = m_pContext->GetMinSet(at, queue[i - 1].m_pOperand->GetCurrent());
+    for (size_t i = m_queue.size(); i > 0 && m_queue[i - 1].m_key == leastKey; --i)
+        at = m_pContext->GetMinSet(at, m_queue[i - 1].m_pOperand->GetCurrent());
     m_current = m_pContext->GetMinSet(least, at);
 }
 
 ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
 {
-    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+    if (!m_bQueued || from.IsUndef() || m_queue.empty() || !m_pContext->GetPrecision())
+        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { StepAll(at, equal); });
+    // Queued, the OR stands in the field of the queue's last key, and keys
+    // order as positions do under precision: the key of from alone says
+    // whether to step, and which operands.
+    const uint64_t key = SchQueueKey(from);
+    const size_t size = m_queue.size();
+    Queued& last = m_queue[size - 1];
+    if (key < last.m_key)
+        return m_current;
+    if (orEqual && key == last.m_key)
+        return m_pContext->GetMin(from, m_current);
+    // Mostly the least operand alone stands at or before from, and stays
+    // the least alone after its step (a word's forms seldom share a
+    // field): the queue keeps its order, and the OR stands where that
+    // operand does. Anything else goes through the whole queue.
+    const uint64_t second = size > 1 ? m_queue[size - 2].m_key : UINT64_MAX;
+    if (key >= second) {
+        StepQueued(from, key, orEqual);
+    } else {
+        ClSchOperator& operand = *last.m_pOperand;
+        const ClDocId next = operand.Next(from, orEqual);
+        if (operand.AtEnd()) {
+            Settle(size - 1, size - 1, ClDocId());
+        } else {
+            last.m_key = SchQueueKey(operand.GetCurrent());
+            if (last.m_key < second)
+                m_current = m_pContext->GetMin(next, operand.GetCurrent());
+            else
+                Settle(size - 1, size, next);
+        }
+    }
+    if (orEqual && !m_current.IsUndef() && SchQueueKey(m_current) == key)
+        return m_pContext->GetMin(from, m_current);
+    return m_current;
 }

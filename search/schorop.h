@@ -32,16 +32,19 @@ public:
     }
 
 private:
-    // The kind's own step (see Next), made only through Next and put into
-    // it whole: a call of its own would cost every found position.
-    [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
-
     struct Queued {
         uint64_t m_key;  // the operand's position as one number
         ClSchOperator* m_pOperand;
     };
     // A step that looks at every operand (and, precise, queues them).
     void StepAll(const ClDocId& from, bool orEqual);
+    // A step of the queued operands at or before from (key: its key).
+    void StepQueued(const ClDocId& from, uint64_t key, bool orEqual);
+    // After a step of the queue's entries from first on: those up to kept
+    // stand where their steps left them (the others ended), least the least
+    // position their steps answered. Puts them back into order and the OR
+    // where the least of them stands, or ends it.
+    void Settle(size_t first, size_t kept, const ClDocId& least);
 
     std::vector<std::unique_ptr<ClSchOperator>> m_operands;
     std::vector<Queued> m_queue;  // the later position first
