@@ -99,6 +99,11 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     if (from.IsUndef() && !Rewind())
         return;
     m_bFresh = false;
+    StepFrom(from, orEqual);
+}
+
+void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
+{
     // Without precision a stream is asked without the sub-position, and may
     // then answer a part of the document at or before the one given (a word
     // in two parts of a page): it steps on, each step strictly forward,
@@ -109,6 +114,15 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         pos.RefineFieldId();
     ClDocId asked = pos;
     HRESULT hr = Ask(pos, orEqual);
+    // Mostly the stream answers a later document, which passes every rule
+    // below (a step strictly forward, never back): it is taken at once. So
+    // is a step at a position that answers its own document and field.
+    if (SUCCEEDED(hr) &&
+        (pos.GetArtId() > from.GetArtId() ||
+         (orEqual && pos.GetArtId() == from.GetArtId() && pos.GetRefineFieldId() >= from.GetRefineFieldId()))) {
+        Take(pos);
+        return;
+    }
     while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
         asked = pos;
         hr = Ask(pos, false);
@@ -128,6 +142,11 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         Fail();
         return;
     }
+    Take(pos);
+}
+
+void ClSchStreamOp::Take(const ClDocId& pos)
+{
     m_pContext->MeetPosition(pos);
     m_current = pos;
     m_leafAt.SetUndef();
@@ -136,5 +155,11 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
 
 ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
 {
+    // A walk mostly steps a leaf on from where it stands, with nothing kept
+    // from a check: none of the rules for other starting points applies.
+    if (!orEqual && m_leafAt.IsUndef() && !from.IsUndef() && from == m_current) {
+        StepFrom(from, false);
+        return m_current;
+    }
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }

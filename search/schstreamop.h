@@ -43,6 +43,11 @@ private:
     // The kind's own step (see Next), made only through Next and put into
     // it whole: a call of its own would cost every found position.
     [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+    // Step from its prologue on: the stream's step from from, and the
+    // rules its answer must keep.
+    [[gnu::always_inline]] inline void StepFrom(const ClDocId& from, bool orEqual);
+    // Stands at pos, a step's answer that kept the rules.
+    [[gnu::always_inline]] inline void Take(const ClDocId& pos);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
