@@ -155,10 +155,17 @@ void ClSchStreamOp::Take(const ClDocId& pos)
 
 ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
 {
-    // A walk mostly steps a leaf on from where it stands, with nothing kept
-    // from a check: none of the rules for other starting points applies.
-    if (!orEqual && m_leafAt.IsUndef() && !from.IsUndef() && from == m_current) {
-        StepFrom(from, false);
+    // A walk mostly steps a leaf on from where it stands, or asks for a
+    // later document, with nothing kept from a check: none of the rules
+    // for other starting points applies (the position asked is not behind
+    // the leaf, nor inside its field before its sub-position).
+    if (m_leafAt.IsUndef() && !m_current.IsUndef() &&
+        (from.GetArtId() > m_current.GetArtId() ||
+         (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
+          (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu))) {
+        StepFrom(from, orEqual);
+        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+            return m_pContext->GetMin(from, m_current);
         return m_current;
     }
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
