@@ -1,5 +1,6 @@
 #include "search/schstreamop.h"
 
+#include "search/findfieldsteps.h"
 #include "search/schfinderror.h"
 
 ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream)
@@ -153,20 +154,42 @@ void ClSchStreamOp::Take(const ClDocId& pos)
     m_nChecked = 0;
 }
 
-ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
+bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
 {
     // A walk mostly steps a leaf on from where it stands, or asks for a
     // later document, with nothing kept from a check: none of the rules
     // for other starting points applies (the position asked is not behind
     // the leaf, nor inside its field before its sub-position).
-    if (m_leafAt.IsUndef() && !m_current.IsUndef() &&
-        (from.GetArtId() > m_current.GetArtId() ||
-         (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
-          (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu))) {
-        StepFrom(from, orEqual);
-        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
-            return m_pContext->GetMin(from, m_current);
-        return m_current;
-    }
+    if (!m_leafAt.IsUndef() || m_current.IsUndef() ||
+        !(from.GetArtId() > m_current.GetArtId() ||
+          (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
+           (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu)))
+        return false;
+    StepFrom(from, orEqual);
+    if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+        next = m_pContext->GetMin(from, m_current);
+    else
+        next = m_current;
+    return true;
+}
+
+ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
+{
+    ClDocId next;
+    if (NextAhead(from, orEqual, next))
+        return next;
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}
+
+HRESULT ClSchStreamOp::AskFields(ClDocId& pos, bool orEqual)
+{
+    ClSchStreamOp* lone = m_pFields->GetLoneLeaf();
+    if (!lone)
+        return m_pFields->GetNextFieldForward(pos, orEqual);
+    return m_pFields->StepFieldsForward(pos, orEqual, [lone](const ClDocId& at, bool equal) __attribute__((always_inline)) {
+        ClDocId next;
+        if (lone->NextAhead(at, equal, next))
+            return next;
+        return lone->Next(at, equal);
+    });
 }
