@@ -9,6 +9,7 @@
 #include "search/schnode.h"
 #include "search/schopbuilder.h"
 #include "search/schoperator.h"
+#include "search/schstreamop.h"
 #include "search/schterminator.h"
 
 ClFind::ClFind(IUnknown* base, const ClQuery& query)
@@ -26,6 +27,7 @@ ClFind::~ClFind()
 void ClFind::RemoveAll()
 {
     m_pOperators.reset();
+    m_pLoneLeaf = nullptr;
     m_walker = Walker::kNone;
     m_pRoot.reset();
     delete m_pTerminator;
@@ -54,6 +56,7 @@ bool ClFind::Create(IUnknown* base, const ClQuery& query)
 bool ClFind::Build(const ClQuery& query)
 {
     m_pOperators.reset();
+    m_pLoneLeaf = nullptr;
     m_walker = Walker::kNone;
     m_bTreeOnly = false;
     m_bTakes = false;
@@ -63,6 +66,8 @@ bool ClFind::Build(const ClQuery& query)
         if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
             return false;
         m_pOperators = ClSchOpBuilder(m_pContext).Build(whole);
+        if (m_pOperators && m_pOperators->IsStream())
+            m_pLoneLeaf = static_cast<ClSchStreamOp*>(m_pOperators.get());
         m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
         return true;
     };

@@ -42,6 +42,7 @@ struct ISrvProgressNotify;
 class ClSchContext;
 class ClSchNode;
 class ClSchOperator;
+class ClSchStreamOp;
 class ClSchTerminator;
 
 class ClFind {
@@ -115,6 +116,14 @@ public:
     // operators without GetNext's calls and change of walker, when the
     // find walks by its operators.
     HRESULT GetNextFieldForward(ClDocId& pos, bool orEqual);
+    // The operators' root when it is a lone stream leaf, else null. An
+    // outer leaf stepping this find forward steps that leaf itself, through
+    // StepFieldsForward (search/findfieldsteps.h): a found position then
+    // crosses two calls fewer.
+    ClSchStreamOp* GetLoneLeaf() const { return m_pLoneLeaf; }
+    // GetNextFieldForward with next(pos, orEqual) as the operators' step.
+    template <class OperatorsStep>
+    [[gnu::always_inline]] inline HRESULT StepFieldsForward(ClDocId& pos, bool orEqual, OperatorsStep next);
 
     // The evaluation tree (null after RemoveAll).
     const ClSchNode* GetRoot() const { return m_pRoot.get(); }
@@ -150,11 +159,12 @@ private:
     ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
     // GetNextField over step, GetNext's or the forward one.
     template <class Step>
-    HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);
+    [[gnu::always_inline]] inline HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;
     std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
+    ClSchStreamOp* m_pLoneLeaf = nullptr;         // m_pOperators, when it is a stream leaf
     Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
     bool m_bOrInOperators = false;  // an OR is among the operators (they never change)
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on

@@ -2,37 +2,7 @@
 // each field once, the refinement in place of the sub-position
 // (search/find.h). Apart from the find's own walk because they are the
 // object's contract, not the evaluation's.
-#include "search/find.h"
-
-#include "search/schcontext.h"
-#include "search/schoperator.h"
-
-template <class Step>
-HRESULT ClFind::StepFields(ClDocId& pos, bool orEqual, Step step)
-{
-    pos.RefineFieldId();
-    HRESULT hr;
-    if (orEqual) {
-        hr = step(pos, true);
-    } else {
-        // Every delivered position carries the refinement in place of its
-        // sub-position, so the other sub-positions of the field just
-        // delivered would come out as that position again: the walk would
-        // stand still. Asked from the field's last sub-position, the word
-        // streams step past the field's other entries by themselves, in one
-        // step rather than one for each entry.
-        const ClDocId from = pos;
-        do {
-            if (!pos.IsUndef())
-                pos.SetFieldId(pos.GetFieldId() | 0xFFFFu);
-            hr = step(pos, false);
-        } while (SUCCEEDED(hr) && !pos.IsUndef() && pos.GetArtId() == from.GetArtId() &&
-                 pos.GetRefineFieldId() == from.GetFieldId());
-    }
-    if (SUCCEEDED(hr))
-        pos.SetFieldId(pos.GetRefineFieldId() | m_nRefine);
-    return hr;
-}
+#include "search/findfieldsteps.h"
 
 HRESULT ClFind::GetNextField(ClDocId& pos, bool orEqual)
 {
@@ -42,26 +12,5 @@ HRESULT ClFind::GetNextField(ClDocId& pos, bool orEqual)
 
 HRESULT ClFind::GetNextFieldForward(ClDocId& pos, bool orEqual)
 {
-    if (!m_pOperators || m_bTreeOnly || m_walker == Walker::kTree)
-        return GetNextField(pos, orEqual);
-    // Only the sub-position changes on the way to the operators.
-    m_pContext->MeetPosition(pos);
-    // Forward from the last position given, GetNext and GetNextOrEqual
-    // neither rewind nor meet the last position again: what is left of
-    // them is the operators' step. A step that is not (another walker
-    // moved the find on) is theirs.
-    return StepFields(pos, orEqual, [this](ClDocId& at, bool equal) {
-        if (!m_last.IsUndef() &&
-            (at.IsUndef() || (equal ? m_pContext->Compare(at, m_last) <= 0 : ClDocId::Compare(at, m_last, FALSE) < 0)))
-            return equal ? GetNextOrEqual(at) : GetNext(at);
-        if (m_pContext->m_nError != 0)
-            return E_FAIL;
-        m_walker = Walker::kOperators;
-        if (m_pOperators->AtEnd())
-            at.SetUndef();
-        else
-            at = m_pOperators->Next(at, equal && !at.IsUndef());
-        m_last = at;
-        return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
-    });
+    return StepFieldsForward(pos, orEqual, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
 }

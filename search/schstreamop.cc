@@ -1,5 +1,6 @@
 #include "search/schstreamop.h"
 
+#include "search/findfieldsteps.h"
 #include "search/schfinderror.h"
 
 ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream)
@@ -99,6 +100,11 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     if (from.IsUndef() && !Rewind())
         return;
     m_bFresh = false;
+    StepFrom(from, orEqual);
+}
+
+void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
+{
     // Without precision a stream is asked without the sub-position, and may
     // then answer a part of the document at or before the one given (a word
     // in two parts of a page): it steps on, each step strictly forward,
@@ -109,6 +115,15 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         pos.RefineFieldId();
     ClDocId asked = pos;
     HRESULT hr = Ask(pos, orEqual);
+    // Mostly the stream answers a later document, which passes every rule
+    // below (a step strictly forward, never back): it is taken at once. So
+    // is a step at a position that answers its own document and field.
+    if (SUCCEEDED(hr) &&
+        (pos.GetArtId() > from.GetArtId() ||
+         (orEqual && pos.GetArtId() == from.GetArtId() && pos.GetRefineFieldId() >= from.GetRefineFieldId()))) {
+        Take(pos);
+        return;
+    }
     while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
         asked = pos;
         hr = Ask(pos, false);
@@ -128,13 +143,53 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
         Fail();
         return;
     }
+    Take(pos);
+}
+
+void ClSchStreamOp::Take(const ClDocId& pos)
+{
     m_pContext->MeetPosition(pos);
     m_current = pos;
     m_leafAt.SetUndef();
     m_nChecked = 0;
 }
 
+bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
+{
+    // A walk mostly steps a leaf on from where it stands, or asks for a
+    // later document, with nothing kept from a check: none of the rules
+    // for other starting points applies (the position asked is not behind
+    // the leaf, nor inside its field before its sub-position).
+    if (!m_leafAt.IsUndef() || m_current.IsUndef() ||
+        !(from.GetArtId() > m_current.GetArtId() ||
+          (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
+           (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu)))
+        return false;
+    StepFrom(from, orEqual);
+    if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
+        next = m_pContext->GetMin(from, m_current);
+    else
+        next = m_current;
+    return true;
+}
+
 ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
 {
+    ClDocId next;
+    if (NextAhead(from, orEqual, next))
+        return next;
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+}
+
+HRESULT ClSchStreamOp::AskFields(ClDocId& pos, bool orEqual)
+{
+    ClSchStreamOp* lone = m_pFields->GetLoneLeaf();
+    if (!lone)
+        return m_pFields->GetNextFieldForward(pos, orEqual);
+    return m_pFields->StepFieldsForward(pos, orEqual, [lone](const ClDocId& at, bool equal) __attribute__((always_inline)) {
+        ClDocId next;
+        if (lone->NextAhead(at, equal, next))
+            return next;
+        return lone->Next(at, equal);
+    });
 }

@@ -15,8 +15,10 @@
 //
 // A text object's steps are its own find's (ClFind::DeliversFields): the
 // operator steps that find directly, forward, so a found document crosses
-// one find's walk, not the object and then its find. Rewinds and checks
-// still go to the object.
+// one find's walk, not the object and then its find; when that find's
+// operators are one stream leaf, the operator steps that leaf itself, with
+// the find's bookkeeping of the step. Rewinds and checks still go to the
+// object.
 #pragma once
 
 #include "contracts/schinterfaces.h"
@@ -43,6 +45,11 @@ private:
     // The kind's own step (see Next), made only through Next and put into
     // it whole: a call of its own would cost every found position.
     [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+    // Step from its prologue on: the stream's step from from, and the
+    // rules its answer must keep.
+    [[gnu::always_inline]] inline void StepFrom(const ClDocId& from, bool orEqual);
+    // Stands at pos, a step's answer that kept the rules.
+    [[gnu::always_inline]] inline void Take(const ClDocId& pos);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
@@ -51,9 +58,16 @@ private:
     HRESULT Ask(ClDocId& pos, bool orEqual)
     {
         if (m_pFields)
-            return m_pFields->GetNextFieldForward(pos, orEqual);
+            return AskFields(pos, orEqual);
         return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
     }
+    // The step of the stream's own find, whose lone leaf, when it has one,
+    // steps here without a call of its own.
+    HRESULT AskFields(ClDocId& pos, bool orEqual);
+    // Next's step from where the operator stands or from a later document
+    // (see Next): true with the answer in next, false for Next's other
+    // cases.
+    [[gnu::always_inline]] inline bool NextAhead(const ClDocId& from, bool orEqual, ClDocId& next);
 
     ISchIterator* m_pStream;
     ClFind* m_pFields = nullptr;  // the stream's own find, when it steps as its find

@@ -110,13 +110,22 @@ ClDocId ClTavFind::NextRun()
     // A result of another number starts a run whatever its file, so a name
     // is read only when a result has the number of the one delivered last:
     // a lookup per found document would cost more than the search itself.
+    const ClDocId id = m_pFind->GetNext();
+    if (id.IsUndef() || id.GetArtId() != m_last.GetArtId())
+        return StartRun(id);
+    return NextRunOfNumber(id);
+}
+
+ClDocId ClTavFind::StartRun(const ClDocId& id)
+{
+    m_last = id;
+    m_bLastFileRead = false;
+    return id;
+}
+
+ClDocId ClTavFind::NextRunOfNumber(ClDocId id)
+{
     for (;;) {
-        const ClDocId id = m_pFind->GetNext();
-        if (id.IsUndef() || id.GetArtId() != m_last.GetArtId()) {
-            m_last = id;
-            m_bLastFileRead = false;
-            return id;
-        }
         if (!m_bLastFileRead) {
             m_strLastFile = FileName(m_last);
             m_bLastFileRead = true;
@@ -128,6 +137,9 @@ ClDocId ClTavFind::NextRun()
             m_strLastFile = file;
             return id;
         }
+        id = m_pFind->GetNext();
+        if (id.IsUndef() || id.GetArtId() != m_last.GetArtId())
+            return StartRun(id);
     }
 }
 

@@ -58,8 +58,14 @@ protected:
     // The file of id; empty when the store names none.
     CString FileName(const ClDocId& id) const;
     // The find's next result that starts a run (see above); undefined at
-    // the end or after an error.
-    ClDocId NextRun();
+    // the end or after an error. Put into FindAll's loop whole: a call of
+    // its own would cost every found document.
+    [[gnu::always_inline]] inline ClDocId NextRun();
+    // NextRun's answer after id, a result of the number delivered last: the
+    // first result from id on with another number or another file.
+    ClDocId NextRunOfNumber(ClDocId id);
+    // Delivers id, the first result of a run of another number.
+    [[gnu::always_inline]] inline ClDocId StartRun(const ClDocId& id);
     // The find's error as Next answers it (S_OK without one).
     HRESULT FindResult();
     // The room FindAll first makes in its result.

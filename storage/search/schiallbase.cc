@@ -179,11 +179,18 @@ HRESULT ClSchIAllBase::GetNextOrEqual(ClDocId* pos)
     const ClDocId* end = End();
     const DWORD art = pos->GetArtId();
     // The first element of the document or after it. A walk over the base
-    // asks for the current document or the next one: those two are looked
-    // at before a search.
+    // asks for the current document or one a little ahead. Where the
+    // documents from the current one on have consecutive numbers (a base
+    // without gaps), the one asked stands as many elements ahead as its
+    // number is: that element is looked at before a search.
     const ClDocId* found = Begin();
-    if (found < end && found->GetArtId() < art)
-        ++found;
+    if (found < end && found->GetArtId() < art) {
+        const DWORD ahead = art - found->GetArtId();
+        if (ahead < static_cast<DWORD>(end - found) && found[ahead].GetArtId() == art)
+            found += ahead;
+        else
+            ++found;
+    }
     if (found >= end || found->GetArtId() < art || (found != data && found[-1].GetArtId() >= art)) {
         const ClDocId first(art, 0);
         found = From([&](const ClDocId& id) { return id < first; });

@@ -58,6 +58,22 @@ protected:
         }
         return ids;
     }
+    // Runs of consecutive documents (the one asked for is then as many
+    // elements ahead as its number) broken by gaps, two-part documents and
+    // a two-part document right after a gap of one: 1-100, 151-250 with
+    // 200 in two parts, 252 in two parts, 256-400.
+    static std::vector<ClDocId> RunsOfDocuments()
+    {
+        std::vector<ClDocId> ids;
+        for (DWORD doc = 1; doc <= 400; ++doc) {
+            if ((doc > 100 && doc < 151) || doc == 251 || (doc > 252 && doc < 256))
+                continue;
+            ids.emplace_back(doc, 0);
+            if (doc == 200 || doc == 252)
+                ids.emplace_back(doc, 0x10000);
+        }
+        return ids;
+    }
     // Where a walk over ids lands from from: the first document after it
     // (or it, with orEqual); 0 past the end.
     static DWORD Held(const std::vector<ClDocId>& ids, DWORD from, bool orEqual)
@@ -67,6 +83,9 @@ protected:
                 return id.GetArtId();
         return 0;
     }
+
+    // The steps of the test below over ids, on a new object.
+    void StepsLandOnTheNextDocumentHeld(const std::vector<ClDocId>& ids);
 
     schtest::ClScriptedAttrStore* m_store = nullptr;
     ClSchIAllBase* m_object = nullptr;
@@ -121,10 +140,19 @@ TEST_F(SchIAllBaseTest, StepsOfEveryLengthLandOnTheNextDocumentHeld)
 {
     // From each start, steps ahead by 0, 1, 2, ... 299 documents, both
     // ways of stepping: each lands where a walk over the list says.
-    const std::vector<ClDocId> ids = EvenDocuments();
+    for (const std::vector<ClDocId>& ids : {EvenDocuments(), RunsOfDocuments()})
+        StepsLandOnTheNextDocumentHeld(ids);
+}
+
+void SchIAllBaseTest::StepsLandOnTheNextDocumentHeld(const std::vector<ClDocId>& ids)
+{
+    if (m_object)
+        m_object->InternalRelease();
+    if (m_store)
+        m_store->Release();
     ISchIterator* all = Make(ids);
     for (bool orEqual : {false, true}) {
-        for (DWORD start : {1u, 2u, 3u, 299u, 598u}) {
+        for (DWORD start : {1u, 2u, 3u, 99u, 150u, 199u, 250u, 299u, 598u}) {
             ASSERT_EQ(all->Reset(), S_OK);
             DWORD at = start;
             for (DWORD ahead = 0; ahead < 300 && at != 0; ++ahead) {

@@ -1,0 +1,63 @@
+// ClFind's steps over fields (search/find.h) as templates: for the find's
+// own GetNextField and GetNextFieldForward (search/findfields.cc), and for
+// an outer stream leaf that steps the find's lone leaf itself
+// (search/schstreamop.cc), all of it inside its own step.
+#pragma once
+
+#include "search/find.h"
+#include "search/schcontext.h"
+#include "search/schoperator.h"
+
+template <class Step>
+HRESULT ClFind::StepFields(ClDocId& pos, bool orEqual, Step step)
+{
+    pos.RefineFieldId();
+    HRESULT hr;
+    if (orEqual) {
+        hr = step(pos, true);
+    } else {
+        // Every delivered position carries the refinement in place of its
+        // sub-position, so the other sub-positions of the field just
+        // delivered would come out as that position again: the walk would
+        // stand still. Asked from the field's last sub-position, the word
+        // streams step past the field's other entries by themselves, in one
+        // step rather than one for each entry.
+        const ClDocId from = pos;
+        do {
+            if (!pos.IsUndef())
+                pos.SetFieldId(pos.GetFieldId() | 0xFFFFu);
+            hr = step(pos, false);
+        } while (SUCCEEDED(hr) && !pos.IsUndef() && pos.GetArtId() == from.GetArtId() &&
+                 pos.GetRefineFieldId() == from.GetFieldId());
+    }
+    if (SUCCEEDED(hr))
+        pos.SetFieldId(pos.GetRefineFieldId() | m_nRefine);
+    return hr;
+}
+
+template <class OperatorsStep>
+HRESULT ClFind::StepFieldsForward(ClDocId& pos, bool orEqual, OperatorsStep next)
+{
+    if (!m_pOperators || m_bTreeOnly || m_walker == Walker::kTree)
+        return GetNextField(pos, orEqual);
+    // Only the sub-position changes on the way to the operators.
+    m_pContext->MeetPosition(pos);
+    // Forward from the last position given, GetNext and GetNextOrEqual
+    // neither rewind nor meet the last position again: what is left of
+    // them is the operators' step. A step that is not (another walker
+    // moved the find on) is theirs.
+    return StepFields(pos, orEqual, [this, &next](ClDocId& at, bool equal) __attribute__((always_inline)) {
+        if (!m_last.IsUndef() &&
+            (at.IsUndef() || (equal ? m_pContext->Compare(at, m_last) <= 0 : ClDocId::Compare(at, m_last, FALSE) < 0)))
+            return equal ? GetNextOrEqual(at) : GetNext(at);
+        if (m_pContext->m_nError != 0)
+            return E_FAIL;
+        m_walker = Walker::kOperators;
+        if (m_pOperators->AtEnd())
+            at.SetUndef();
+        else
+            at = next(at, equal && !at.IsUndef());
+        m_last = at;
+        return m_pContext->m_nError != 0 ? E_FAIL : S_OK;
+    });
+}
