@@ -37,7 +37,9 @@ public:
     // that stands past from answers where it stands without a step. Each
     // kind answers through NextBy with its own step, so that a found
     // position crosses one call per operator, not a call to the common
-    // part and another to the kind's step.
+    // part and another to the kind's step; a kind may first answer the
+    // walk's usual step (on from where it stands) by a shorter path of its
+    // own that gives what NextBy would.
     virtual ClDocId Next(const ClDocId& from, bool orEqual) = 0;
     // Back to the start; false when an object failed to rewind (error 4).
     virtual bool Rewind() = 0;
