@@ -135,12 +135,12 @@ public:
     // not below it follows in the current entry's decoded block, moves to
     // the first such entry and gives it; else null, nothing moved, and
     // Find answers. Find answers the same: the next entry with mode 9 from
-    // least - 1, and with mode 8 from least, unless an entry passed is of
-    // least's document and the answer is not (one of that document's
-    // whole-document entries may then stand for it: Find's to tell). A
-    // walk, and a seek a few documents on, mostly step so, without a
-    // search.
-    const MORPH_CON_ENTRY* StepTo(uint64_t least)
+    // least - 1 (orEqual false), and with mode 8 from least (orEqual),
+    // unless then an entry passed is of least's document and the answer is
+    // not (one of that document's whole-document entries may then stand
+    // for it: Find's to tell). A walk, and a seek a few documents on,
+    // mostly step so, without a search.
+    const MORPH_CON_ENTRY* StepTo(uint64_t least, bool orEqual)
     {
         const int32_t next = m_cursor + 1;
         if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
@@ -155,7 +155,7 @@ public:
             if (j == end)
                 return nullptr;
             const auto document = static_cast<uint32_t>(least >> 32);
-            if (m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
+            if (orEqual && m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
                 return nullptr;
         }
         m_cursor = j;
