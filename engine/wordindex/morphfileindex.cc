@@ -325,9 +325,12 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
                 return k;
             previous = x;
             i = std::max(i, Di2Index(di2, x >> shift));
-            while (x >= Di1End(di1, i))
+            const uint8_t* e = Di1Entry(di1, i);
+            while (x >= Di1EntryEnd(e)) {
+                e += kDi1EntrySize;
                 ++i;
-            entries[k] = {Di1Field(di1, i), Di1Document(di1, i), x, Di1End(di1, i), i};
+            }
+            entries[k] = {Di1EntryField(e), Di1EntryDocument(e), x, Di1EntryEnd(e), i};
         }
         return count;
     }
