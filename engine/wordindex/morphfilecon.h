@@ -139,8 +139,9 @@ public:
     // unless then an entry passed is of least's document and the answer is
     // not (one of that document's whole-document entries may then stand
     // for it: Find's to tell). A walk, and a seek a few documents on,
-    // mostly step so, without a search.
-    const MORPH_CON_ENTRY* StepTo(uint64_t least, bool orEqual)
+    // mostly step so, without a search; put whole into the connection's
+    // step, as a call of its own would cost every step.
+    [[gnu::always_inline]] const MORPH_CON_ENTRY* StepTo(uint64_t least, bool orEqual)
     {
         const int32_t next = m_cursor + 1;
         if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
