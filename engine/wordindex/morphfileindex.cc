@@ -304,11 +304,6 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
     const uint8_t* const di2 = m_di2;
     const uint16_t shift = m_shift;
     const size_t run = list + 4 * size_t{j};
-    const uint32_t lastDocument = static_cast<uint32_t>(m_di1Count - 1);
-    // An offset resolves only inside "Morph.crd" and in a range of the
-    // coarse index that has an element after its own: below one bound.
-    const uint64_t ranged = m_di2Count > 0 ? uint64_t{m_di2Count - 1} << shift : 0;
-    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(m_crdSize, ranged));
     // Offsets and documents' ends both ascend, so each element's document
     // is searched from the one before's on: in a list of a word most
     // documents hold, the next document or one after it.
@@ -334,6 +329,11 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
         }
         return count;
     }
+    const uint32_t lastDocument = static_cast<uint32_t>(m_di1Count - 1);
+    // An offset resolves only inside "Morph.crd" and in a range of the
+    // coarse index that has an element after its own: below one bound.
+    const uint64_t ranged = m_di2Count > 0 ? uint64_t{m_di2Count - 1} << shift : 0;
+    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(m_crdSize, ranged));
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t x = DlsOffset(dls, run, k);
         // Blocks ascend along a list: one that does not is damage.
