@@ -340,6 +340,48 @@ TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
     }
 }
 
+// A short step past a position from a block's last entry goes on into the
+// next block when that is decoded, or when the key lies in the current
+// entry's document (a walk, which Find would decode the next block for);
+// a step farther, one whose answer lies past the next block, and a seek
+// (equal entries counting) are left to Find.
+TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
+{
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    for (uint32_t document = 1; document <= 40; ++document)
+        source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
+    Write(Build(source));
+    ASSERT_EQ(Open(), 0u);
+    struct Case {
+        uint32_t document;
+        uint32_t field;
+        bool orEqual;
+        bool decoded;    // the next block decoded first
+        int32_t cursor;  // -1: no answer
+    };
+    const Case cases[] = {
+        {16, 1, false, false, 16}, {16, 1, true, false, -1}, {17, 0, false, false, -1},
+        {17, 0, false, true, 16},  {20, 0, false, false, -1}, {20, 0, false, true, 19},
+        {40, 0, false, true, -1},  {17, 0, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(con, nullptr);
+        if (c.decoded)
+            ASSERT_EQ(con->Find(17, 0, 7), 0);
+        // The cursor on the first block's last entry, document 16.
+        ASSERT_EQ(con->Find(16, 0, 7), 0);
+        ASSERT_EQ(con->GetCursor(), MORPH_FILE_CON::kBlock - 1);
+        const MORPH_CON_ENTRY* e = con->StepTo(uint64_t{c.document} << 32 | c.field, c.orEqual);
+        const std::string where = "doc " + std::to_string(c.document) + (c.decoded ? " decoded" : "");
+        EXPECT_EQ(e != nullptr, c.cursor >= 0) << where;
+        EXPECT_EQ(con->GetCursor(), c.cursor >= 0 ? c.cursor : MORPH_FILE_CON::kBlock - 1) << where;
+        if (e)
+            EXPECT_EQ(e->m_document, static_cast<uint32_t>(c.cursor + 1)) << where;
+    }
+}
+
 TEST_F(MorphFileConTest, AStreamOfAWordWithoutDocumentsHasNoEntries)
 {
     std::unique_ptr<MORPH_FILE_CON> empty(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 2})));

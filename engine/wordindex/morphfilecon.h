@@ -140,12 +140,15 @@ public:
     // not (one of that document's whole-document entries may then stand
     // for it: Find's to tell). A walk, and a seek a few documents on,
     // mostly step so, without a search; put whole into the connection's
-    // step, as a call of its own would cost every step.
+    // step, as a call of its own would cost every step. A step past a
+    // position off the current entry's block goes on in the next one,
+    // decoded as Find would decode it. (A seek off the block is mostly a
+    // hop, Find's.)
     [[gnu::always_inline]] const MORPH_CON_ENTRY* StepTo(uint64_t least, bool orEqual)
     {
         const int32_t next = m_cursor + 1;
-        if (m_damaged || next % kBlock == 0 || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
-            KeyOf(m_entries[m_cursor]) >= least)
+        if (m_damaged || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
+            KeyOf(m_entries[m_cursor]) >= least || (next % kBlock == 0 && (orEqual || !WalkInto(next, least))))
             return nullptr;
         // A walk's step, the most frequent, is the next entry; a seek scans
         // on to the block's end, decoded as the current entry is.
@@ -197,6 +200,12 @@ private:
         return SeekOn(from, document, field, strict, scanned);
     }
     int32_t SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned);
+    // For StepTo from the last entry of a block, below least: whether the
+    // next block, which starts at next, is decoded, or least lies in the
+    // current entry's document (a walk) and SeekOn would decode it whole,
+    // and it is decoded now without damage; and whether an entry not below
+    // least lies in it.
+    bool WalkInto(int32_t next, uint64_t least);
     // The first decoded element in [from, end) not below least; end when
     // there is none.
     int32_t FirstNotBelow(int32_t from, int32_t end, uint64_t least) const
