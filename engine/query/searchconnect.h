@@ -62,7 +62,7 @@ public:
             if ((target > current || (target == current && mode == kNext)) &&
                 (mode == kNextOrEqual || target != UINT64_MAX)) {
                 const uint64_t least = mode == kNext ? target + 1 : target;
-                if (const MORPH_CON_ENTRY* next = m_word->StepTo(least)) {
+                if (const MORPH_CON_ENTRY* next = m_word->StepTo(least, mode == kNextOrEqual)) {
                     m_current.SetValue(next->m_document, next->m_field);
                     m_clear = IdOf(least);
                     return 0;

@@ -140,6 +140,20 @@ TEST(MorphFileCheckTest, DamageFailsTheOpenOrTheStreamNeverAnswers)
          {0, true, kStreamFails, std::nullopt, std::nullopt}},
         {"block offsets out of order", [](ClWordIndexFiles& f) { LeStore32(f.m_dls.data() + 4, 0); },
          {0, true, kStreamFails, std::nullopt, std::nullopt}},
+        // A coarse index in order whose ranges name documents that do not
+        // hold their offsets: the offsets it names wrongly do not resolve.
+        {"di2 naming a later first document",
+         [](ClWordIndexFiles& f) {
+             for (size_t k = 4; k < f.m_di2.size(); k += 4)
+                 LeStore32(f.m_di2.data() + k, 1);
+         },
+         {0, true, kStreamFails, std::nullopt, std::nullopt}},
+        {"di2 naming an earlier last document",
+         [](ClWordIndexFiles& f) {
+             for (size_t k = 4; k < f.m_di2.size(); k += 4)
+                 LeStore32(f.m_di2.data() + k, 0);
+         },
+         {0, true, kStreamFails, std::nullopt, std::nullopt}},
         {"block running past its document",
          [](ClWordIndexFiles& f) {
              // Document 2's block: seven 4-byte deltas announced, two bytes there.

@@ -301,27 +301,31 @@ TEST_F(MorphFileConTest, FindModesMoveTheCursor)
 
 // A short step goes on from the cursor through the decoded block to the
 // first entry not below the key, as Find would; it leaves to Find a key
-// whose document it passes without answering (that document's
-// whole-document entry stands for it), a cursor not below the key, and a
-// key past the block.
+// whose document it passes without answering when equal entries count
+// (that document's whole-document entry stands for it), a cursor not
+// below the key, and a key past the block. Past a position (mode 9) no
+// entry stands for another, and the step answers.
 TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
 {
     struct Case {
         int32_t from;
         uint32_t document;
         uint32_t field;
+        bool orEqual;
         int32_t cursor;  // -1: no answer
     };
     const Case cases[] = {
-        {0, 5, 0, 1},      {0, 6, 0, 3},  {0, 7, 0x10000, 4}, {1, 5, 1, 2},
-        {0, 5, 0x20000, -1}, {2, 5, 0, -1}, {0, 8, 0, -1},       {4, 9, 0, -1},
+        {0, 5, 0, true, 1},        {0, 6, 0, true, 3},  {0, 7, 0x10000, true, 4}, {1, 5, 1, true, 2},
+        {0, 5, 0x20000, true, -1}, {2, 5, 0, true, -1}, {0, 8, 0, true, -1},       {4, 9, 0, true, -1},
+        {0, 5, 0x20000, false, 3}, {1, 5, 0x10001, false, 3}, {2, 5, 0, false, -1}, {0, 8, 0, false, -1},
     };
     for (const Case& c : cases) {
         m_con->Find(0, 0, 3);
         for (int32_t i = 0; i < c.from; ++i)
             m_con->Find(0, 0, 1);
-        const MORPH_CON_ENTRY* e = m_con->StepTo(uint64_t{c.document} << 32 | c.field);
-        const std::string where = "from " + std::to_string(c.from) + " doc " + std::to_string(c.document);
+        const MORPH_CON_ENTRY* e = m_con->StepTo(uint64_t{c.document} << 32 | c.field, c.orEqual);
+        const std::string where = "from " + std::to_string(c.from) + " doc " + std::to_string(c.document) +
+                                  (c.orEqual ? " or equal" : " after");
         if (c.cursor < 0) {
             EXPECT_EQ(e, nullptr) << where;
             EXPECT_EQ(m_con->GetCursor(), c.from) << where;
@@ -333,6 +337,48 @@ TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
         ASSERT_TRUE(m_con->GetDocId(id));
         EXPECT_EQ(id.GetArtId(), e->m_document) << where;
         EXPECT_EQ(id.GetFieldId(), e->m_field) << where;
+    }
+}
+
+// A short step past a position from a block's last entry goes on into the
+// next block when that is decoded, or when the key lies in the current
+// entry's document (a walk, which Find would decode the next block for);
+// a step farther, one whose answer lies past the next block, and a seek
+// (equal entries counting) are left to Find.
+TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
+{
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    for (uint32_t document = 1; document <= 40; ++document)
+        source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
+    Write(Build(source));
+    ASSERT_EQ(Open(), 0u);
+    struct Case {
+        uint32_t document;
+        uint32_t field;
+        bool orEqual;
+        bool decoded;    // the next block decoded first
+        int32_t cursor;  // -1: no answer
+    };
+    const Case cases[] = {
+        {16, 1, false, false, 16}, {16, 1, true, false, -1}, {17, 0, false, false, -1},
+        {17, 0, false, true, 16},  {20, 0, false, false, -1}, {20, 0, false, true, 19},
+        {40, 0, false, true, -1},  {17, 0, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(con, nullptr);
+        if (c.decoded)
+            ASSERT_EQ(con->Find(17, 0, 7), 0);
+        // The cursor on the first block's last entry, document 16.
+        ASSERT_EQ(con->Find(16, 0, 7), 0);
+        ASSERT_EQ(con->GetCursor(), MORPH_FILE_CON::kBlock - 1);
+        const MORPH_CON_ENTRY* e = con->StepTo(uint64_t{c.document} << 32 | c.field, c.orEqual);
+        const std::string where = "doc " + std::to_string(c.document) + (c.decoded ? " decoded" : "");
+        EXPECT_EQ(e != nullptr, c.cursor >= 0) << where;
+        EXPECT_EQ(con->GetCursor(), c.cursor >= 0 ? c.cursor : MORPH_FILE_CON::kBlock - 1) << where;
+        if (e)
+            EXPECT_EQ(e->m_document, static_cast<uint32_t>(c.cursor + 1)) << where;
     }
 }
 
@@ -467,7 +513,7 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
             expected = model.Find(document, field, mode);
         }
         const uint64_t key = uint64_t{document} << 32 | field;
-        const bool stepped = (mode == 8 || mode == 9) && random() % 2 && con->StepTo(mode == 9 ? key + 1 : key);
+        const bool stepped = (mode == 8 || mode == 9) && random() % 2 && con->StepTo(mode == 9 ? key + 1 : key, mode == 8);
         ASSERT_EQ(stepped ? 0 : con->Find(document, field, mode), expected) << "step " << step << " mode " << mode;
         ASSERT_EQ(con->GetCursor(), model.cursor) << "step " << step << " mode " << mode;
         ClDocId id;

@@ -85,6 +85,15 @@ bool MORPH_FILE_CON::DecodeAsked(int32_t from, uint64_t least)
     return !rest || Joined(from, last, resolvedRest);
 }
 
+bool MORPH_FILE_CON::WalkInto(int32_t next, uint64_t least)
+{
+    const bool walk = m_entries[m_cursor].m_document == static_cast<uint32_t>(least >> 32);
+    if (!IsDecoded(next) && !(walk && Decode(next) && !m_damaged))
+        return false;
+    // An answer past the block is a search's.
+    return KeyOf(m_entries[BlockEnd(next) - 1]) >= least;
+}
+
 int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned)
 {
     const uint64_t target = KeyOf(document, field);

@@ -89,10 +89,49 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
     if (!m_crd)
         return fail(GetLastError());
     bool agree = false;
-    auto check = [this, &agree] { agree = FilesAgree(); };
+    bool exact = false;
+    uint32_t limit = 0;
+    auto check = [this, &agree, &exact, &limit] {
+        agree = FilesAgree();
+        limit = agree ? ResolveLimit() : 0;
+        exact = agree && CoarseIndexExact(limit);
+    };
     if (!GuardedRead(check))
         return fail(EXCEPTION_IN_PAGE_ERROR);
+    m_resolveLimit = exact ? limit : 0;
+    m_di2Exact = exact;
     return agree ? 0 : fail(ERROR_FILE_INVALID);
+}
+
+uint32_t MORPH_FILE_INDEX::ResolveLimit() const
+{
+    if (m_di1Count == 0 || m_di2Count == 0)
+        return 0;
+    const uint64_t ranged = uint64_t{m_di2Count - 1} << m_shift;
+    return static_cast<uint32_t>(std::min<uint64_t>({m_crdSize, ranged, Di1End(m_di1, m_di1Count - 1)}));
+}
+
+// The documents holding a range's offsets run from the one holding its
+// first to the one holding its last (ends ascend): those two are compared
+// with what the range's element and the next one name, walking the
+// documents once.
+bool MORPH_FILE_INDEX::CoarseIndexExact(uint32_t limit) const
+{
+    size_t i = 0;
+    for (uint64_t start = 0, k = 0; start < limit; start += uint64_t{1} << m_shift, ++k) {
+        const uint64_t last = std::min<uint64_t>(start + (uint64_t{1} << m_shift), limit) - 1;
+        // The document holding an offset below limit is the first whose
+        // blocks end past it, and there is one.
+        while (Di1End(m_di1, i) <= start)
+            ++i;
+        if (i < Di2Index(m_di2, k))
+            return false;
+        while (Di1End(m_di1, i) <= last)
+            ++i;
+        if (i > Di2Index(m_di2, k + 1))
+            return false;
+    }
+    return true;
 }
 
 // One pass over the documents and one over the words: what the reader
@@ -178,6 +217,8 @@ void MORPH_FILE_INDEX::CloseFiles()
     m_dlsSize = m_crdSize = 0;
     m_shift = 0;
     m_di2Count = m_di1Count = m_wordCount = 0;
+    m_di2Exact = false;
+    m_resolveLimit = 0;
 }
 
 // Runs inside a guarded read.
@@ -263,16 +304,36 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
     const uint8_t* const di2 = m_di2;
     const uint16_t shift = m_shift;
     const size_t run = list + 4 * size_t{j};
-    const uint32_t lastDocument = static_cast<uint32_t>(m_di1Count - 1);
-    // An offset resolves only inside "Morph.crd" and in a range of the
-    // coarse index that has an element after its own: below one bound.
-    const uint64_t ranged = m_di2Count > 0 ? uint64_t{m_di2Count - 1} << shift : 0;
-    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(m_crdSize, ranged));
     // Offsets and documents' ends both ascend, so each element's document
     // is searched from the one before's on: in a list of a word most
     // documents hold, the next document or one after it.
     int64_t previous = -1;
     uint32_t i = 0;
+    if (m_di2Exact) {
+        // Each offset below the limit lies in a document between the two
+        // its range names (OpenFiles checked): the search needs no bounds
+        // and cannot fail.
+        const uint32_t limit = m_resolveLimit;
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t x = DlsOffset(dls, run, k);
+            if (x >= limit || int64_t{x} <= previous)
+                return k;
+            previous = x;
+            i = std::max(i, Di2Index(di2, x >> shift));
+            const uint8_t* e = Di1Entry(di1, i);
+            while (x >= Di1EntryEnd(e)) {
+                e += kDi1EntrySize;
+                ++i;
+            }
+            entries[k] = {Di1EntryField(e), Di1EntryDocument(e), x, Di1EntryEnd(e), i};
+        }
+        return count;
+    }
+    const uint32_t lastDocument = static_cast<uint32_t>(m_di1Count - 1);
+    // An offset resolves only inside "Morph.crd" and in a range of the
+    // coarse index that has an element after its own: below one bound.
+    const uint64_t ranged = m_di2Count > 0 ? uint64_t{m_di2Count - 1} << shift : 0;
+    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(m_crdSize, ranged));
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t x = DlsOffset(dls, run, k);
         // Blocks ascend along a list: one that does not is damage.

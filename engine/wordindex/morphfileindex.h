@@ -136,6 +136,16 @@ private:
     // OpenFiles' checks of the mapped files; false for damage. Runs inside
     // a guarded read.
     bool FilesAgree() const;
+    // Whether every range of the coarse index names a first and a last
+    // document between which the blocks of each of its offsets below limit
+    // (ResolveLimit) lie, as the writer makes it. Then no offset below the
+    // limit fails to resolve, and ResolveEntries need not check the
+    // documents the index names. Runs after FilesAgree, inside its read.
+    bool CoarseIndexExact(uint32_t limit) const;
+    // The offsets that can resolve lie below it: inside "Morph.crd", in a
+    // range of the coarse index with an element after its own, and below
+    // the end of the last document's blocks.
+    uint32_t ResolveLimit() const;
 
     ACCESS_DOC_BASE* m_store = nullptr;
     const uint8_t* m_di2 = nullptr;
@@ -149,6 +159,8 @@ private:
     size_t m_di2Count = 0;  // elements of the di2 index array
     size_t m_di1Count = 0;
     size_t m_wordCount = 0;
+    bool m_di2Exact = false;       // CoarseIndexExact
+    uint32_t m_resolveLimit = 0;  // ResolveLimit, when m_di2Exact
     int m_packForm = MORPH_PACK_FORM_1;
 };
 

@@ -109,6 +109,11 @@ inline constexpr size_t kDi1EntrySize = 12;
 inline uint32_t Di1Field(const uint8_t* di1, size_t i) { return LeLoad32(di1 + kDi1EntrySize * i); }
 inline uint32_t Di1Document(const uint8_t* di1, size_t i) { return LeLoad32(di1 + kDi1EntrySize * i + 4); }
 inline uint32_t Di1End(const uint8_t* di1, size_t i) { return LeLoad32(di1 + kDi1EntrySize * i + 8); }
+// The same fields of the entry at e, for walks from one entry to the next.
+inline const uint8_t* Di1Entry(const uint8_t* di1, size_t i) { return di1 + kDi1EntrySize * i; }
+inline uint32_t Di1EntryField(const uint8_t* e) { return LeLoad32(e); }
+inline uint32_t Di1EntryDocument(const uint8_t* e) { return LeLoad32(e + 4); }
+inline uint32_t Di1EntryEnd(const uint8_t* e) { return LeLoad32(e + 8); }
 inline void Di1SetEntry(uint8_t* di1, size_t i, uint32_t field, uint32_t document, uint32_t end)
 {
     uint8_t* p = di1 + kDi1EntrySize * i;
