@@ -1,7 +1,5 @@
 #include "engine/query/fndnearplan.h"
 
-#include "engine/query/fnddistfilter.h"
-
 void ClFndNearPlan::Build(const ClFndLogicNode& tree)
 {
     m_nodes.clear();
@@ -35,17 +33,17 @@ LONG ClFndNearPlan::Run(int32_t at, const ClDocId* id, uint32_t distance) const
 {
     const Node& node = m_nodes[static_cast<size_t>(at)];
     if (node.m_filter)
-        return node.m_filter->Check(id, distance) ? 1 : -1;
+        return Test(node, id, distance);
     // A node is evaluated again after each operand run, the operand not
     // yet run counting as undecided; a node without operands (a constant
     // made undecided for the evaluation) stays undecided.
     LONG first = 0;
     if (node.m_op1 != kNone) {
-        first = Run(node.m_op1, id, distance);
+        first = Operand(node.m_op1, id, distance);
         if (const LONG state = ClFndLogicNode::Combine(node.m_op, first, 0))
             return state;
     }
     if (node.m_op2 == kNone)
         return 0;
-    return ClFndLogicNode::Combine(node.m_op, first, Run(node.m_op2, id, distance));
+    return ClFndLogicNode::Combine(node.m_op, first, Operand(node.m_op2, id, distance));
 }

@@ -21,8 +21,7 @@
 
 #include "common/model/docid.h"
 #include "common/model/fndlogicnode.h"
-
-class ClFndDistFilter;
+#include "engine/query/fnddistfilter.h"
 
 class ClFndNearPlan {
 public:
@@ -33,7 +32,7 @@ public:
 
     // The tree's state for the document at id with its tests at distance:
     // 1 passes, -1 fails, 0 undecided. Not on an empty plan.
-    LONG Evaluate(const ClDocId* id, uint32_t distance) const { return Run(0, id, distance); }
+    LONG Evaluate(const ClDocId* id, uint32_t distance) const { return Operand(0, id, distance); }
 
 private:
     static constexpr int32_t kNone = -1;
@@ -46,6 +45,17 @@ private:
     };
 
     int32_t Add(const ClFndLogicNode& node);
+    // The state of the sub-tree at at: a leaf's test runs here, an
+    // operator's operands in Run.
+    LONG Operand(int32_t at, const ClDocId* id, uint32_t distance) const
+    {
+        const Node& node = m_nodes[static_cast<size_t>(at)];
+        return node.m_filter ? Test(node, id, distance) : Run(at, id, distance);
+    }
+    static LONG Test(const Node& leaf, const ClDocId* id, uint32_t distance)
+    {
+        return leaf.m_filter->Check(id, distance) ? 1 : -1;
+    }
     LONG Run(int32_t at, const ClDocId* id, uint32_t distance) const;
 
     std::vector<Node> m_nodes;
