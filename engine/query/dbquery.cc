@@ -128,11 +128,11 @@ int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
     return result;
 }
 
-// SlidePair over two cursors of its own, taken by value so that their
-// state lives in locals: the same rounds, each list read as a run reads it
-// (its positions rising, as far as an ask reaches); bad[k] tells whether
-// list k ended in damage or held no position where a read reached its end.
-int SlideCursors(ClCoordCursor a, ClCoordCursor b, uint32_t window, bool bad[2])
+// SlidePair over two cursors: the same rounds, each list read as a run
+// reads it (its positions rising, as far as an ask reaches), each ask one
+// call that keeps the cursor's state in locals; bad[k] tells whether list k
+// ended in damage or held no position where a read reached its end.
+int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2])
 {
     DWORD x = 0;
     DWORD y = 0;
