@@ -128,15 +128,7 @@ private:
                 result = -2;
                 break;
             }
-            DWORD delta = p[0];
-            if (bytes > 1) {
-                delta |= static_cast<DWORD>(p[1]) << 8;
-                if (bytes > 2) {
-                    delta |= static_cast<DWORD>(p[2]) << 16;
-                    if (bytes > 3)
-                        delta |= static_cast<DWORD>(p[3]) << 24;
-                }
-            }
+            const DWORD delta = LoadDelta(p, bytes);
             p += bytes;
             --bit;
             const DWORD next = value + delta;
@@ -212,21 +204,27 @@ private:
         const int bytes = 1 + ((m_a >> m_bit) & 1) + 2 * ((m_b >> m_bit) & 1);
         if (m_limit - m_p < bytes)
             return Malformed();
-        // One, two, three or four little-endian bytes.
-        DWORD delta = m_p[0];
-        if (bytes > 1) {
-            delta |= static_cast<DWORD>(m_p[1]) << 8;
-            if (bytes > 2) {
-                delta |= static_cast<DWORD>(m_p[2]) << 16;
-                if (bytes > 3)
-                    delta |= static_cast<DWORD>(m_p[3]) << 24;
-            }
-        }
+        const DWORD delta = LoadDelta(m_p, bytes);
         m_p += bytes;
         --m_bit;
         m_value += delta;
         *value = m_value;
         return 1;
+    }
+
+    // A delta of one, two, three or four little-endian bytes at p.
+    static DWORD LoadDelta(const BYTE* p, int bytes)
+    {
+        DWORD delta = p[0];
+        if (bytes > 1) {
+            delta |= static_cast<DWORD>(p[1]) << 8;
+            if (bytes > 2) {
+                delta |= static_cast<DWORD>(p[2]) << 16;
+                if (bytes > 3)
+                    delta |= static_cast<DWORD>(p[3]) << 24;
+            }
+        }
+        return delta;
     }
 
     int Malformed()
