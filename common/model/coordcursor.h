@@ -48,10 +48,114 @@ public:
     // list is malformed (and from then on).
     int Next(DWORD* value) { return m_form == Form::kSecond ? NextSecond(value) : NextFirst(value); }
 
+    // Reads on to the first coordinate not below x, each coordinate read
+    // having to rise above the one before: *last is the coordinate read
+    // last and *read how many were read (none yet: the first rises above
+    // nothing), both kept up to date. 1 with *last not below x; 0 after the
+    // last coordinate; -1 where the list is malformed (and from then on) or
+    // a coordinate does not rise (its holder reads no further).
+    int NextNotBelow(DWORD x, DWORD* last, DWORD* read)
+    {
+        return m_form == Form::kSecond ? SkipSecond(x, last, read) : SkipFirst(x, last, read);
+    }
+
     // Where the cursor stands: after the last byte read.
     const BYTE* Position() const { return m_p; }
 
 private:
+    int SkipFirst(DWORD x, DWORD* last, DWORD* read)
+    {
+        DWORD next = 0;
+        for (;;) {
+            const int r = NextFirst(&next);
+            if (r <= 0)
+                return r;
+            if (*read != 0 && next <= *last)
+                return Malformed();
+            *last = next;
+            ++*read;
+            if (next >= x)
+                return 1;
+        }
+    }
+
+    // NextSecond's steps with the reading state in locals: every byte read
+    // may alias a member, so the loop works on copies and puts them back
+    // once.
+    int SkipSecond(DWORD x, DWORD* last, DWORD* read)
+    {
+        if (m_bad)
+            return -1;
+        const BYTE* p = m_p;
+        const BYTE* const limit = m_limit;
+        int bit = m_bit;
+        DWORD value = m_value;
+        DWORD count = *read;
+        unsigned a = m_a;
+        unsigned b = m_b;
+        bool more = m_more;
+        int result = 1;  // -2: malformed where the loop stopped
+        for (;;) {
+            if (bit < 0) {
+                if (!more) {
+                    result = 0;
+                    break;
+                }
+                if (p == limit) {
+                    result = -2;
+                    break;
+                }
+                a = *p++;
+                b = 0;
+                if (a == kCoordPack2FlagsEscape) {
+                    if (limit - p < 2) {
+                        result = -2;
+                        break;
+                    }
+                    b = *p++;
+                    a = *p++;
+                    if (a == 0) {
+                        result = -2;
+                        break;
+                    }
+                }
+                bit = static_cast<int>(std::bit_width(a)) - 2;
+                more = (a & kCoordPack2MoreBit) != 0;
+                continue;
+            }
+            const int bytes = 1 + ((a >> bit) & 1) + 2 * ((b >> bit) & 1);
+            if (limit - p < bytes) {
+                result = -2;
+                break;
+            }
+            const DWORD delta = LoadDelta(p, bytes);
+            p += bytes;
+            --bit;
+            const DWORD next = value + delta;
+            // Past the first coordinate a delta of 0, or one that wraps,
+            // does not rise.
+            if (count != 0 && next <= value) {
+                result = -2;
+                break;
+            }
+            value = next;
+            ++count;
+            if (value >= x)
+                break;
+        }
+        m_p = p;
+        m_bit = bit;
+        m_value = value;
+        m_a = static_cast<BYTE>(a);
+        m_b = static_cast<BYTE>(b);
+        m_more = more;
+        if (count != *read) {
+            *read = count;
+            *last = value;
+        }
+        return result == -2 ? Malformed() : result;
+    }
+
     int NextFirst(DWORD* value)
     {
         while (m_inBlock == 0) {
@@ -100,21 +204,27 @@ private:
         const int bytes = 1 + ((m_a >> m_bit) & 1) + 2 * ((m_b >> m_bit) & 1);
         if (m_limit - m_p < bytes)
             return Malformed();
-        // One, two, three or four little-endian bytes.
-        DWORD delta = m_p[0];
-        if (bytes > 1) {
-            delta |= static_cast<DWORD>(m_p[1]) << 8;
-            if (bytes > 2) {
-                delta |= static_cast<DWORD>(m_p[2]) << 16;
-                if (bytes > 3)
-                    delta |= static_cast<DWORD>(m_p[3]) << 24;
-            }
-        }
+        const DWORD delta = LoadDelta(m_p, bytes);
         m_p += bytes;
         --m_bit;
         m_value += delta;
         *value = m_value;
         return 1;
+    }
+
+    // A delta of one, two, three or four little-endian bytes at p.
+    static DWORD LoadDelta(const BYTE* p, int bytes)
+    {
+        DWORD delta = p[0];
+        if (bytes > 1) {
+            delta |= static_cast<DWORD>(p[1]) << 8;
+            if (bytes > 2) {
+                delta |= static_cast<DWORD>(p[2]) << 16;
+                if (bytes > 3)
+                    delta |= static_cast<DWORD>(p[3]) << 24;
+            }
+        }
+        return delta;
     }
 
     int Malformed()

@@ -95,26 +95,6 @@ void ClFndLogicNode::MakeConstant(LONG state)
     m_state = state;
 }
 
-LONG ClFndLogicNode::Combine(BYTE op, LONG left, LONG right)
-{
-    switch (op) {
-    case OP_AND:
-        if (left == -1 || right == -1)
-            return -1;
-        return left == 1 && right == 1 ? 1 : 0;
-    case OP_OR:
-        if (left == 1 || right == 1)
-            return 1;
-        return left == -1 && right == -1 ? -1 : 0;
-    case OP_PLUS:
-        return left == -1 || right == -1 ? -1 : 0;
-    case OP_NOT:
-        return left == 1 ? -1 : (left == -1 ? 1 : 0);
-    default:
-        return 0;
-    }
-}
-
 ClFndLogicNode ClFndLogicNode::CombineValue(BYTE op, const ClFndLogicNode& other) const
 {
     ClFndLogicNode result;

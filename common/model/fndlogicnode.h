@@ -88,6 +88,27 @@ public:
     virtual bool IsLeaf() const { return m_pObj != nullptr; }
     virtual bool IsTree() const { return m_pObj == nullptr; }
     virtual bool IsEmpty() const { return !m_pObj && m_op == OP_NONE && m_state == 0; }
+    // The decided state of op over the operand states, or 0 when a node is
+    // needed. Inline: the near filter combines states at every document.
+    static LONG Combine(BYTE op, LONG left, LONG right)
+    {
+        switch (op) {
+        case OP_AND:
+            if (left == -1 || right == -1)
+                return -1;
+            return left == 1 && right == 1 ? 1 : 0;
+        case OP_OR:
+            if (left == 1 || right == 1)
+                return 1;
+            return left == -1 && right == -1 ? -1 : 0;
+        case OP_PLUS:
+            return left == -1 || right == -1 ? -1 : 0;
+        case OP_NOT:
+            return left == 1 ? -1 : (left == -1 ? 1 : 0);
+        default:
+            return 0;
+        }
+    }
 
     // Evaluates the tree after the leaves' states were set.
     virtual LONG Calculate();
@@ -113,8 +134,6 @@ protected:
     virtual void OperUp(int where);
 
 private:
-    // The decided state of op over the operand states, or 0 when a node is needed.
-    static LONG Combine(BYTE op, LONG left, LONG right);
     ClFndLogicNode CombineValue(BYTE op, const ClFndLogicNode& other) const;
     ClFndLogicNode& CombineAssign(BYTE op, ClFndLogicNode* owned, LONG otherState);
     // Applies the assignment form of op to target with a copy of arg (or arg itself when owned).

@@ -128,6 +128,42 @@ int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
     return result;
 }
 
+// SlidePair over two cursors: the same rounds, each list read as a run
+// reads it (its positions rising, as far as an ask reaches), each ask one
+// call that keeps the cursor's state in locals; bad[k] tells whether list k
+// ended in damage or held no position where a read reached its end.
+int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2])
+{
+    DWORD x = 0;
+    DWORD y = 0;
+    DWORD readA = 0;
+    DWORD readB = 0;
+    int endA = 1;
+    int endB = 1;
+    int result = 0;
+    for (uint32_t c = window;;) {
+        // A position read before answers the ask when it is not below it.
+        if (readA == 0 || x < c - window)
+            endA = a.NextNotBelow(c - window, &x, &readA);
+        // A run reads the greatest position as none.
+        if (endA <= 0 || x == ClCoordRun::kNone)
+            break;
+        c = std::max(c, x);
+        if (readB == 0 || y < c - window)
+            endB = b.NextNotBelow(c - window, &y, &readB);
+        if (endB <= 0 || y == ClCoordRun::kNone)
+            break;
+        c = std::max(c, y);
+        if (c - std::min(x, y) <= window) {
+            result = 1;
+            break;
+        }
+    }
+    bad[0] = endA < 0 || (endA == 0 && readA == 0);
+    bad[1] = endB < 0 || (endB == 0 && readB == 0);
+    return result;
+}
+
 }  // namespace
 
 int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
@@ -143,12 +179,23 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
         if (!loads || cons[n]->IsEmpty() || (at != m_current && !CHAIN_CONJUNCTION::Stands(*cons[n], at)))
             return -1;
     }
+    // Both words' positions are read through cursors held here, in one
+    // guarded read; a word whose entry does not resolve gives none.
     int result = 0;
-    auto slide = [&] { result = SlidePair(&forms[0]->CoordsInRead(), &forms[1]->CoordsInRead(), window); };
-    if (!MORPH_FILE_CON::LoadCoordsTogether(forms, 2, slide))
-        result = 0;
-    forms[0]->FreeCoords();
-    forms[1]->FreeCoords();
+    bool bad[2] = {false, false};
+    auto slide = [&] {
+        bad[0] = bad[1] = false;
+        ClCoordCursor cursors[2];
+        const bool started = forms[0]->StartCoordsIn(&cursors[0]);
+        if (forms[1]->StartCoordsIn(&cursors[1]) && started)
+            result = SlideCursors(cursors[0], cursors[1], window, bad);
+        else
+            result = 0;
+    };
+    if (!MORPH_FILE_CON::ReadCoordsTogether(forms, 2, slide))
+        return 0;
+    forms[0]->NoteCoordsRead(bad[0]);
+    forms[1]->NoteCoordsRead(bad[1]);
     return result;
 }
 

@@ -3,7 +3,7 @@
 // without knowing where in a document they stand; the filter evaluates
 // that logic again for one document with each near group (and each single
 // word) replaced by its distance test, running the tests lazily, only as
-// far as the logic above them needs.
+// far as the logic above them needs (the order is ClFndNearPlan's).
 //
 // The filter owns the distance filters of its tree; they point at the
 // search connections of the query text's word leaves, so the filter is
@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/query/fndfiltertree.h"
+#include "engine/query/fndnearplan.h"
 
 class ClFndNearFilter : public ClFndLogicObj {
 public:
@@ -35,6 +36,7 @@ public:
 
 private:
     ClFndFilterTree m_tree;
-    // The tree's filter when the tree is that one leaf, else null.
-    ClFndDistFilter* m_alone = nullptr;
+    // The tree laid out for the evaluation at each document; empty with
+    // the tree.
+    ClFndNearPlan m_plan;
 };

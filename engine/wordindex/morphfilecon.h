@@ -106,17 +106,45 @@ public:
             }
             read();
         };
-        if (GuardedRead(together)) {
-            for (size_t k = 0; k < n; ++k)
-                streams[k]->NoteCoordsEnd();
+        if (!ReadCoordsTogether(streams, n, together))
+            return false;
+        for (size_t k = 0; k < n; ++k)
+            streams[k]->NoteCoordsEnd();
+        return true;
+    }
+    // read() in one guarded read, for a reader of the n streams' positions
+    // through cursors of its own (StartCoordsIn): false when the read was
+    // given up: every stream then fails and gives no position.
+    template <class F>
+    static bool ReadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n, F& read)
+    {
+        if (GuardedRead(read))
             return true;
-        }
         for (size_t k = 0; k < n; ++k) {
             streams[k]->FreeCoords();
             streams[k]->m_damaged = true;
         }
         return false;
     }
+    // Inside ReadCoordsTogether's read: starts *cursor on the current
+    // entry's positions, for a reader who keeps the cursor in locals (a
+    // run's members are reread after every byte, which may alias them):
+    // true; false, with nothing started, when the entry does not resolve
+    // or, the stream failing, when its block lies outside the index.
+    bool StartCoordsIn(ClCoordCursor* cursor)
+    {
+        const MORPH_CON_ENTRY* e = Current();
+        if (!e)
+            return false;
+        if (!m_index->MapLists() || !m_index->StartCoords(e->m_offset, e->m_end, cursor)) {
+            m_damaged = true;
+            return false;
+        }
+        return true;
+    }
+    // After such a read, judged as a run's end is: the stream fails when
+    // the positions it read ended in damage or there were none.
+    void NoteCoordsRead(bool bad) { m_damaged = m_damaged || bad; }
     // The same with no read: the streams' positions are then asked with
     // GetNextCoord.
     static void LoadCoordsTogether(MORPH_FILE_CON* const* streams, size_t n)

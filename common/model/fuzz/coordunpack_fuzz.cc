@@ -4,7 +4,9 @@
 // the same coordinates, and a second unpacking into the same buffer must
 // reuse it. Read one coordinate at a time, the same bytes give the
 // unpacked list and then its end when the unpacker takes them, or end in
-// damage when it refuses them.
+// damage when it refuses them. Read on to rising bounds, the cursor agrees
+// with the coordinates read one by one, ending in damage where they do not
+// rise.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,42 @@ std::vector<DWORD> Read(Unpacker unpack, const BYTE* data, size_t size)
     return coords;
 }
 
+// NextNotBelow over the bytes, asked for bounds that rise by the bytes'
+// own values, against the coordinates the cursor read one at a time (coords,
+// then r: 0 the end, -1 damage).
+void SkipAlong(ClCoordCursor::Form form, const BYTE* data, size_t size, const std::vector<DWORD>& coords, int r)
+{
+    ClCoordCursor cursor(form, data, data + size);
+    DWORD last = 0;
+    DWORD read = 0;
+    size_t i = 0;
+    DWORD bound = 0;
+    for (size_t k = 0;; ++k) {
+        bound += size > 0 ? DWORD{data[k % size]} * (k % 3 == 0 ? 1u : 257u) : 1u;
+        // What the coordinates read one at a time say the ask gives.
+        int expected = r;
+        for (; i < coords.size(); ++i) {
+            if (i > 0 && coords[i] <= coords[i - 1]) {
+                expected = -1;
+                i = coords.size();
+                break;
+            }
+            if (coords[i] >= bound) {
+                expected = 1;
+                break;
+            }
+        }
+        const int answer = cursor.NextNotBelow(bound, &last, &read);
+        if (answer != expected || cursor.Position() > data + size)
+            Fail();
+        if (answer != 1)
+            return;
+        if (last != coords[i] || read != i + 1)
+            Fail();
+        ++i;
+    }
+}
+
 // The cursor over the bytes agrees with the unpacker's answer unpacked.
 void ReadOneByOne(ClCoordCursor::Form form, const BYTE* data, size_t size, const std::vector<DWORD>& unpacked)
 {
@@ -54,6 +92,7 @@ void ReadOneByOne(ClCoordCursor::Form form, const BYTE* data, size_t size, const
         Fail();
     if (r == 0 ? coords != unpacked : !unpacked.empty())
         Fail();
+    SkipAlong(form, data, size, coords, r);
 }
 
 void Check(const BYTE* data, size_t size)

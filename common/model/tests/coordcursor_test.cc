@@ -92,4 +92,52 @@ TEST(CoordCursor, DamageIsMetWhereItLies)
     }
 }
 
+TEST(CoordCursor, ReadingOnToABoundPassesWhatLiesBelowAndStopsWhereTheListFalls)
+{
+    struct Ask {
+        DWORD m_bound;
+        int m_answer;
+        DWORD m_last;  // the last coordinate read that rose
+        DWORD m_read;  // the coordinates read by then
+    };
+    Bytes cut = Pack(Form::kSecond, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    cut.pop_back();  // the second group's last delta
+    const struct {
+        const char* m_name;
+        Form m_form;
+        Bytes m_bytes;
+        std::vector<Ask> m_asks;
+    } cases[] = {
+        {"2: over two groups to the end",
+         Form::kSecond,
+         Pack(Form::kSecond, {0, 4, 9, 300, 70000, 70001, 0x01000000, 0x01000002}),
+         {{0, 1, 0, 1}, {5, 1, 9, 3}, {70001, 1, 70001, 6}, {0x01000001, 1, 0x01000002, 8}, {1, 0, 0x01000002, 8}}},
+        {"1: over three blocks to the end",
+         Form::kFirst,
+         Pack(Form::kFirst, {3, 0x10000, 0x10005, 0x30002}),
+         {{4, 1, 0x10000, 2}, {0x20000, 1, 0x30002, 4}, {0, 0, 0x30002, 4}}},
+        {"2: a delta of 0 does not rise", Form::kSecond, Pack(Form::kSecond, {5, 7, 7, 9}), {{6, 1, 7, 2}, {8, -1, 7, 2}, {0, -1, 7, 2}}},
+        {"2: a wrapping delta does not rise", Form::kSecond, Pack(Form::kSecond, {0xFFFFFFF0, 3}), {{0, 1, 0xFFFFFFF0, 1}, {0xFFFFFFF1, -1, 0xFFFFFFF0, 1}}},
+        {"1: an equal coordinate does not rise", Form::kFirst, {1, 0, 3, 0, 5, 0, 6, 0, 6, 0}, {{9, -1, 6, 2}}},
+        {"2: cut short in the second group", Form::kSecond, cut, {{7, 1, 7, 7}, {100, -1, 8, 8}}},
+        {"2: nothing", Form::kSecond, {}, {{0, -1, 0, 0}}},
+        {"1: an empty list", Form::kFirst, Pack(Form::kFirst, {}), {{0, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        // An exact-size copy, so that a read past the end is caught by the sanitizer.
+        std::unique_ptr<BYTE[]> copy(new BYTE[c.m_bytes.size()]);
+        std::copy(c.m_bytes.begin(), c.m_bytes.end(), copy.get());
+        ClCoordCursor cursor(c.m_form, copy.get(), copy.get() + c.m_bytes.size());
+        DWORD last = 0;
+        DWORD read = 0;
+        for (const Ask& ask : c.m_asks) {
+            SCOPED_TRACE(testing::Message() << "bound " << ask.m_bound);
+            EXPECT_EQ(cursor.NextNotBelow(ask.m_bound, &last, &read), ask.m_answer);
+            EXPECT_EQ(last, ask.m_last);
+            EXPECT_EQ(read, ask.m_read);
+        }
+    }
+}
+
 }  // namespace
