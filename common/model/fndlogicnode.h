@@ -102,6 +102,7 @@ public:
                 return 1;
             return left == -1 && right == -1 ? -1 : 0;
         case OP_PLUS:
+            // Never true by evaluation.
             return left == -1 || right == -1 ? -1 : 0;
         case OP_NOT:
             return left == 1 ? -1 : (left == -1 ? 1 : 0);

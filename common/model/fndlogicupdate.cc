@@ -25,25 +25,7 @@ LONG ClFndLogicNode::CalculateHere()
 {
     if (m_state != 0 || IsLeaf())
         return m_state;
-    const LONG left = StateOf(m_pOp1);
-    const LONG right = StateOf(m_pOp2);
-    switch (m_op) {
-    case OP_AND:
-        m_state = left == -1 || right == -1 ? -1 : (left == 1 && right == 1 ? 1 : 0);
-        break;
-    case OP_OR:
-        m_state = left == 1 || right == 1 ? 1 : (left == -1 && right == -1 ? -1 : 0);
-        break;
-    case OP_PLUS:
-        // Never true by evaluation.
-        m_state = left == -1 || right == -1 ? -1 : 0;
-        break;
-    case OP_NOT:
-        m_state = left == 1 ? -1 : (left == -1 ? 1 : 0);
-        break;
-    default:
-        break;
-    }
+    m_state = Combine(m_op, StateOf(m_pOp1), StateOf(m_pOp2));
     return m_state;
 }
 
