@@ -251,4 +251,66 @@ TEST_F(OrManyRandomTest, WalksAsTheTreeOfTwoOperandOrs)
     }
 }
 
+// A date find checks by index, and the element it stands on may lie in the
+// field asked at another sub-position. Where a tree's inner OR answers such
+// a check at once from its state, the position asked stays; the list OR
+// and a tree that reaches the leaf must land on the same position, or the
+// next step from before the field gives a different sub-position.
+TEST_F(OrManyTest, ACheckMatchedInsideTheFieldAskedKeepsItsSubPosition)
+{
+    const ClDocId first(8, 0x00001), later(8, 0x20001);
+    const struct {
+        const char* what;
+        ClDocId element;   // the date find's one element, in field 8:1
+        ClDocId asked;     // a check in that field
+    } cases[] = {
+        {"the element at an earlier sub-position", ClDocId(8, 0x10000), ClDocId(8, 0x10001)},
+        {"the element at a later sub-position", ClDocId(8, 0x10002), ClDocId(8, 0x10000)},
+    };
+    for (const auto& c : cases) {
+        for (int shape = 0; shape < 3; ++shape) {
+            for (bool keepTree : {false, true}) {
+                // s0 misses the check and moves past the field; s2 takes
+                // every position (its object cannot check), which it has
+                // learnt by the first check, and stands in the field too.
+                ClFakeSearch* s0 = Make(kFakeDateFind, {first, later});
+                ClFakeSearch* s1 = Make(kFakeDateFind, {c.element});
+                ClFakeSearch* s2 = Make(kFakeForward, {ClDocId(7, 0x10000), ClDocId(8, 0x10001)});
+                s0->m_checkAtResult = S_OK;
+                s1->m_checkAtResult = S_OK;
+                s2->m_checkResult = E_NOTIMPL;
+                const std::vector<ClQuery> operands = {ClQuery(s0->Unknown()), ClQuery(s1->Unknown()),
+                                                       ClQuery(s2->Unknown())};
+                const ClQuery query = shape == 0 ? Balanced(operands, 0, 3)
+                                    : shape == 1 ? LeftChain(operands)
+                                                 : RightChain(operands);
+                ClSchBuilder::TestKeepTwoOperandOrs(keepTree);
+                ClFind find(nullptr, query);
+                ClSchBuilder::TestKeepTwoOperandOrs(false);
+                find.SetSubdocPrecision(true);
+                const std::string what = std::string(c.what) + ", shape " + std::to_string(shape) +
+                                         (keepTree ? ", tree" : ", list");
+
+                ClDocId at;
+                ASSERT_EQ(find.GetNext(at), S_OK) << what;
+                ASSERT_EQ(Text(at), "7:1.0") << what;
+                ClDocId pos = at;
+                int answer = 0;
+                ASSERT_EQ(find.Check(pos, &answer), S_OK) << what;
+                ASSERT_EQ(answer, 2) << what;
+                ASSERT_EQ(find.GetNext(at), S_OK) << what;
+                ASSERT_EQ(Text(at), Text(first)) << what;
+                pos = c.asked;
+                ASSERT_EQ(find.Check(pos, &answer), S_OK) << what;
+                EXPECT_EQ(answer, 2) << what;
+                // The next position after the field's start is where the
+                // check left the OR: the position asked.
+                ClDocId next = at;
+                ASSERT_EQ(find.GetNext(next), S_OK) << what;
+                EXPECT_EQ(Text(next), Text(c.asked)) << what;
+            }
+        }
+    }
+}
+
 }  // namespace
