@@ -7,6 +7,7 @@
 // precision; the seed is printed (ORV_SEARCH_SEED replays it). The table
 // tests show which ORs take the list and what they find.
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -51,6 +52,24 @@ ClQuery RightChain(const std::vector<ClQuery>& operands, size_t first = 0)
     if (first + 1 == operands.size())
         return operands[first];
     return operands[first] | RightChain(operands, first + 1);
+}
+
+// An OR over operands in one of the shapes the query text gives it: 0
+// balanced, 1 a left chain, 2 a right chain.
+ClQuery Shaped(const std::vector<ClQuery>& operands, int shape)
+{
+    return shape == 0 ? Balanced(operands, 0, operands.size()) : shape == 1 ? LeftChain(operands) : RightChain(operands);
+}
+
+// A find over no base; tree: its ORs kept as two-operand nodes, the oracle
+// of the list OR.
+std::unique_ptr<ClFind> FindOver(const ClQuery& query, bool tree, bool precise)
+{
+    ClSchBuilder::TestKeepTwoOperandOrs(tree);
+    auto find = std::make_unique<ClFind>(nullptr, query);
+    ClSchBuilder::TestKeepTwoOperandOrs(false);
+    find->SetSubdocPrecision(precise);
+    return find;
 }
 
 TEST_F(OrManyTest, StreamsUnderOrsBecomeOneListOfOperands)
@@ -175,17 +194,10 @@ TEST_F(OrManyRandomTest, WalksAsTheTreeOfTwoOperandOrs)
                 described += " " + Text(doc);
         }
         const int shape = Below(3);
-        auto build = [&](const std::vector<ClQuery>& operands) {
-            return shape == 0 ? Balanced(operands, 0, operands.size())
-                 : shape == 1 ? LeftChain(operands)
-                              : RightChain(operands);
-        };
-        ClFind find(nullptr, build(wide));
-        ClSchBuilder::TestKeepTwoOperandOrs(true);
-        ClFind tree(nullptr, build(oracle));
-        ClSchBuilder::TestKeepTwoOperandOrs(false);
-        find.SetSubdocPrecision(precise);
-        tree.SetSubdocPrecision(precise);
+        const std::unique_ptr<ClFind> listFind = FindOver(Shaped(wide, shape), false, precise);
+        const std::unique_ptr<ClFind> treeFind = FindOver(Shaped(oracle, shape), true, precise);
+        ClFind& find = *listFind;
+        ClFind& tree = *treeFind;
         ASSERT_EQ(QueryNode(find, false)->GetOperands().size(), static_cast<size_t>(count));
         ASSERT_TRUE(QueryNode(tree, false)->GetOperands().empty());
         const std::string what = "round " + std::to_string(round) + ", shape " + std::to_string(shape) +
@@ -281,13 +293,8 @@ TEST_F(OrManyTest, ACheckMatchedInsideTheFieldAskedKeepsItsSubPosition)
                 s2->m_checkResult = E_NOTIMPL;
                 const std::vector<ClQuery> operands = {ClQuery(s0->Unknown()), ClQuery(s1->Unknown()),
                                                        ClQuery(s2->Unknown())};
-                const ClQuery query = shape == 0 ? Balanced(operands, 0, 3)
-                                    : shape == 1 ? LeftChain(operands)
-                                                 : RightChain(operands);
-                ClSchBuilder::TestKeepTwoOperandOrs(keepTree);
-                ClFind find(nullptr, query);
-                ClSchBuilder::TestKeepTwoOperandOrs(false);
-                find.SetSubdocPrecision(true);
+                const std::unique_ptr<ClFind> made = FindOver(Shaped(operands, shape), keepTree, true);
+                ClFind& find = *made;
                 const std::string what = std::string(c.what) + ", shape " + std::to_string(shape) +
                                          (keepTree ? ", tree" : ", list");
 
@@ -329,13 +336,8 @@ TEST_F(OrManyTest, ACheckMatchedByALaterOperandLeavesTheStateOfItsPosition)
             s1->m_checkResult = E_NOTIMPL;
             const std::vector<ClQuery> operands = {ClQuery(s0->Unknown()), ClQuery(s1->Unknown()),
                                                    ClQuery(s2->Unknown())};
-            const ClQuery query = shape == 0 ? Balanced(operands, 0, 3)
-                                : shape == 1 ? LeftChain(operands)
-                                             : RightChain(operands);
-            ClSchBuilder::TestKeepTwoOperandOrs(keepTree);
-            ClFind find(nullptr, query);
-            ClSchBuilder::TestKeepTwoOperandOrs(false);
-            find.SetSubdocPrecision(true);
+            const std::unique_ptr<ClFind> made = FindOver(Shaped(operands, shape), keepTree, true);
+            ClFind& find = *made;
             const std::string what = "shape " + std::to_string(shape) + (keepTree ? ", tree" : ", list");
 
             ClDocId at;
