@@ -34,8 +34,5 @@ int ClSchOr::CheckHere(ClDocId& pos)
     if (second == 0)
         return 0;
     m_current = pos = m_pContext->GetMinSet(pos, m_current);
-    // The checks combined the state where the left operand moved to; the
-    // node now stands on the lesser position, and its state belongs there.
-    (void)Combine();
     return SchOrAnswer(first, second);
 }

@@ -320,40 +320,4 @@ TEST_F(OrManyTest, ACheckMatchedInsideTheFieldAskedKeepsItsSubPosition)
     }
 }
 
-// A two-operand OR whose left operand misses a check and whose right one
-// matches it stands on the right one's position with the state of that
-// position: a later check of the same field is answered at once there, as
-// the list OR answers it, and both stay in the field where they stood.
-TEST_F(OrManyTest, ACheckMatchedByALaterOperandLeavesTheStateOfItsPosition)
-{
-    for (int shape = 0; shape < 3; ++shape) {
-        for (bool keepTree : {false, true}) {
-            // s0 misses the first check and moves on; s1 takes every
-            // position in its field (its object cannot check).
-            ClFakeSearch* s0 = Make(kFakeForward, {ClDocId(1, 0x00000), ClDocId(2, 0x10002)});
-            ClFakeSearch* s1 = Make(kFakeForward, {ClDocId(1, 0x10001)});
-            ClFakeSearch* s2 = Make(kFakeIterator, {ClDocId(2, 0x20002)});
-            s1->m_checkResult = E_NOTIMPL;
-            const std::vector<ClQuery> operands = {ClQuery(s0->Unknown()), ClQuery(s1->Unknown()),
-                                                   ClQuery(s2->Unknown())};
-            const std::unique_ptr<ClFind> made = FindOver(Shaped(operands, shape), keepTree, true);
-            ClFind& find = *made;
-            const std::string what = "shape " + std::to_string(shape) + (keepTree ? ", tree" : ", list");
-
-            ClDocId at;
-            ASSERT_EQ(find.GetNext(at), S_OK) << what;
-            ASSERT_EQ(Text(at), "1:0.0") << what;
-            for (const ClDocId& asked : {ClDocId(1, 0x10000), ClDocId(1, 0x10001)}) {
-                ClDocId pos = asked;
-                int answer = 0;
-                ASSERT_EQ(find.Check(pos, &answer), S_OK) << what;
-                EXPECT_EQ(answer, 2) << what << ", check " << Text(asked);
-            }
-            ClDocId next = at;
-            ASSERT_EQ(find.GetNext(next), S_OK) << what;
-            EXPECT_EQ(Text(next), "1:1.0") << what;
-        }
-    }
-}
-
 }  // namespace
