@@ -44,7 +44,13 @@ HRESULT ClSchArrayLeaf::ObjectCheck(ClDocId* pos, int* answer)
     // An index outside the array is the object's failure, not a read.
     if (m_nIndex < 0 || m_nIndex >= m_pArray->GetSize())
         return E_FAIL;
-    *pos = m_pArray->GetAt(m_nIndex);
+    // CheckAt answers about the element, which stands for any position of
+    // its field: a check inside that field stays on the position asked, as
+    // a node that answers at once from its state leaves it. Only a move to
+    // another field takes the element's position.
+    const ClDocId& element = m_pArray->GetAt(m_nIndex);
+    if (m_pOrder->Compare(*pos, element) != 0)
+        *pos = element;
     return hr;
 }
 

@@ -18,7 +18,8 @@ public:
 
 protected:
     // The object's CheckAt on the element the leaf stands on; pos becomes
-    // the element CheckAt leaves the index on (0 when none is left).
+    // the element CheckAt leaves the index on (0 when none is left) unless
+    // that element lies in pos's own field.
     HRESULT ObjectCheck(ClDocId* pos, int* answer) override;
     HRESULT ObjectReset() override;
     HRESULT ObjectGetNext(ClDocId* pos) override { return Walk(pos, false); }

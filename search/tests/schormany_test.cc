@@ -7,6 +7,7 @@
 // precision; the seed is printed (ORV_SEARCH_SEED replays it). The table
 // tests show which ORs take the list and what they find.
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -51,6 +52,24 @@ ClQuery RightChain(const std::vector<ClQuery>& operands, size_t first = 0)
     if (first + 1 == operands.size())
         return operands[first];
     return operands[first] | RightChain(operands, first + 1);
+}
+
+// An OR over operands in one of the shapes the query text gives it: 0
+// balanced, 1 a left chain, 2 a right chain.
+ClQuery Shaped(const std::vector<ClQuery>& operands, int shape)
+{
+    return shape == 0 ? Balanced(operands, 0, operands.size()) : shape == 1 ? LeftChain(operands) : RightChain(operands);
+}
+
+// A find over no base; tree: its ORs kept as two-operand nodes, the oracle
+// of the list OR.
+std::unique_ptr<ClFind> FindOver(const ClQuery& query, bool tree, bool precise)
+{
+    ClSchBuilder::TestKeepTwoOperandOrs(tree);
+    auto find = std::make_unique<ClFind>(nullptr, query);
+    ClSchBuilder::TestKeepTwoOperandOrs(false);
+    find->SetSubdocPrecision(precise);
+    return find;
 }
 
 TEST_F(OrManyTest, StreamsUnderOrsBecomeOneListOfOperands)
@@ -175,17 +194,10 @@ TEST_F(OrManyRandomTest, WalksAsTheTreeOfTwoOperandOrs)
                 described += " " + Text(doc);
         }
         const int shape = Below(3);
-        auto build = [&](const std::vector<ClQuery>& operands) {
-            return shape == 0 ? Balanced(operands, 0, operands.size())
-                 : shape == 1 ? LeftChain(operands)
-                              : RightChain(operands);
-        };
-        ClFind find(nullptr, build(wide));
-        ClSchBuilder::TestKeepTwoOperandOrs(true);
-        ClFind tree(nullptr, build(oracle));
-        ClSchBuilder::TestKeepTwoOperandOrs(false);
-        find.SetSubdocPrecision(precise);
-        tree.SetSubdocPrecision(precise);
+        const std::unique_ptr<ClFind> listFind = FindOver(Shaped(wide, shape), false, precise);
+        const std::unique_ptr<ClFind> treeFind = FindOver(Shaped(oracle, shape), true, precise);
+        ClFind& find = *listFind;
+        ClFind& tree = *treeFind;
         ASSERT_EQ(QueryNode(find, false)->GetOperands().size(), static_cast<size_t>(count));
         ASSERT_TRUE(QueryNode(tree, false)->GetOperands().empty());
         const std::string what = "round " + std::to_string(round) + ", shape " + std::to_string(shape) +
@@ -248,6 +260,63 @@ TEST_F(OrManyRandomTest, WalksAsTheTreeOfTwoOperandOrs)
         ASSERT_EQ(mineText, theirsText) << what;
         ASSERT_EQ(find.GetError(), tree.GetError()) << what;
         ASSERT_EQ(find.GetDocCount(), tree.GetDocCount()) << what;
+    }
+}
+
+// A date find checks by index, and the element it stands on may lie in the
+// field asked at another sub-position. Where a tree's inner OR answers such
+// a check at once from its state, the position asked stays; the list OR
+// and a tree that reaches the leaf must land on the same position, or the
+// next step from before the field gives a different sub-position.
+TEST_F(OrManyTest, ACheckMatchedInsideTheFieldAskedKeepsItsSubPosition)
+{
+    const ClDocId first(8, 0x00001), later(8, 0x20001);
+    const struct {
+        const char* what;
+        ClDocId element;   // the date find's one element, in field 8:1
+        ClDocId asked;     // a check in that field
+    } cases[] = {
+        {"the element at an earlier sub-position", ClDocId(8, 0x10000), ClDocId(8, 0x10001)},
+        {"the element at a later sub-position", ClDocId(8, 0x10002), ClDocId(8, 0x10000)},
+    };
+    for (const auto& c : cases) {
+        for (int shape = 0; shape < 3; ++shape) {
+            for (bool keepTree : {false, true}) {
+                // s0 misses the check and moves past the field; s2 takes
+                // every position (its object cannot check), which it has
+                // learnt by the first check, and stands in the field too.
+                ClFakeSearch* s0 = Make(kFakeDateFind, {first, later});
+                ClFakeSearch* s1 = Make(kFakeDateFind, {c.element});
+                ClFakeSearch* s2 = Make(kFakeForward, {ClDocId(7, 0x10000), ClDocId(8, 0x10001)});
+                s0->m_checkAtResult = S_OK;
+                s1->m_checkAtResult = S_OK;
+                s2->m_checkResult = E_NOTIMPL;
+                const std::vector<ClQuery> operands = {ClQuery(s0->Unknown()), ClQuery(s1->Unknown()),
+                                                       ClQuery(s2->Unknown())};
+                const std::unique_ptr<ClFind> made = FindOver(Shaped(operands, shape), keepTree, true);
+                ClFind& find = *made;
+                const std::string what = std::string(c.what) + ", shape " + std::to_string(shape) +
+                                         (keepTree ? ", tree" : ", list");
+
+                ClDocId at;
+                ASSERT_EQ(find.GetNext(at), S_OK) << what;
+                ASSERT_EQ(Text(at), "7:1.0") << what;
+                ClDocId pos = at;
+                int answer = 0;
+                ASSERT_EQ(find.Check(pos, &answer), S_OK) << what;
+                ASSERT_EQ(answer, 2) << what;
+                ASSERT_EQ(find.GetNext(at), S_OK) << what;
+                ASSERT_EQ(Text(at), Text(first)) << what;
+                pos = c.asked;
+                ASSERT_EQ(find.Check(pos, &answer), S_OK) << what;
+                EXPECT_EQ(answer, 2) << what;
+                // The next position after the field's start is where the
+                // check left the OR: the position asked.
+                ClDocId next = at;
+                ASSERT_EQ(find.GetNext(next), S_OK) << what;
+                EXPECT_EQ(Text(next), Text(c.asked)) << what;
+            }
+        }
     }
 }
 
