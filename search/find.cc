@@ -34,6 +34,8 @@ void ClFind::RemoveAll()
     delete m_pContext;
     m_pTerminator = nullptr;
     m_pContext = nullptr;
+    m_pBaseDocs = nullptr;
+    m_bBaseReports = false;
     ReleaseProgress();
 }
 
@@ -42,6 +44,18 @@ void ClFind::ReleaseProgress()
     if (m_pProgress)
         m_pProgress->Release();
     m_pProgress = nullptr;
+}
+
+void ClFind::SetBaseDocuments(const ClDocIdArr* docs)
+{
+    m_pBaseDocs = docs;
+    ShareBaseDocuments();
+}
+
+void ClFind::ShareBaseDocuments()
+{
+    if (m_pContext)
+        m_pContext->SetBaseDocuments(m_bBaseReports ? nullptr : m_pBaseDocs);
 }
 
 bool ClFind::Create(IUnknown* base, const ClQuery& query)

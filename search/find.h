@@ -90,6 +90,15 @@ public:
     // Every reset drops it again.
     virtual HRESULT SetProgressNotify(ISrvProgressNotify* notify);
 
+    // The base object's documents, sorted ascending: the array its steps
+    // read, each step to a document it holds answering that document with
+    // the field asked (the all-documents object's way). The array must not
+    // change while a search runs (not owned; null: not known). While the
+    // base object holds no progress sink, a step of the base to a document
+    // the array holds then takes it without asking the object: a found
+    // document crosses one call fewer. Kept until RemoveAll.
+    void SetBaseDocuments(const ClDocIdArr* docs);
+
     // "Найдено 5 документов" and its forms, to the progress sink if any.
     void NotifyFound(int count);
     // Lists the tree through the monitor's AddNode, indented from level.
@@ -132,6 +141,9 @@ private:
     bool Build(const ClQuery& query);
     ClDocIdArr* Collect(ClDocIdArr* result);
     void ReleaseProgress();
+    // Hands the base's documents to the evaluation while the base object
+    // holds no sink: its progress is reported by its own steps.
+    void ShareBaseDocuments();
     // Makes walker the one that steps the streams, rewinding the other
     // when it walked last: kWalk, or kFailed when that rewind failed. When
     // the other walked to its end, the find stays at its end until a reset,
@@ -175,4 +187,8 @@ private:
     DWORD m_nRefine = 0;
     bool m_bFields = false;
     ISrvProgressNotify* m_pProgress = nullptr;
+    const ClDocIdArr* m_pBaseDocs = nullptr;
+    // The base object holds the sink last handed to it, which a reset of
+    // the find does not take back.
+    bool m_bBaseReports = false;
 };

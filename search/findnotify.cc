@@ -16,6 +16,11 @@ HRESULT ClFind::SetProgressNotify(ISrvProgressNotify* notify)
     HRESULT hr = setter->SetProgressNotify(notify);
     setter->Release();
     ReleaseProgress();
+    // A sink the base might have kept, even one it failed to take, keeps
+    // its steps asked.
+    if (notify || SUCCEEDED(hr))
+        m_bBaseReports = notify != nullptr;
+    ShareBaseDocuments();
     if (SUCCEEDED(hr) && notify) {
         m_pProgress = notify;
         m_pProgress->AddRef();

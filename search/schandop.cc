@@ -1,9 +1,13 @@
 #include "search/schandop.h"
 
+#include "search/schstreamop.h"
+
 ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
                        std::unique_ptr<ClSchOperator> right, bool leftLeads)
     : ClSchPairOp(context, std::move(left), std::move(right), -1), m_bLeftLeads(leftLeads)
 {
+    if (m_pRight->IsStream() && static_cast<ClSchStreamOp&>(*m_pRight).IsBase())
+        m_pBase = static_cast<ClSchStreamOp*>(m_pRight.get());
 }
 
 void ClSchAndOp::Step(ClDocId from, bool orEqual)
@@ -28,6 +32,11 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
         if (at.IsUndef())
             break;
         const ClDocId pass = at;
+        if (&follow == m_pBase && m_pBase->NextHeld(pass, at)) {
+            score(follow);
+            m_current = at;
+            return;
+        }
         at = follow.Next(pass, true);
         if (at.IsUndef())
             break;

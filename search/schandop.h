@@ -16,6 +16,8 @@
 #include "search/schleadscore.h"
 #include "search/schpairop.h"
 
+class ClSchStreamOp;
+
 class ClSchAndOp : public ClSchPairOp {
 public:
     // leftLeads: the left operand always leads (no score is kept); the
@@ -41,6 +43,9 @@ private:
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
+    // The right operand when it is the base's leaf: stepped to a document
+    // the base holds without asking its object.
+    ClSchStreamOp* m_pBase = nullptr;
     ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
     bool m_bLeftLeads;
 };

@@ -8,6 +8,7 @@
 // positions, not the context.
 #pragma once
 
+#include <algorithm>
 #include <map>
 
 #include "common/model/docid.h"
@@ -67,6 +68,42 @@ public:
     void ForgetPositions() { m_nKindsMet = 0; }
 
     IUnknown* GetBase() const { return m_pBase; }
+    // The base object's documents, sorted ascending: the very array its
+    // steps read (not owned; null: not known). A step of the base object
+    // to a document the array holds answers that document with the field
+    // asked.
+    void SetBaseDocuments(const ClDocIdArr* docs)
+    {
+        m_pBaseDocs = docs;
+        m_nBaseHint = 0;
+    }
+    // Whether the base object holds document art, by the array: false when
+    // it does not or no array is known. A walk asks in ascending order, so
+    // the element found last is the hint: in a run without gaps the one
+    // asked stands as many elements ahead as its number is, else it lies
+    // in between.
+    bool BaseHolds(DWORD art)
+    {
+        if (!m_pBaseDocs)
+            return false;
+        const ClDocId* data = m_pBaseDocs->GetData();
+        const INT_PTR count = m_pBaseDocs->GetSize();
+        if (m_nBaseHint >= count || data[m_nBaseHint].GetArtId() > art)
+            m_nBaseHint = 0;
+        if (m_nBaseHint >= count || data[m_nBaseHint].GetArtId() > art)
+            return false;
+        const INT_PTR ahead = static_cast<INT_PTR>(art - data[m_nBaseHint].GetArtId());
+        const INT_PTR probe = m_nBaseHint + std::min(ahead, count - 1 - m_nBaseHint);
+        if (data[probe].GetArtId() != art) {
+            const ClDocId* found = std::partition_point(data + m_nBaseHint, data + probe,
+                                                        [art](const ClDocId& id) { return id.GetArtId() < art; });
+            m_nBaseHint = found - data;
+            return found != data + probe && found->GetArtId() == art;
+        }
+        m_nBaseHint = probe;
+        return true;
+    }
+
     // Whether leaf is the base object's: every document of the base, the
     // densest stream there is.
     bool IsBaseLeaf(const ClSchLeaf* leaf) const
@@ -85,5 +122,7 @@ private:
     ClSchOrder m_order;          // sub-document precision off
     unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
     IUnknown* m_pBase;
+    const ClDocIdArr* m_pBaseDocs = nullptr;
+    INT_PTR m_nBaseHint = 0;  // an element of the base's array at or before the next one asked
     std::map<IUnknown*, ClSchLeaf*> m_leaves;
 };

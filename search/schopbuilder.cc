@@ -28,7 +28,7 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
         // An object named twice would be stepped by two operators at once.
         if (!named || !leaf)
             return nullptr;
-        return std::make_unique<ClSchStreamOp>(m_pContext, leaf->GetIterator());
+        return std::make_unique<ClSchStreamOp>(m_pContext, leaf->GetIterator(), object == m_pContext->GetBase());
     }
     if (!query.GetOp1() || !query.GetOp2())
         return nullptr;

@@ -3,8 +3,8 @@
 #include "search/findfieldsteps.h"
 #include "search/schfinderror.h"
 
-ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream)
-    : ClSchOperator(context), m_pStream(stream)
+ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream, bool base)
+    : ClSchOperator(context), m_pStream(stream), m_bBase(base)
 {
     m_pStream->AddRef();
     ClFind* nested = nullptr;

@@ -27,12 +27,14 @@
 
 class ClSchStreamOp : public ClSchOperator {
 public:
-    // stream: as it was just rewound.
-    ClSchStreamOp(ClSchContext* context, ISchIterator* stream);
+    // stream: as it was just rewound; base: it is the base object's
+    // (ClSchContext::BaseHolds).
+    ClSchStreamOp(ClSchContext* context, ISchIterator* stream, bool base = false);
     ~ClSchStreamOp() override;
 
     bool Rewind() override;
     bool IsStream() const override { return true; }
+    bool IsBase() const { return m_bBase; }
     int State() const override { return m_bEnded ? -1 : m_bTakesAll ? 2 : m_nChecked; }
     bool Takes() const override { return m_bTakesAll; }
     bool DecidesByPosition() const override { return m_bTakesAll; }
@@ -40,6 +42,23 @@ public:
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
+    // Next(from, true) of the base's leaf (IsBase) standing before from's
+    // document when the base holds that document: the leaf stands where the
+    // object would put it (the document, the field asked) without asking
+    // it. False, with nothing changed, otherwise.
+    bool NextHeld(const ClDocId& from, ClDocId& next)
+    {
+        if (m_current.IsUndef() || m_current.GetArtId() >= from.GetArtId() || !m_leafAt.IsUndef() ||
+            !m_pContext->BaseHolds(from.GetArtId()))
+            return false;
+        // As Take, with nothing kept from a check (m_leafAt) to drop.
+        m_current = from;
+        m_pContext->GetOrder().ClearSubPosition(m_current);
+        m_pContext->MeetPosition(m_current);
+        m_nChecked = 0;
+        next = from;
+        return true;
+    }
 
 private:
     // The kind's own step (see Next), made only through Next and put into
@@ -76,6 +95,7 @@ private:
     // (equal to the operator's in the order but not the same id), which
     // then answers a step at it. Undefined otherwise.
     ClDocId m_leafAt;
+    bool m_bBase;           // the base object's leaf
     bool m_bFresh = true;   // rewound, and neither stepped nor checked since
     int m_nChecked = 0;     // the object's answer where the operator stands (0: not asked)
 };

@@ -17,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 
 #include "search/find.h"
 #include "search/schanswer.h"
@@ -284,14 +285,24 @@ TEST_F(RandomFindTest, AgreesWithTheSetModel)
             if (model.Takes(root, doc))
                 expected.push_back(doc);
 
-        ClFind find(objects[0].fake->Unknown(), ToQuery(*tree, objects));
-        ClDocIdArr* found = find.Find(nullptr);
-        ASSERT_NE(found, nullptr) << Describe(*tree);
-        const std::vector<DWORD> actual = Numbers(*found);
-        delete found;
-        ASSERT_EQ(Text(actual), Text(expected)) << "round " << round << ": " << Describe(*tree) << Describe(objects);
-        ASSERT_EQ(find.GetError(), ClFindError::ERR_NONE) << "round " << round << ": " << Describe(*tree) << Describe(objects);
-        ASSERT_EQ(find.GetDocCount(), static_cast<int>(actual.size()));
+        // Once as the base object walks, once with its documents known to
+        // the find as well (a base with gaps, read by the probes).
+        ClDocIdArr baseDocs;
+        for (DWORD doc : objects[0].docs)
+            baseDocs.Add(ClDocId(doc, 0));
+        for (const bool listed : {false, true}) {
+            ClFind find(objects[0].fake->Unknown(), ToQuery(*tree, objects));
+            if (listed)
+                find.SetBaseDocuments(&baseDocs);
+            ClDocIdArr* found = find.Find(nullptr);
+            ASSERT_NE(found, nullptr) << Describe(*tree);
+            const std::vector<DWORD> actual = Numbers(*found);
+            delete found;
+            const std::string where = "round " + std::to_string(round) + (listed ? ", base listed: " : ": ");
+            ASSERT_EQ(Text(actual), Text(expected)) << where << Describe(*tree) << Describe(objects);
+            ASSERT_EQ(find.GetError(), ClFindError::ERR_NONE) << where << Describe(*tree) << Describe(objects);
+            ASSERT_EQ(find.GetDocCount(), static_cast<int>(actual.size()));
+        }
     }
 }
 

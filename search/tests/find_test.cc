@@ -146,6 +146,65 @@ TEST_F(FindTest, ResultsStayInsideTheBase)
     delete found;
 }
 
+// A find that knows the base object's documents steps the base to a
+// document it lists without asking the object, and finds what the object's
+// steps find: in a base without gaps, with gaps (a probe ahead misses and
+// the documents in between are searched), and for words the base does not
+// hold. While the base holds a progress sink, its own steps report the
+// walk: every step asks it again.
+TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
+{
+    struct Case {
+        const char* name;
+        std::vector<ClDocId> base;
+        std::vector<ClDocId> word;
+        bool fewerSteps;
+    };
+    const Case cases[] = {
+        {"no gaps", DocRange(1, 40), Docs({2, 3, 9, 17, 18, 40}), true},
+        {"gaps", Docs({1, 2, 4, 5, 9, 10, 11, 20, 30, 31}), Docs({2, 4, 6, 9, 11, 12, 30, 31, 35}), true},
+        {"past the last", Docs({3, 4, 5}), Docs({1, 4, 5, 6, 7}), true},
+        {"nothing in common", Docs({2, 4, 6}), Docs({1, 3, 5, 7}), false},
+    };
+    for (const Case& c : cases) {
+        ClDocIdArr listed;
+        for (const ClDocId& id : c.base)
+            listed.Add(id);
+        int unlistedSteps = 0;
+        std::vector<DWORD> unlistedFound;
+        for (int pass = 0; pass < 3; ++pass) {
+            // Pass 0: unlisted; 1: listed; 2: listed, the base holding a sink.
+            ClFakeSearch* base = Make(kFakeIterator | kFakeProgress, c.base);
+            base->m_checkResult = E_NOTIMPL;
+            ClFakeSearch* word = Make(kFakeIterator, c.word);
+            word->m_checkResult = E_NOTIMPL;
+            ClFind find(base->Unknown(), ClQuery(word->Unknown()));
+            if (pass > 0)
+                find.SetBaseDocuments(&listed);
+            if (pass == 2)
+                ASSERT_EQ(find.SetProgressNotify(MakeProgress()), S_OK);
+            // Through Reset, not Find: Find's reset would release the find's
+            // sink (the base keeps it).
+            ASSERT_EQ(find.Reset(), S_OK);
+            std::vector<DWORD> found;
+            for (ClDocId id = find.GetNext(); !id.IsUndef(); id = find.GetNext())
+                found.push_back(id.GetArtId());
+            EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE) << c.name << " " << pass;
+            if (pass == 0) {
+                unlistedSteps = base->m_nSteps;
+                unlistedFound = found;
+            } else {
+                EXPECT_EQ(found, unlistedFound) << c.name << " " << pass;
+            }
+            if (pass == 1 && c.fewerSteps)
+                EXPECT_LT(base->m_nSteps, unlistedSteps) << c.name;
+            if (pass == 2)
+                EXPECT_EQ(base->m_nSteps, unlistedSteps) << c.name;
+            EXPECT_EQ(base->SetProgressNotify(nullptr), S_OK);
+        }
+    }
+}
+
 TEST_F(FindTest, NotifyFoundTexts)
 {
     ClFakeSearch* base = Make(kFakeIterator | kFakeProgress, DocRange(1, 3));

@@ -64,12 +64,15 @@ HRESULT ClTavFind::Init(IUnknown* data)
         return E_FAIL;
     const HRESULT hr = Attach(store, allDocs);
     allDocs->Release();  // the find holds its own reference
+    if (SUCCEEDED(hr))
+        m_pAllDocs = store->pGetDocIdArr();
     return hr;
 }
 
 HRESULT ClTavFind::Attach(ACCESS_DOC_ATTRIBUTES* store, IUnknown* allDocs)
 {
     m_pAttr = store;
+    m_pAllDocs = nullptr;
     if (m_pFind)
         m_pFind->Create(allDocs, ClQuery(true));
     else
@@ -86,6 +89,8 @@ HRESULT ClTavFind::Search(const ClQuery* query)
     if (!query)
         return E_FAIL;
     const HRESULT reset = m_pFind->Reset(*query);
+    // An array the store has since replaced is not the one the object walks.
+    m_pFind->SetBaseDocuments(m_pAllDocs && m_pAllDocs == m_pAttr->pGetDocIdArr() ? m_pAllDocs : nullptr);
     m_last.SetUndef();
     switch (m_pFind->GetError()) {
     case ClFindError::ERR_NONE:

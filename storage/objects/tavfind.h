@@ -72,6 +72,10 @@ protected:
     static constexpr INT_PTR kFirstRoom = 256;
 
     ACCESS_DOC_ATTRIBUTES* m_pAttr = nullptr;  // not counted
+    // The store's array of all documents that the all-documents object
+    // made by Init walks (it took it when it was made), which the find may
+    // read itself while the store still holds it; null after TestAttach.
+    const ClDocIdArr* m_pAllDocs = nullptr;
     std::unique_ptr<ClFind> m_pFind;
     bool m_bSearched = false;
     bool m_bFinished = false;
