@@ -89,6 +89,6 @@ int ClSchAndOp::Check(ClDocId& pos)
 int ClSchAndOp::CheckStanding(ClDocId& pos)
 {
     m_current = pos;
-    const int first = m_pLeft->CheckStanding(m_current);
-    return first > 0 ? SchAndAnswer(first, m_pRight->CheckStanding(m_current)) : first;
+    const int first = LeftStanding(m_current);
+    return first > 0 ? SchAndAnswer(first, RightStanding(m_current)) : first;
 }

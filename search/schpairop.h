@@ -14,7 +14,8 @@ public:
     // for a SUB).
     ClSchPairOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right,
                 int endingRight)
-        : ClSchOperator(context), m_pLeft(std::move(left)), m_pRight(std::move(right)), m_nEndingRight(endingRight)
+        : ClSchOperator(context), m_pLeft(std::move(left)), m_pRight(std::move(right)),
+          m_bLeftStream(m_pLeft->IsStream()), m_bRightStream(m_pRight->IsStream()), m_nEndingRight(endingRight)
     {
     }
 
@@ -33,9 +34,15 @@ protected:
     bool LeftDecides(ClDocId& pos, int& first);
     // An operand's answer, or 0 when the evaluation must stop.
     int Answer(int answer) const { return answer != kNeedsTree && m_pContext->ShouldStop() ? 0 : answer; }
+    // CheckStanding of an operand: a stream under an operator that decides
+    // by position takes every position, so its yes needs no call.
+    int LeftStanding(ClDocId& pos) { return m_bLeftStream ? 2 : m_pLeft->CheckStanding(pos); }
+    int RightStanding(ClDocId& pos) { return m_bRightStream ? 2 : m_pRight->CheckStanding(pos); }
 
     std::unique_ptr<ClSchOperator> m_pLeft;
     std::unique_ptr<ClSchOperator> m_pRight;
+    const bool m_bLeftStream;   // m_pLeft is a stream leaf
+    const bool m_bRightStream;  // m_pRight is a stream leaf
 
 private:
     int m_nEndingRight;

@@ -51,7 +51,7 @@ int ClSchSubOp::Check(ClDocId& pos)
 int ClSchSubOp::CheckStanding(ClDocId& pos)
 {
     m_current = pos;
-    const int first = m_pLeft->CheckStanding(m_current);
+    const int first = LeftStanding(m_current);
     // A right operand at its end takes nothing away.
     if (first <= 0 || m_pRight->AtEnd())
         return first;
@@ -63,5 +63,5 @@ int ClSchSubOp::CheckStanding(ClDocId& pos)
         return 0;
     if (m_pContext->Compare(next, m_current) != 0)
         return 2;
-    return SchSubAnswer(first, m_pRight->CheckStanding(pos));
+    return SchSubAnswer(first, RightStanding(pos));
 }
