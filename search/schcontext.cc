@@ -1,5 +1,7 @@
 #include "search/schcontext.h"
 
+#include <algorithm>
+
 #include "search/scharrayleaf.h"
 #include "search/schfilterleaf.h"
 #include "search/schforwardleaf.h"
@@ -81,3 +83,23 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
     return leaf;
 }
 
+bool ClSchContext::BaseHoldsBetween(DWORD art)
+{
+    const ClDocId* data = m_pBaseDocs->GetData();
+    const ClDocId* end = data + m_pBaseDocs->GetSize();
+    const ClDocId* from = data + std::min<INT_PTR>(m_nBaseHint, end - data);
+    if (from == end || from->GetArtId() > art)
+        from = data;
+    // Where the documents have distinct numbers, the one asked stands no
+    // further ahead than its number is past the first's: a probe there that
+    // is not before it bounds the search.
+    const ClDocId* last = end;
+    if (from != end && from->GetArtId() <= art) {
+        const ClDocId* probe = from + std::min<INT_PTR>(art - from->GetArtId(), end - from - 1);
+        if (probe->GetArtId() >= art)
+            last = probe + 1;
+    }
+    const ClDocId* found = std::partition_point(from, last, [art](const ClDocId& id) { return id.GetArtId() < art; });
+    m_nBaseHint = found - data;
+    return found != last && found->GetArtId() == art;
+}

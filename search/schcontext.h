@@ -8,7 +8,6 @@
 // positions, not the context.
 #pragma once
 
-#include <algorithm>
 #include <map>
 
 #include "common/model/docid.h"
@@ -86,22 +85,17 @@ public:
     {
         if (!m_pBaseDocs)
             return false;
-        const ClDocId* data = m_pBaseDocs->GetData();
         const INT_PTR count = m_pBaseDocs->GetSize();
-        if (m_nBaseHint >= count || data[m_nBaseHint].GetArtId() > art)
-            m_nBaseHint = 0;
-        if (m_nBaseHint >= count || data[m_nBaseHint].GetArtId() > art)
-            return false;
-        const INT_PTR ahead = static_cast<INT_PTR>(art - data[m_nBaseHint].GetArtId());
-        const INT_PTR probe = m_nBaseHint + std::min(ahead, count - 1 - m_nBaseHint);
-        if (data[probe].GetArtId() != art) {
-            const ClDocId* found = std::partition_point(data + m_nBaseHint, data + probe,
-                                                        [art](const ClDocId& id) { return id.GetArtId() < art; });
-            m_nBaseHint = found - data;
-            return found != data + probe && found->GetArtId() == art;
+        if (m_nBaseHint < count) {
+            const ClDocId* hint = m_pBaseDocs->GetData() + m_nBaseHint;
+            const DWORD ahead = art - hint->GetArtId();
+            if (ahead < static_cast<DWORD>(count - m_nBaseHint) && art >= hint->GetArtId() &&
+                hint[ahead].GetArtId() == art) {
+                m_nBaseHint += ahead;
+                return true;
+            }
         }
-        m_nBaseHint = probe;
-        return true;
+        return BaseHoldsBetween(art);
     }
 
     // Whether leaf is the base object's: every document of the base, the
@@ -119,6 +113,10 @@ public:
     int m_nFound = 0;            // documents delivered since the last reset
 
 private:
+    // BaseHolds when the probe missed: a search from the hint, or from the
+    // start for a document before it.
+    bool BaseHoldsBetween(DWORD art);
+
     ClSchOrder m_order;          // sub-document precision off
     unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
     IUnknown* m_pBase;

@@ -46,7 +46,7 @@ public:
     // document when the base holds that document: the leaf stands where the
     // object would put it (the document, the field asked) without asking
     // it. False, with nothing changed, otherwise.
-    bool NextHeld(const ClDocId& from, ClDocId& next)
+    [[gnu::always_inline]] bool NextHeld(const ClDocId& from, ClDocId& next)
     {
         if (m_current.IsUndef() || m_current.GetArtId() >= from.GetArtId() || !m_leafAt.IsUndef() ||
             !m_pContext->BaseHolds(from.GetArtId()))

@@ -149,8 +149,8 @@ TEST_F(FindTest, ResultsStayInsideTheBase)
 // A find that knows the base object's documents steps the base to a
 // document it lists without asking the object, and finds what the object's
 // steps find: in a base without gaps, with gaps (a probe ahead misses and
-// the documents in between are searched), and for words the base does not
-// hold. While the base holds a progress sink, its own steps report the
+// the documents in between are searched, or those after it when a
+// document is listed twice), and for words the base does not hold. While the base holds a progress sink, its own steps report the
 // walk: every step asks it again.
 TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
 {
@@ -164,6 +164,8 @@ TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
         {"no gaps", DocRange(1, 40), Docs({2, 3, 9, 17, 18, 40}), true},
         {"gaps", Docs({1, 2, 4, 5, 9, 10, 11, 20, 30, 31}), Docs({2, 4, 6, 9, 11, 12, 30, 31, 35}), true},
         {"past the last", Docs({3, 4, 5}), Docs({1, 4, 5, 6, 7}), true},
+        // A probe ahead lands before the document asked.
+        {"a document twice", Docs({1, 2, 3, 3, 4, 5, 6, 7, 8}), Docs({2, 5, 7, 8}), true},
         {"nothing in common", Docs({2, 4, 6}), Docs({1, 3, 5, 7}), false},
     };
     for (const Case& c : cases) {
