@@ -100,9 +100,10 @@ void ClSchStreamOp::Step(ClDocId from, bool orEqual)
     if (from.IsUndef() && !Rewind())
         return;
     m_bFresh = false;
-    StepFrom(from, orEqual);
+    StepFrom<false>(from, orEqual);
 }
 
+template <bool kFieldsHere>
 void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
 {
     // Without precision a stream is asked without the sub-position, and may
@@ -114,7 +115,7 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     if (!precise)
         pos.RefineFieldId();
     ClDocId asked = pos;
-    HRESULT hr = Ask(pos, orEqual);
+    HRESULT hr = Ask<kFieldsHere>(pos, orEqual);
     // Mostly the stream answers a later document, which passes every rule
     // below (a step strictly forward, never back): it is taken at once. So
     // is a step at a position that answers its own document and field.
@@ -126,7 +127,7 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     }
     while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
         asked = pos;
-        hr = Ask(pos, false);
+        hr = Ask<false>(pos, false);
     }
     if (FAILED(hr)) {
         Fail();
@@ -154,6 +155,7 @@ void ClSchStreamOp::Take(const ClDocId& pos)
     m_nChecked = 0;
 }
 
+template <bool kFieldsHere>
 bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
 {
     // A walk mostly steps a leaf on from where it stands, or asks for a
@@ -165,7 +167,7 @@ bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
           (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
            (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu)))
         return false;
-    StepFrom(from, orEqual);
+    StepFrom<kFieldsHere>(from, orEqual);
     if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
         next = m_pContext->GetMin(from, m_current);
     else
@@ -176,19 +178,24 @@ bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
 ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
 {
     ClDocId next;
-    if (NextAhead(from, orEqual, next))
+    if (NextAhead<true>(from, orEqual, next))
         return next;
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }
 
 HRESULT ClSchStreamOp::AskFields(ClDocId& pos, bool orEqual)
 {
+    return AskFieldsHere(pos, orEqual);
+}
+
+HRESULT ClSchStreamOp::AskFieldsHere(ClDocId& pos, bool orEqual)
+{
     ClSchStreamOp* lone = m_pFields->GetLoneLeaf();
     if (!lone)
         return m_pFields->GetNextFieldForward(pos, orEqual);
     return m_pFields->StepFieldsForward(pos, orEqual, [lone](const ClDocId& at, bool equal) __attribute__((always_inline)) {
         ClDocId next;
-        if (lone->NextAhead(at, equal, next))
+        if (lone->NextAhead<false>(at, equal, next))
             return next;
         return lone->Next(at, equal);
     });

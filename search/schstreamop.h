@@ -65,7 +65,8 @@ private:
     // it whole: a call of its own would cost every found position.
     [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
     // Step from its prologue on: the stream's step from from, and the
-    // rules its answer must keep.
+    // rules its answer must keep. kFieldsHere: Ask's.
+    template <bool kFieldsHere>
     [[gnu::always_inline]] inline void StepFrom(const ClDocId& from, bool orEqual);
     // Stands at pos, a step's answer that kept the rules.
     [[gnu::always_inline]] inline void Take(const ClDocId& pos);
@@ -73,19 +74,24 @@ private:
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
     void Fail();
-    // The stream's step from pos.
+    // The stream's step from pos; kFieldsHere: that of the stream's own
+    // find is put in whole (the outer leaf's step of a text object, where
+    // a call would cost every found position), else called.
+    template <bool kFieldsHere>
     HRESULT Ask(ClDocId& pos, bool orEqual)
     {
         if (m_pFields)
-            return AskFields(pos, orEqual);
+            return kFieldsHere ? AskFieldsHere(pos, orEqual) : AskFields(pos, orEqual);
         return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
     }
     // The step of the stream's own find, whose lone leaf, when it has one,
     // steps here without a call of its own.
     HRESULT AskFields(ClDocId& pos, bool orEqual);
+    [[gnu::always_inline]] inline HRESULT AskFieldsHere(ClDocId& pos, bool orEqual);
     // Next's step from where the operator stands or from a later document
     // (see Next): true with the answer in next, false for Next's other
-    // cases.
+    // cases. kFieldsHere: StepFrom's.
+    template <bool kFieldsHere>
     [[gnu::always_inline]] inline bool NextAhead(const ClDocId& from, bool orEqual, ClDocId& next);
 
     ISchIterator* m_pStream;
