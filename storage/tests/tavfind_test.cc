@@ -277,6 +277,24 @@ TEST(TavFindStorage, FindsOverTheBasesDocuments)
     ASSERT_EQ(find->Next(&id), S_OK);
     EXPECT_EQ(id.GetArtId(), 1u);
     EXPECT_EQ(sink->m_ranges, (std::vector<std::pair<int, int>>{{0, 4}}));
+    // The base object keeps the sink over the next search, and reports the
+    // walk from its own steps: the find asks it for every document, even
+    // those the store's array lists.
+    sink->m_positions.clear();
+    {
+        const ClQuery query(words->Unknown());
+        ASSERT_EQ(find->Search(&query), S_OK);
+    }
+    std::vector<DWORD> found;
+    for (;;) {
+        ASSERT_EQ(find->Next(&id), S_OK);
+        if (id.IsUndef())
+            break;
+        found.push_back(id.GetArtId());
+    }
+    EXPECT_EQ(found, (std::vector<DWORD>{2, 4}));
+    EXPECT_EQ(sink->m_positions, (std::vector<int>{1, 3})) << "documents 2 and 4 stand at indexes 1 and 3";
+    ASSERT_EQ(progress->SetProgressNotify(nullptr), S_OK);
 
     object->InternalRelease();
     words->Release();
