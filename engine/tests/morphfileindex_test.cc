@@ -340,12 +340,13 @@ TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
     }
 }
 
-// A short step past a position from a block's last entry goes on into the
-// next block when that is decoded, or when the key lies in the current
-// entry's document (a walk, which Find would decode the next block for);
-// a step farther, one whose answer lies past the next block, and a seek
-// (equal entries counting) are left to Find.
-TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
+// A short step off a block goes on into the next block, decoded as Find
+// would decode it (whole for a walk, else its last element asked first),
+// from the block's last entry or from a scan that ran off the block; a step
+// whose answer lies past the next block, and a seek (equal entries
+// counting) that passes an entry of the key's document without answering
+// it, are left to Find.
+TEST_F(MorphFileIndexTest, ShortStepsGoOnIntoTheNextBlock)
 {
     ClWordIndexSource source;
     source.m_words = {{"a", {0, 1}}};
@@ -354,6 +355,7 @@ TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
     Write(Build(source));
     ASSERT_EQ(Open(), 0u);
     struct Case {
+        uint32_t from;  // the cursor's document (entry from - 1)
         uint32_t document;
         uint32_t field;
         bool orEqual;
@@ -361,24 +363,29 @@ TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
         int32_t cursor;  // -1: no answer
     };
     const Case cases[] = {
-        {16, 1, false, false, 16}, {16, 1, true, false, -1}, {17, 0, false, false, -1},
-        {17, 0, false, true, 16},  {20, 0, false, false, -1}, {20, 0, false, true, 19},
-        {40, 0, false, true, -1},  {17, 0, true, true, -1},
+        {16, 16, 1, false, false, 16}, {16, 16, 1, true, false, -1}, {16, 17, 0, false, false, 16},
+        {16, 17, 0, false, true, 16},  {16, 20, 0, false, false, 19}, {16, 20, 0, false, true, 19},
+        {16, 40, 0, false, true, -1},  {16, 17, 0, true, true, 16},   {16, 17, 0, true, false, 16},
+        {16, 20, 1, true, false, -1},  {16, 33, 0, true, false, -1},  {16, 33, 0, false, false, -1},
+        {10, 20, 0, true, false, 19},  {10, 17, 0, false, false, 16}, {10, 16, 1, true, false, -1},
+        {10, 15, 0, true, false, 14},  {10, 40, 0, true, true, -1},
     };
     for (const Case& c : cases) {
         std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
         ASSERT_NE(con, nullptr);
-        if (c.decoded)
+        if (c.decoded) {
             ASSERT_EQ(con->Find(17, 0, 7), 0);
-        // The cursor on the first block's last entry, document 16.
-        ASSERT_EQ(con->Find(16, 0, 7), 0);
-        ASSERT_EQ(con->GetCursor(), MORPH_FILE_CON::kBlock - 1);
+        }
+        ASSERT_EQ(con->Find(c.from, 0, 7), 0);
+        const int32_t start = con->GetCursor();
         const MORPH_CON_ENTRY* e = con->StepTo(uint64_t{c.document} << 32 | c.field, c.orEqual);
-        const std::string where = "doc " + std::to_string(c.document) + (c.decoded ? " decoded" : "");
+        const std::string where = "from " + std::to_string(c.from) + " doc " + std::to_string(c.document) +
+                                  (c.orEqual ? " or equal" : " after") + (c.decoded ? " decoded" : "");
         EXPECT_EQ(e != nullptr, c.cursor >= 0) << where;
-        EXPECT_EQ(con->GetCursor(), c.cursor >= 0 ? c.cursor : MORPH_FILE_CON::kBlock - 1) << where;
-        if (e)
+        EXPECT_EQ(con->GetCursor(), c.cursor >= 0 ? c.cursor : start) << where;
+        if (e) {
             EXPECT_EQ(e->m_document, static_cast<uint32_t>(c.cursor + 1)) << where;
+        }
     }
 }
 

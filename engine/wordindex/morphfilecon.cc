@@ -85,13 +85,23 @@ bool MORPH_FILE_CON::DecodeAsked(int32_t from, uint64_t least)
     return !rest || Joined(from, last, resolvedRest);
 }
 
-bool MORPH_FILE_CON::WalkInto(int32_t next, uint64_t least)
+const MORPH_CON_ENTRY* MORPH_FILE_CON::HopFrom(int32_t from, uint64_t least, bool orEqual)
 {
-    const bool walk = m_entries[m_cursor].m_document == static_cast<uint32_t>(least >> 32);
-    if (!IsDecoded(next) && !(walk && Decode(next) && !m_damaged))
-        return false;
-    // An answer past the block is a search's.
-    return KeyOf(m_entries[BlockEnd(next) - 1]) >= least;
+    // The document of the position asked: Find's seek decodes the block
+    // whole for a walk in it, else asks the block's last element first.
+    const auto document = static_cast<uint32_t>((orEqual ? least : least - 1) >> 32);
+    const bool walk = m_entries[from - 1].m_document == document;
+    if (!(walk ? Decode(from) : DecodeAsked(from, least)) || m_damaged)
+        return nullptr;
+    const int32_t last = BlockEnd(from) - 1;
+    if (KeyOf(m_entries[last]) < least)
+        return nullptr;
+    const int32_t j = FirstNotBelow(from, last, least);
+    const auto asked = static_cast<uint32_t>(least >> 32);
+    if (orEqual && m_entries[j - 1].m_document == asked && m_entries[j].m_document != asked)
+        return nullptr;
+    m_cursor = j;
+    return &m_entries[Landed(j)];
 }
 
 int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned)
