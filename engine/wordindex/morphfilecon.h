@@ -233,11 +233,17 @@ private:
     }
     int32_t SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned);
     // StepTo's step off a block: every entry from the cursor to from (a
-    // block's first element, inside the stream) lies below least. Decodes
-    // the block from there as SeekOn would and steps to its first entry not
-    // below least, under StepTo's terms; null when the answer lies past the
+    // block's first element, inside the stream) lies below least. Steps to
+    // the block's first entry not below least, decoded as SeekOn would
+    // decode it, under StepTo's terms; null when the answer lies past the
     // block or is Find's to tell, or on damage (Find then answers -1).
     const MORPH_CON_ENTRY* HopFrom(int32_t from, uint64_t least, bool orEqual);
+    // A seek's step into the block at from, every entry before from lying
+    // below least, for a position in document: the block decoded as a seek
+    // decodes it, its first entry not below least; BlockEnd(from) when the
+    // answer lies past the block; -1 on damage. Inlined into both callers,
+    // as a call of its own measurably slows every hop.
+    [[gnu::always_inline]] inline int32_t NextBlockAnswer(int32_t from, uint32_t document, uint64_t least);
     // The first decoded element in [from, end) not below least; end when
     // there is none.
     int32_t FirstNotBelow(int32_t from, int32_t end, uint64_t least) const
