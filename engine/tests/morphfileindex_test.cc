@@ -389,6 +389,53 @@ TEST_F(MorphFileIndexTest, ShortStepsGoOnIntoTheNextBlock)
     }
 }
 
+// A short step off a block into a block whose list damage the decode
+// meets fails the stream as Find's seek would: the step answers nothing and
+// Find then answers -1, for a hop, a walk and a scan that ran off its
+// block. Damage past the block the step lands in stays unmet.
+TEST_F(MorphFileIndexTest, ShortStepsIntoADamagedBlockFailTheStream)
+{
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    for (uint32_t document = 1; document <= 40; ++document)
+        source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
+    const ClWordIndexFiles sound = Build(source);
+    struct Case {
+        uint32_t damaged;  // the element that repeats the offset before it
+        uint32_t from;     // the cursor's document (entry from - 1)
+        uint32_t document;
+        uint32_t field;
+        bool orEqual;    // a step to the position, else past it
+        int32_t cursor;  // -1: the stream fails
+    };
+    const Case cases[] = {
+        {20, 16, 25, 0, true, -1}, {20, 16, 25, 0, false, -1}, {20, 16, 16, 1, false, -1},
+        {20, 10, 25, 0, true, -1}, {35, 16, 25, 0, true, 24},  {35, 16, 20, 0, false, 20},
+    };
+    for (const Case& c : cases) {
+        const std::string where = "damaged " + std::to_string(c.damaged) + " from " + std::to_string(c.from) +
+                                  " doc " + std::to_string(c.document) + (c.orEqual ? " or equal" : " after");
+        ClWordIndexFiles files = sound;
+        uint8_t* list = files.m_dls.data() + WrdEntryList(WrdEntry(files.m_wrd.data(), 0));
+        LeStore32(list + 4 * c.damaged, LeLoad32(list + 4 * (c.damaged - 1)));
+        Write(files);
+        ASSERT_EQ(Open(), 0u) << where;
+        std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(con, nullptr) << where;
+        ASSERT_EQ(con->Find(c.from, 0, 7), 0) << where;
+        const uint64_t key = uint64_t{c.document} << 32 | c.field;
+        const MORPH_CON_ENTRY* e = con->StepTo(c.orEqual ? key : key + 1, c.orEqual);
+        if (c.cursor < 0) {
+            EXPECT_EQ(e, nullptr) << where;
+            EXPECT_EQ(con->Find(c.document, c.field, c.orEqual ? 8 : 9), -1) << where;
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << where;
+        EXPECT_EQ(con->GetCursor(), c.cursor) << where;
+        EXPECT_EQ(e->m_document, static_cast<uint32_t>(c.cursor + 1)) << where;
+    }
+}
+
 TEST_F(MorphFileConTest, AStreamOfAWordWithoutDocumentsHasNoEntries)
 {
     std::unique_ptr<MORPH_FILE_CON> empty(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 2})));
