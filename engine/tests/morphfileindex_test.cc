@@ -340,12 +340,13 @@ TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
     }
 }
 
-// A short step past a position from a block's last entry goes on into the
-// next block when that is decoded, or when the key lies in the current
-// entry's document (a walk, which Find would decode the next block for);
-// a step farther, one whose answer lies past the next block, and a seek
-// (equal entries counting) are left to Find.
-TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
+// A short step off a block goes on into the next block, decoded as Find
+// would decode it (whole for a walk, else its last element asked first),
+// from the block's last entry or from a scan that ran off the block; a step
+// whose answer lies past the next block, and a seek (equal entries
+// counting) that passes an entry of the key's document without answering
+// it, are left to Find.
+TEST_F(MorphFileIndexTest, ShortStepsGoOnIntoTheNextBlock)
 {
     ClWordIndexSource source;
     source.m_words = {{"a", {0, 1}}};
@@ -354,6 +355,7 @@ TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
     Write(Build(source));
     ASSERT_EQ(Open(), 0u);
     struct Case {
+        uint32_t from;  // the cursor's document (entry from - 1)
         uint32_t document;
         uint32_t field;
         bool orEqual;
@@ -361,24 +363,76 @@ TEST_F(MorphFileIndexTest, ShortStepsWalkIntoTheNextBlock)
         int32_t cursor;  // -1: no answer
     };
     const Case cases[] = {
-        {16, 1, false, false, 16}, {16, 1, true, false, -1}, {17, 0, false, false, -1},
-        {17, 0, false, true, 16},  {20, 0, false, false, -1}, {20, 0, false, true, 19},
-        {40, 0, false, true, -1},  {17, 0, true, true, -1},
+        {16, 16, 1, false, false, 16}, {16, 16, 1, true, false, -1}, {16, 17, 0, false, false, 16},
+        {16, 17, 0, false, true, 16},  {16, 20, 0, false, false, 19}, {16, 20, 0, false, true, 19},
+        {16, 40, 0, false, true, -1},  {16, 17, 0, true, true, 16},   {16, 17, 0, true, false, 16},
+        {16, 20, 1, true, false, -1},  {16, 33, 0, true, false, -1},  {16, 33, 0, false, false, -1},
+        {10, 20, 0, true, false, 19},  {10, 17, 0, false, false, 16}, {10, 16, 1, true, false, -1},
+        {10, 15, 0, true, false, 14},  {10, 40, 0, true, true, -1},
     };
     for (const Case& c : cases) {
         std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
         ASSERT_NE(con, nullptr);
-        if (c.decoded)
+        if (c.decoded) {
             ASSERT_EQ(con->Find(17, 0, 7), 0);
-        // The cursor on the first block's last entry, document 16.
-        ASSERT_EQ(con->Find(16, 0, 7), 0);
-        ASSERT_EQ(con->GetCursor(), MORPH_FILE_CON::kBlock - 1);
+        }
+        ASSERT_EQ(con->Find(c.from, 0, 7), 0);
+        const int32_t start = con->GetCursor();
         const MORPH_CON_ENTRY* e = con->StepTo(uint64_t{c.document} << 32 | c.field, c.orEqual);
-        const std::string where = "doc " + std::to_string(c.document) + (c.decoded ? " decoded" : "");
+        const std::string where = "from " + std::to_string(c.from) + " doc " + std::to_string(c.document) +
+                                  (c.orEqual ? " or equal" : " after") + (c.decoded ? " decoded" : "");
         EXPECT_EQ(e != nullptr, c.cursor >= 0) << where;
-        EXPECT_EQ(con->GetCursor(), c.cursor >= 0 ? c.cursor : MORPH_FILE_CON::kBlock - 1) << where;
-        if (e)
+        EXPECT_EQ(con->GetCursor(), c.cursor >= 0 ? c.cursor : start) << where;
+        if (e) {
             EXPECT_EQ(e->m_document, static_cast<uint32_t>(c.cursor + 1)) << where;
+        }
+    }
+}
+
+// A short step off a block into a block whose list damage the decode
+// meets fails the stream as Find's seek would: the step answers nothing and
+// Find then answers -1, for a hop, a walk and a scan that ran off its
+// block. Damage past the block the step lands in stays unmet.
+TEST_F(MorphFileIndexTest, ShortStepsIntoADamagedBlockFailTheStream)
+{
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}};
+    for (uint32_t document = 1; document <= 40; ++document)
+        source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
+    const ClWordIndexFiles sound = Build(source);
+    struct Case {
+        uint32_t damaged;  // the element that repeats the offset before it
+        uint32_t from;     // the cursor's document (entry from - 1)
+        uint32_t document;
+        uint32_t field;
+        bool orEqual;    // a step to the position, else past it
+        int32_t cursor;  // -1: the stream fails
+    };
+    const Case cases[] = {
+        {20, 16, 25, 0, true, -1}, {20, 16, 25, 0, false, -1}, {20, 16, 16, 1, false, -1},
+        {20, 10, 25, 0, true, -1}, {35, 16, 25, 0, true, 24},  {35, 16, 20, 0, false, 20},
+    };
+    for (const Case& c : cases) {
+        const std::string where = "damaged " + std::to_string(c.damaged) + " from " + std::to_string(c.from) +
+                                  " doc " + std::to_string(c.document) + (c.orEqual ? " or equal" : " after");
+        ClWordIndexFiles files = sound;
+        uint8_t* list = files.m_dls.data() + WrdEntryList(WrdEntry(files.m_wrd.data(), 0));
+        LeStore32(list + 4 * c.damaged, LeLoad32(list + 4 * (c.damaged - 1)));
+        Write(files);
+        ASSERT_EQ(Open(), 0u) << where;
+        std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
+        ASSERT_NE(con, nullptr) << where;
+        ASSERT_EQ(con->Find(c.from, 0, 7), 0) << where;
+        const uint64_t key = uint64_t{c.document} << 32 | c.field;
+        const MORPH_CON_ENTRY* e = con->StepTo(c.orEqual ? key : key + 1, c.orEqual);
+        if (c.cursor < 0) {
+            EXPECT_EQ(e, nullptr) << where;
+            EXPECT_EQ(con->Find(c.document, c.field, c.orEqual ? 8 : 9), -1) << where;
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << where;
+        EXPECT_EQ(con->GetCursor(), c.cursor) << where;
+        EXPECT_EQ(e->m_document, static_cast<uint32_t>(c.cursor + 1)) << where;
     }
 }
 

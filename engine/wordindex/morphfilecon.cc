@@ -85,13 +85,31 @@ bool MORPH_FILE_CON::DecodeAsked(int32_t from, uint64_t least)
     return !rest || Joined(from, last, resolvedRest);
 }
 
-bool MORPH_FILE_CON::WalkInto(int32_t next, uint64_t least)
+inline int32_t MORPH_FILE_CON::NextBlockAnswer(int32_t from, uint32_t document, uint64_t least)
 {
-    const bool walk = m_entries[m_cursor].m_document == static_cast<uint32_t>(least >> 32);
-    if (!IsDecoded(next) && !(walk && Decode(next) && !m_damaged))
-        return false;
-    // An answer past the block is a search's.
-    return KeyOf(m_entries[BlockEnd(next) - 1]) >= least;
+    // A target in the document of the entry passed last (a walk, or a step
+    // past that document's other fields) most likely lies at the block's
+    // start: the block is decoded whole. A hop first asks its last element
+    // whether the answer lies there.
+    const bool walk = m_entries[from - 1].m_document == document;
+    if (!(walk ? Decode(from) : DecodeAsked(from, least)) || m_damaged)
+        return -1;
+    const int32_t last = BlockEnd(from) - 1;
+    return KeyOf(m_entries[last]) < least ? last + 1 : FirstNotBelow(from, last, least);
+}
+
+const MORPH_CON_ENTRY* MORPH_FILE_CON::HopFrom(int32_t from, uint64_t least, bool orEqual)
+{
+    // The document of the position asked.
+    const auto document = static_cast<uint32_t>((orEqual ? least : least - 1) >> 32);
+    const int32_t j = NextBlockAnswer(from, document, least);
+    if (j < 0 || j == BlockEnd(from))
+        return nullptr;
+    const auto asked = static_cast<uint32_t>(least >> 32);
+    if (orEqual && m_entries[j - 1].m_document == asked && m_entries[j].m_document != asked)
+        return nullptr;
+    m_cursor = j;
+    return &m_entries[Landed(j)];
 }
 
 int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned)
@@ -102,24 +120,14 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
         return m_count;
     // The entries before the answer are those below least.
     const uint64_t least = target + (strict ? 1 : 0);
-    // A scan that ran off its decoded block goes on in the next one: a walk
-    // decodes it whole; a hop first asks its last element whether the
-    // answer lies there.
+    // A scan that ran off its decoded block goes on in the next one.
     if (scanned) {
-        // A target in the document of the entry the scan passed last (a
-        // walk, or a step past that document's other fields) most likely
-        // lies at the next block's start.
-        const bool walk = m_entries[from - 1].m_document == document;
-        if (!(walk ? Decode(from) : DecodeAsked(from, least)) || m_damaged)
+        const int32_t j = NextBlockAnswer(from, document, least);
+        if (j < 0)
             return m_count;
-        const int32_t last = BlockEnd(from) - 1;
-        if (KeyOf(m_entries[last]) < least) {
-            from = last + 1;
-        } else {
-            while (KeyOf(m_entries[from]) < least)
-                ++from;
-            return Landed(from);
-        }
+        if (j < BlockEnd(from))
+            return Landed(j);
+        from = j;
         if (from >= m_count)
             return m_count;
     }

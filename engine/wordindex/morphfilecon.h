@@ -160,24 +160,28 @@ public:
     // 1; 0 for a damaged stream.
     int Reset() override;
     // A short step: when the current entry lies below least and an entry
-    // not below it follows in the current entry's decoded block, moves to
-    // the first such entry and gives it; else null, nothing moved, and
-    // Find answers. Find answers the same: the next entry with mode 9 from
-    // least - 1 (orEqual false), and with mode 8 from least (orEqual),
-    // unless then an entry passed is of least's document and the answer is
-    // not (one of that document's whole-document entries may then stand
-    // for it: Find's to tell). A walk, and a seek a few documents on,
-    // mostly step so, without a search; put whole into the connection's
-    // step, as a call of its own would cost every step. A step past a
-    // position off the current entry's block goes on in the next one,
-    // decoded as Find would decode it. (A seek off the block is mostly a
-    // hop, Find's.)
+    // not below it follows in the current entry's decoded block or in the
+    // next block, moves to the first such entry and gives it; else null,
+    // nothing moved, and Find answers. Find answers the same: the next
+    // entry with mode 9 from least - 1 (orEqual false), and with mode 8
+    // from least (orEqual), unless then an entry passed is of least's
+    // document and the answer is not (one of that document's
+    // whole-document entries may then stand for it: Find's to tell). A
+    // walk, and a seek a few documents on, mostly step so, without a
+    // search; put whole into the connection's step, as a call of its own
+    // would cost every step. A step off the current entry's block goes on
+    // in the next one, decoded as Find would decode it, and an answer past
+    // that block is left to Find's search: the hop that leapfrogging
+    // streams mostly make skips the layers of a search that would scan the
+    // same entries again.
     [[gnu::always_inline]] const MORPH_CON_ENTRY* StepTo(uint64_t least, bool orEqual)
     {
         const int32_t next = m_cursor + 1;
         if (m_damaged || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
-            KeyOf(m_entries[m_cursor]) >= least || (next % kBlock == 0 && (orEqual || !WalkInto(next, least))))
+            KeyOf(m_entries[m_cursor]) >= least)
             return nullptr;
+        if (next % kBlock == 0)
+            return HopFrom(next, least, orEqual);
         // A walk's step, the most frequent, is the next entry; a seek scans
         // on to the block's end, decoded as the current entry is.
         int32_t j = next;
@@ -185,7 +189,7 @@ public:
             const int32_t end = BlockEnd(next);
             j = FirstNotBelow(next + 1, end, least);
             if (j == end)
-                return nullptr;
+                return end < m_count ? HopFrom(end, least, orEqual) : nullptr;
             const auto document = static_cast<uint32_t>(least >> 32);
             if (orEqual && m_entries[j - 1].m_document == document && m_entries[j].m_document != document)
                 return nullptr;
@@ -228,12 +232,18 @@ private:
         return SeekOn(from, document, field, strict, scanned);
     }
     int32_t SeekOn(int32_t from, uint32_t document, uint32_t field, bool strict, bool scanned);
-    // For StepTo from the last entry of a block, below least: whether the
-    // next block, which starts at next, is decoded, or least lies in the
-    // current entry's document (a walk) and SeekOn would decode it whole,
-    // and it is decoded now without damage; and whether an entry not below
-    // least lies in it.
-    bool WalkInto(int32_t next, uint64_t least);
+    // StepTo's step off a block: every entry from the cursor to from (a
+    // block's first element, inside the stream) lies below least. Steps to
+    // the block's first entry not below least, decoded as SeekOn would
+    // decode it, under StepTo's terms; null when the answer lies past the
+    // block or is Find's to tell, or on damage (Find then answers -1).
+    const MORPH_CON_ENTRY* HopFrom(int32_t from, uint64_t least, bool orEqual);
+    // A seek's step into the block at from, every entry before from lying
+    // below least, for a position in document: the block decoded as a seek
+    // decodes it, its first entry not below least; BlockEnd(from) when the
+    // answer lies past the block; -1 on damage. Inlined into both callers,
+    // as a call of its own measurably slows every hop.
+    [[gnu::always_inline]] inline int32_t NextBlockAnswer(int32_t from, uint32_t document, uint64_t least);
     // The first decoded element in [from, end) not below least; end when
     // there is none.
     int32_t FirstNotBelow(int32_t from, int32_t end, uint64_t least) const
