@@ -100,40 +100,12 @@ int SlideWindow(const std::vector<size_t>& chainEnds, uint32_t window, Next next
     }
 }
 
-// SlideWindow for two chains of one form each, the near group of two
-// words: the same rounds over two runs held in locals, so that their
-// reading state stays in registers.
-int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
-{
-    ClCoordRun a = *first;
-    ClCoordRun b = *second;
-    int result = 0;
-    for (uint32_t c = window;;) {
-        const uint32_t x = a.NotBelow(c - window);
-        if (x == ClCoordRun::kNone)
-            break;
-        c = std::max(c, x);
-        const uint32_t y = b.NotBelow(c - window);
-        if (y == ClCoordRun::kNone)
-            break;
-        c = std::max(c, y);
-        if (c - std::min(x, y) <= window) {
-            result = 1;
-            break;
-        }
-    }
-    // Put back for the streams to learn the damage met.
-    *first = a;
-    *second = b;
-    return result;
-}
-
-// SlidePair over two lists read as a run reads them (their positions
-// rising, as far as an ask reaches): askA(x, &last, &read) and askB read on
-// to the first position not below x as ClCoordCursor::NextNotBelow does,
-// each keeping its reading state where the slide can hold it in locals;
-// bad[k] tells whether list k ended in damage or held no position where a
-// read reached its end.
+// SlideWindow's rounds for two lists read as a run reads them (their
+// positions rising, as far as an ask reaches): askA(x, &last, &read) and
+// askB read on to the first position not below x as
+// ClCoordCursor::NextNotBelow does, each keeping its reading state where
+// the slide can hold it in locals; bad[k] tells whether list k ended in
+// damage or held no position where a read reached its end.
 template <class AskA, class AskB>
 int SlideAsks(AskA askA, AskB askB, uint32_t window, bool bad[2])
 {
@@ -167,6 +139,28 @@ int SlideAsks(AskA askA, AskB askB, uint32_t window, bool bad[2])
     return result;
 }
 
+// SlideWindow for two chains of one form each, the near group of two
+// words: SlideAsks over two runs held in locals, so that their reading
+// state stays in registers. The runs keep the damage they meet, and are
+// put back for the streams to learn it.
+int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
+{
+    ClCoordRun a = *first;
+    ClCoordRun b = *second;
+    auto asks = [](ClCoordRun& run) {
+        return [&run](DWORD x, DWORD* last, DWORD* read) {
+            *last = run.NotBelow(x);
+            *read = run.Count();
+            return *last == ClCoordRun::kNone ? 0 : 1;
+        };
+    };
+    bool bad[2];
+    const int result = SlideAsks(asks(a), asks(b), window, bad);
+    *first = a;
+    *second = b;
+    return result;
+}
+
 // SlideAsks over two cursors. Two lists of the second form, the index's
 // usual one, are read through states copied into locals, the reads put
 // inline, so that neither state goes through memory between asks.
@@ -175,12 +169,17 @@ int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2
     ClCoordCursor::Second first;
     ClCoordCursor::Second second;
     if (a.TakeSecond(&first) && b.TakeSecond(&second)) {
-        return SlideAsks([&first](DWORD x, DWORD* last, DWORD* read) { return ClCoordCursor::SkipSecondIn(first, x, last, read); },
-                         [&second](DWORD x, DWORD* last, DWORD* read) { return ClCoordCursor::SkipSecondIn(second, x, last, read); },
-                         window, bad);
+        auto askA = [&first](DWORD x, DWORD* last, DWORD* read) {
+            return ClCoordCursor::SkipSecondIn(first, x, last, read);
+        };
+        auto askB = [&second](DWORD x, DWORD* last, DWORD* read) {
+            return ClCoordCursor::SkipSecondIn(second, x, last, read);
+        };
+        return SlideAsks(askA, askB, window, bad);
     }
-    return SlideAsks([&a](DWORD x, DWORD* last, DWORD* read) { return a.NextNotBelow(x, last, read); },
-                     [&b](DWORD x, DWORD* last, DWORD* read) { return b.NextNotBelow(x, last, read); }, window, bad);
+    auto askA = [&a](DWORD x, DWORD* last, DWORD* read) { return a.NextNotBelow(x, last, read); };
+    auto askB = [&b](DWORD x, DWORD* last, DWORD* read) { return b.NextNotBelow(x, last, read); };
+    return SlideAsks(askA, askB, window, bad);
 }
 
 }  // namespace
