@@ -19,22 +19,10 @@
 #include "engine/wordindex/morphfiles.h"
 #include "platform/win/lebytes.h"
 #include "platform/win/testenv.h"
+#include "tools/wordindexstore.h"
 #include "tools/wordindexwriter.h"
 
 namespace {
-
-// A store whose streams are the words of the index in its folder.
-class ClIndexStore : public ACCESS_DOC_BASE {
-public:
-    ClIndexStore() { SetDbPath("C:\\idx"); }
-    const char* GetDbName() override { return "Morph"; }
-    SEARCH_CON* CreateSearchCon(const REF_BOOK_ID& id, void*) override { return m_index.CreateWordCon(id); }
-    MORPH_FILE_INDEX m_index;
-
-protected:
-    int OpenDb(const char*, ACC_OPEN_FLAG, int32_t) override { return 0; }
-    int GetNumberFilesDB() override { return 4; }
-};
 
 TEST(NearPairDamageTest, ABlockDamagedFurtherOnFailsOnlyTheCheckThatReadsThere)
 {
@@ -67,7 +55,7 @@ TEST(NearPairDamageTest, ABlockDamagedFurtherOnFailsOnlyTheCheckThatReadsThere)
         std::string why;
         ASSERT_EQ(env.MakeDir("/idx"), 0);
         ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
-        auto* store = new ClIndexStore;
+        auto* store = new ClWordIndexStore;
         ASSERT_EQ(store->m_index.OpenFiles(store), 0u) << row.what;
         store->m_index.SetPackForm(MORPH_PACK_FORM_2);
         {
