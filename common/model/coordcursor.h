@@ -62,6 +62,95 @@ public:
     // Where the cursor stands: after the last byte read.
     const BYTE* Position() const { return m_p; }
 
+    // The second form's reading state held apart from the cursor, for a
+    // reader of two lists who keeps both states in locals: a member is
+    // reread after every byte read, which may alias it.
+    struct Second {
+        const BYTE* m_p;
+        const BYTE* m_limit;
+        DWORD m_value;   // the last coordinate read
+        int m_bit;       // the next delta's bit in A and B; -1: none left in the group
+        unsigned m_a;
+        unsigned m_b;
+        bool m_more;     // another group follows
+    };
+    // Copies the state into *state: true for a cursor of the second form
+    // that met no damage, whose reads SkipSecondIn may then go on with.
+    bool TakeSecond(Second* state) const
+    {
+        *state = Second{m_p, m_limit, m_value, m_bit, m_a, m_b, m_more};
+        return m_form == Form::kSecond && !m_bad;
+    }
+    // NextNotBelow's reads of the second form over such a state: the same
+    // answers, and -1 where the list is malformed (the state is then read
+    // no further).
+    [[gnu::always_inline]] static int SkipSecondIn(Second& state, DWORD x, DWORD* last, DWORD* read)
+    {
+        const BYTE* p = state.m_p;
+        const BYTE* const limit = state.m_limit;
+        int bit = state.m_bit;
+        DWORD value = state.m_value;
+        DWORD count = *read;
+        unsigned a = state.m_a;
+        unsigned b = state.m_b;
+        bool more = state.m_more;
+        int result = 1;
+        for (;;) {
+            if (bit < 0) {
+                if (!more) {
+                    result = 0;
+                    break;
+                }
+                if (p == limit) {
+                    result = -1;
+                    break;
+                }
+                a = *p++;
+                b = 0;
+                if (a == kCoordPack2FlagsEscape) {
+                    if (limit - p < 2) {
+                        result = -1;
+                        break;
+                    }
+                    b = *p++;
+                    a = *p++;
+                    if (a == 0) {
+                        result = -1;
+                        break;
+                    }
+                }
+                bit = static_cast<int>(std::bit_width(a)) - 2;
+                more = (a & kCoordPack2MoreBit) != 0;
+                continue;
+            }
+            const int bytes = 1 + ((a >> bit) & 1) + 2 * ((b >> bit) & 1);
+            if (limit - p < bytes) {
+                result = -1;
+                break;
+            }
+            const DWORD delta = LoadDelta(p, bytes);
+            p += bytes;
+            --bit;
+            const DWORD next = value + delta;
+            // Past the first coordinate a delta of 0, or one that wraps,
+            // does not rise.
+            if (count != 0 && next <= value) {
+                result = -1;
+                break;
+            }
+            value = next;
+            ++count;
+            if (value >= x)
+                break;
+        }
+        state = Second{p, limit, value, bit, a, b, more};
+        if (count != *read) {
+            *read = count;
+            *last = value;
+        }
+        return result;
+    }
+
 private:
     int SkipFirst(DWORD x, DWORD* last, DWORD* read)
     {
@@ -79,81 +168,20 @@ private:
         }
     }
 
-    // NextSecond's steps with the reading state in locals: every byte read
-    // may alias a member, so the loop works on copies and puts them back
-    // once.
     int SkipSecond(DWORD x, DWORD* last, DWORD* read)
     {
         if (m_bad)
             return -1;
-        const BYTE* p = m_p;
-        const BYTE* const limit = m_limit;
-        int bit = m_bit;
-        DWORD value = m_value;
-        DWORD count = *read;
-        unsigned a = m_a;
-        unsigned b = m_b;
-        bool more = m_more;
-        int result = 1;  // -2: malformed where the loop stopped
-        for (;;) {
-            if (bit < 0) {
-                if (!more) {
-                    result = 0;
-                    break;
-                }
-                if (p == limit) {
-                    result = -2;
-                    break;
-                }
-                a = *p++;
-                b = 0;
-                if (a == kCoordPack2FlagsEscape) {
-                    if (limit - p < 2) {
-                        result = -2;
-                        break;
-                    }
-                    b = *p++;
-                    a = *p++;
-                    if (a == 0) {
-                        result = -2;
-                        break;
-                    }
-                }
-                bit = static_cast<int>(std::bit_width(a)) - 2;
-                more = (a & kCoordPack2MoreBit) != 0;
-                continue;
-            }
-            const int bytes = 1 + ((a >> bit) & 1) + 2 * ((b >> bit) & 1);
-            if (limit - p < bytes) {
-                result = -2;
-                break;
-            }
-            const DWORD delta = LoadDelta(p, bytes);
-            p += bytes;
-            --bit;
-            const DWORD next = value + delta;
-            // Past the first coordinate a delta of 0, or one that wraps,
-            // does not rise.
-            if (count != 0 && next <= value) {
-                result = -2;
-                break;
-            }
-            value = next;
-            ++count;
-            if (value >= x)
-                break;
-        }
-        m_p = p;
-        m_bit = bit;
-        m_value = value;
-        m_a = static_cast<BYTE>(a);
-        m_b = static_cast<BYTE>(b);
-        m_more = more;
-        if (count != *read) {
-            *read = count;
-            *last = value;
-        }
-        return result == -2 ? Malformed() : result;
+        Second state;
+        (void)TakeSecond(&state);
+        const int result = SkipSecondIn(state, x, last, read);
+        m_p = state.m_p;
+        m_bit = state.m_bit;
+        m_value = state.m_value;
+        m_a = static_cast<BYTE>(state.m_a);
+        m_b = static_cast<BYTE>(state.m_b);
+        m_more = state.m_more;
+        return result < 0 ? Malformed() : result;
     }
 
     int NextFirst(DWORD* value)

@@ -100,39 +100,14 @@ int SlideWindow(const std::vector<size_t>& chainEnds, uint32_t window, Next next
     }
 }
 
-// SlideWindow for two chains of one form each, the near group of two
-// words: the same rounds over two runs held in locals, so that their
-// reading state stays in registers.
-int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
-{
-    ClCoordRun a = *first;
-    ClCoordRun b = *second;
-    int result = 0;
-    for (uint32_t c = window;;) {
-        const uint32_t x = a.NotBelow(c - window);
-        if (x == ClCoordRun::kNone)
-            break;
-        c = std::max(c, x);
-        const uint32_t y = b.NotBelow(c - window);
-        if (y == ClCoordRun::kNone)
-            break;
-        c = std::max(c, y);
-        if (c - std::min(x, y) <= window) {
-            result = 1;
-            break;
-        }
-    }
-    // Put back for the streams to learn the damage met.
-    *first = a;
-    *second = b;
-    return result;
-}
-
-// SlidePair over two cursors: the same rounds, each list read as a run
-// reads it (its positions rising, as far as an ask reaches), each ask one
-// call that keeps the cursor's state in locals; bad[k] tells whether list k
-// ended in damage or held no position where a read reached its end.
-int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2])
+// SlideWindow's rounds for two lists read as a run reads them (their
+// positions rising, as far as an ask reaches): askA(x, &last, &read) and
+// askB read on to the first position not below x as
+// ClCoordCursor::NextNotBelow does, each keeping its reading state where
+// the slide can hold it in locals; bad[k] tells whether list k ended in
+// damage or held no position where a read reached its end.
+template <class AskA, class AskB>
+int SlideAsks(AskA askA, AskB askB, uint32_t window, bool bad[2])
 {
     DWORD x = 0;
     DWORD y = 0;
@@ -144,13 +119,13 @@ int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2
     for (uint32_t c = window;;) {
         // A position read before answers the ask when it is not below it.
         if (readA == 0 || x < c - window)
-            endA = a.NextNotBelow(c - window, &x, &readA);
+            endA = askA(c - window, &x, &readA);
         // A run reads the greatest position as none.
         if (endA <= 0 || x == ClCoordRun::kNone)
             break;
         c = std::max(c, x);
         if (readB == 0 || y < c - window)
-            endB = b.NextNotBelow(c - window, &y, &readB);
+            endB = askB(c - window, &y, &readB);
         if (endB <= 0 || y == ClCoordRun::kNone)
             break;
         c = std::max(c, y);
@@ -162,6 +137,49 @@ int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2
     bad[0] = endA < 0 || (endA == 0 && readA == 0);
     bad[1] = endB < 0 || (endB == 0 && readB == 0);
     return result;
+}
+
+// SlideWindow for two chains of one form each, the near group of two
+// words: SlideAsks over two runs held in locals, so that their reading
+// state stays in registers. The runs keep the damage they meet, and are
+// put back for the streams to learn it.
+int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
+{
+    ClCoordRun a = *first;
+    ClCoordRun b = *second;
+    auto asks = [](ClCoordRun& run) {
+        return [&run](DWORD x, DWORD* last, DWORD* read) {
+            *last = run.NotBelow(x);
+            *read = run.Count();
+            return *last == ClCoordRun::kNone ? 0 : 1;
+        };
+    };
+    bool bad[2];
+    const int result = SlideAsks(asks(a), asks(b), window, bad);
+    *first = a;
+    *second = b;
+    return result;
+}
+
+// SlideAsks over two cursors. Two lists of the second form, the index's
+// usual one, are read through states copied into locals, the reads put
+// inline, so that neither state goes through memory between asks.
+int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2])
+{
+    ClCoordCursor::Second first;
+    ClCoordCursor::Second second;
+    if (a.TakeSecond(&first) && b.TakeSecond(&second)) {
+        auto askA = [&first](DWORD x, DWORD* last, DWORD* read) {
+            return ClCoordCursor::SkipSecondIn(first, x, last, read);
+        };
+        auto askB = [&second](DWORD x, DWORD* last, DWORD* read) {
+            return ClCoordCursor::SkipSecondIn(second, x, last, read);
+        };
+        return SlideAsks(askA, askB, window, bad);
+    }
+    auto askA = [&a](DWORD x, DWORD* last, DWORD* read) { return a.NextNotBelow(x, last, read); };
+    auto askB = [&b](DWORD x, DWORD* last, DWORD* read) { return b.NextNotBelow(x, last, read); };
+    return SlideAsks(askA, askB, window, bad);
 }
 
 }  // namespace

@@ -23,22 +23,10 @@
 #include "engine/wordindex/morphfileindex.h"
 #include "engine/wordindex/morphfiles.h"
 #include "platform/win/testenv.h"
+#include "tools/wordindexstore.h"
 #include "tools/wordindexwriter.h"
 
 namespace {
-
-// A store whose streams are the words of the index in its folder.
-class ClIndexStore : public ACCESS_DOC_BASE {
-public:
-    ClIndexStore() { SetDbPath("C:\\idx"); }
-    const char* GetDbName() override { return "Morph"; }
-    SEARCH_CON* CreateSearchCon(const REF_BOOK_ID& id, void*) override { return m_index.CreateWordCon(id); }
-    MORPH_FILE_INDEX m_index;
-
-protected:
-    int OpenDb(const char*, ACC_OPEN_FLAG, int32_t) override { return 0; }
-    int GetNumberFilesDB() override { return 4; }
-};
 
 struct ClInput {
     const uint8_t* at;
@@ -120,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ClTestEnvScope scope(&env);
     if (env.MakeDir("/idx") != 0 || WordIndexWriteFiles(files, "/idx", &why) != 0)
         std::abort();
-    auto* store = new ClIndexStore;
+    auto* store = new ClWordIndexStore;
     if (store->m_index.OpenFiles(store) == 0) {
         store->m_index.SetPackForm(MORPH_PACK_FORM_2);
         std::vector<std::unique_ptr<ClFndWordObj>> leaves;
