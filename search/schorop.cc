@@ -92,10 +92,7 @@ void ClSchOrOp::Requeue(Queued* queue, size_t size)
     // The stepped operand moves toward the front past those it passed; the
     // least key is then the second's before the step, which it may share.
     const Queued entry = queue[size - 1];
-    size_t place = size - 1;
-    for (; place > 0 && queue[place - 1].m_key < entry.m_key; --place)
-        queue[place] = queue[place - 1];
-    queue[place] = entry;
+    SchQueueInsert(queue, SchQueuePlace(queue, size - 1, entry.m_key), size - 1, entry);
     m_current = LeastField(queue, size);
 }
 
