@@ -62,15 +62,16 @@ void ClSchOrOp::StepQueued(const ClDocId& from, uint64_t key, bool orEqual)
     // tail; an operand that stands past from is never looked at.
     const size_t first = SchQueueTail(m_queue, key);  // the tail to step: [first, size)
     ClDocId least;  // the least position a stepped operand answered
+    Queued* const queue = m_queue.data();
+    const size_t size = m_queue.size();
     size_t kept = first;
-    for (size_t i = first; i < m_queue.size(); ++i) {
-        Queued entry = m_queue[i];
-        const ClDocId next = entry.m_pOperand->Next(from, orEqual);
-        if (entry.m_pOperand->AtEnd())
+    for (size_t i = first; i < size; ++i) {
+        ClSchOperator* operand = queue[i].m_pOperand;
+        const ClDocId next = operand->Next(from, orEqual);
+        if (operand->AtEnd())
             continue;
         least = m_pContext->GetMinSet(least, next);
-        entry.m_key = SchQueueKey(entry.m_pOperand->GetCurrent());
-        m_queue[kept++] = entry;
+        queue[kept++] = {SchQueueKey(next), operand};
     }
     Settle(first, kept, least);
 }
@@ -78,18 +79,32 @@ void ClSchOrOp::StepQueued(const ClDocId& from, uint64_t key, bool orEqual)
 void ClSchOrOp::Settle(size_t first, size_t kept, const ClDocId& least)
 {
     m_queue.resize(kept);
-    SchRequeue(m_queue, first, kept);
-    if (m_queue.empty()) {
+    if (kept == 0) {
         End();
         return;
     }
+    SchRequeue(m_queue, first, kept);
+    m_current = m_pContext->GetMinSet(least, LeastField(m_queue.data(), kept));
+}
+
+void ClSchOrOp::Requeue(Queued* queue, size_t size)
+{
+    // The stepped operand moves toward the front past those it passed; the
+    // least key is then the second's before the step, which it may share.
+    const Queued entry = queue[size - 1];
+    SchQueueInsert(queue, SchQueuePlace(queue, size - 1, entry.m_key), size - 1, entry);
+    m_current = LeastField(queue, size);
+}
+
+ClDocId ClSchOrOp::LeastField(const Queued* queue, size_t size) const
+{
     // Of the operands in the least field, the later sub-position stands
     // for them all.
-    const uint64_t leastKey = m_queue.back().m_key;
-    ClDocId at;
-    for (size_t i = m_queue.size(); i > 0 && m_queue[i - 1].m_key == leastKey; --i)
-        at = m_pContext->GetMinSet(at, m_queue[i - 1].m_pOperand->GetCurrent());
-    m_current = m_pContext->GetMinSet(least, at);
+    const uint64_t leastKey = queue[size - 1].m_key;
+    ClDocId at = queue[size - 1].m_pOperand->GetCurrent();
+    for (size_t i = size - 1; i > 0 && queue[i - 1].m_key == leastKey; --i)
+        at = m_pContext->GetMin(at, queue[i - 1].m_pOperand->GetCurrent());
+    return at;
 }
 
 ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
@@ -100,8 +115,9 @@ ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
     // order as positions do under precision: the key of from alone says
     // whether to step, and which operands.
     const uint64_t key = SchQueueKey(from);
+    Queued* const queue = m_queue.data();
     const size_t size = m_queue.size();
-    Queued& last = m_queue[size - 1];
+    Queued& last = queue[size - 1];
     if (key < last.m_key)
         return m_current;
     if (orEqual && key == last.m_key)
@@ -109,8 +125,10 @@ ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
     // Mostly the least operand alone stands at or before from, and stays
     // the least alone after its step (a word's forms seldom share a
     // field): the queue keeps its order, and the OR stands where that
-    // operand does. Anything else goes through the whole queue.
-    const uint64_t second = size > 1 ? m_queue[size - 2].m_key : UINT64_MAX;
+    // operand's step answered (under precision the operand's own position,
+    // or with orEqual the later sub-position of it and from). Anything
+    // else goes through the whole queue.
+    const uint64_t second = size > 1 ? queue[size - 2].m_key : UINT64_MAX;
     if (key >= second) {
         StepQueued(from, key, orEqual);
     } else {
@@ -119,11 +137,12 @@ ClDocId ClSchOrOp::Next(const ClDocId& from, bool orEqual)
         if (operand.AtEnd()) {
             Settle(size - 1, size - 1, ClDocId());
         } else {
-            last.m_key = SchQueueKey(operand.GetCurrent());
-            if (last.m_key < second)
-                m_current = m_pContext->GetMin(next, operand.GetCurrent());
-            else
-                Settle(size - 1, size, next);
+            last.m_key = SchQueueKey(next);
+            if (last.m_key < second) {
+                m_current = next;
+                return next;
+            }
+            Requeue(queue, size);
         }
     }
     if (orEqual && !m_current.IsUndef() && SchQueueKey(m_current) == key)

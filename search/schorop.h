@@ -45,6 +45,12 @@ private:
     // position their steps answered. Puts them back into order and the OR
     // where the least of them stands, or ends it.
     void Settle(size_t first, size_t kept, const ClDocId& least);
+    // Settle for the least of the queue's size entries alone, stepped to
+    // the second least's field or past it, where it still stands.
+    void Requeue(Queued* queue, size_t size);
+    // Where the operands in the least field of the queue's size entries
+    // stand, as one position: the later sub-position of theirs.
+    ClDocId LeastField(const Queued* queue, size_t size) const;
 
     std::vector<std::unique_ptr<ClSchOperator>> m_operands;
     std::vector<Queued> m_queue;  // the later position first
