@@ -125,11 +125,13 @@ ACC_DICT_RESULT MORPH_DICT::GetIdlArr(const char* word, FULL_REF_BOOK_ID_ARR* id
         return ids->GetSize() < max ? ACC_DICT_FOUND : ACC_DICT_TOO_MANY;
     }
 
-    ART_GLOSS gloss;
-    switch (GetNormForms(&gloss, word, 0)) {
+    // The forms' ids straight from the kit's answer: a gloss entry per form
+    // would copy each form's text only for its id to be read.
+    const ClKitAnswer& answer = KitAnswerOf(word);
+    switch (answer.m_result) {
     case ACC_DICT_FOUND: {
-        for (INT_PTR i = 0; i < gloss.GetSize(); ++i) {
-            const REF_BOOK_ID& id = gloss.GetMorphInfo(i).GetIdl();
+        for (const sBOOK_ID& form : answer.m_ids) {
+            const REF_BOOK_ID id(form);
             if (id.GetLowId() != 0 && m_wordIndex->CheckFolderId(id))
                 ids->AddFullRefId(id, m_wordIndex);
         }
@@ -142,11 +144,29 @@ ACC_DICT_RESULT MORPH_DICT::GetIdlArr(const char* word, FULL_REF_BOOK_ID_ARR* id
         ids->AddFullRefId(id, m_wordIndex);
         return ACC_DICT_LITERAL;
     }
-    case ACC_DICT_KIT_FAILED:
-        return ACC_DICT_KIT_FAILED;
     default:
-        return ACC_DICT_CLOSED;
+        return ACC_DICT_KIT_FAILED;
     }
+}
+
+const MORPH_DICT::ClKitAnswer& MORPH_DICT::KitAnswerOf(const char* word)
+{
+    m_answer.m_ids.clear();
+    if (!m_zezo) {
+        m_answer.m_result = ACC_DICT_UNKNOWN;
+        return m_answer;
+    }
+    const _LexForms* forms = m_zezo->LexForm(word);
+    if (forms->status != 0) {
+        m_answer.m_result = ACC_DICT_KIT_FAILED;
+        return m_answer;
+    }
+    m_answer.m_result = forms->count == 0 ? ACC_DICT_UNKNOWN : ACC_DICT_FOUND;
+    for (int i = 0; i < forms->count && i < WF_MAX_ENTRIES; ++i) {
+        const WFENTRY& form = forms->entries[i];
+        m_answer.m_ids.push_back(sBOOK_ID{static_cast<WORD>(form.idHigh), form.id});
+    }
+    return m_answer;
 }
 
 ACC_DICT_RESULT MORPH_DICT::GetNormForms(ART_GLOSS* gloss, const char* word, int clear)

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/zezo.h"
 #include "engine/wordindex/accdict.h"
@@ -59,6 +60,15 @@ public:
     int AddTemplateWord(uint32_t handle, FULL_REF_BOOK_ID_ARR* ids, int max);
 
 private:
+    // What the kit says of a word: ACC_DICT_FOUND with its normal forms'
+    // ids, ACC_DICT_UNKNOWN (no forms, or no kit loaded) with none, or
+    // ACC_DICT_KIT_FAILED (refused).
+    struct ClKitAnswer {
+        ACC_DICT_RESULT m_result = ACC_DICT_UNKNOWN;
+        std::vector<sBOOK_ID> m_ids;
+    };
+    // The kit's answer for word; valid until the next call.
+    const ClKitAnswer& KitAnswerOf(const char* word);
     bool IndexOpen() const;
     // The id of the lower-cased word in the index; the empty id.
     REF_BOOK_ID FindSimbChain(const char* word);
@@ -73,6 +83,7 @@ private:
     ACCESS_FOLDER* m_wordIndex = nullptr;
     uint32_t m_flags = 0;
     ClFndSynDB m_syn;
+    ClKitAnswer m_answer;
     int32_t m_refCount = 1;
 };
 
