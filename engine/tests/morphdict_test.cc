@@ -106,6 +106,51 @@ TEST_F(MorphDictTest, WordsResolveToTheIdsTheIndexHolds)
     }
 }
 
+// The kit is asked once per word while it stays loaded: a word asked again
+// gets the first answer (the index is still asked), and loading the kit
+// again asks afresh.
+TEST_F(MorphDictTest, TheKitIsAskedOncePerWordUntilItIsLoadedAgain)
+{
+    zezotest::FakeKit kit("fakekit", "Zezo_wf.so");
+    ASSERT_TRUE(kit.Loaded());
+    kit.Answer("столы", 0, {{"стол", WFPOS_NOUN, 21}});
+    kit.Answer("он", 0, {{"он", WFPOS_PRONOUN, 5}});
+    MORPH_DICT* dict = Dict(Open(true));
+    struct Case {
+        const char* word;
+        ACC_DICT_RESULT result;
+        std::vector<REF_BOOK_ID> ids;
+    };
+    const Case cases[] = {
+        {"столы", ACC_DICT_FOUND, {Id(100, 21)}},
+        {"коты", ACC_DICT_UNKNOWN, {}},
+        {"он", ACC_DICT_KIT_FAILED, {}},  // a function word alone: refused
+    };
+    std::string firstRound;
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            FULL_REF_BOOK_ID_ARR ids;
+            EXPECT_EQ(dict->GetIdlArr(c.word, &ids, 100), c.result) << c.word << " round " << round;
+            EXPECT_EQ(Ids(ids), c.ids) << c.word << " round " << round;
+        }
+        if (round == 0)
+            firstRound = kit.Calls();
+        else
+            EXPECT_EQ(kit.Calls(), firstRound) << "round " << round;
+    }
+    for (const Case& c : cases)
+        EXPECT_NE(firstRound.find(std::string("WFLexForm(") + c.word + ");"), std::string::npos) << c.word;
+    // A new answer is heard only once the kit is loaded again.
+    kit.Answer("коты", 0, {{"кот", WFPOS_NOUN, 21}});
+    FULL_REF_BOOK_ID_ARR ids;
+    EXPECT_EQ(dict->GetIdlArr("коты", &ids, 100), ACC_DICT_UNKNOWN);
+    tagINIT_DICTS_PARM parm;
+    parm.m_mainDict = "C:\\dic\\main.dic";
+    ASSERT_EQ(dict->InitDicts(&parm), 1);
+    EXPECT_EQ(dict->GetIdlArr("коты", &ids, 100), ACC_DICT_FOUND);
+    EXPECT_EQ(Ids(ids), std::vector<REF_BOOK_ID>{Id(100, 21)});
+}
+
 TEST_F(MorphDictTest, WithoutAKitWordsAreLookedUpLiterally)
 {
     zezotest::FakeKit kit("fakekit", "Zezo_wf.so");

@@ -60,6 +60,7 @@ HRESULT MorphDictHandOut(MORPH_DICT* dict, MORPH_DICT** out)
 
 int MORPH_DICT::InitDicts(const tagINIT_DICTS_PARM* parm)
 {
+    m_kitAnswers.clear();
     delete m_zezo;
     m_zezo = nullptr;
     if (!parm)
@@ -100,6 +101,7 @@ void MORPH_DICT::CloseDicts()
 {
     if (m_flags & kSynOpen)
         (void)m_syn.Close();
+    m_kitAnswers.clear();
     delete m_zezo;
     m_zezo = nullptr;
     m_flags = 0;
@@ -125,11 +127,13 @@ ACC_DICT_RESULT MORPH_DICT::GetIdlArr(const char* word, FULL_REF_BOOK_ID_ARR* id
         return ids->GetSize() < max ? ACC_DICT_FOUND : ACC_DICT_TOO_MANY;
     }
 
-    ART_GLOSS gloss;
-    switch (GetNormForms(&gloss, word, 0)) {
+    // The forms' ids straight from the kit's answer: a gloss entry per form
+    // would copy each form's text only for its id to be read.
+    const ClKitAnswer& answer = KitAnswerOf(word);
+    switch (answer.m_result) {
     case ACC_DICT_FOUND: {
-        for (INT_PTR i = 0; i < gloss.GetSize(); ++i) {
-            const REF_BOOK_ID& id = gloss.GetMorphInfo(i).GetIdl();
+        for (const sBOOK_ID& form : answer.m_ids) {
+            const REF_BOOK_ID id(form);
             if (id.GetLowId() != 0 && m_wordIndex->CheckFolderId(id))
                 ids->AddFullRefId(id, m_wordIndex);
         }
@@ -142,11 +146,35 @@ ACC_DICT_RESULT MORPH_DICT::GetIdlArr(const char* word, FULL_REF_BOOK_ID_ARR* id
         ids->AddFullRefId(id, m_wordIndex);
         return ACC_DICT_LITERAL;
     }
-    case ACC_DICT_KIT_FAILED:
-        return ACC_DICT_KIT_FAILED;
     default:
-        return ACC_DICT_CLOSED;
+        return ACC_DICT_KIT_FAILED;
     }
+}
+
+const MORPH_DICT::ClKitAnswer& MORPH_DICT::KitAnswerOf(const char* word)
+{
+    static const ClKitAnswer kNoKit;  // every word unknown
+    if (!m_zezo)
+        return kNoKit;
+    // The kit answers a word the same way until it is loaded again, and a
+    // query's words come back query after query: each is asked once.
+    std::string key(word);
+    if (const auto kept = m_kitAnswers.find(key); kept != m_kitAnswers.end())
+        return kept->second;
+    if (m_kitAnswers.size() >= kKeptAnswers)
+        m_kitAnswers.clear();
+    ClKitAnswer& answer = m_kitAnswers[std::move(key)];
+    const _LexForms* forms = m_zezo->LexForm(word);
+    if (forms->status != 0) {
+        answer.m_result = ACC_DICT_KIT_FAILED;
+        return answer;
+    }
+    answer.m_result = forms->count == 0 ? ACC_DICT_UNKNOWN : ACC_DICT_FOUND;
+    for (int i = 0; i < forms->count && i < WF_MAX_ENTRIES; ++i) {
+        const WFENTRY& form = forms->entries[i];
+        answer.m_ids.push_back(sBOOK_ID{static_cast<WORD>(form.idHigh), form.id});
+    }
+    return answer;
 }
 
 ACC_DICT_RESULT MORPH_DICT::GetNormForms(ART_GLOSS* gloss, const char* word, int clear)

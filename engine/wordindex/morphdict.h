@@ -6,7 +6,9 @@
 // '*', up to a cap. It also holds the base's synonym dictionary.
 //
 // Without a main dictionary no kit is loaded, and every word counts as
-// unknown to the kit: it is looked up literally.
+// unknown to the kit: it is looked up literally. The kit's answer for a
+// word is kept until the kit is loaded again or closed; whether the index
+// holds a form is asked at every lookup, as the index may change.
 //
 // Lifetime: made with new by the word dictionary store (count 1), shared
 // with AddRef and Release; the last Release deletes it, which unloads the
@@ -16,6 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/zezo.h"
 #include "engine/wordindex/accdict.h"
@@ -59,6 +64,16 @@ public:
     int AddTemplateWord(uint32_t handle, FULL_REF_BOOK_ID_ARR* ids, int max);
 
 private:
+    // What the kit says of a word: ACC_DICT_FOUND with its normal forms'
+    // ids, ACC_DICT_UNKNOWN (no forms, or no kit loaded) with none, or
+    // ACC_DICT_KIT_FAILED (refused).
+    struct ClKitAnswer {
+        ACC_DICT_RESULT m_result = ACC_DICT_UNKNOWN;
+        std::vector<sBOOK_ID> m_ids;
+    };
+    // The kit's answer for word, asked once while the kit stays loaded;
+    // valid until the next call.
+    const ClKitAnswer& KitAnswerOf(const char* word);
     bool IndexOpen() const;
     // The id of the lower-cased word in the index; the empty id.
     REF_BOOK_ID FindSimbChain(const char* word);
@@ -73,6 +88,9 @@ private:
     ACCESS_FOLDER* m_wordIndex = nullptr;
     uint32_t m_flags = 0;
     ClFndSynDB m_syn;
+    // The words whose answers are kept; past it, the memo starts over.
+    static constexpr size_t kKeptAnswers = 4096;
+    std::unordered_map<std::string, ClKitAnswer> m_kitAnswers;
     int32_t m_refCount = 1;
 };
 
