@@ -150,8 +150,9 @@ TEST_F(FindTest, ResultsStayInsideTheBase)
 // document it lists without asking the object, and finds what the object's
 // steps find: in a base without gaps, with gaps (a probe ahead misses and
 // the documents in between are searched, or those after it when a
-// document is listed twice), and for words the base does not hold. While the base holds a progress sink, its own steps report the
-// walk: every step asks it again.
+// document is listed twice), and for words the base does not hold. While
+// the base holds a progress sink, its own steps report the walk: every
+// step asks it again.
 TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
 {
     struct Case {
@@ -183,8 +184,9 @@ TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
             ClFind find(base->Unknown(), ClQuery(word->Unknown()));
             if (pass > 0)
                 find.SetBaseDocuments(&listed);
-            if (pass == 2)
+            if (pass == 2) {
                 ASSERT_EQ(find.SetProgressNotify(MakeProgress()), S_OK);
+            }
             // Through Reset, not Find: Find's reset would release the find's
             // sink (the base keeps it).
             ASSERT_EQ(find.Reset(), S_OK);
@@ -198,10 +200,12 @@ TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
             } else {
                 EXPECT_EQ(found, unlistedFound) << c.name << " " << pass;
             }
-            if (pass == 1 && c.fewerSteps)
+            if (pass == 1 && c.fewerSteps) {
                 EXPECT_LT(base->m_nSteps, unlistedSteps) << c.name;
-            if (pass == 2)
+            }
+            if (pass == 2) {
                 EXPECT_EQ(base->m_nSteps, unlistedSteps) << c.name;
+            }
             EXPECT_EQ(base->SetProgressNotify(nullptr), S_OK);
         }
     }
