@@ -101,36 +101,17 @@ public:
                     result = 0;
                     break;
                 }
-                if (p == limit) {
+                if (!OpenGroup(p, limit, a, b, bit, more)) {
                     result = -1;
                     break;
                 }
-                a = *p++;
-                b = 0;
-                if (a == kCoordPack2FlagsEscape) {
-                    if (limit - p < 2) {
-                        result = -1;
-                        break;
-                    }
-                    b = *p++;
-                    a = *p++;
-                    if (a == 0) {
-                        result = -1;
-                        break;
-                    }
-                }
-                bit = static_cast<int>(std::bit_width(a)) - 2;
-                more = (a & kCoordPack2MoreBit) != 0;
                 continue;
             }
-            const int bytes = 1 + ((a >> bit) & 1) + 2 * ((b >> bit) & 1);
-            if (limit - p < bytes) {
+            DWORD delta;
+            if (!TakeDelta(p, limit, a, b, bit, &delta)) {
                 result = -1;
                 break;
             }
-            const DWORD delta = LoadDelta(p, bytes);
-            p += bytes;
-            --bit;
             const DWORD next = value + delta;
             // Past the first coordinate a delta of 0, or one that wraps,
             // does not rise.
@@ -212,32 +193,57 @@ private:
                 return -1;
             if (!m_more)
                 return 0;
-            if (m_p == m_limit)
+            if (!OpenGroup(m_p, m_limit, m_a, m_b, m_bit, m_more))
                 return Malformed();
-            m_a = *m_p++;
-            m_b = 0;
-            if (m_a == kCoordPack2FlagsEscape) {
-                if (m_limit - m_p < 2)
-                    return Malformed();
-                m_b = *m_p++;
-                m_a = *m_p++;
-                if (m_a == 0)
-                    return Malformed();
-            }
-            // The highest set bit of A marks the group's end; the bits below
-            // it, from high to low, size its deltas.
-            m_bit = static_cast<int>(std::bit_width(static_cast<unsigned>(m_a))) - 2;
-            m_more = (m_a & kCoordPack2MoreBit) != 0;
         }
-        const int bytes = 1 + ((m_a >> m_bit) & 1) + 2 * ((m_b >> m_bit) & 1);
-        if (m_limit - m_p < bytes)
+        DWORD delta;
+        if (!TakeDelta(m_p, m_limit, m_a, m_b, m_bit, &delta))
             return Malformed();
-        const DWORD delta = LoadDelta(m_p, bytes);
-        m_p += bytes;
-        --m_bit;
         m_value += delta;
         *value = m_value;
         return 1;
+    }
+
+    // Opens the group of deltas at p: its flags A (and B, after an escape),
+    // the bit of its first delta in them and whether another group
+    // follows. False where the list is malformed. Flags: the cursor's bytes
+    // or a reader's locals.
+    template <class Flags>
+    [[gnu::always_inline]] static bool OpenGroup(const BYTE*& p, const BYTE* limit, Flags& a, Flags& b, int& bit,
+                                                 bool& more)
+    {
+        if (p == limit)
+            return false;
+        a = *p++;
+        b = 0;
+        if (a == kCoordPack2FlagsEscape) {
+            if (limit - p < 2)
+                return false;
+            b = *p++;
+            a = *p++;
+            if (a == 0)
+                return false;
+        }
+        // The highest set bit of A marks the group's end; the bits below
+        // it, from high to low, size its deltas.
+        bit = static_cast<int>(std::bit_width(static_cast<unsigned>(a))) - 2;
+        more = (a & kCoordPack2MoreBit) != 0;
+        return true;
+    }
+
+    // Reads the open group's delta at bit into *delta and moves on to the
+    // next bit; false when the list ends before the delta does.
+    template <class Flags>
+    [[gnu::always_inline]] static bool TakeDelta(const BYTE*& p, const BYTE* limit, Flags a, Flags b, int& bit,
+                                                 DWORD* delta)
+    {
+        const int bytes = 1 + ((a >> bit) & 1) + 2 * ((b >> bit) & 1);
+        if (limit - p < bytes)
+            return false;
+        *delta = LoadDelta(p, bytes);
+        p += bytes;
+        --bit;
+        return true;
     }
 
     // A delta of one, two, three or four little-endian bytes at p.
