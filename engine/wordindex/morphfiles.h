@@ -106,14 +106,15 @@ inline void Di2SetIndex(uint8_t* di2, size_t k, uint32_t index) { LeStore32(di2 
 
 // "Morph.di1".
 inline constexpr size_t kDi1EntrySize = 12;
-inline uint32_t Di1Field(const uint8_t* di1, size_t i) { return LeLoad32(di1 + kDi1EntrySize * i); }
-inline uint32_t Di1Document(const uint8_t* di1, size_t i) { return LeLoad32(di1 + kDi1EntrySize * i + 4); }
-inline uint32_t Di1End(const uint8_t* di1, size_t i) { return LeLoad32(di1 + kDi1EntrySize * i + 8); }
-// The same fields of the entry at e, for walks from one entry to the next.
+// The fields of the entry at e, for walks from one entry to the next.
 inline const uint8_t* Di1Entry(const uint8_t* di1, size_t i) { return di1 + kDi1EntrySize * i; }
 inline uint32_t Di1EntryField(const uint8_t* e) { return LeLoad32(e); }
 inline uint32_t Di1EntryDocument(const uint8_t* e) { return LeLoad32(e + 4); }
 inline uint32_t Di1EntryEnd(const uint8_t* e) { return LeLoad32(e + 8); }
+// The same of entry i.
+inline uint32_t Di1Field(const uint8_t* di1, size_t i) { return Di1EntryField(Di1Entry(di1, i)); }
+inline uint32_t Di1Document(const uint8_t* di1, size_t i) { return Di1EntryDocument(Di1Entry(di1, i)); }
+inline uint32_t Di1End(const uint8_t* di1, size_t i) { return Di1EntryEnd(Di1Entry(di1, i)); }
 inline void Di1SetEntry(uint8_t* di1, size_t i, uint32_t field, uint32_t document, uint32_t end)
 {
     uint8_t* p = di1 + kDi1EntrySize * i;
