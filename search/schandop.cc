@@ -6,7 +6,7 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
                        std::unique_ptr<ClSchOperator> right, bool leftLeads)
     : ClSchPairOp(context, std::move(left), std::move(right), -1), m_bLeftLeads(leftLeads)
 {
-    if (m_pRight->IsStream() && static_cast<ClSchStreamOp&>(*m_pRight).IsBase())
+    if (m_bRightStream && static_cast<ClSchStreamOp&>(*m_pRight).IsBase())
         m_pBase = static_cast<ClSchStreamOp*>(m_pRight.get());
 }
 
