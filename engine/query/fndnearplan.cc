@@ -32,8 +32,6 @@ int32_t ClFndNearPlan::Add(const ClFndLogicNode& node)
 LONG ClFndNearPlan::Run(int32_t at, const ClDocId* id, uint32_t distance) const
 {
     const Node& node = m_nodes[static_cast<size_t>(at)];
-    if (node.m_filter)
-        return Test(node, id, distance);
     // A node is evaluated again after each operand run, the operand not
     // yet run counting as undecided; a node without operands (a constant
     // made undecided for the evaluation) stays undecided.

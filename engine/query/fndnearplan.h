@@ -56,6 +56,7 @@ private:
     {
         return leaf.m_filter->Check(id, distance) ? 1 : -1;
     }
+    // An operator's state: its operands run in order until it is decided.
     LONG Run(int32_t at, const ClDocId* id, uint32_t distance) const;
 
     std::vector<Node> m_nodes;
