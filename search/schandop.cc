@@ -8,6 +8,8 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
 {
     if (m_bRightStream && static_cast<ClSchStreamOp&>(*m_pRight).IsBase())
         m_pBase = static_cast<ClSchStreamOp*>(m_pRight.get());
+    if (m_bLeftLeads)
+        m_pLeadOverBase = m_pBase;
 }
 
 void ClSchAndOp::Step(ClDocId from, bool orEqual)
@@ -15,6 +17,16 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
     const bool rightLeads = m_score.RightLeads() && !m_bLeftLeads;
     ClSchOperator& lead = rightLeads ? *m_pRight : *m_pLeft;
     ClSchOperator& follow = rightLeads ? *m_pLeft : *m_pRight;
+    Settle(lead, follow, lead.Next(from, orEqual));
+}
+
+void ClSchAndOp::Settle(ClSchOperator& lead, ClSchOperator& follow, ClDocId at)
+{
+    if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
+        m_current = at;
+        if (State() > 0)
+            return;
+    }
     // A skip that lands where it was aimed counts for the other operand
     // leading.
     auto score = [&](const ClSchOperator& stepped) {
@@ -22,12 +34,6 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
             return;
         m_score.Met(&stepped == m_pRight.get());
     };
-    ClDocId at = lead.Next(from, orEqual);
-    if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
-        m_current = at;
-        if (State() > 0)
-            return;
-    }
     for (;;) {
         if (at.IsUndef())
             break;
@@ -58,11 +64,27 @@ void ClSchAndOp::Step(ClDocId from, bool orEqual)
     End();
 }
 
+void ClSchAndOp::SettleApart(const ClDocId& at)
+{
+    Settle(*m_pLeft, *m_pRight, at);
+}
+
 ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 {
     // A walk mostly steps on from where the AND stands: a step from there,
     // as NextBy would make it after its compares.
     if (!orEqual && !from.IsUndef() && from == m_current) {
+        if (m_pLeadOverBase) {
+            // The left operand leads over the base, which mostly holds the
+            // document it lands on: Step's answer without its other cases.
+            // The base then stands before that document, so the two do not
+            // stand together there; at the left one's end it holds nothing.
+            const ClDocId at = m_pLeft->Next(from, false);
+            if (m_pLeadOverBase->NextHeld(at, m_current))
+                return m_current;
+            SettleApart(at);
+            return m_current;
+        }
         Step(from, false);
         return m_current;
     }
@@ -90,5 +112,8 @@ int ClSchAndOp::CheckStanding(ClDocId& pos)
 {
     m_current = pos;
     const int first = LeftStanding(m_current);
-    return first > 0 ? SchAndAnswer(first, RightStanding(m_current)) : first;
+    if (first <= 0)
+        return first;
+    // A stream's yes (2) is the lesser of any two yeses: it is the answer.
+    return m_bRightStream ? 2 : SchAndAnswer(first, m_pRight->CheckStanding(m_current));
 }

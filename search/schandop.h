@@ -40,12 +40,20 @@ private:
     // The kind's own step (see Next), made only through Next and put into
     // it whole: a call of its own would cost every found position.
     [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+    // Step after the lead's step to at: the follower's steps, and the
+    // lead's again, until the two meet or one ends.
+    [[gnu::always_inline]] inline void Settle(ClSchOperator& lead, ClSchOperator& follow, ClDocId at);
+    // Settle with the left operand leading, as a call of its own: the
+    // uncommon end of Next's short path over the base, which stays short.
+    [[gnu::noinline]] void SettleApart(const ClDocId& at);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
     // The right operand when it is the base's leaf: stepped to a document
     // the base holds without asking its object.
     ClSchStreamOp* m_pBase = nullptr;
+    // m_pBase when the left operand always leads: Next's short path.
+    ClSchStreamOp* m_pLeadOverBase = nullptr;
     ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
     bool m_bLeftLeads;
 };
