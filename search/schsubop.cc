@@ -58,6 +58,11 @@ int ClSchSubOp::CheckStanding(ClDocId& pos)
     // Mostly the right operand stands past pos already.
     if (m_pContext->Compare(pos, m_pRight->GetCurrent()) < 0)
         return 2;
+    return CheckRightStanding(pos, first);
+}
+
+int ClSchSubOp::CheckRightStanding(ClDocId& pos, int first)
+{
     const ClDocId next = m_pRight->Next(pos, true);
     if (m_pContext->ShouldStop())
         return 0;

@@ -29,4 +29,8 @@ private:
     [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
+    // CheckStanding once the right operand stands at or before pos, first
+    // being the left one's yes: it steps to pos. A call of its own, so that
+    // the usual answer (the right operand stands past pos) makes none.
+    [[gnu::noinline]] int CheckRightStanding(ClDocId& pos, int first);
 };
