@@ -167,7 +167,7 @@ ClFindError ClFind::GetError()
 
 bool ClFind::IsError()
 {
-    return m_pContext && m_pContext->m_nError != 0;
+    return HasError();
 }
 
 bool ClFind::Terminate()

@@ -36,10 +36,10 @@
 
 #include "common/model/docid.h"
 #include "common/model/query.h"
+#include "search/schcontext.h"
 #include "search/schfinderror.h"
 
 struct ISrvProgressNotify;
-class ClSchContext;
 class ClSchNode;
 class ClSchOperator;
 class ClSchStreamOp;
@@ -78,6 +78,8 @@ public:
     // Documents delivered by the checking GetNext since the last reset.
     virtual int GetDocCount();
     virtual bool IsError();
+    // IsError without a call, for a loop that asks after every document.
+    bool HasError() const { return m_pContext && m_pContext->m_nError != 0; }
     // Every matching document into result (a new array when null; the
     // caller owns it). Null when the query cannot be set up, with a given
     // array left as it was.

@@ -202,9 +202,10 @@ HRESULT ClTavFind::FindAll(const ClQuery* query, ClDocIdArr** result)
     INT_PTR count = 0;
     for (;;) {
         const ClDocId id = NextRun();
-        hr = FindResult();
-        if (FAILED(hr))
+        if (m_pFind->HasError()) {
+            hr = FindResult();
             break;
+        }
         if (id.IsUndef()) {
             m_bFinished = true;
             break;
