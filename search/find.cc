@@ -305,6 +305,37 @@ ClDocId ClFind::Enumerate(Root root, Walk walk, bool* needsTree)
 
 ClDocId ClFind::GetNext()
 {
+    // The usual call once a walk by the operators has learned that their
+    // checks take every position. An operator walk has a context and
+    // operators. Either way a call of its own, so that neither pays for the
+    // other's registers.
+    if (m_bTakes && m_walker == Walker::kOperators && !m_bTreeOnly && !m_bOrInOperators &&
+        !m_pOperators->AtEnd())
+        return NextTaken();
+    return EnumerateNext();
+}
+
+ClDocId ClFind::NextTaken()
+{
+    // Enumerate's step with the answers it then gives.
+    ClSchContext& context = *m_pContext;
+    const ClDocId found = m_pOperators->Next(m_last, false);
+    m_last = found;
+    if (!found.IsUndef() && !context.ShouldStop()) {
+        context.m_bFinished = false;
+        ++context.m_nFound;
+        return found;
+    }
+    // The end, or a stop (a terminate pending only then).
+    if (context.m_bTerminate)
+        context.m_bStopped = true;
+    m_last.SetUndef();
+    context.m_bFinished = true;
+    return ClDocId();
+}
+
+ClDocId ClFind::EnumerateNext()
+{
     if (!m_pContext)
         return ClDocId();
     if (m_pOperators && !m_bTreeOnly && !m_bOrInOperators) {

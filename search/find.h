@@ -171,6 +171,10 @@ private:
     // follow was met (nothing is given then).
     template <class Root>
     ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
+    // GetNext while the operators walk and their checks take every
+    // position (m_bTakes), and otherwise.
+    [[gnu::noinline]] ClDocId NextTaken();
+    [[gnu::noinline]] ClDocId EnumerateNext();
     // GetNextField over step, GetNext's or the forward one.
     template <class Step>
     [[gnu::always_inline]] inline HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);

@@ -1,6 +1,7 @@
 // The find object: enumeration, the positional calls, termination, counts,
 // collecting into arrays, the progress sink and its count texts.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "search/find.h"
@@ -79,6 +80,57 @@ TEST_F(FindTest, TerminateStopsWithError2UntilReset)
     EXPECT_EQ(found->GetSize(), 5);
     EXPECT_FALSE(find.IsError());
     delete found;
+}
+
+// A walk ends on a terminate between two of its steps, whether its streams
+// check each candidate or have said they cannot (the walk then takes each
+// one it steps on): the count keeps what was delivered, the find is
+// finished with error 2, and a reset walks it all again.
+TEST_F(FindTest, TerminateBetweenStepsEndsTheWalk)
+{
+    const struct {
+        const char* name;
+        bool checks;
+        bool subtract;
+        std::vector<DWORD> expected;
+    } cases[] = {
+        {"AND, checks", true, false, {2, 4, 6}},
+        {"AND, takes", false, false, {2, 4, 6}},
+        {"SUB, checks", true, true, {2, 6}},
+        {"SUB, takes", false, true, {2, 6}},
+    };
+    for (const auto& c : cases) {
+        for (size_t given = 1; given < c.expected.size(); ++given) {
+            SCOPED_TRACE(std::string(c.name) + ", terminated after " + std::to_string(given));
+            ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 7));
+            ClFakeSearch* x = Make(kFakeIterator, Docs({2, 4, 6}));
+            ClFakeSearch* y = Make(kFakeIterator, Docs({3, 4}));
+            if (!c.checks) {
+                base->m_checkResult = E_NOTIMPL;
+                x->m_checkResult = E_NOTIMPL;
+                y->m_checkResult = E_NOTIMPL;
+            }
+            const ClQuery query = c.subtract ? ClQuery(x->Unknown()) - ClQuery(y->Unknown()) : ClQuery(x->Unknown());
+            ClFind find(base->Unknown(), query);
+            ASSERT_EQ(find.Reset(), S_OK);
+            for (size_t i = 0; i < given; ++i)
+                EXPECT_EQ(find.GetNext(), At(c.expected[i]));
+            EXPECT_TRUE(find.Terminate());
+            EXPECT_TRUE(find.GetNext().IsUndef());
+            EXPECT_EQ(find.GetError(), ClFindError::ERR_TERMINATED);
+            EXPECT_TRUE(find.IsFinished());
+            EXPECT_EQ(find.GetDocCount(), static_cast<int>(given));
+            EXPECT_TRUE(find.GetNext().IsUndef());
+            ASSERT_EQ(find.Reset(), S_OK);
+            std::vector<DWORD> again;
+            for (ClDocId id = find.GetNext(); !id.IsUndef(); id = find.GetNext())
+                again.push_back(id.GetArtId());
+            EXPECT_EQ(again, c.expected);
+            EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
+            EXPECT_TRUE(find.IsFinished());
+            EXPECT_EQ(find.GetDocCount(), static_cast<int>(c.expected.size()));
+        }
+    }
 }
 
 TEST_F(FindTest, FindEmptiesAGivenArray)
