@@ -51,6 +51,8 @@ ClSchContext::~ClSchContext()
 
 void ClSchContext::Reset()
 {
+    // A new search: the array may have moved its elements since the last.
+    TakeBaseArray();
     m_nError = 0;
     m_bTerminate = false;
     m_bStopped = false;
@@ -83,11 +85,18 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
     return leaf;
 }
 
+void ClSchContext::TakeBaseArray()
+{
+    m_pBaseData = m_pBaseDocs ? m_pBaseDocs->GetData() : nullptr;
+    m_pBaseEnd = m_pBaseDocs ? m_pBaseData + m_pBaseDocs->GetSize() : nullptr;
+    m_pBaseHint = m_pBaseData;
+}
+
 bool ClSchContext::BaseHoldsBetween(DWORD art)
 {
-    const ClDocId* data = m_pBaseDocs->GetData();
-    const ClDocId* end = data + m_pBaseDocs->GetSize();
-    const ClDocId* from = data + std::min<INT_PTR>(m_nBaseHint, end - data);
+    const ClDocId* data = m_pBaseData;
+    const ClDocId* end = m_pBaseEnd;
+    const ClDocId* from = std::min(m_pBaseHint, end);
     if (from == end || from->GetArtId() > art)
         from = data;
     // Where the documents have distinct numbers, the one asked stands no
@@ -100,6 +109,6 @@ bool ClSchContext::BaseHoldsBetween(DWORD art)
             last = probe + 1;
     }
     const ClDocId* found = std::partition_point(from, last, [art](const ClDocId& id) { return id.GetArtId() < art; });
-    m_nBaseHint = found - data;
+    m_pBaseHint = found;
     return found != last && found->GetArtId() == art;
 }

@@ -74,7 +74,7 @@ public:
     void SetBaseDocuments(const ClDocIdArr* docs)
     {
         m_pBaseDocs = docs;
-        m_nBaseHint = 0;
+        TakeBaseArray();
     }
     // Whether the base object holds document art, by the array: false when
     // it does not or no array is known. A walk asks in ascending order, so
@@ -83,19 +83,18 @@ public:
     // in between.
     bool BaseHolds(DWORD art)
     {
-        if (!m_pBaseDocs)
-            return false;
-        const INT_PTR count = m_pBaseDocs->GetSize();
-        if (m_nBaseHint < count) {
-            const ClDocId* hint = m_pBaseDocs->GetData() + m_nBaseHint;
+        const ClDocId* hint = m_pBaseHint;
+        if (hint < m_pBaseEnd) {
+            // For a number before the hint's, ahead wraps past the end of
+            // the array (and a later element of a sorted array would not
+            // hold it anyway).
             const DWORD ahead = art - hint->GetArtId();
-            if (ahead < static_cast<DWORD>(count - m_nBaseHint) && art >= hint->GetArtId() &&
-                hint[ahead].GetArtId() == art) {
-                m_nBaseHint += ahead;
+            if (ahead < static_cast<DWORD>(m_pBaseEnd - hint) && hint[ahead].GetArtId() == art) {
+                m_pBaseHint = hint + ahead;
                 return true;
             }
         }
-        return BaseHoldsBetween(art);
+        return m_pBaseDocs && BaseHoldsBetween(art);
     }
 
     // Whether leaf is the base object's: every document of the base, the
@@ -116,11 +115,18 @@ private:
     // BaseHolds when the probe missed: a search from the hint, or from the
     // start for a document before it.
     bool BaseHoldsBetween(DWORD art);
+    // Reads where the base's array keeps its elements now, which stays so
+    // while a search runs, and starts the hint over.
+    void TakeBaseArray();
 
     ClSchOrder m_order;          // sub-document precision off
     unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
     IUnknown* m_pBase;
     const ClDocIdArr* m_pBaseDocs = nullptr;
-    INT_PTR m_nBaseHint = 0;  // an element of the base's array at or before the next one asked
+    // The array's elements as the search found them (all null without an
+    // array), and the hint: an element at or before the next one asked.
+    const ClDocId* m_pBaseData = nullptr;
+    const ClDocId* m_pBaseEnd = nullptr;
+    const ClDocId* m_pBaseHint = nullptr;
     std::map<IUnknown*, ClSchLeaf*> m_leaves;
 };
