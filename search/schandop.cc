@@ -71,20 +71,25 @@ void ClSchAndOp::SettleApart(const ClDocId& at)
 
 ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 {
-    // A walk mostly steps on from where the AND stands: a step from there,
-    // as NextBy would make it after its compares.
-    if (!orEqual && !from.IsUndef() && from == m_current) {
-        if (m_pLeadOverBase) {
-            // The left operand leads over the base, which mostly holds the
-            // document it lands on: Step's answer without its other cases.
-            // The base then stands before that document, so the two do not
-            // stand together there; at the left one's end it holds nothing.
-            const ClDocId at = m_pLeft->Next(from, false);
-            if (m_pLeadOverBase->NextHeld(at, m_current))
-                return m_current;
-            SettleApart(at);
+    // A walk mostly steps on from where the AND stands. When the left
+    // operand leads over the base, which mostly holds the document it lands
+    // on, that is Step's answer without its other cases: the base then
+    // stands before that document, so the two do not stand together there,
+    // and at the left one's end it holds nothing.
+    if (m_pLeadOverBase && !orEqual && !from.IsUndef() && from == m_current) {
+        const ClDocId at = m_pLeft->Next(from, false);
+        if (m_pLeadOverBase->NextHeld(at, m_current))
             return m_current;
-        }
+        SettleApart(at);
+        return m_current;
+    }
+    return NextApart(from, orEqual);
+}
+
+ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
+{
+    // As Next, a step on from where the AND stands first.
+    if (!orEqual && !from.IsUndef() && from == m_current) {
         Step(from, false);
         return m_current;
     }
