@@ -100,7 +100,25 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
         return fail(EXCEPTION_IN_PAGE_ERROR);
     m_resolveLimit = exact ? limit : 0;
     m_di2Exact = exact;
-    return agree ? 0 : fail(ERROR_FILE_INVALID);
+    if (!agree)
+        return fail(ERROR_FILE_INVALID);
+    return exact && !BuildDocumentTable() ? fail(EXCEPTION_IN_PAGE_ERROR) : 0;
+}
+
+bool MORPH_FILE_INDEX::BuildDocumentTable()
+{
+    if (m_di1Count == 0)
+        return true;
+    uint32_t last = 0;
+    auto readLast = [this, &last] { last = Di1Document(m_di1, m_di1Count - 1); };
+    if (!GuardedRead(readLast))
+        return false;
+    // Sized outside the read: a read given up must not leave an allocation
+    // behind, and a Retry fills the same table again.
+    if (!m_documents.Size(m_di1Count, last))
+        return true;
+    auto fill = [this] { m_documents.Fill(m_di1, m_di1Count); };
+    return GuardedRead(fill);
 }
 
 uint32_t MORPH_FILE_INDEX::ResolveLimit() const
@@ -219,6 +237,7 @@ void MORPH_FILE_INDEX::CloseFiles()
     m_di2Count = m_di1Count = m_wordCount = 0;
     m_di2Exact = false;
     m_resolveLimit = 0;
+    m_documents.Clear();
 }
 
 // Runs inside a guarded read.
