@@ -192,6 +192,11 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
             return m_count;
     }
     int32_t answer = m_count;
+    // The run decoded with the answer, in the same read.
+    int32_t first = -1;
+    int32_t runEnd = 0;
+    uint32_t resolved = 0;
+    MakeEntries();
     auto search = [&] {
         // The elements before the answer are those whose blocks lie before
         // the first document the answer may be of: a prefix of [from,
@@ -242,12 +247,19 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
                 hi = mid;
         }
         answer = static_cast<int32_t>(lo);
+        // A seek for a document the word is not in asks whether the element
+        // before the answer is of that document: decoded with it, in its
+        // block.
+        first = -1;
+        const int32_t k = answer % kBlock > 0 && answer > from ? answer - 1 : answer;
+        if (answer < m_count && !IsDecoded(k)) {
+            first = k;
+            runEnd = RunEnd(k);
+            resolved = Resolve(k, runEnd);
+        }
     };
-    if (!Read(search))
-        return m_count;
-    // A seek for a document the word is not in asks whether the element
-    // before the answer is of that document: decoded with it, in its block.
-    if (answer >= m_count || !Decode(answer % kBlock > 0 && answer > from ? answer - 1 : answer) ||
+    // A join that falls back ends the stream, maybe before the answer.
+    if (!Read(search) || answer >= m_count || (first >= 0 && !Joined(first, runEnd, resolved)) ||
         answer >= m_count)
         return m_count;
     return Landed(answer);
