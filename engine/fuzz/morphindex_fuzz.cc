@@ -3,9 +3,12 @@
 // bytes give their lengths, four little-endian 16-bit numbers) and
 // "Morph.crd" (the rest), put in the in-memory test environment, whose
 // views hold the files' bytes alone, and opened. Every word the words file
-// names is looked up, its stream walked with its positions loaded, and the
-// positions of the first words collected in every document the documents
-// file names: no crash, no read outside the files, positions ascending.
+// names is looked up, its stream walked with its positions loaded and
+// hopped over to documents the documents file names (short steps first, as
+// a search takes them), and the positions of the first words collected in
+// every document the documents file names: no crash, no read outside the
+// files, positions ascending, hops never back.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr size_t kMaxLookups = 64;
+constexpr size_t kMaxHops = 4096;
 
 class ClFolderStore : public ACCESS_DOC_BASE {
 public:
@@ -53,6 +57,24 @@ void Walk(MORPH_FILE_CON& con)
     con.Find(1, 0x10000, 8);
     con.Find(1, 0, 9);
     con.Find(1, 0, 7);
+}
+
+// Hops from the first entry to every k-th document of di1 (count entries),
+// in order, each offered to StepTo first: an answer is never below the
+// position asked.
+void Hop(MORPH_FILE_CON& con, const uint8_t* di1, size_t count, size_t k)
+{
+    if (con.Find(0, 0, 3) != 0)
+        return;
+    for (size_t i = 0; i < count; i += k) {
+        const uint64_t least = uint64_t{Di1Document(di1, i)} << 32 | Di1Field(di1, i);
+        const bool orEqual = i % 2 == 0;
+        const MORPH_CON_ENTRY* e = con.StepTo(orEqual ? least : least + 1, orEqual);
+        if (e && (uint64_t{e->m_document} << 32 | e->m_field) < least)
+            std::abort();
+        if (!e && con.Find(Di1Document(di1, i), Di1Field(di1, i), orEqual ? 8 : 9) < 0)
+            return;
+    }
 }
 
 }  // namespace
@@ -90,8 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t* entry = WrdEntry(bytes, i);
         const REF_BOOK_ID id(sBOOK_ID{WrdEntryHigh(entry), WrdEntryLow(entry)});
         (void)index.IsWordIndexed(id);
-        if (std::unique_ptr<MORPH_FILE_CON> con{index.CreateWordCon(id)})
+        if (std::unique_ptr<MORPH_FILE_CON> con{index.CreateWordCon(id)}) {
             Walk(*con);
+            Hop(*con, reinterpret_cast<const uint8_t*>(files[1].data()),
+                std::min(files[1].size() / kDi1EntrySize, kMaxHops), 1 + i % 3);
+        }
         if (i < 3)
             word.AddFullRefId(id, nullptr);
     }

@@ -69,6 +69,9 @@ protected:
         return out;
     }
 
+    // SeeksAgreeWithAWalkFromTheCursor over documents numbered stride apart.
+    void SeeksAgreeWithAWalk(std::mt19937& random, uint32_t stride);
+
     containertest::TempFolder m_temp;
     std::unique_ptr<ClFolderStore> m_store;
     std::unique_ptr<MORPH_FILE_INDEX> m_index;
@@ -513,12 +516,21 @@ struct ClStreamModel {
 // anywhere, far and a few documents on: the stream answers as a walk from
 // the cursor would, and GetDocId gives the entry the walk stands on. Half
 // the steps with modes 8 and 9 are first offered to StepTo, which must
-// either answer as Find would or leave the cursor for Find.
+// either answer as Find would or leave the cursor for Find. Documents
+// numbered one after another seek through the index's table from
+// documents to their entries; numbered far apart, without one.
 TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
 {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
+    for (const uint32_t stride : {1u, 1u << 20})
+        SeeksAgreeWithAWalk(random, stride);
+}
+
+void MorphFileIndexTest::SeeksAgreeWithAWalk(std::mt19937& random, uint32_t stride)
+{
+    SCOPED_TRACE("documents " + std::to_string(stride) + " apart");
     ClWordIndexSource source;
     source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}};
     ClStreamModel model;
@@ -530,13 +542,14 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
             if (random() % 3 == 0)
                 continue;
             const bool word = random() % 4 != 0;
-            source.m_documents.push_back({document, field, {{{0, word ? 1u : 2u}, {document}}}});
+            source.m_documents.push_back({document * stride, field, {{{0, word ? 1u : 2u}, {document}}}});
             if (word)
-                model.entries.push_back({document, field});
+                model.entries.push_back({document * stride, field});
         }
     }
     Write(Build(source));
     ASSERT_EQ(Open(), 0u);
+    EXPECT_EQ(m_index->DocumentTableBytes() > 0, stride == 1);
     std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
     ASSERT_NE(con, nullptr);
     ASSERT_EQ(con->GetCount(), static_cast<int32_t>(model.entries.size()));
@@ -549,8 +562,8 @@ TEST_F(MorphFileIndexTest, SeeksAgreeWithAWalkFromTheCursor)
         const int kind = static_cast<int>(random() % 4);
         const ClStreamModel::Entry at = model.entries[model.cursor];
         const uint32_t document = kind == 0 ? at.document
-                                  : kind == 1 ? random() % (documents + 2)
-                                              : at.document + random() % 8;
+                                  : kind == 1 ? random() % (documents + 2) * stride
+                                              : at.document + random() % 8 * stride;
         const uint32_t field = kind == 0 ? at.field
                                          : std::initializer_list<uint32_t>{0, 1, 2, 0x10000, 0x10001, 0x20000,
                                                                            0x20001, 0x30000}.begin()[random() % 8];

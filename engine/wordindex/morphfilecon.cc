@@ -85,13 +85,73 @@ bool MORPH_FILE_CON::DecodeAsked(int32_t from, uint64_t least)
     return !rest || Joined(from, last, resolvedRest);
 }
 
+int32_t MORPH_FILE_CON::BoundAnswer(int32_t from, uint64_t least)
+{
+    const int32_t end = BlockEnd(from);
+    int32_t answer = end;
+    int32_t first = end;  // the first element resolved, when any is
+    int32_t runEnd = end;
+    uint32_t resolved = 0;
+    bool bounded = false;
+    auto read = [&] {
+        bounded = false;
+        answer = first = runEnd = end;
+        uint32_t start = 0;
+        const uint32_t bound = m_index->BlocksNotBelow(least, &start);
+        // Past the last entry an offset need not lie below the limit that
+        // makes it resolve: the decode tells.
+        if (bound == 0xFFFFFFFF)
+            return;
+        // The offsets must ascend from the decoded element before the block
+        // on, as a decode of the elements passed would check: where they do
+        // not, the decode tells what the damage answers.
+        uint32_t previous = m_entries[from - 1].m_offset;
+        int32_t j = from;
+        for (; j < end; ++j) {
+            const uint32_t x = m_index->ListOffset(m_list, static_cast<uint32_t>(j));
+            if (x <= previous)
+                return;
+            if (x >= bound)
+                break;
+            previous = x;
+        }
+        if (j == end) {
+            bounded = end == m_count || !IsDecoded(end) || m_entries[end].m_offset > previous;
+            return;
+        }
+        bounded = true;
+        answer = j;
+        // An element before the answer in the asked document is decoded
+        // with it: a step's caller compares their documents.
+        first = j > from && previous >= start ? j - 1 : j;
+        if (IsDecoded(first))
+            return;
+        runEnd = RunEnd(first);
+        resolved = Resolve(first, runEnd);
+    };
+    if (!Read(read))
+        return -1;
+    if (!bounded)
+        return kUnbounded;
+    if (answer < end && !IsDecoded(first) && (!Joined(first, runEnd, resolved) || m_damaged))
+        return -1;
+    return answer;
+}
+
 inline int32_t MORPH_FILE_CON::NextBlockAnswer(int32_t from, uint32_t document, uint64_t least)
 {
     // A target in the document of the entry passed last (a walk, or a step
     // past that document's other fields) most likely lies at the block's
-    // start: the block is decoded whole. A hop first asks its last element
-    // whether the answer lies there.
+    // start: the block is decoded whole. A hop finds its answer by the
+    // offsets alone where the index tells their bound, and decodes from
+    // there; else it first asks the block's last element whether the
+    // answer lies there.
     const bool walk = m_entries[from - 1].m_document == document;
+    if (!walk && m_index->SeeksByBound()) {
+        const int32_t j = BoundAnswer(from, least);
+        if (j != kUnbounded)
+            return j;
+    }
     if (!(walk ? Decode(from) : DecodeAsked(from, least)) || m_damaged)
         return -1;
     const int32_t last = BlockEnd(from) - 1;
@@ -132,6 +192,11 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
             return m_count;
     }
     int32_t answer = m_count;
+    // The run decoded with the answer, in the same read.
+    int32_t first = -1;
+    int32_t runEnd = 0;
+    uint32_t resolved = 0;
+    MakeEntries();
     auto search = [&] {
         // The elements before the answer are those whose blocks lie before
         // the first document the answer may be of: a prefix of [from,
@@ -139,7 +204,8 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
         // bracket its end, then halve the bracket; only the answer's
         // block is decoded.
         uint32_t item = m_item;
-        const uint32_t bound = m_index->BlocksFrom(document, field, strict, &item);
+        const uint32_t bound = m_index->SeeksByBound() ? m_index->BlocksNotBelow(least, &item)
+                                                       : m_index->BlocksFrom(document, field, strict, &item);
         auto before = [&](int64_t j) { return m_index->ListOffset(m_list, static_cast<uint32_t>(j)) < bound; };
         const int64_t hint = std::clamp(m_hint, from, m_count - 1);
         int64_t lo = from;
@@ -181,12 +247,19 @@ int32_t MORPH_FILE_CON::SeekOn(int32_t from, uint32_t document, uint32_t field, 
                 hi = mid;
         }
         answer = static_cast<int32_t>(lo);
+        // A seek for a document the word is not in asks whether the element
+        // before the answer is of that document: decoded with it, in its
+        // block.
+        first = -1;
+        const int32_t k = answer % kBlock > 0 && answer > from ? answer - 1 : answer;
+        if (answer < m_count && !IsDecoded(k)) {
+            first = k;
+            runEnd = RunEnd(k);
+            resolved = Resolve(k, runEnd);
+        }
     };
-    if (!Read(search))
-        return m_count;
-    // A seek for a document the word is not in asks whether the element
-    // before the answer is of that document: decoded with it, in its block.
-    if (answer >= m_count || !Decode(answer % kBlock > 0 && answer > from ? answer - 1 : answer) ||
+    // A join that falls back ends the stream, maybe before the answer.
+    if (!Read(search) || answer >= m_count || (first >= 0 && !Joined(first, runEnd, resolved)) ||
         answer >= m_count)
         return m_count;
     return Landed(answer);

@@ -244,6 +244,14 @@ private:
     // answer lies past the block; -1 on damage. Inlined into both callers,
     // as a call of its own measurably slows every hop.
     [[gnu::always_inline]] inline int32_t NextBlockAnswer(int32_t from, uint32_t document, uint64_t least);
+    // NextBlockAnswer's hop by the index's bound of least (SeeksByBound):
+    // the block's first element not below least, found by the offsets and
+    // decoded from there on (from the element before it when that is of
+    // least's document), BlockEnd(from) when the answer lies past the
+    // block, -1 on damage, all in one guarded read; kUnbounded, nothing
+    // decoded, when there is no bound or the offsets met do not ascend.
+    int32_t BoundAnswer(int32_t from, uint64_t least);
+    static constexpr int32_t kUnbounded = -2;
     // The first decoded element in [from, end) not below least; end when
     // there is none.
     int32_t FirstNotBelow(int32_t from, int32_t end, uint64_t least) const

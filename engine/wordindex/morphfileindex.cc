@@ -1,7 +1,10 @@
 #include "engine/wordindex/morphfileindex.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,7 +103,25 @@ DWORD MORPH_FILE_INDEX::OpenFiles(ACCESS_DOC_BASE* store)
         return fail(EXCEPTION_IN_PAGE_ERROR);
     m_resolveLimit = exact ? limit : 0;
     m_di2Exact = exact;
-    return agree ? 0 : fail(ERROR_FILE_INVALID);
+    if (!agree)
+        return fail(ERROR_FILE_INVALID);
+    return exact && !BuildDocumentTable() ? fail(EXCEPTION_IN_PAGE_ERROR) : 0;
+}
+
+bool MORPH_FILE_INDEX::BuildDocumentTable()
+{
+    if (m_di1Count == 0)
+        return true;
+    uint32_t last = 0;
+    auto readLast = [this, &last] { last = Di1Document(m_di1, m_di1Count - 1); };
+    if (!GuardedRead(readLast))
+        return false;
+    // Sized outside the read: a read given up must not leave an allocation
+    // behind, and a Retry fills the same table again.
+    if (!m_documents.Size(m_di1Count, last))
+        return true;
+    auto fill = [this] { m_documents.Fill(m_di1, m_di1Count); };
+    return GuardedRead(fill);
 }
 
 uint32_t MORPH_FILE_INDEX::ResolveLimit() const
@@ -219,6 +240,7 @@ void MORPH_FILE_INDEX::CloseFiles()
     m_di2Count = m_di1Count = m_wordCount = 0;
     m_di2Exact = false;
     m_resolveLimit = 0;
+    m_documents.Clear();
 }
 
 // Runs inside a guarded read.
@@ -290,6 +312,29 @@ bool MORPH_FILE_INDEX::DocumentBlocks(size_t i, uint32_t* start, uint32_t* end)
     return *start <= *end && *end <= m_crdSize;
 }
 
+namespace {
+
+// An entry from its field and document (the field in the low half), its
+// block's offset and end and its "Morph.di1" entry: each pair of
+// neighbouring members in one store where the host's byte order allows, as
+// the resolve loop stores an entry for most elements a seek decodes.
+[[gnu::always_inline]] inline void StoreEntry(uint64_t fieldDocument, uint32_t offset, uint32_t end, uint32_t item,
+                                              MORPH_CON_ENTRY* entry)
+{
+    static_assert(offsetof(MORPH_CON_ENTRY, m_document) == offsetof(MORPH_CON_ENTRY, m_field) + 4 &&
+                  offsetof(MORPH_CON_ENTRY, m_end) == offsetof(MORPH_CON_ENTRY, m_offset) + 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t offsetEnd = offset | uint64_t{end} << 32;
+        std::memcpy(&entry->m_field, &fieldDocument, sizeof fieldDocument);
+        std::memcpy(&entry->m_offset, &offsetEnd, sizeof offsetEnd);
+        entry->m_item = item;
+    } else {
+        *entry = {static_cast<uint32_t>(fieldDocument), static_cast<uint32_t>(fieldDocument >> 32), offset, end, item};
+    }
+}
+
+}  // namespace
+
 // Runs inside a guarded read.
 uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const
 {
@@ -321,11 +366,13 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
             previous = x;
             i = std::max(i, Di2Index(di2, x >> shift));
             const uint8_t* e = Di1Entry(di1, i);
-            while (x >= Di1EntryEnd(e)) {
+            uint32_t end = Di1EntryEnd(e);
+            while (x >= end) {
                 e += kDi1EntrySize;
                 ++i;
+                end = Di1EntryEnd(e);
             }
-            entries[k] = {Di1EntryField(e), Di1EntryDocument(e), x, Di1EntryEnd(e), i};
+            StoreEntry(Di1EntryFieldDocument(e), x, end, i, &entries[k]);
         }
         return count;
     }

@@ -30,6 +30,7 @@
 #include "common/model/coord.h"
 #include "common/model/coordcursor.h"
 #include "engine/store/refbookid.h"
+#include "engine/wordindex/morphdocumenttable.h"
 #include "engine/wordindex/morphfiles.h"
 #include "engine/store/refbookidgroups.h"
 
@@ -106,6 +107,33 @@ public:
     // search gallops from the "Morph.di1" entry *near, and leaves there the
     // entry of that document. Unguarded, as ResolveEntries.
     uint32_t BlocksFrom(uint32_t document, uint32_t field, bool after, uint32_t* near) const;
+    // True when the index keeps a table from documents to their entries
+    // (see ClMorphDocumentTable) and the coarse index was checked exact:
+    // then every offset below BlocksNotBelow's bound resolves, and a seek
+    // may skip the elements below it unresolved.
+    bool SeeksByBound() const { return m_di2Exact && !m_documents.Empty(); }
+    // With SeeksByBound: where the blocks of the first document entry not
+    // below least ((document << 32) | field) begin in "Morph.crd", with
+    // *start where those of least's document begin (its first entry's);
+    // 0xFFFFFFFF when no entry follows. Every element of a list below the
+    // bound is of an entry below least, every other one of a later entry.
+    // Unguarded, as ResolveEntries.
+    uint32_t BlocksNotBelow(uint64_t least, uint32_t* start) const
+    {
+        const auto document = static_cast<uint32_t>(least >> 32);
+        const auto field = static_cast<uint32_t>(least);
+        uint32_t i = m_documents.FirstEntry(document);
+        *start = i == 0 ? 0 : Di1End(m_di1, i - 1);
+        // A document's fields ascend along its entries.
+        const uint32_t next = document == UINT32_MAX ? i : m_documents.FirstEntry(document + 1);
+        while (i < next && Di1Field(m_di1, i) < field)
+            ++i;
+        if (i >= m_di1Count)
+            return 0xFFFFFFFF;
+        return i == 0 ? 0 : Di1End(m_di1, i - 1);
+    }
+    // The bytes the document table takes.
+    size_t DocumentTableBytes() const { return m_documents.Bytes(); }
     // Element j's offset in "Morph.crd" of the list at byte offset list
     // (inside "Morph.dls", as the stream's creation checked). Unguarded,
     // as ResolveEntries.
@@ -142,6 +170,9 @@ private:
     // limit fails to resolve, and ResolveEntries need not check the
     // documents the index names. Runs after FilesAgree, inside its read.
     bool CoarseIndexExact(uint32_t limit) const;
+    // Builds m_documents from the checked "Morph.di1" (left empty for
+    // documents numbered too sparsely): false when a read was given up.
+    bool BuildDocumentTable();
     // The offsets that can resolve lie below it: inside "Morph.crd", in a
     // range of the coarse index with an element after its own, and below
     // the end of the last document's blocks.
@@ -161,6 +192,7 @@ private:
     size_t m_wordCount = 0;
     bool m_di2Exact = false;       // CoarseIndexExact
     uint32_t m_resolveLimit = 0;  // ResolveLimit, when m_di2Exact
+    ClMorphDocumentTable m_documents;  // built when m_di2Exact
     int m_packForm = MORPH_PACK_FORM_1;
 };
 

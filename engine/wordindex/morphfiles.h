@@ -111,6 +111,9 @@ inline const uint8_t* Di1Entry(const uint8_t* di1, size_t i) { return di1 + kDi1
 inline uint32_t Di1EntryField(const uint8_t* e) { return LeLoad32(e); }
 inline uint32_t Di1EntryDocument(const uint8_t* e) { return LeLoad32(e + 4); }
 inline uint32_t Di1EntryEnd(const uint8_t* e) { return LeLoad32(e + 8); }
+// The field and the document of the entry at e in one load: the field in
+// the low half.
+inline uint64_t Di1EntryFieldDocument(const uint8_t* e) { return LeLoad64(e); }
 // The same of entry i.
 inline uint32_t Di1Field(const uint8_t* di1, size_t i) { return Di1EntryField(Di1Entry(di1, i)); }
 inline uint32_t Di1Document(const uint8_t* di1, size_t i) { return Di1EntryDocument(Di1Entry(di1, i)); }
