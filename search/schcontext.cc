@@ -1,6 +1,7 @@
 #include "search/schcontext.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "search/scharrayleaf.h"
 #include "search/schfilterleaf.h"
@@ -32,6 +33,13 @@ ClSchLeaf* TryLeaf(IUnknown* object, REFIID iid, const ClSchOrder* order)
     ClSchLeaf* leaf = new Leaf(answered, order);
     answered->Release();
     return leaf;
+}
+
+using ClLeafEntry = std::pair<IUnknown*, ClSchLeaf*>;
+
+bool ObjectBefore(const ClLeafEntry& entry, const IUnknown* object)
+{
+    return std::less<const IUnknown*>()(entry.first, object);
 }
 
 }  // namespace
@@ -66,11 +74,17 @@ void ClSchContext::ClearLeaves()
     m_leaves.clear();
 }
 
+ClSchLeaf* ClSchContext::FindLeaf(IUnknown* object) const
+{
+    const auto found = std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore);
+    return found != m_leaves.end() && found->first == object ? found->second : nullptr;
+}
+
 ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
 {
-    auto found = m_leaves.find(object);
-    if (found != m_leaves.end())
-        return found->second;
+    const auto at = std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore);
+    if (at != m_leaves.end() && at->first == object)
+        return at->second;
     ClSchLeaf* leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, &m_order);
     if (!leaf)
         leaf = TryLeaf<ClSchIteratorLeaf, ISchIterator>(object, IID_ISchIterator, &m_order);
@@ -79,7 +93,7 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
     if (!leaf)
         leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, &m_order);
     if (leaf)
-        m_leaves[object] = leaf;
+        m_leaves.emplace(at, object, leaf);
     return leaf;
 }
 

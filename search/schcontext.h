@@ -8,7 +8,8 @@
 // positions, not the context.
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "common/model/docid.h"
 #include "platform/com/unknwn.h"
@@ -102,8 +103,7 @@ public:
     // densest stream there is.
     bool IsBaseLeaf(const ClSchLeaf* leaf) const
     {
-        const auto found = m_leaves.find(m_pBase);
-        return m_pBase && found != m_leaves.end() && found->second == leaf;
+        return m_pBase && leaf && FindLeaf(m_pBase) == leaf;
     }
 
     int m_nError = 0;            // a ClFindError code
@@ -116,11 +116,17 @@ private:
     // BaseHolds when the probe missed: a search from the hint, or from the
     // start for a document before it.
     bool BaseHoldsBetween(DWORD art);
+    // The leaf built for object, or null.
+    ClSchLeaf* FindLeaf(IUnknown* object) const;
 
     ClSchOrder m_order;          // sub-document precision off
     unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
     IUnknown* m_pBase;
     const ClDocIdArr* m_pBaseDocs = nullptr;
     INT_PTR m_nBaseHint = 0;  // an element of the base's array at or before the next one asked
-    std::map<IUnknown*, ClSchLeaf*> m_leaves;
+    // The leaves by object, sorted by the object's address. A query names
+    // a handful of objects, mostly in the order they were made: a sorted
+    // array finds them as fast as a tree, and a find that is reset for
+    // the next query keeps its room instead of a node per leaf.
+    std::vector<std::pair<IUnknown*, ClSchLeaf*>> m_leaves;
 };

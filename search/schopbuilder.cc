@@ -1,5 +1,8 @@
 #include "search/schopbuilder.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "search/schandop.h"
 #include "search/schiteratorleaf.h"
 #include "search/schorop.h"
@@ -22,7 +25,7 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
     if (buildNone)
         return nullptr;
     if (IUnknown* object = query.GetBase()) {
-        const bool named = query.GetType() == FND_OP_NONE && m_objects.insert(object).second;
+        const bool named = query.GetType() == FND_OP_NONE && NameOnce(object);
         auto* leaf = dynamic_cast<ClSchIteratorLeaf*>(m_pContext->GetLeaf(object));
         object->Release();
         // An object named twice would be stepped by two operators at once.
@@ -54,6 +57,15 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
         right->Release();
     const bool leftLeads = !leftOp->IsStream() || !rightOp->IsStream() || rightIsBase;
     return std::make_unique<ClSchAndOp>(m_pContext, std::move(leftOp), std::move(rightOp), leftLeads);
+}
+
+bool ClSchOpBuilder::NameOnce(IUnknown* object)
+{
+    const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object, std::less<IUnknown*>());
+    if (at != m_objects.end() && *at == object)
+        return false;
+    m_objects.insert(at, object);
+    return true;
 }
 
 bool ClSchOpBuilder::BuildAlternatives(const ClQuery& query, std::vector<std::unique_ptr<ClSchOperator>>& out)

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "common/model/query.h"
 #include "search/schcontext.h"
@@ -26,9 +26,14 @@ public:
     static void TestBuildNone(bool none);
 
 private:
+    // Notes object as given a leaf: false when it was given one before.
+    bool NameOnce(IUnknown* object);
     // The operands of the ORs at and under query, in order, into out.
     bool BuildAlternatives(const ClQuery& query, std::vector<std::unique_ptr<ClSchOperator>>& out);
 
     ClSchContext* m_pContext;      // not owned
-    std::set<IUnknown*> m_objects;  // the objects given a leaf so far
+    // The objects given a leaf so far, sorted by address: a query names a
+    // handful, and an array takes one allocation where a set takes one
+    // per object.
+    std::vector<IUnknown*> m_objects;
 };
