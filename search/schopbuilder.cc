@@ -43,18 +43,30 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
     }
     if (query.GetType() != FND_OP_AND && query.GetType() != FND_OP_SUB)
         return nullptr;
-    auto leftOp = Build(*query.GetOp1());
-    auto rightOp = leftOp ? Build(*query.GetOp2()) : nullptr;
+    return BuildPair(query.GetType(), *query.GetOp1(), *query.GetOp2());
+}
+
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAnd(const ClQuery& left, const ClQuery& right)
+{
+    if (buildNone)
+        return nullptr;
+    return BuildPair(FND_OP_AND, left, right);
+}
+
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildPair(int operation, const ClQuery& left, const ClQuery& right)
+{
+    auto leftOp = Build(left);
+    auto rightOp = leftOp ? Build(right) : nullptr;
     if (!rightOp)
         return nullptr;
-    if (query.GetType() == FND_OP_SUB)
+    if (operation == FND_OP_SUB)
         return std::make_unique<ClSchSubOp>(m_pContext, std::move(leftOp), std::move(rightOp));
     // Only two streams of their own trade the lead; the base, every
     // document, never leads.
-    IUnknown* right = query.GetOp2()->GetBase();
-    const bool rightIsBase = right && right == m_pContext->GetBase();
-    if (right)
-        right->Release();
+    IUnknown* rightObject = right.GetBase();
+    const bool rightIsBase = rightObject && rightObject == m_pContext->GetBase();
+    if (rightObject)
+        rightObject->Release();
     const bool leftLeads = !leftOp->IsStream() || !rightOp->IsStream() || rightIsBase;
     return std::make_unique<ClSchAndOp>(m_pContext, std::move(leftOp), std::move(rightOp), leftLeads);
 }

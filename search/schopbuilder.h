@@ -20,12 +20,17 @@ public:
     // The operators of query, rewound; null when the query has a part
     // they do not cover.
     std::unique_ptr<ClSchOperator> Build(const ClQuery& query);
+    // Build of left AND right, without a query that joins them (which
+    // would copy both).
+    std::unique_ptr<ClSchOperator> BuildAnd(const ClQuery& left, const ClQuery& right);
 
     // Builds no operators from now on (false, the default, builds them), so
     // every find walks its checking tree: the tests' oracle.
     static void TestBuildNone(bool none);
 
 private:
+    // The AND (or SUB) of left and right.
+    std::unique_ptr<ClSchOperator> BuildPair(int operation, const ClQuery& left, const ClQuery& right);
     // Notes object as given a leaf: false when it was given one before.
     bool NameOnce(IUnknown* object);
     // The operands of the ORs at and under query, in order, into out.
