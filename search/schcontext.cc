@@ -92,8 +92,13 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
         leaf = TryLeaf<ClSchForwardLeaf, ISchForwardIterator>(object, IID_ISchForwardIterator, &m_order);
     if (!leaf)
         leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, &m_order);
-    if (leaf)
-        m_leaves.emplace(at, object, leaf);
+    if (!leaf)
+        return nullptr;
+    // Room for a few at once: a query's words would otherwise regrow the
+    // array at every doubling.
+    if (m_leaves.capacity() == 0)
+        m_leaves.reserve(kFirstLeaves);
+    m_leaves.emplace(std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore), object, leaf);
     return leaf;
 }
 

@@ -129,4 +129,5 @@ private:
     // array finds them as fast as a tree, and a find that is reset for
     // the next query keeps its room instead of a node per leaf.
     std::vector<std::pair<IUnknown*, ClSchLeaf*>> m_leaves;
+    static constexpr size_t kFirstLeaves = 8;
 };

@@ -41,4 +41,5 @@ private:
     // handful, and an array takes one allocation where a set takes one
     // per object.
     std::vector<IUnknown*> m_objects;
+    static constexpr size_t kFirstObjects = 8;
 };
