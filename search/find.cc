@@ -76,20 +76,21 @@ bool ClFind::Build(const ClQuery& query)
     m_bTakes = false;
     m_bDecides = false;
     m_pContext->ForgetPositions();
-    auto build = [this](const ClQuery& whole) {
-        if (!ClSchBuilder(m_pContext).Build(whole, 0, &m_pRoot))
-            return false;
-        m_pOperators = ClSchOpBuilder(m_pContext).Build(whole);
-        if (m_pOperators && m_pOperators->IsStream())
-            m_pLoneLeaf = static_cast<ClSchStreamOp*>(m_pOperators.get());
-        m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
-        return true;
-    };
     // Over no base the AND would be with TRUE, which changes nothing but
-    // puts one more node on every step of the walk.
-    if (!m_pContext->GetBase())
-        return build(query);
-    return build(query & ClQuery(m_pContext->GetBase()));
+    // puts one more node on every step of the walk. Over a base the query
+    // is built as the left operand of the AND in place, not copied into a
+    // query that joins the two.
+    IUnknown* base = m_pContext->GetBase();
+    const ClQuery baseQuery(base);
+    const bool built = base ? ClSchBuilder(m_pContext).BuildAnd(query, baseQuery, &m_pRoot)
+                            : ClSchBuilder(m_pContext).Build(query, 0, &m_pRoot);
+    if (!built)
+        return false;
+    m_pOperators = base ? ClSchOpBuilder(m_pContext).BuildAnd(query, baseQuery) : ClSchOpBuilder(m_pContext).Build(query);
+    if (m_pOperators && m_pOperators->IsStream())
+        m_pLoneLeaf = static_cast<ClSchStreamOp*>(m_pOperators.get());
+    m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
+    return true;
 }
 
 ClFind::Walk ClFind::HandOver(Walker walker)

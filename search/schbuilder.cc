@@ -103,16 +103,9 @@ bool ClSchBuilder::Build(const ClQuery& query, int depth, std::unique_ptr<ClSchN
         *root = std::make_unique<ClSchLeafNode>(m_pContext, leaf, operation, depth);
         return (*root)->Reset(false);
     }
-    // What is built of the operands stays in a node of the query's own
-    // operation when the build fails.
     std::unique_ptr<ClSchNode> left;
     std::unique_ptr<ClSchNode> right;
-    auto failed = [&] {
-        auto partial = std::make_unique<ClSchPairNode>(m_pContext, operation, depth);
-        partial->SetOperands(std::move(left), std::move(right));
-        *root = std::move(partial);
-        return false;
-    };
+    auto failed = [&] { return Failed(operation, depth, std::move(left), std::move(right), root); };
     if (operation == FND_OP_NOT) {
         if (!query.GetOp1()) {
             m_pContext->m_nError = ClFindError::ERR_BAD_TREE;
@@ -126,16 +119,39 @@ bool ClSchBuilder::Build(const ClQuery& query, int depth, std::unique_ptr<ClSchN
         *root = std::move(node);
         return (*root)->Reset(false);
     }
+    return BuildPair(operation, query.GetOp1(), query.GetOp2(), depth, root, settle);
+}
+
+bool ClSchBuilder::Failed(int operation, int depth, std::unique_ptr<ClSchNode> left,
+                          std::unique_ptr<ClSchNode> right, std::unique_ptr<ClSchNode>* root)
+{
+    auto partial = std::make_unique<ClSchPairNode>(m_pContext, operation, depth);
+    partial->SetOperands(std::move(left), std::move(right));
+    *root = std::move(partial);
+    return false;
+}
+
+bool ClSchBuilder::BuildAnd(const ClQuery& left, const ClQuery& right, std::unique_ptr<ClSchNode>* root)
+{
+    return BuildPair(FND_OP_AND, &left, &right, 0, root, true);
+}
+
+bool ClSchBuilder::BuildPair(int operation, const ClQuery* op1, const ClQuery* op2, int depth,
+                             std::unique_ptr<ClSchNode>* root, bool settle)
+{
+    std::unique_ptr<ClSchNode> left;
+    std::unique_ptr<ClSchNode> right;
+    auto failed = [&] { return Failed(operation, depth, std::move(left), std::move(right), root); };
     // Only an OR takes its left operand unsettled (MakeOr settles what it
     // does not take over), and only when it has a right one to join.
-    const bool joins = operation == FND_OP_OR && query.GetOp2();
-    if (query.GetOp1() && !Build(*query.GetOp1(), depth + 1, &left, !joins))
+    const bool joins = operation == FND_OP_OR && op2;
+    if (op1 && !Build(*op1, depth + 1, &left, !joins))
         return failed();
     auto settleLeft = [&] {
         if (joins && left && !left->GetOperands().empty())
             (void)left->Reset(false);
     };
-    if (query.GetOp2() && !Build(*query.GetOp2(), depth + 1, &right)) {
+    if (op2 && !Build(*op2, depth + 1, &right)) {
         settleLeft();
         return failed();
     }

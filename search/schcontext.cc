@@ -1,6 +1,7 @@
 #include "search/schcontext.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "search/scharrayleaf.h"
 #include "search/schfilterleaf.h"
@@ -32,6 +33,13 @@ ClSchLeaf* TryLeaf(IUnknown* object, REFIID iid, const ClSchOrder* order)
     ClSchLeaf* leaf = new Leaf(answered, order);
     answered->Release();
     return leaf;
+}
+
+using ClLeafEntry = std::pair<IUnknown*, ClSchLeaf*>;
+
+bool ObjectBefore(const ClLeafEntry& entry, const IUnknown* object)
+{
+    return std::less<const IUnknown*>()(entry.first, object);
 }
 
 }  // namespace
@@ -68,11 +76,16 @@ void ClSchContext::ClearLeaves()
     m_leaves.clear();
 }
 
+ClSchLeaf* ClSchContext::FindLeaf(IUnknown* object) const
+{
+    const auto found = std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore);
+    return found != m_leaves.end() && found->first == object ? found->second : nullptr;
+}
+
 ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
 {
-    auto found = m_leaves.find(object);
-    if (found != m_leaves.end())
-        return found->second;
+    if (ClSchLeaf* known = FindLeaf(object))
+        return known;
     ClSchLeaf* leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, &m_order);
     if (!leaf)
         leaf = TryLeaf<ClSchIteratorLeaf, ISchIterator>(object, IID_ISchIterator, &m_order);
@@ -80,8 +93,13 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
         leaf = TryLeaf<ClSchForwardLeaf, ISchForwardIterator>(object, IID_ISchForwardIterator, &m_order);
     if (!leaf)
         leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, &m_order);
-    if (leaf)
-        m_leaves[object] = leaf;
+    if (!leaf)
+        return nullptr;
+    // Room for a few at once: a query's words would otherwise regrow the
+    // array at every doubling.
+    if (m_leaves.capacity() == 0)
+        m_leaves.reserve(kFirstLeaves);
+    m_leaves.emplace(std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore), object, leaf);
     return leaf;
 }
 

@@ -8,7 +8,8 @@
 // positions, not the context.
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "common/model/docid.h"
 #include "platform/com/unknwn.h"
@@ -101,8 +102,7 @@ public:
     // densest stream there is.
     bool IsBaseLeaf(const ClSchLeaf* leaf) const
     {
-        const auto found = m_leaves.find(m_pBase);
-        return m_pBase && found != m_leaves.end() && found->second == leaf;
+        return m_pBase && leaf && FindLeaf(m_pBase) == leaf;
     }
 
     int m_nError = 0;            // a ClFindError code
@@ -118,6 +118,8 @@ private:
     // Reads where the base's array keeps its elements now, which stays so
     // while a search runs, and starts the hint over.
     void TakeBaseArray();
+    // The leaf built for object, or null.
+    ClSchLeaf* FindLeaf(IUnknown* object) const;
 
     ClSchOrder m_order;          // sub-document precision off
     unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
@@ -128,5 +130,10 @@ private:
     const ClDocId* m_pBaseData = nullptr;
     const ClDocId* m_pBaseEnd = nullptr;
     const ClDocId* m_pBaseHint = nullptr;
-    std::map<IUnknown*, ClSchLeaf*> m_leaves;
+    // The leaves by object, sorted by the object's address. A query names
+    // a handful of objects, mostly in the order they were made: a sorted
+    // array finds them as fast as a tree, and a find that is reset for
+    // the next query keeps its room instead of a node per leaf.
+    std::vector<std::pair<IUnknown*, ClSchLeaf*>> m_leaves;
+    static constexpr size_t kFirstLeaves = 8;
 };

@@ -1,5 +1,8 @@
 #include "search/schopbuilder.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "search/schandop.h"
 #include "search/schiteratorleaf.h"
 #include "search/schorop.h"
@@ -22,7 +25,7 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
     if (buildNone)
         return nullptr;
     if (IUnknown* object = query.GetBase()) {
-        const bool named = query.GetType() == FND_OP_NONE && m_objects.insert(object).second;
+        const bool named = query.GetType() == FND_OP_NONE && NameOnce(object);
         auto* leaf = dynamic_cast<ClSchIteratorLeaf*>(m_pContext->GetLeaf(object));
         object->Release();
         // An object named twice would be stepped by two operators at once.
@@ -40,20 +43,48 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
     }
     if (query.GetType() != FND_OP_AND && query.GetType() != FND_OP_SUB)
         return nullptr;
-    auto leftOp = Build(*query.GetOp1());
-    auto rightOp = leftOp ? Build(*query.GetOp2()) : nullptr;
+    return BuildPair(query.GetType(), *query.GetOp1(), *query.GetOp2());
+}
+
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAnd(const ClQuery& left, const ClQuery& right)
+{
+    if (buildNone)
+        return nullptr;
+    return BuildPair(FND_OP_AND, left, right);
+}
+
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildPair(int operation, const ClQuery& left, const ClQuery& right)
+{
+    auto leftOp = Build(left);
+    auto rightOp = leftOp ? Build(right) : nullptr;
     if (!rightOp)
         return nullptr;
-    if (query.GetType() == FND_OP_SUB)
+    if (operation == FND_OP_SUB)
         return std::make_unique<ClSchSubOp>(m_pContext, std::move(leftOp), std::move(rightOp));
     // Only two streams of their own trade the lead; the base, every
     // document, never leads.
-    IUnknown* right = query.GetOp2()->GetBase();
-    const bool rightIsBase = right && right == m_pContext->GetBase();
-    if (right)
-        right->Release();
+    IUnknown* rightObject = right.GetBase();
+    const bool rightIsBase = rightObject && rightObject == m_pContext->GetBase();
+    if (rightObject)
+        rightObject->Release();
     const bool leftLeads = !leftOp->IsStream() || !rightOp->IsStream() || rightIsBase;
     return std::make_unique<ClSchAndOp>(m_pContext, std::move(leftOp), std::move(rightOp), leftLeads);
+}
+
+bool ClSchOpBuilder::NameOnce(IUnknown* object)
+{
+    const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object, std::less<IUnknown*>());
+    if (at != m_objects.end() && *at == object)
+        return false;
+    if (m_objects.capacity() == 0) {
+        // Room for a few at once: a query's words would otherwise regrow
+        // the array at every doubling.
+        m_objects.reserve(kFirstObjects);
+        m_objects.push_back(object);
+        return true;
+    }
+    m_objects.insert(at, object);
+    return true;
 }
 
 bool ClSchOpBuilder::BuildAlternatives(const ClQuery& query, std::vector<std::unique_ptr<ClSchOperator>>& out)

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "common/model/query.h"
 #include "search/schcontext.h"
@@ -20,15 +20,26 @@ public:
     // The operators of query, rewound; null when the query has a part
     // they do not cover.
     std::unique_ptr<ClSchOperator> Build(const ClQuery& query);
+    // Build of left AND right, without a query that joins them (which
+    // would copy both).
+    std::unique_ptr<ClSchOperator> BuildAnd(const ClQuery& left, const ClQuery& right);
 
     // Builds no operators from now on (false, the default, builds them), so
     // every find walks its checking tree: the tests' oracle.
     static void TestBuildNone(bool none);
 
 private:
+    // The AND (or SUB) of left and right.
+    std::unique_ptr<ClSchOperator> BuildPair(int operation, const ClQuery& left, const ClQuery& right);
+    // Notes object as given a leaf: false when it was given one before.
+    bool NameOnce(IUnknown* object);
     // The operands of the ORs at and under query, in order, into out.
     bool BuildAlternatives(const ClQuery& query, std::vector<std::unique_ptr<ClSchOperator>>& out);
 
     ClSchContext* m_pContext;      // not owned
-    std::set<IUnknown*> m_objects;  // the objects given a leaf so far
+    // The objects given a leaf so far, sorted by address: a query names a
+    // handful, and an array takes one allocation where a set takes one
+    // per object.
+    std::vector<IUnknown*> m_objects;
+    static constexpr size_t kFirstObjects = 8;
 };
