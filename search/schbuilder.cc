@@ -103,10 +103,10 @@ bool ClSchBuilder::Build(const ClQuery& query, int depth, std::unique_ptr<ClSchN
         *root = std::make_unique<ClSchLeafNode>(m_pContext, leaf, operation, depth);
         return (*root)->Reset(false);
     }
-    std::unique_ptr<ClSchNode> left;
-    std::unique_ptr<ClSchNode> right;
-    auto failed = [&] { return Failed(operation, depth, std::move(left), std::move(right), root); };
     if (operation == FND_OP_NOT) {
+        std::unique_ptr<ClSchNode> left;
+        std::unique_ptr<ClSchNode> right;
+        auto failed = [&] { return Failed(operation, depth, std::move(left), std::move(right), root); };
         if (!query.GetOp1()) {
             m_pContext->m_nError = ClFindError::ERR_BAD_TREE;
             return failed();

@@ -46,6 +46,9 @@ bool ObjectBefore(const ClLeafEntry& entry, const IUnknown* object)
 
 ClSchContext::ClSchContext(IUnknown* base) : m_pBase(base)
 {
+    // Room for a few leaves at once: a query's words would otherwise regrow
+    // the array at every doubling.
+    m_leaves.reserve(kFirstLeaves);
     if (m_pBase)
         m_pBase->AddRef();
 }
@@ -95,10 +98,6 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
         leaf = TryLeaf<ClSchFilterLeaf, ISchFilter>(object, IID_ISchFilter, &m_order);
     if (!leaf)
         return nullptr;
-    // Room for a few at once: a query's words would otherwise regrow the
-    // array at every doubling.
-    if (m_leaves.capacity() == 0)
-        m_leaves.reserve(kFirstLeaves);
     m_leaves.emplace(std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore), object, leaf);
     return leaf;
 }

@@ -76,13 +76,6 @@ bool ClSchOpBuilder::NameOnce(IUnknown* object)
     const auto at = std::lower_bound(m_objects.begin(), m_objects.end(), object, std::less<IUnknown*>());
     if (at != m_objects.end() && *at == object)
         return false;
-    if (m_objects.capacity() == 0) {
-        // Room for a few at once: a query's words would otherwise regrow
-        // the array at every doubling.
-        m_objects.reserve(kFirstObjects);
-        m_objects.push_back(object);
-        return true;
-    }
     m_objects.insert(at, object);
     return true;
 }

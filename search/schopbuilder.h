@@ -15,7 +15,9 @@
 
 class ClSchOpBuilder {
 public:
-    explicit ClSchOpBuilder(ClSchContext* context) : m_pContext(context) {}
+    // Room for a few objects at once: a query's words would otherwise
+    // regrow the array at every doubling.
+    explicit ClSchOpBuilder(ClSchContext* context) : m_pContext(context) { m_objects.reserve(kFirstObjects); }
 
     // The operators of query, rewound; null when the query has a part
     // they do not cover.
