@@ -6,8 +6,10 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
                        std::unique_ptr<ClSchOperator> right, bool leftLeads)
     : ClSchPairOp(context, std::move(left), std::move(right), -1), m_bLeftLeads(leftLeads)
 {
-    if (m_bRightStream && static_cast<ClSchStreamOp&>(*m_pRight).IsBase())
-        m_pBase = static_cast<ClSchStreamOp*>(m_pRight.get());
+    // A word's leaf is a stream of another kind: never the base's.
+    auto* rightStream = m_bRightStream ? dynamic_cast<ClSchStreamOp*>(m_pRight.get()) : nullptr;
+    if (rightStream && rightStream->IsBase())
+        m_pBase = rightStream;
     if (m_bLeftLeads)
         m_pLeadOverBase = m_pBase;
 }

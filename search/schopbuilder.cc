@@ -8,6 +8,7 @@
 #include "search/schorop.h"
 #include "search/schstreamop.h"
 #include "search/schsubop.h"
+#include "search/schwordop.h"
 
 namespace {
 
@@ -22,8 +23,11 @@ void ClSchOpBuilder::TestBuildNone(bool none)
 
 std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
 {
-    if (buildNone)
-        return nullptr;
+    return buildNone ? nullptr : BuildAt(query, true);
+}
+
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAt(const ClQuery& query, bool root)
+{
     if (IUnknown* object = query.GetBase()) {
         const bool named = query.GetType() == FND_OP_NONE && NameOnce(object);
         auto* leaf = dynamic_cast<ClSchIteratorLeaf*>(m_pContext->GetLeaf(object));
@@ -31,6 +35,15 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
         // An object named twice would be stepped by two operators at once.
         if (!named || !leaf)
             return nullptr;
+        // A word's leaf under another operator steps the word directly; the
+        // root stays the general leaf, which the find steps itself.
+        ISchWordSteps* steps = nullptr;
+        if (!root && SUCCEEDED(leaf->GetIterator()->QueryInterface(IID_ISchWordSteps, reinterpret_cast<void**>(&steps))) &&
+            steps) {
+            auto word = std::make_unique<ClSchWordOp>(m_pContext, leaf->GetIterator(), steps);
+            steps->Release();
+            return word;
+        }
         return std::make_unique<ClSchStreamOp>(m_pContext, leaf->GetIterator(), object == m_pContext->GetBase());
     }
     if (!query.GetOp1() || !query.GetOp2())
@@ -55,8 +68,8 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAnd(const ClQuery& left, con
 
 std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildPair(int operation, const ClQuery& left, const ClQuery& right)
 {
-    auto leftOp = Build(left);
-    auto rightOp = leftOp ? Build(right) : nullptr;
+    auto leftOp = BuildAt(left, false);
+    auto rightOp = leftOp ? BuildAt(right, false) : nullptr;
     if (!rightOp)
         return nullptr;
     if (operation == FND_OP_SUB)
@@ -88,7 +101,7 @@ bool ClSchOpBuilder::BuildAlternatives(const ClQuery& query, std::vector<std::un
                 return false;
             continue;
         }
-        auto built = Build(*operand);
+        auto built = BuildAt(*operand, false);
         if (!built)
             return false;
         out.push_back(std::move(built));

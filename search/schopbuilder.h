@@ -31,6 +31,8 @@ public:
     static void TestBuildNone(bool none);
 
 private:
+    // Build of query, the walk's root or an operand of another operator.
+    std::unique_ptr<ClSchOperator> BuildAt(const ClQuery& query, bool root);
     // The AND (or SUB) of left and right.
     std::unique_ptr<ClSchOperator> BuildPair(int operation, const ClQuery& left, const ClQuery& right);
     // Notes object as given a leaf: false when it was given one before.

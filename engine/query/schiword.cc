@@ -11,10 +11,12 @@ BEGIN_INTERFACE_MAP(ClSchIWord, CCmdTarget)
     INTERFACE_PART(ClSchIWord, IID_ISrvInitInstance, InitInstance)
     INTERFACE_PART(ClSchIWord, IID_ISchObject, SchIterator)
     INTERFACE_PART(ClSchIWord, IID_ISchIterator, SchIterator)
+    INTERFACE_PART(ClSchIWord, IID_ISchWordSteps, WordSteps)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_UNKNOWN(ClSchIWord, InitInstance)
 IMPLEMENT_INTERFACE_UNKNOWN(ClSchIWord, SchIterator)
+IMPLEMENT_INTERFACE_UNKNOWN(ClSchIWord, WordSteps)
 
 ClSchIWord::ClSchIWord() { AfxOleLockApp(); }
 
@@ -100,4 +102,15 @@ HRESULT ClSchIWord::XSchIterator::Reset()
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     METHOD_PROLOGUE(ClSchIWord, SchIterator)
     return pThis->m_pWord && pThis->m_pWord->GetCon().SearchReset() ? S_OK : E_FAIL;
+}
+
+// --- ISchWordSteps ----------------------------------------------------------
+
+// The module's state is not switched: the step calls nothing that reads it.
+HRESULT ClSchIWord::XWordSteps::Step(ClDocId* pos, BOOL orEqual)
+{
+    METHOD_PROLOGUE(ClSchIWord, WordSteps)
+    // Each mode a step of its own: the connection's step is put into each
+    // with its mode known.
+    return orEqual ? pThis->Step(pos, SEARCH_CONECTION::kNextOrEqual) : pThis->Step(pos, SEARCH_CONECTION::kNext);
 }

@@ -12,12 +12,14 @@
 // position it left. The object holds the module lock while it lives.
 //
 // Interface map: ISrvInitInstance, then ISchObject and ISchIterator, both
-// answered by one part.
+// answered by one part, then ISchWordSteps (the same steps, for an
+// evaluator that knows the object cannot check).
 #pragma once
 
 #include "classlib/services/srvinidata.h"
 #include "platform/framework/cmdtarget.h"
 #include "contracts/schinterfaces.h"
+#include "contracts/schwordsteps.h"
 
 class ClFndWordObj;
 
@@ -34,8 +36,8 @@ protected:
     // Binds word's connection to its store, id and filter field.
     HRESULT Init(ClFndWordObj* word);
     // Steps the connection with mode 9 or 8 and answers its position, or
-    // (0, 0) at the end.
-    HRESULT Step(ClDocId* pos, uint16_t mode);
+    // (0, 0) at the end. Put whole into each step, with its mode known.
+    [[gnu::always_inline]] inline HRESULT Step(ClDocId* pos, uint16_t mode);
 
     ClFndWordObj* m_pWord = nullptr;
 
@@ -51,6 +53,10 @@ protected:
         STDMETHOD(Check)(ClDocId* pos, int* answer) override;
         STDMETHOD(Reset)() override;
     END_INTERFACE_PART(SchIterator)
+
+    BEGIN_INTERFACE_PART(WordSteps, ISchWordSteps)
+        STDMETHOD(Step)(ClDocId* pos, BOOL orEqual) override;
+    END_INTERFACE_PART(WordSteps)
 
     DECLARE_INTERFACE_MAP()
 };

@@ -49,7 +49,7 @@ public:
     // 0: the connection stands on a qualifying position (GetCurrentId);
     // above 0: none is left; -1: a failure, or a mode other than 8 or 9 on
     // the current position, or no stream.
-    int FindArticleField(const ClDocId* pos, uint16_t mode)
+    [[gnu::always_inline]] int FindArticleField(const ClDocId* pos, uint16_t mode)
     {
         // A walk steps past the current position or past the rest of its
         // field, a seek of the search mostly a document or two on: a word's

@@ -31,6 +31,7 @@ STDMETHODIMP ClFakeSearch::QueryInterface(REFIID iid, void** object)
         {&IID_ISchForwardIterator, kFakeForward, static_cast<ISchForwardIterator*>(this)},
         {&IID_ISchFilter, kFakeFilter, static_cast<ISchFilter*>(this)},
         {&IID_ISrvSetProgressNotify, kFakeProgress, static_cast<ISrvSetProgressNotify*>(this)},
+        {&IID_ISchWordSteps, kFakeWordSteps, static_cast<ISchWordSteps*>(this)},
     };
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISchObject)) {
         *object = static_cast<ISchIterator*>(this);
@@ -38,7 +39,7 @@ STDMETHODIMP ClFakeSearch::QueryInterface(REFIID iid, void** object)
         for (const Answer& answer : answers) {
             if (!IsEqualIID(iid, *answer.iid))
                 continue;
-            if (answer.kind != kFakeProgress)
+            if (answer.kind != kFakeProgress && answer.kind != kFakeWordSteps)
                 ++m_nQueries;
             if (m_kinds & answer.kind)
                 *object = answer.pointer;
@@ -69,15 +70,15 @@ bool ClFakeSearch::Holds(const ClDocId& pos) const
 
 STDMETHODIMP ClFakeSearch::GetNext(ClDocId* pos)
 {
-    return Step(pos, false);
+    return StepOn(pos, false);
 }
 
 STDMETHODIMP ClFakeSearch::GetNextOrEqual(ClDocId* pos)
 {
-    return Step(pos, true);
+    return StepOn(pos, true);
 }
 
-HRESULT ClFakeSearch::Step(ClDocId* pos, bool orEqual)
+HRESULT ClFakeSearch::StepOn(ClDocId* pos, bool orEqual)
 {
     const int step = m_nSteps++;
     if (FAILED(m_stepResult))

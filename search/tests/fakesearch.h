@@ -16,6 +16,7 @@
 #include "common/model/query.h"
 #include "platform/com/serverkit.h"
 #include "contracts/schinterfaces.h"
+#include "contracts/schwordsteps.h"
 
 enum : unsigned {
     kFakeDateFind = 1,
@@ -23,11 +24,12 @@ enum : unsigned {
     kFakeForward = 4,
     kFakeFilter = 8,
     kFakeProgress = 16,  // answers ISrvSetProgressNotify
+    kFakeWordSteps = 32,  // answers ISchWordSteps (its checks must answer E_NOTIMPL)
 };
 
 class ClFakeSearch final
     : public ClServerObject<ClFakeSearch, ISchIterator, ISchFilter, ISchDateFind, ISchForwardIterator,
-                                ISrvSetProgressNotify> {
+                                ISrvSetProgressNotify, ISchWordSteps> {
 public:
     ClFakeSearch(ClServerCounts& counts, unsigned kinds, std::vector<ClDocId> docs);
     ~ClFakeSearch();
@@ -39,6 +41,7 @@ public:
     STDMETHODIMP GetFind(ClFind** find) override;
     STDMETHODIMP GetNext(ClDocId* pos) override;
     STDMETHODIMP GetNextOrEqual(ClDocId* pos) override;
+    STDMETHODIMP Step(ClDocId* pos, BOOL orEqual) override { return StepOn(pos, orEqual != FALSE); }
     STDMETHODIMP Check(ClDocId* pos, int* answer) override;
     STDMETHODIMP Reset() override;
     STDMETHODIMP_(ClDocIdArr*) GetArray() override;
@@ -72,7 +75,7 @@ public:
     ISrvProgressNotify* m_pSink = nullptr;
 
 private:
-    HRESULT Step(ClDocId* pos, bool orEqual);
+    HRESULT StepOn(ClDocId* pos, bool orEqual);
 
     ClDocIdArr* m_pArray = nullptr;
 };

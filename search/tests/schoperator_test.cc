@@ -6,7 +6,9 @@
 // search object walks its find or by the checking enumeration, some with a
 // stream that checks (the tree then takes the checking walk over), and every
 // position, sub-position included, must agree, and so must the found
-// count; the seed is printed (ORV_SEARCH_SEED sets it). A table then pins
+// count; the seed is printed (ORV_SEARCH_SEED sets it). In every other
+// round the streams that cannot check are words (search/schwordop.h), so
+// the word leaf is walked against the same oracle. A table then pins
 // the edge cases by hand: an empty operand, a skip past the end, a stream
 // that breaks or fails to rewind mid-walk (error 4), a find whose
 // positional walk and checking calls take turns on the same streams, and
@@ -155,9 +157,14 @@ void RandomOperatorTest::Walks(unsigned seed)
         const int streams = 1 + Below(5);
         for (int i = 0; i < streams; ++i) {
             m_streams.push_back(Stream(RandomPositions()));
-            // Most streams take every position they deliver.
-            if (Below(6) != 0)
+            // Most streams take every position they deliver; in every other
+            // round those are words, walked by the word leaf under another
+            // operator (chosen without a draw, so a seed walks as before).
+            if (Below(6) != 0) {
                 m_streams.back()->m_checkResult = E_NOTIMPL;
+                if (round % 2 == 0)
+                    m_streams.back()->m_kinds |= kFakeWordSteps;
+            }
         }
         const ClQuery query = RandomQuery(0);
         ClFakeSearch* base = Below(3) == 0 ? Stream(RandomPositions()) : nullptr;
