@@ -1,6 +1,9 @@
 #include "search/schandop.h"
 
+#include <type_traits>
+
 #include "search/schstreamop.h"
+#include "search/schwordop.h"
 
 ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
                        std::unique_ptr<ClSchOperator> right, bool leftLeads)
@@ -12,17 +15,25 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
         m_pBase = rightStream;
     if (m_bLeftLeads)
         m_pLeadOverBase = m_pBase;
+    auto* leftWord = m_bLeftStream ? dynamic_cast<ClSchWordOp*>(m_pLeft.get()) : nullptr;
+    auto* rightWord = m_bRightStream ? dynamic_cast<ClSchWordOp*>(m_pRight.get()) : nullptr;
+    if (leftWord && rightWord) {
+        m_pLeftWord = leftWord;
+        m_pRightWord = rightWord;
+    }
 }
 
-void ClSchAndOp::Step(ClDocId from, bool orEqual)
+template <class Op>
+void ClSchAndOp::Step(Op& left, Op& right, ClDocId from, bool orEqual)
 {
     const bool rightLeads = m_score.RightLeads() && !m_bLeftLeads;
-    ClSchOperator& lead = rightLeads ? *m_pRight : *m_pLeft;
-    ClSchOperator& follow = rightLeads ? *m_pLeft : *m_pRight;
+    Op& lead = rightLeads ? right : left;
+    Op& follow = rightLeads ? left : right;
     Settle(lead, follow, lead.Next(from, orEqual));
 }
 
-void ClSchAndOp::Settle(ClSchOperator& lead, ClSchOperator& follow, ClDocId at)
+template <class Op>
+void ClSchAndOp::Settle(Op& lead, Op& follow, ClDocId at)
 {
     if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
         m_current = at;
@@ -36,14 +47,18 @@ void ClSchAndOp::Settle(ClSchOperator& lead, ClSchOperator& follow, ClDocId at)
             return;
         m_score.Met(&stepped == m_pRight.get());
     };
+    // Only a general operand can be the base's leaf.
+    constexpr bool kMayBeBase = std::is_same_v<Op, ClSchOperator>;
     for (;;) {
         if (at.IsUndef())
             break;
         const ClDocId pass = at;
-        if (&follow == m_pBase && m_pBase->NextHeld(pass, at)) {
-            score(follow);
-            m_current = at;
-            return;
+        if constexpr (kMayBeBase) {
+            if (&follow == m_pBase && m_pBase->NextHeld(pass, at)) {
+                score(follow);
+                m_current = at;
+                return;
+            }
         }
         at = follow.Next(pass, true);
         if (at.IsUndef())
@@ -68,7 +83,7 @@ void ClSchAndOp::Settle(ClSchOperator& lead, ClSchOperator& follow, ClDocId at)
 
 void ClSchAndOp::SettleApart(const ClDocId& at)
 {
-    Settle(*m_pLeft, *m_pRight, at);
+    Settle<ClSchOperator>(*m_pLeft, *m_pRight, at);
 }
 
 ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
@@ -90,12 +105,25 @@ ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 
 ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
 {
+    if (m_pLeftWord)
+        return NextWords(from, orEqual);
     // As Next, a step on from where the AND stands first.
     if (!orEqual && !from.IsUndef() && from == m_current) {
-        Step(from, false);
+        Step<ClSchOperator>(*m_pLeft, *m_pRight, from, false);
         return m_current;
     }
-    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
+    return NextBy(from, orEqual,
+                  [this](const ClDocId& at, bool equal) { Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal); });
+}
+
+ClDocId ClSchAndOp::NextWords(const ClDocId& from, bool orEqual)
+{
+    if (!orEqual && !from.IsUndef() && from == m_current) {
+        Step(*m_pLeftWord, *m_pRightWord, from, false);
+        return m_current;
+    }
+    return NextBy(from, orEqual,
+                  [this](const ClDocId& at, bool equal) { Step(*m_pLeftWord, *m_pRightWord, at, equal); });
 }
 
 int ClSchAndOp::CheckHere(ClDocId& pos)

@@ -17,6 +17,7 @@
 #include "search/schpairop.h"
 
 class ClSchStreamOp;
+class ClSchWordOp;
 
 class ClSchAndOp : public ClSchPairOp {
 public:
@@ -37,12 +38,18 @@ public:
     int CheckStanding(ClDocId& pos) override;
 
 private:
-    // The kind's own step (see Next), made only through Next and put into
-    // it whole: a call of its own would cost every found position.
-    [[gnu::always_inline]] inline void Step(ClDocId from, bool orEqual);
+    // The kind's own step (see Next) over left and right, its operands as
+    // Op (an AND of two words knows their kind: their steps are put into
+    // its own), made only through Next and put into it whole: a call of
+    // its own would cost every found position.
+    template <class Op>
+    [[gnu::always_inline]] inline void Step(Op& left, Op& right, ClDocId from, bool orEqual);
     // Step after the lead's step to at: the follower's steps, and the
     // lead's again, until the two meet or one ends.
-    [[gnu::always_inline]] inline void Settle(ClSchOperator& lead, ClSchOperator& follow, ClDocId at);
+    template <class Op>
+    [[gnu::always_inline]] inline void Settle(Op& lead, Op& follow, ClDocId at);
+    // NextApart for an AND of two words.
+    ClDocId NextWords(const ClDocId& from, bool orEqual);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);
@@ -57,6 +64,9 @@ private:
     ClSchStreamOp* m_pBase = nullptr;
     // m_pBase when the left operand always leads: Next's short path.
     ClSchStreamOp* m_pLeadOverBase = nullptr;
+    // The operands when both are words, else null.
+    ClSchWordOp* m_pLeftWord = nullptr;
+    ClSchWordOp* m_pRightWord = nullptr;
     ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
     bool m_bLeftLeads;
 };

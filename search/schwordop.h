@@ -31,8 +31,8 @@ public:
     bool DecidesByPosition() const override { return m_bTakesAll; }
     int CheckStanding(ClDocId& /*pos*/) override { return 2; }
 
-    // Inline: an AND of two words puts it into its own step.
-    ClDocId Next(const ClDocId& from, bool orEqual) override
+    // Put whole into the step of an AND of two words.
+    [[gnu::always_inline]] ClDocId Next(const ClDocId& from, bool orEqual) override
     {
         // A walk mostly steps the leaf on from where it stands, or asks for
         // a later document, with nothing kept from a check: none of the
