@@ -20,6 +20,8 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
     if (leftWord && rightWord) {
         m_pLeftWord = leftWord;
         m_pRightWord = rightWord;
+    } else if (m_bLeftLeads && !m_pBase) {
+        m_pFollowWord = rightWord;
     }
 }
 
@@ -32,8 +34,8 @@ void ClSchAndOp::Step(Op& left, Op& right, ClDocId from, bool orEqual)
     Settle(lead, follow, lead.Next(from, orEqual));
 }
 
-template <class Op>
-void ClSchAndOp::Settle(Op& lead, Op& follow, ClDocId at)
+template <class Lead, class Follow>
+void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at)
 {
     if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
         m_current = at;
@@ -48,7 +50,7 @@ void ClSchAndOp::Settle(Op& lead, Op& follow, ClDocId at)
         m_score.Met(&stepped == m_pRight.get());
     };
     // Only a general operand can be the base's leaf.
-    constexpr bool kMayBeBase = std::is_same_v<Op, ClSchOperator>;
+    constexpr bool kMayBeBase = std::is_same_v<Follow, ClSchOperator>;
     for (;;) {
         if (at.IsUndef())
             break;
@@ -83,7 +85,7 @@ void ClSchAndOp::Settle(Op& lead, Op& follow, ClDocId at)
 
 void ClSchAndOp::SettleApart(const ClDocId& at)
 {
-    Settle<ClSchOperator>(*m_pLeft, *m_pRight, at);
+    Settle<ClSchOperator, ClSchOperator>(*m_pLeft, *m_pRight, at);
 }
 
 ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
@@ -107,6 +109,8 @@ ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
 {
     if (m_pLeftWord)
         return NextWords(from, orEqual);
+    if (m_pFollowWord)
+        return NextOverWord(from, orEqual);
     // As Next, a step on from where the AND stands first.
     if (!orEqual && !from.IsUndef() && from == m_current) {
         Step<ClSchOperator>(*m_pLeft, *m_pRight, from, false);
@@ -114,6 +118,16 @@ ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
     }
     return NextBy(from, orEqual,
                   [this](const ClDocId& at, bool equal) { Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal); });
+}
+
+ClDocId ClSchAndOp::NextOverWord(const ClDocId& from, bool orEqual)
+{
+    auto step = [this](const ClDocId& at, bool equal) { Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal)); };
+    if (!orEqual && !from.IsUndef() && from == m_current) {
+        step(from, false);
+        return m_current;
+    }
+    return NextBy(from, orEqual, step);
 }
 
 ClDocId ClSchAndOp::NextWords(const ClDocId& from, bool orEqual)

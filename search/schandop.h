@@ -46,10 +46,12 @@ private:
     [[gnu::always_inline]] inline void Step(Op& left, Op& right, ClDocId from, bool orEqual);
     // Step after the lead's step to at: the follower's steps, and the
     // lead's again, until the two meet or one ends.
-    template <class Op>
-    [[gnu::always_inline]] inline void Settle(Op& lead, Op& follow, ClDocId at);
-    // NextApart for an AND of two words.
+    template <class Lead, class Follow>
+    [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at);
+    // NextApart for an AND of two words, and for one whose left operand
+    // leads a word.
     ClDocId NextWords(const ClDocId& from, bool orEqual);
+    ClDocId NextOverWord(const ClDocId& from, bool orEqual);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);
@@ -67,6 +69,9 @@ private:
     // The operands when both are words, else null.
     ClSchWordOp* m_pLeftWord = nullptr;
     ClSchWordOp* m_pRightWord = nullptr;
+    // The right operand when it is a word the left one always leads (an
+    // AND of three words: the AND of two leads the third), else null.
+    ClSchWordOp* m_pFollowWord = nullptr;
     ClSchLeadScore m_score;  // kept over a rewind, as the streams keep their density
     bool m_bLeftLeads;
 };
