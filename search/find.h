@@ -135,6 +135,14 @@ public:
     // GetNextFieldForward with next(pos, orEqual) as the operators' step.
     template <class OperatorsStep>
     [[gnu::always_inline]] inline HRESULT StepFieldsForward(ClDocId& pos, bool orEqual, OperatorsStep next);
+    // The outer walk's usual step, GetNextFieldForward(pos, false) from
+    // from, the field given last, by the shortest way: false, with nothing
+    // changed, when the find does not stand where it gave that field, or
+    // walks otherwise. Else true, with pos and hr as that step gives them.
+    template <class OperatorsStep>
+    [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, OperatorsStep next);
+    // The same with the operators' root as the step.
+    bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr);
 
     // The evaluation tree (null after RemoveAll).
     const ClSchNode* GetRoot() const { return m_pRoot.get(); }
@@ -178,6 +186,19 @@ private:
     // GetNextField over step, GetNext's or the forward one.
     template <class Step>
     [[gnu::always_inline]] inline HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);
+    // StepFields once step has answered pos with hr: on while it answers
+    // from's field again, then the refinement.
+    template <class Step>
+    [[gnu::always_inline]] inline HRESULT StepFieldsOn(ClDocId& pos, const ClDocId& from, HRESULT hr, Step step);
+    // One step of StepFieldsForward's walk: next(at, equal) when the find
+    // stands where it gave its last position, else GetNext's own.
+    template <class OperatorsStep>
+    [[gnu::always_inline]] inline HRESULT StepForward(ClDocId& at, bool equal, OperatorsStep& next);
+    // StepFieldOn's step that answered field again (a word stream that
+    // could not pass the field's other entries): the rest of StepFields,
+    // as a call of its own.
+    template <class OperatorsStep>
+    [[gnu::noinline]] HRESULT StepFieldOnAgain(ClDocId& pos, const ClDocId& field, OperatorsStep next);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;
