@@ -64,6 +64,15 @@ public:
         if (!m_order.m_bPrecision && !pos.IsUndef())
             m_nKindsMet |= 1u << (pos.GetRefineFieldId() != 0);
     }
+    // ClearSubPosition, then MeetPosition, of a defined position: the
+    // precision asked once.
+    void MeetClearedPosition(ClDocId& pos)
+    {
+        if (!m_order.m_bPrecision) {
+            pos.RefineFieldId();
+            m_nKindsMet |= 1u << (pos.GetFieldId() != 0);
+        }
+    }
     bool MetBothKinds() const { return m_nKindsMet == 3u; }
     void ForgetPositions() { m_nKindsMet = 0; }
 

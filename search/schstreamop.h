@@ -53,8 +53,7 @@ public:
             return false;
         // As Take, with nothing kept from a check (m_leafAt) to drop.
         m_current = from;
-        m_pContext->GetOrder().ClearSubPosition(m_current);
-        m_pContext->MeetPosition(m_current);
+        m_pContext->MeetClearedPosition(m_current);
         m_nChecked = 0;
         next = from;
         return true;
