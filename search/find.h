@@ -66,6 +66,12 @@ public:
     virtual HRESULT GetNext(ClDocId& pos);
     // The next matching document; document number 0 at the end.
     virtual ClDocId GetNext();
+    // GetNext over and over into out, up to room ids (room > 0): it stops
+    // after room ids, at the end (document 0, which it does not store; ended
+    // is then set) and once an error is recorded (the id given with it is
+    // not stored). The count stored; the find stands as after as many calls
+    // of GetNext.
+    INT_PTR GetNextMany(ClDocId* out, INT_PTR room, bool& ended);
     // As GetNext with a position, pos itself qualifying.
     virtual HRESULT GetNextOrEqual(ClDocId& pos);
     // The answer for pos (contracts/schinterfaces.h); the check may move pos.
@@ -182,6 +188,21 @@ private:
     // GetNext while the operators walk and their checks take every
     // position (m_bTakes), and otherwise.
     [[gnu::noinline]] ClDocId NextTaken();
+    // GetNext while the operators walk and their checks depend on their
+    // streams' positions alone (m_bDecides), without taking every one.
+    [[gnu::noinline]] ClDocId NextDeciding();
+    // Whether GetNext is NextTaken's or NextDeciding's (m_bTakes tells).
+    [[gnu::always_inline]] inline bool DecidesNext() const;
+    // Whether GetNext is NextTaken's.
+    [[gnu::always_inline]] inline bool TakesNext() const;
+    // GetNext once a check the operators cannot follow was met after
+    // before, the last position given: the tree walks from now on.
+    [[gnu::noinline]] ClDocId TreeWalkOn(const ClDocId& before);
+    // NextTaken's step into found: false, with the find at its end, at the
+    // end or a stop.
+    [[gnu::always_inline]] inline bool StepTaken(ClDocId& found);
+    // GetNextMany's calls of NextTaken from out[count] on, in one loop.
+    INT_PTR NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
     [[gnu::noinline]] ClDocId EnumerateNext();
     // GetNextField over step, GetNext's or the forward one.
     template <class Step>

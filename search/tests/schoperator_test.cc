@@ -51,18 +51,32 @@ std::string Seen(HRESULT hr, const ClDocId& pos, ClFind& find)
 
 // The text search object's walk: each field once, the next one asked from
 // the last sub-position of the one before, for at most steps steps (with
-// checking, the checking enumeration's steps instead); then skips to the
-// positions of skips (forward and back), at or after each (after each with
-// past).
-std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false, bool checking = false)
+// checking, the checking enumeration's steps instead, room at a time by
+// GetNextMany when room is given); then skips to the positions of skips
+// (forward and back), at or after each (after each with past).
+std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false, bool checking = false,
+                 int room = 0)
 {
     std::string seen;
     ClDocId pos;
-    for (int step = 0; checking && step < steps; ++step) {
+    for (int step = 0; checking && room == 0 && step < steps; ++step) {
         pos = find.GetNext();
         seen += Seen(find.IsError() ? E_FAIL : S_OK, pos, find);
         if (pos.IsUndef())
             break;
+    }
+    for (int step = 0; checking && room > 0 && step < steps;) {
+        std::vector<ClDocId> found(static_cast<size_t>(std::min(room, steps - step)));
+        bool ended = false;
+        const INT_PTR given = find.GetNextMany(found.data(), static_cast<INT_PTR>(found.size()), ended);
+        for (INT_PTR i = 0; i < given; ++i)
+            seen += Seen(S_OK, found[static_cast<size_t>(i)], find);
+        step += static_cast<int>(given);
+        // Where it stopped short, GetNext gave document 0 or an error.
+        if (given < static_cast<INT_PTR>(found.size())) {
+            seen += Seen(find.IsError() ? E_FAIL : S_OK, ClDocId(), find);
+            break;
+        }
     }
     if (checking)
         seen += "found " + std::to_string(find.GetDocCount()) + " ";
@@ -171,12 +185,15 @@ void RandomOperatorTest::Walks(unsigned seed)
         const bool precise = Below(3) != 0;
         if (base && Below(2) == 0)
             base->m_checkResult = E_NOTIMPL;
+        // The operators' checking walk gathers several at a time now and
+        // then (without a draw, so that the seeds keep their walks).
+        const int room = static_cast<int>((seed + static_cast<unsigned>(round)) % 5);
         std::string walked[2];
         for (bool tree : {true, false}) {
             ClSchOpBuilder::TestBuildNone(tree);
             ClFind find(base ? base->Unknown() : nullptr, query);
             find.SetSubdocPrecision(precise);
-            walked[tree] = Walk(find, steps, skips, past, checking);
+            walked[tree] = Walk(find, steps, skips, past, checking, tree ? 0 : room);
         }
         ASSERT_EQ(walked[false], walked[true]) << "seed " << seed << " round " << round;
     }
