@@ -215,12 +215,29 @@ bool ClSchStreamOp::NextField(const ClDocId& from, ClDocId& next)
 
 ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
 {
+    // A text object's leaf steps by its find, apart: a stream's step does
+    // not pay for the registers of that one.
+    if (m_pFields)
+        return NextOfFields(from, orEqual);
     ClDocId next;
-    // A text object's leaf mostly steps on from where it stands.
-    if (!orEqual && m_pFields && NextField(from, next))
+    if (NextAhead<false>(from, orEqual, next))
+        return next;
+    return NextOther(from, orEqual);
+}
+
+ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from, bool orEqual)
+{
+    ClDocId next;
+    // Mostly it steps on from where it stands.
+    if (!orEqual && NextField(from, next))
         return next;
     if (NextAhead<true>(from, orEqual, next))
         return next;
+    return NextOther(from, orEqual);
+}
+
+ClDocId ClSchStreamOp::NextOther(const ClDocId& from, bool orEqual)
+{
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }
 

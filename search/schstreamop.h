@@ -98,6 +98,10 @@ private:
     // true with the answer in next, false, with nothing changed, when that
     // is not the case.
     [[gnu::always_inline]] inline bool NextField(const ClDocId& from, ClDocId& next);
+    // Next of a leaf that steps as its stream's own find (m_pFields).
+    [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from, bool orEqual);
+    // Next's other cases, NextBy's.
+    [[gnu::noinline]] ClDocId NextOther(const ClDocId& from, bool orEqual);
     // Next's step from where the operator stands or from a later document
     // (see Next): true with the answer in next, false for Next's other
     // cases. kFieldsHere: StepFrom's.
