@@ -329,7 +329,7 @@ ClDocId ClFind::GetNext()
     return EnumerateNext();
 }
 
-ClDocId ClFind::NextDeciding()
+ClDocId ClFind::StepDeciding()
 {
     const ClDocId before = m_last;
     bool needsTree = false;
@@ -338,17 +338,28 @@ ClDocId ClFind::NextDeciding()
     return needsTree ? TreeWalkOn(before) : found;
 }
 
+ClDocId ClFind::NextDeciding()
+{
+    return StepDeciding();
+}
+
 INT_PTR ClFind::GetNextMany(ClDocId* out, INT_PTR room, bool& ended)
 {
     ended = false;
     INT_PTR count = 0;
     while (count < room) {
         // Once the operators' checks take every position, the rest is
-        // NextTaken's, until the end or the room is full.
-        if (TakesNext())
-            return NextTakenMany(out, count, room, ended);
-        // GetNext's other ways.
-        const ClDocId id = DecidesNext() ? NextDeciding() : EnumerateNext();
+        // NextTaken's, until the end or the room is full; once they decide
+        // by position, NextDeciding's, until the tree takes the walk over.
+        if (DecidesNext()) {
+            if (m_bTakes)
+                return NextTakenMany(out, count, room, ended);
+            count = NextDecidingMany(out, count, room, ended);
+            if (ended || HasError())
+                break;
+            continue;
+        }
+        const ClDocId id = EnumerateNext();
         if (id.IsUndef()) {
             ended = true;
             break;
@@ -356,6 +367,26 @@ INT_PTR ClFind::GetNextMany(ClDocId* out, INT_PTR room, bool& ended)
         if (HasError())
             break;
         out[count++] = id;
+    }
+    return count;
+}
+
+INT_PTR ClFind::NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended)
+{
+    // A found position is never the operators' end and a check that finds
+    // one learns nothing more, so after one each step is NextDeciding's
+    // again, unless the tree took the walk over.
+    while (count < room) {
+        const ClDocId id = StepDeciding();
+        if (id.IsUndef()) {
+            ended = true;
+            break;
+        }
+        if (HasError())
+            break;
+        out[count++] = id;
+        if (m_bTreeOnly)
+            break;
     }
     return count;
 }

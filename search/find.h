@@ -184,13 +184,18 @@ private:
     // walk let it; needsTree is set when a check the operators cannot
     // follow was met (nothing is given then).
     template <class Root>
-    ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
+    [[gnu::always_inline]] inline ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
     // GetNext while the operators walk and their checks take every
     // position (m_bTakes), and otherwise.
     [[gnu::noinline]] ClDocId NextTaken();
     // GetNext while the operators walk and their checks depend on their
     // streams' positions alone (m_bDecides), without taking every one.
     [[gnu::noinline]] ClDocId NextDeciding();
+    // NextDeciding's step.
+    [[gnu::always_inline]] inline ClDocId StepDeciding();
+    // GetNextMany's calls of NextDeciding from out[count] on, in one loop,
+    // while the operators walk.
+    INT_PTR NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
     // Whether GetNext is NextTaken's or NextDeciding's (m_bTakes tells).
     [[gnu::always_inline]] inline bool DecidesNext() const;
     // Whether GetNext is NextTaken's.
