@@ -148,7 +148,7 @@ public:
     template <class OperatorsStep>
     [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, OperatorsStep next);
     // The same with the operators' root as the step.
-    bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr);
+    [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr);
 
     // The evaluation tree (null after RemoveAll).
     const ClSchNode* GetRoot() const { return m_pRoot.get(); }

@@ -14,8 +14,3 @@ HRESULT ClFind::GetNextFieldForward(ClDocId& pos, bool orEqual)
 {
     return StepFieldsForward(pos, orEqual, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
 }
-
-bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr)
-{
-    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
-}

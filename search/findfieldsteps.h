@@ -104,3 +104,8 @@ HRESULT ClFind::StepFieldOnAgain(ClDocId& pos, const ClDocId& field, OperatorsSt
         return StepForward(at, equal, next);
     });
 }
+
+bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr)
+{
+    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
+}
