@@ -59,7 +59,7 @@ public:
     // tree answers. Streams note what they deliver, the find what it is
     // asked from; with precision nothing is noted, so turning it off counts
     // both kinds as met.
-    void MeetPosition(const ClDocId& pos)
+    [[gnu::always_inline]] void MeetPosition(const ClDocId& pos)
     {
         if (!m_order.m_bPrecision && !pos.IsUndef())
             m_nKindsMet |= 1u << (pos.GetRefineFieldId() != 0);
