@@ -246,6 +246,71 @@ TEST_F(SchOperatorTest, EdgeCases)
     }
 }
 
+// A text object's leaf steps the object's own find (ClFind::DeliversFields)
+// instead of the object: over a lone word and over an AND of two, with and
+// without precision, through fields of several entries, positionally and
+// by the checking enumeration, it walks as the checking tree walks the
+// object, whose steps are the find's fields one by one (GetNextField).
+TEST_F(SchOperatorTest, ATextObjectsLeafStepsItsFindAsTheTreeStepsTheObject)
+{
+    std::vector<ClDocId> word, other;
+    for (DWORD art : {2u, 4u, 7u})
+        for (DWORD field = 1; field <= 3; ++field) {
+            for (DWORD sub = 0; sub < 2 + field % 2; ++sub)
+                word.emplace_back(art, field << 16 | sub);
+            if ((art + field) % 2 == 0)
+                other.emplace_back(art, field << 16 | 1);
+        }
+    const struct {
+        const char* name;
+        bool pair;        // the find's query: the word AND the other, else the word alone
+        bool precise;     // the object's find's precision
+    } cases[] = {
+        {"a lone word", false, false},
+        {"a lone word, precise", false, true},
+        {"two words", true, false},
+        {"two words, precise", true, true},
+    };
+    const std::vector<ClDocId> skips = {ClDocId(4, 0x20000), ClDocId(2, 0)};
+    for (const auto& c : cases) {
+        for (bool checking : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (checking ? ", checking" : ""));
+            auto makeFind = [&] {
+                ClFakeSearch* first = Stream(word);
+                first->m_checkResult = E_NOTIMPL;
+                ClFakeSearch* second = Stream(other);
+                second->m_checkResult = E_NOTIMPL;
+                auto find = std::make_unique<ClFind>(
+                    nullptr, c.pair ? ClQuery(first->Unknown()) & ClQuery(second->Unknown()) : ClQuery(first->Unknown()));
+                find->SetSubdocPrecision(c.precise);
+                find->SetFieldRefinement(5);
+                return find;
+            };
+            // The object's steps, as its find gives them.
+            std::vector<ClDocId> steps;
+            std::unique_ptr<ClFind> given = makeFind();
+            ClDocId pos;
+            while (SUCCEEDED(given->GetNextField(pos, false)) && !pos.IsUndef())
+                steps.push_back(pos);
+            ASSERT_FALSE(given->IsError());
+            std::string walked[2];
+            std::unique_ptr<ClFind> nested[2];
+            for (bool tree : {true, false}) {
+                ClSchOpBuilder::TestBuildNone(tree);
+                nested[tree] = makeFind();
+                ClFakeSearch* text = Stream(steps);
+                text->m_checkResult = E_NOTIMPL;
+                // The tree steps the object; the operators step its find.
+                if (!tree)
+                    text->m_pNestedFind = nested[tree].get();
+                ClFind find(Stream(DocRange(1, 9))->Unknown(), ClQuery(text->Unknown()));
+                walked[tree] = Walk(find, 50, skips, false, checking);
+            }
+            EXPECT_EQ(walked[false], walked[true]);
+        }
+    }
+}
+
 // A stream that cannot rewind fails the reset that needs it, with error
 // 4; one that has not moved since its last rewind is not rewound again.
 TEST_F(SchOperatorTest, ResetRewindsOnlyStreamsThatMoved)
