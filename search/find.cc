@@ -359,16 +359,22 @@ INT_PTR ClFind::GetNextMany(ClDocId* out, INT_PTR room, bool& ended)
                 break;
             continue;
         }
-        const ClDocId id = EnumerateNext();
-        if (id.IsUndef()) {
-            ended = true;
+        if (!Keep(EnumerateNext(), out, count, ended))
             break;
-        }
-        if (HasError())
-            break;
-        out[count++] = id;
     }
     return count;
+}
+
+bool ClFind::Keep(const ClDocId& id, ClDocId* out, INT_PTR& count, bool& ended) const
+{
+    if (id.IsUndef()) {
+        ended = true;
+        return false;
+    }
+    if (HasError())
+        return false;
+    out[count++] = id;
+    return true;
 }
 
 INT_PTR ClFind::NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended)
@@ -377,15 +383,7 @@ INT_PTR ClFind::NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool
     // one learns nothing more, so after one each step is NextDeciding's
     // again, unless the tree took the walk over.
     while (count < room) {
-        const ClDocId id = StepDeciding();
-        if (id.IsUndef()) {
-            ended = true;
-            break;
-        }
-        if (HasError())
-            break;
-        out[count++] = id;
-        if (m_bTreeOnly)
+        if (!Keep(StepDeciding(), out, count, ended) || m_bTreeOnly)
             break;
     }
     return count;

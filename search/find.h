@@ -206,6 +206,9 @@ private:
     // NextTaken's step into found: false, with the find at its end, at the
     // end or a stop.
     [[gnu::always_inline]] inline bool StepTaken(ClDocId& found);
+    // GetNextMany's keeping of id, the one GetNext gave next, as out[count]:
+    // false when it ends the gathering (the end, or an error recorded).
+    [[gnu::always_inline]] inline bool Keep(const ClDocId& id, ClDocId* out, INT_PTR& count, bool& ended) const;
     // GetNextMany's calls of NextTaken from out[count] on, in one loop.
     INT_PTR NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
     [[gnu::noinline]] ClDocId EnumerateNext();

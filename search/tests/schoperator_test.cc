@@ -273,8 +273,13 @@ TEST_F(SchOperatorTest, ATextObjectsLeafStepsItsFindAsTheTreeStepsTheObject)
     };
     const std::vector<ClDocId> skips = {ClDocId(4, 0x20000), ClDocId(2, 0)};
     for (const auto& c : cases) {
-        for (bool checking : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (checking ? ", checking" : ""));
+        for (int walk = 0; walk < 4; ++walk) {
+            // Positionally or by the checking enumeration; over a base, or
+            // alone, where the leaf is the operators' root and each step is
+            // on from where it stands.
+            const bool checking = walk % 2 != 0;
+            const bool overBase = walk < 2;
+            SCOPED_TRACE(std::string(c.name) + (checking ? ", checking" : "") + (overBase ? "" : ", alone"));
             auto makeFind = [&] {
                 ClFakeSearch* first = Stream(word);
                 first->m_checkResult = E_NOTIMPL;
@@ -303,7 +308,7 @@ TEST_F(SchOperatorTest, ATextObjectsLeafStepsItsFindAsTheTreeStepsTheObject)
                 // The tree steps the object; the operators step its find.
                 if (!tree)
                     text->m_pNestedFind = nested[tree].get();
-                ClFind find(Stream(DocRange(1, 9))->Unknown(), ClQuery(text->Unknown()));
+                ClFind find(overBase ? Stream(DocRange(1, 9))->Unknown() : nullptr, ClQuery(text->Unknown()));
                 walked[tree] = Walk(find, 50, skips, false, checking);
             }
             EXPECT_EQ(walked[false], walked[true]);
