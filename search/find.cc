@@ -216,6 +216,10 @@ struct ClTreeRoot {
     void Found() {}
 };
 
+// kDeciding: the walk has learned that the operators' checks depend on
+// where their streams stand alone, and that they do not take every
+// position (GetNext's NextDeciding).
+template <bool kDeciding>
 struct ClOperatorRoot {
     ClSchOperator& m_root;
     const ClSchContext& m_context;
@@ -227,11 +231,11 @@ struct ClOperatorRoot {
     // side stands.
     int Check(ClDocId& pos)
     {
-        if (!m_bDecides)
+        if (!kDeciding && !m_bDecides)
             return m_root.Check(pos);
         if (m_context.ShouldStop())
             return 0;
-        if (m_bTakes)
+        if (!kDeciding && m_bTakes)
             return 2;
         if (!m_context.GetPrecision() && m_context.MetBothKinds())
             return m_root.Check(pos);
@@ -245,7 +249,7 @@ struct ClOperatorRoot {
     // positions are worth asking again.
     void Found()
     {
-        if (m_bDecides)
+        if (kDeciding || m_bDecides)
             return;
         m_bDecides = m_root.DecidesByPosition();
         m_bTakes = m_bDecides && m_root.Takes();
@@ -304,35 +308,124 @@ ClDocId ClFind::Enumerate(Root root, Walk walk, bool* needsTree)
     return ClDocId();
 }
 
+bool ClFind::DecidesNext() const
+{
+    return m_bDecides && m_walker == Walker::kOperators && !m_bTreeOnly && !m_bOrInOperators && !m_pOperators->AtEnd();
+}
+
+bool ClFind::TakesNext() const
+{
+    return m_bTakes && DecidesNext();
+}
+
 ClDocId ClFind::GetNext()
 {
     // The usual call once a walk by the operators has learned that their
     // checks take every position. An operator walk has a context and
     // operators. Either way a call of its own, so that neither pays for the
     // other's registers.
-    if (m_bTakes && m_walker == Walker::kOperators && !m_bTreeOnly && !m_bOrInOperators &&
-        !m_pOperators->AtEnd())
-        return NextTaken();
+    if (DecidesNext())
+        return m_bTakes ? NextTaken() : NextDeciding();
     return EnumerateNext();
 }
 
-ClDocId ClFind::NextTaken()
+ClDocId ClFind::StepDeciding()
+{
+    const ClDocId before = m_last;
+    bool needsTree = false;
+    const ClDocId found =
+        Enumerate(ClOperatorRoot<true>{*m_pOperators, *m_pContext, m_bTakes, m_bDecides}, Walk::kWalk, &needsTree);
+    return needsTree ? TreeWalkOn(before) : found;
+}
+
+ClDocId ClFind::NextDeciding()
+{
+    return StepDeciding();
+}
+
+INT_PTR ClFind::GetNextMany(ClDocId* out, INT_PTR room, bool& ended)
+{
+    ended = false;
+    INT_PTR count = 0;
+    while (count < room) {
+        // Once the operators' checks take every position, the rest is
+        // NextTaken's, until the end or the room is full; once they decide
+        // by position, NextDeciding's, until the tree takes the walk over.
+        if (DecidesNext()) {
+            if (m_bTakes)
+                return NextTakenMany(out, count, room, ended);
+            count = NextDecidingMany(out, count, room, ended);
+            if (ended || HasError())
+                break;
+            continue;
+        }
+        if (!Keep(EnumerateNext(), out, count, ended))
+            break;
+    }
+    return count;
+}
+
+bool ClFind::Keep(const ClDocId& id, ClDocId* out, INT_PTR& count, bool& ended) const
+{
+    if (id.IsUndef()) {
+        ended = true;
+        return false;
+    }
+    if (HasError())
+        return false;
+    out[count++] = id;
+    return true;
+}
+
+INT_PTR ClFind::NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended)
+{
+    // A found position is never the operators' end and a check that finds
+    // one learns nothing more, so after one each step is NextDeciding's
+    // again, unless the tree took the walk over.
+    while (count < room) {
+        if (!Keep(StepDeciding(), out, count, ended) || m_bTreeOnly)
+            break;
+    }
+    return count;
+}
+
+INT_PTR ClFind::NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended)
+{
+    // A found position is never the operators' end, so after one each
+    // step is NextTaken's again.
+    while (count < room) {
+        if (!StepTaken(out[count])) {
+            ended = true;
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+bool ClFind::StepTaken(ClDocId& found)
 {
     // Enumerate's step with the answers it then gives.
     ClSchContext& context = *m_pContext;
-    const ClDocId found = m_pOperators->Next(m_last, false);
+    found = m_pOperators->Next(m_last, false);
     m_last = found;
     if (!found.IsUndef() && !context.ShouldStop()) {
         context.m_bFinished = false;
         ++context.m_nFound;
-        return found;
+        return true;
     }
     // The end, or a stop (a terminate pending only then).
     if (context.m_bTerminate)
         context.m_bStopped = true;
     m_last.SetUndef();
     context.m_bFinished = true;
-    return ClDocId();
+    return false;
+}
+
+ClDocId ClFind::NextTaken()
+{
+    ClDocId found;
+    return StepTaken(found) ? found : ClDocId();
 }
 
 ClDocId ClFind::EnumerateNext()
@@ -345,20 +438,9 @@ ClDocId ClFind::EnumerateNext()
         if (walk == Walk::kFailed)
             return ClDocId();
         bool needsTree = false;
-        const ClDocId found = Enumerate(ClOperatorRoot{*m_pOperators, *m_pContext, m_bTakes, m_bDecides}, walk, &needsTree);
-        if (!needsTree)
-            return found;
-        // A check shapes the walk: the tree takes the streams over,
-        // rewound, walks again to the last position given (so that it knows
-        // what it would have learned on the way) and goes on.
-        m_bTreeOnly = true;
-        m_last.SetUndef();
-        const int count = m_pContext->m_nFound;
-        if (!before.IsUndef())
-            for (ClDocId again = GetNext(); !again.IsUndef() && again != before; again = GetNext()) {
-            }
-        m_pContext->m_nFound = count;
-        return GetNext();
+        const ClDocId found =
+            Enumerate(ClOperatorRoot<false>{*m_pOperators, *m_pContext, m_bTakes, m_bDecides}, walk, &needsTree);
+        return needsTree ? TreeWalkOn(before) : found;
     }
     // An OR's checks move its streams as only the tree knows.
     m_bTreeOnly = m_bTreeOnly || m_pOperators;
@@ -367,6 +449,21 @@ ClDocId ClFind::EnumerateNext()
         return ClDocId();
     bool needsTree = false;
     return Enumerate(ClTreeRoot{*m_pRoot}, walk, &needsTree);
+}
+
+ClDocId ClFind::TreeWalkOn(const ClDocId& before)
+{
+    // A check shapes the walk: the tree takes the streams over, rewound,
+    // walks again to the last position given (so that it knows what it
+    // would have learned on the way) and goes on.
+    m_bTreeOnly = true;
+    m_last.SetUndef();
+    const int count = m_pContext->m_nFound;
+    if (!before.IsUndef())
+        for (ClDocId again = GetNext(); !again.IsUndef() && again != before; again = GetNext()) {
+        }
+    m_pContext->m_nFound = count;
+    return GetNext();
 }
 
 HRESULT ClFind::GetNext(ClDocId& pos)

@@ -66,6 +66,12 @@ public:
     virtual HRESULT GetNext(ClDocId& pos);
     // The next matching document; document number 0 at the end.
     virtual ClDocId GetNext();
+    // GetNext over and over into out, up to room ids (room > 0): it stops
+    // after room ids, at the end (document 0, which it does not store; ended
+    // is then set) and once an error is recorded (the id given with it is
+    // not stored). The count stored; the find stands as after as many calls
+    // of GetNext.
+    INT_PTR GetNextMany(ClDocId* out, INT_PTR room, bool& ended);
     // As GetNext with a position, pos itself qualifying.
     virtual HRESULT GetNextOrEqual(ClDocId& pos);
     // The answer for pos (contracts/schinterfaces.h); the check may move pos.
@@ -135,6 +141,14 @@ public:
     // GetNextFieldForward with next(pos, orEqual) as the operators' step.
     template <class OperatorsStep>
     [[gnu::always_inline]] inline HRESULT StepFieldsForward(ClDocId& pos, bool orEqual, OperatorsStep next);
+    // The outer walk's usual step, GetNextFieldForward(pos, false) from
+    // from, the field given last, by the shortest way: false, with nothing
+    // changed, when the find does not stand where it gave that field, or
+    // walks otherwise. Else true, with pos and hr as that step gives them.
+    template <class OperatorsStep>
+    [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, OperatorsStep next);
+    // The same with the operators' root as the step.
+    [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr);
 
     // The evaluation tree (null after RemoveAll).
     const ClSchNode* GetRoot() const { return m_pRoot.get(); }
@@ -170,14 +184,50 @@ private:
     // walk let it; needsTree is set when a check the operators cannot
     // follow was met (nothing is given then).
     template <class Root>
-    ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
+    [[gnu::always_inline]] inline ClDocId Enumerate(Root root, Walk walk, bool* needsTree);
     // GetNext while the operators walk and their checks take every
     // position (m_bTakes), and otherwise.
     [[gnu::noinline]] ClDocId NextTaken();
+    // GetNext while the operators walk and their checks depend on their
+    // streams' positions alone (m_bDecides), without taking every one.
+    [[gnu::noinline]] ClDocId NextDeciding();
+    // NextDeciding's step.
+    [[gnu::always_inline]] inline ClDocId StepDeciding();
+    // GetNextMany's calls of NextDeciding from out[count] on, in one loop,
+    // while the operators walk.
+    INT_PTR NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
+    // Whether GetNext is NextTaken's or NextDeciding's (m_bTakes tells).
+    [[gnu::always_inline]] inline bool DecidesNext() const;
+    // Whether GetNext is NextTaken's.
+    [[gnu::always_inline]] inline bool TakesNext() const;
+    // GetNext once a check the operators cannot follow was met after
+    // before, the last position given: the tree walks from now on.
+    [[gnu::noinline]] ClDocId TreeWalkOn(const ClDocId& before);
+    // NextTaken's step into found: false, with the find at its end, at the
+    // end or a stop.
+    [[gnu::always_inline]] inline bool StepTaken(ClDocId& found);
+    // GetNextMany's keeping of id, the one GetNext gave next, as out[count]:
+    // false when it ends the gathering (the end, or an error recorded).
+    [[gnu::always_inline]] inline bool Keep(const ClDocId& id, ClDocId* out, INT_PTR& count, bool& ended) const;
+    // GetNextMany's calls of NextTaken from out[count] on, in one loop.
+    INT_PTR NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
     [[gnu::noinline]] ClDocId EnumerateNext();
     // GetNextField over step, GetNext's or the forward one.
     template <class Step>
     [[gnu::always_inline]] inline HRESULT StepFields(ClDocId& pos, bool orEqual, Step step);
+    // StepFields once step has answered pos with hr: on while it answers
+    // from's field again, then the refinement.
+    template <class Step>
+    [[gnu::always_inline]] inline HRESULT StepFieldsOn(ClDocId& pos, const ClDocId& from, HRESULT hr, Step step);
+    // One step of StepFieldsForward's walk: next(at, equal) when the find
+    // stands where it gave its last position, else GetNext's own.
+    template <class OperatorsStep>
+    [[gnu::always_inline]] inline HRESULT StepForward(ClDocId& at, bool equal, OperatorsStep& next);
+    // StepFieldOn's step that answered field again (a word stream that
+    // could not pass the field's other entries): the rest of StepFields,
+    // as a call of its own.
+    template <class OperatorsStep>
+    [[gnu::noinline]] HRESULT StepFieldOnAgain(ClDocId& pos, const ClDocId& field, OperatorsStep next);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;

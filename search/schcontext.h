@@ -59,10 +59,19 @@ public:
     // tree answers. Streams note what they deliver, the find what it is
     // asked from; with precision nothing is noted, so turning it off counts
     // both kinds as met.
-    void MeetPosition(const ClDocId& pos)
+    [[gnu::always_inline]] void MeetPosition(const ClDocId& pos)
     {
         if (!m_order.m_bPrecision && !pos.IsUndef())
             m_nKindsMet |= 1u << (pos.GetRefineFieldId() != 0);
+    }
+    // ClearSubPosition, then MeetPosition, of a defined position: the
+    // precision asked once.
+    void MeetClearedPosition(ClDocId& pos)
+    {
+        if (!m_order.m_bPrecision) {
+            pos.RefineFieldId();
+            m_nKindsMet |= 1u << (pos.GetFieldId() != 0);
+        }
     }
     bool MetBothKinds() const { return m_nKindsMet == 3u; }
     void ForgetPositions() { m_nKindsMet = 0; }

@@ -114,17 +114,22 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     ClDocId pos = from;
     if (!precise)
         pos.RefineFieldId();
-    ClDocId asked = pos;
-    HRESULT hr = Ask<kFieldsHere>(pos, orEqual);
+    const ClDocId asked = pos;
+    const HRESULT hr = Ask<kFieldsHere>(pos, orEqual);
     // Mostly the stream answers a later document, which passes every rule
-    // below (a step strictly forward, never back): it is taken at once. So
-    // is a step at a position that answers its own document and field.
+    // (a step strictly forward, never back): it is taken at once. So is a
+    // step at a position that answers its own document and field.
     if (SUCCEEDED(hr) &&
         (pos.GetArtId() > from.GetArtId() ||
          (orEqual && pos.GetArtId() == from.GetArtId() && pos.GetRefineFieldId() >= from.GetRefineFieldId()))) {
         Take(pos);
         return;
     }
+    TakeAnswer(from, asked, pos, hr, orEqual);
+}
+
+void ClSchStreamOp::TakeAnswer(const ClDocId& from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual)
+{
     while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
         asked = pos;
         hr = Ask<false>(pos, false);
@@ -140,7 +145,7 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     // A stream never goes back; at or after a position it may answer the
     // document's whole-document entry. A step past a position that
     // answers the position itself would be asked again for ever.
-    if (ClDocId::Compare(pos, from, orEqual ? FALSE : precise) < 0 || (!orEqual && !(asked < pos))) {
+    if (ClDocId::Compare(pos, from, orEqual ? FALSE : m_pContext->GetPrecision()) < 0 || (!orEqual && !(asked < pos))) {
         Fail();
         return;
     }
@@ -175,11 +180,64 @@ bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
     return true;
 }
 
-ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
+ClDocId ClSchStreamOp::StepLone(ClSchStreamOp* lone, const ClDocId& at, bool equal)
 {
     ClDocId next;
+    if (lone->NextAhead<false>(at, equal, next))
+        return next;
+    return lone->Next(at, equal);
+}
+
+bool ClSchStreamOp::NextField(const ClDocId& from, ClDocId& next)
+{
+    // NextAhead's step from where the leaf stands, with StepFrom's usual
+    // answer, a later document, taken at once.
+    if (from.IsUndef() || from != m_current || !m_leafAt.IsUndef())
+        return false;
+    ClSchStreamOp* lone = m_pFields->GetLoneLeaf();
+    ClDocId pos;
+    HRESULT hr;
+    if (!(lone ? m_pFields->StepFieldOn(from, pos, hr,
+                                        [lone](const ClDocId& at, bool equal)
+                                            __attribute__((always_inline)) { return StepLone(lone, at, equal); })
+               : m_pFields->StepFieldOn(from, pos, hr)))
+        return false;
+    if (SUCCEEDED(hr) && pos.GetArtId() > from.GetArtId()) {
+        Take(pos);
+    } else {
+        ClDocId asked = from;
+        m_pContext->GetOrder().ClearSubPosition(asked);
+        TakeAnswer(from, asked, pos, hr, false);
+    }
+    next = m_current;
+    return true;
+}
+
+ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
+{
+    // A text object's leaf steps by its find, apart: a stream's step does
+    // not pay for the registers of that one.
+    if (m_pFields)
+        return NextOfFields(from, orEqual);
+    ClDocId next;
+    if (NextAhead<false>(from, orEqual, next))
+        return next;
+    return NextOther(from, orEqual);
+}
+
+ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from, bool orEqual)
+{
+    ClDocId next;
+    // Mostly it steps on from where it stands.
+    if (!orEqual && NextField(from, next))
+        return next;
     if (NextAhead<true>(from, orEqual, next))
         return next;
+    return NextOther(from, orEqual);
+}
+
+ClDocId ClSchStreamOp::NextOther(const ClDocId& from, bool orEqual)
+{
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }
 
@@ -194,9 +252,6 @@ HRESULT ClSchStreamOp::AskFieldsHere(ClDocId& pos, bool orEqual)
     if (!lone)
         return m_pFields->GetNextFieldForward(pos, orEqual);
     return m_pFields->StepFieldsForward(pos, orEqual, [lone](const ClDocId& at, bool equal) __attribute__((always_inline)) {
-        ClDocId next;
-        if (lone->NextAhead<false>(at, equal, next))
-            return next;
-        return lone->Next(at, equal);
+        return StepLone(lone, at, equal);
     });
 }

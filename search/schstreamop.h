@@ -53,8 +53,7 @@ public:
             return false;
         // As Take, with nothing kept from a check (m_leafAt) to drop.
         m_current = from;
-        m_pContext->GetOrder().ClearSubPosition(m_current);
-        m_pContext->MeetPosition(m_current);
+        m_pContext->MeetClearedPosition(m_current);
         m_nChecked = 0;
         next = from;
         return true;
@@ -68,6 +67,10 @@ private:
     // rules its answer must keep. kFieldsHere: Ask's.
     template <bool kFieldsHere>
     [[gnu::always_inline]] inline void StepFrom(const ClDocId& from, bool orEqual);
+    // StepFrom once the stream has answered pos (hr) to the step asked
+    // from asked: the rules its answer must keep, for an answer other than
+    // a later document. A call of its own: a found position rarely needs it.
+    [[gnu::noinline]] void TakeAnswer(const ClDocId& from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual);
     // Stands at pos, a step's answer that kept the rules.
     [[gnu::always_inline]] inline void Take(const ClDocId& pos);
     // The kind's own check (see Check), alike.
@@ -88,6 +91,17 @@ private:
     // steps here without a call of its own.
     HRESULT AskFields(ClDocId& pos, bool orEqual);
     [[gnu::always_inline]] inline HRESULT AskFieldsHere(ClDocId& pos, bool orEqual);
+    // A lone leaf's step from at, as its find's step hands it on.
+    [[gnu::always_inline]] static inline ClDocId StepLone(ClSchStreamOp* lone, const ClDocId& at, bool equal);
+    // Next(from, false) of a text object's leaf standing at from, the field
+    // its find gave last, by the find's shortest step (ClFind::StepFieldOn):
+    // true with the answer in next, false, with nothing changed, when that
+    // is not the case.
+    [[gnu::always_inline]] inline bool NextField(const ClDocId& from, ClDocId& next);
+    // Next of a leaf that steps as its stream's own find (m_pFields).
+    [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from, bool orEqual);
+    // Next's other cases, NextBy's.
+    [[gnu::noinline]] ClDocId NextOther(const ClDocId& from, bool orEqual);
     // Next's step from where the operator stands or from a later document
     // (see Next): true with the answer in next, false for Next's other
     // cases. kFieldsHere: StepFrom's.

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/framework/object.h"
@@ -60,6 +62,9 @@ private:
         return index;
     }
     void Release();
+    // Moves the elements into fresh room, ending them where they were:
+    // bytes that copy as they are move in one block.
+    void MoveInto(TYPE* fresh);
 
     TYPE* m_pData = nullptr;
     INT_PTR m_nSize = 0;
@@ -78,6 +83,20 @@ void CArray<TYPE, ARG_TYPE>::Release()
 }
 
 template <class TYPE, class ARG_TYPE>
+void CArray<TYPE, ARG_TYPE>::MoveInto(TYPE* fresh)
+{
+    if constexpr (std::is_trivially_copyable_v<TYPE>) {
+        if (m_nSize > 0)
+            std::memcpy(static_cast<void*>(fresh), m_pData, sizeof(TYPE) * static_cast<size_t>(m_nSize));
+    } else {
+        for (INT_PTR i = 0; i < m_nSize; ++i) {
+            new (&fresh[i]) TYPE(std::move(m_pData[i]));
+            m_pData[i].~TYPE();
+        }
+    }
+}
+
+template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR newSize, INT_PTR growBy)
 {
     assert(newSize >= 0);
@@ -93,10 +112,7 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR newSize, INT_PTR growBy)
             step = std::min<INT_PTR>(1024, std::max<INT_PTR>(4, m_nSize / 8));
         INT_PTR newMax = m_pData ? std::max(newSize, m_nMaxSize + step) : std::max(newSize, m_nGrowBy);
         TYPE* fresh = static_cast<TYPE*>(::operator new(sizeof(TYPE) * static_cast<size_t>(newMax)));
-        for (INT_PTR i = 0; i < m_nSize; ++i) {
-            new (&fresh[i]) TYPE(std::move(m_pData[i]));
-            m_pData[i].~TYPE();
-        }
+        MoveInto(fresh);
         ::operator delete(m_pData);
         m_pData = fresh;
         m_nMaxSize = newMax;
@@ -118,10 +134,7 @@ void CArray<TYPE, ARG_TYPE>::FreeExtra()
         return;
     }
     TYPE* fresh = static_cast<TYPE*>(::operator new(sizeof(TYPE) * static_cast<size_t>(m_nSize)));
-    for (INT_PTR i = 0; i < m_nSize; ++i) {
-        new (&fresh[i]) TYPE(std::move(m_pData[i]));
-        m_pData[i].~TYPE();
-    }
+    MoveInto(fresh);
     ::operator delete(m_pData);
     m_pData = fresh;
     m_nMaxSize = m_nSize;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,8 @@ public:
     STDMETHODIMP SetPos(int position) override
     {
         m_positions.push_back(position);
+        if (m_onPosition)
+            m_onPosition(position);
         return S_OK;
     }
     STDMETHODIMP OffsetPos(int) override { return S_OK; }
@@ -114,6 +117,7 @@ public:
     std::vector<int> m_flags;
     std::vector<std::pair<int, int>> m_ranges;
     std::vector<int> m_positions;
+    std::function<void(int)> m_onPosition;  // called with each position shown
 };
 
 // Whole-document positions of the numbers given.

@@ -53,18 +53,32 @@ std::string Seen(HRESULT hr, const ClDocId& pos, ClFind& find)
 
 // The text search object's walk: each field once, the next one asked from
 // the last sub-position of the one before, for at most steps steps (with
-// checking, the checking enumeration's steps instead); then skips to the
-// positions of skips (forward and back), at or after each (after each with
-// past).
-std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false, bool checking = false)
+// checking, the checking enumeration's steps instead, room at a time by
+// GetNextMany when room is given); then skips to the positions of skips
+// (forward and back), at or after each (after each with past).
+std::string Walk(ClFind& find, int steps, const std::vector<ClDocId>& skips, bool past = false, bool checking = false,
+                 int room = 0)
 {
     std::string seen;
     ClDocId pos;
-    for (int step = 0; checking && step < steps; ++step) {
+    for (int step = 0; checking && room == 0 && step < steps; ++step) {
         pos = find.GetNext();
         seen += Seen(find.IsError() ? E_FAIL : S_OK, pos, find);
         if (pos.IsUndef())
             break;
+    }
+    for (int step = 0; checking && room > 0 && step < steps;) {
+        std::vector<ClDocId> found(static_cast<size_t>(std::min(room, steps - step)));
+        bool ended = false;
+        const INT_PTR given = find.GetNextMany(found.data(), static_cast<INT_PTR>(found.size()), ended);
+        for (INT_PTR i = 0; i < given; ++i)
+            seen += Seen(S_OK, found[static_cast<size_t>(i)], find);
+        step += static_cast<int>(given);
+        // Where it stopped short, GetNext gave document 0 or an error.
+        if (given < static_cast<INT_PTR>(found.size())) {
+            seen += Seen(find.IsError() ? E_FAIL : S_OK, ClDocId(), find);
+            break;
+        }
     }
     if (checking)
         seen += "found " + std::to_string(find.GetDocCount()) + " ";
@@ -178,12 +192,15 @@ void RandomOperatorTest::Walks(unsigned seed)
         const bool precise = Below(3) != 0;
         if (base && Below(2) == 0)
             base->m_checkResult = E_NOTIMPL;
+        // The operators' checking walk gathers several at a time now and
+        // then (without a draw, so that the seeds keep their walks).
+        const int room = static_cast<int>((seed + static_cast<unsigned>(round)) % 5);
         std::string walked[2];
         for (bool tree : {true, false}) {
             ClSchOpBuilder::TestBuildNone(tree);
             ClFind find(base ? base->Unknown() : nullptr, query);
             find.SetSubdocPrecision(precise);
-            walked[tree] = Walk(find, steps, skips, past, checking);
+            walked[tree] = Walk(find, steps, skips, past, checking, tree ? 0 : room);
         }
         ASSERT_EQ(walked[false], walked[true]) << "seed " << seed << " round " << round;
     }
@@ -233,6 +250,76 @@ TEST_F(SchOperatorTest, EdgeCases)
         ClFind find(nullptr, query);
         find.SetSubdocPrecision(true);
         EXPECT_EQ(Walk(find, c.steps, c.skips), c.expected);
+    }
+}
+
+// A text object's leaf steps the object's own find (ClFind::DeliversFields)
+// instead of the object: over a lone word and over an AND of two, with and
+// without precision, through fields of several entries, positionally and
+// by the checking enumeration, it walks as the checking tree walks the
+// object, whose steps are the find's fields one by one (GetNextField).
+TEST_F(SchOperatorTest, ATextObjectsLeafStepsItsFindAsTheTreeStepsTheObject)
+{
+    std::vector<ClDocId> word, other;
+    for (DWORD art : {2u, 4u, 7u})
+        for (DWORD field = 1; field <= 3; ++field) {
+            for (DWORD sub = 0; sub < 2 + field % 2; ++sub)
+                word.emplace_back(art, field << 16 | sub);
+            if ((art + field) % 2 == 0)
+                other.emplace_back(art, field << 16 | 1);
+        }
+    const struct {
+        const char* name;
+        bool pair;        // the find's query: the word AND the other, else the word alone
+        bool precise;     // the object's find's precision
+    } cases[] = {
+        {"a lone word", false, false},
+        {"a lone word, precise", false, true},
+        {"two words", true, false},
+        {"two words, precise", true, true},
+    };
+    const std::vector<ClDocId> skips = {ClDocId(4, 0x20000), ClDocId(2, 0)};
+    for (const auto& c : cases) {
+        for (int walk = 0; walk < 4; ++walk) {
+            // Positionally or by the checking enumeration; over a base, or
+            // alone, where the leaf is the operators' root and each step is
+            // on from where it stands.
+            const bool checking = walk % 2 != 0;
+            const bool overBase = walk < 2;
+            SCOPED_TRACE(std::string(c.name) + (checking ? ", checking" : "") + (overBase ? "" : ", alone"));
+            auto makeFind = [&] {
+                ClFakeSearch* first = Stream(word);
+                first->m_checkResult = E_NOTIMPL;
+                ClFakeSearch* second = Stream(other);
+                second->m_checkResult = E_NOTIMPL;
+                auto find = std::make_unique<ClFind>(
+                    nullptr, c.pair ? ClQuery(first->Unknown()) & ClQuery(second->Unknown()) : ClQuery(first->Unknown()));
+                find->SetSubdocPrecision(c.precise);
+                find->SetFieldRefinement(5);
+                return find;
+            };
+            // The object's steps, as its find gives them.
+            std::vector<ClDocId> steps;
+            std::unique_ptr<ClFind> given = makeFind();
+            ClDocId pos;
+            while (SUCCEEDED(given->GetNextField(pos, false)) && !pos.IsUndef())
+                steps.push_back(pos);
+            ASSERT_FALSE(given->IsError());
+            std::string walked[2];
+            std::unique_ptr<ClFind> nested[2];
+            for (bool tree : {true, false}) {
+                ClSchOpBuilder::TestBuildNone(tree);
+                nested[tree] = makeFind();
+                ClFakeSearch* text = Stream(steps);
+                text->m_checkResult = E_NOTIMPL;
+                // The tree steps the object; the operators step its find.
+                if (!tree)
+                    text->m_pNestedFind = nested[tree].get();
+                ClFind find(overBase ? Stream(DocRange(1, 9))->Unknown() : nullptr, ClQuery(text->Unknown()));
+                walked[tree] = Walk(find, 50, skips, false, checking);
+            }
+            EXPECT_EQ(walked[false], walked[true]);
+        }
     }
 }
 

@@ -110,41 +110,44 @@ HRESULT ClTavFind::Search(const ClQuery* query)
     return S_OK;
 }
 
-ClDocId ClTavFind::NextRun()
+bool ClTavFind::StartsRun(const ClDocId& id)
 {
     // A result of another number starts a run whatever its file, so a name
     // is read only when a result has the number of the one delivered last:
     // a lookup per found document would cost more than the search itself.
-    const ClDocId id = m_pFind->GetNext();
-    if (id.IsUndef() || id.GetArtId() != m_last.GetArtId())
-        return StartRun(id);
-    return NextRunOfNumber(id);
+    if (id.GetArtId() != m_last.GetArtId()) {
+        m_last = id;
+        m_bLastFileRead = false;
+        return true;
+    }
+    return StartsRunOfNumber(id);
 }
 
-ClDocId ClTavFind::StartRun(const ClDocId& id)
+bool ClTavFind::StartsRunOfNumber(const ClDocId& id)
 {
+    if (!m_bLastFileRead) {
+        m_strLastFile = FileName(m_last);
+        m_bLastFileRead = true;
+    }
+    const CString file = FileName(id);
+    // Byte by byte: the names are the base's own multibyte texts.
+    if (std::strcmp(file.GetString(), m_strLastFile.GetString()) == 0)
+        return false;
     m_last = id;
-    m_bLastFileRead = false;
-    return id;
+    m_strLastFile = file;
+    return true;
 }
 
-ClDocId ClTavFind::NextRunOfNumber(ClDocId id)
+ClDocId ClTavFind::NextRun()
 {
     for (;;) {
-        if (!m_bLastFileRead) {
-            m_strLastFile = FileName(m_last);
-            m_bLastFileRead = true;
-        }
-        const CString file = FileName(id);
-        // Byte by byte: the names are the base's own multibyte texts.
-        if (std::strcmp(file.GetString(), m_strLastFile.GetString()) != 0) {
-            m_last = id;
-            m_strLastFile = file;
+        const ClDocId id = m_pFind->GetNext();
+        if (id.IsUndef()) {
+            EndRuns();
             return id;
         }
-        id = m_pFind->GetNext();
-        if (id.IsUndef() || id.GetArtId() != m_last.GetArtId())
-            return StartRun(id);
+        if (StartsRun(id))
+            return id;
     }
 }
 
@@ -198,21 +201,29 @@ HRESULT ClTavFind::FindAll(const ClQuery* query, ClDocIdArr** result)
     // Written straight into the result, whose room doubles whenever it is
     // full: growing it by its own step of 256 elements would copy it over
     // and over, and gathering elsewhere first would copy every id once more.
+    // The find fills the room in one call, and the results that start no
+    // run are then taken out in place.
     ClDocIdArr& found = **result;
     INT_PTR count = 0;
     for (;;) {
-        const ClDocId id = NextRun();
+        if (count == found.GetSize())
+            found.SetSize(std::max<INT_PTR>(2 * count, kFirstRoom));
+        ClDocId* ids = found.GetData();
+        bool ended = false;
+        const INT_PTR given = count + m_pFind->GetNextMany(ids + count, found.GetSize() - count, ended);
+        for (INT_PTR i = count; i < given; ++i)
+            if (StartsRun(ids[i]))
+                ids[count++] = ids[i];
+        // Whatever NextRun would have met after an error is not kept.
         if (m_pFind->HasError()) {
             hr = FindResult();
             break;
         }
-        if (id.IsUndef()) {
+        if (ended) {
+            EndRuns();
             m_bFinished = true;
             break;
         }
-        if (count == found.GetSize())
-            found.SetSize(std::max<INT_PTR>(2 * count, kFirstRoom));
-        found.GetData()[count++] = id;
     }
     found.SetSize(count, 256);
     if (SUCCEEDED(hr))

@@ -58,14 +58,21 @@ protected:
     // The file of id; empty when the store names none.
     CString FileName(const ClDocId& id) const;
     // The find's next result that starts a run (see above); undefined at
-    // the end or after an error. Put into FindAll's loop whole: a call of
-    // its own would cost every found document.
-    [[gnu::always_inline]] inline ClDocId NextRun();
-    // NextRun's answer after id, a result of the number delivered last: the
-    // first result from id on with another number or another file.
-    ClDocId NextRunOfNumber(ClDocId id);
-    // Delivers id, the first result of a run of another number.
-    [[gnu::always_inline]] inline ClDocId StartRun(const ClDocId& id);
+    // the end or after an error.
+    ClDocId NextRun();
+    // Whether id, the find's next result (defined), starts a run: then it
+    // is the one delivered last from now on. Put into FindAll's loop whole:
+    // a call of its own would cost every found document.
+    [[gnu::always_inline]] inline bool StartsRun(const ClDocId& id);
+    // StartsRun for a result of the number delivered last: whether its
+    // file is another.
+    bool StartsRunOfNumber(const ClDocId& id);
+    // After the find's last result: none is delivered last.
+    void EndRuns()
+    {
+        m_last.SetUndef();
+        m_bLastFileRead = false;
+    }
     // The find's error as Next answers it (S_OK without one).
     HRESULT FindResult();
     // The room FindAll first makes in its result.

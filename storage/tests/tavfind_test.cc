@@ -214,6 +214,76 @@ TEST_F(TavFindTest, FindAllGathersPastItsFirstRoomAndKeepsWhatItFoundBeforeAFail
     EXPECT_EQ(Numbers(mine), DocNumbers(1, static_cast<DWORD>(mine.GetSize())));
 }
 
+TEST_F(TavFindTest, FindAllGivesWhatNextGives)
+{
+    TavFind* find = Attach(DocRange(1, 400));
+    // Three results a number: runs that straddle the room FindAll fills at
+    // a time, and the results it takes out of it.
+    const struct {
+        const char* name;
+        bool oneFile;      // a number's results in one file, else its first apart
+        int backwardsAt;   // the stream's step that breaks it (-1: none)
+        int terminateAt;   // the progress position that terminates the search (-1: none)
+        HRESULT hr;        // what both ways end with
+        size_t kept;       // the results delivered (0: some, not all)
+    } cases[] = {
+        {"runs of one file", true, -1, -1, S_OK, 400},
+        {"numbers in two files", false, -1, -1, S_OK, 800},
+        {"a stream that breaks inside a run", true, 3 * 150 + 1, -1, TAV_E_SCH_BRACKET, 151},
+        {"terminated on the way", false, -1, 300, TAV_E_SCH_SYNTAX, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ClDocId> parts;
+        for (DWORD n = 1; n <= 400; ++n)
+            for (DWORD field = 1; field <= 3; ++field) {
+                parts.emplace_back(n, field << 16);
+                m_store->m_files[{n, field << 16}] =
+                    std::to_string(n) + (c.oneFile || field > 1 ? ".htm" : "-first.htm");
+            }
+        // Each way over a search of its own, with the progress sink handed
+        // over before it starts.
+        auto search = [&](auto walk) {
+            ClFakeSearch* words = Make(kFakeIterator, parts);
+            words->m_nBackwardsAt = c.backwardsAt;
+            const ClQuery query(words->Unknown());
+            EXPECT_EQ(find->Search(&query), S_OK);
+            ClFakeProgress* sink = MakeProgress();
+            sink->m_onPosition = [&](int position) {
+                if (c.terminateAt >= 0 && position >= c.terminateAt)
+                    Progress()->Terminate();
+            };
+            EXPECT_EQ(Progress()->SetProgressNotify(sink), S_OK);
+            HRESULT hr = E_FAIL;
+            std::vector<std::pair<DWORD, DWORD>> found = walk(query, &hr);
+            EXPECT_EQ(Progress()->SetProgressNotify(nullptr), S_OK);
+            return std::make_pair(found, hr);
+        };
+        const auto byNext = search([&](const ClQuery&, HRESULT* hr) { return Walk(hr); });
+        bool finished = false;
+        const auto all = search([&](const ClQuery& query, HRESULT* hr) {
+            ClDocIdArr mine;
+            ClDocIdArr* result = &mine;
+            *hr = find->FindAll(&query, &result);
+            ClDocId id;
+            finished = find->Next(&id) == E_UNEXPECTED;
+            std::vector<std::pair<DWORD, DWORD>> found;
+            for (INT_PTR i = 0; i < mine.GetSize(); ++i)
+                found.emplace_back(mine[i].GetArtId(), mine[i].GetFieldId());
+            return found;
+        });
+        EXPECT_EQ(all, byNext);
+        EXPECT_EQ(byNext.second, c.hr);
+        if (c.kept > 0) {
+            EXPECT_EQ(byNext.first.size(), c.kept);
+        } else {
+            EXPECT_GT(byNext.first.size(), 0u);
+            EXPECT_LT(byNext.first.size(), 800u);
+        }
+        EXPECT_EQ(finished, c.hr == S_OK) << "FindAll walks to the end unless it fails";
+    }
+}
+
 TEST(TavFind, WithoutAFind)
 {
     auto* object = new ClTavFind;
