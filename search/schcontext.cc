@@ -55,7 +55,7 @@ ClSchContext::ClSchContext(IUnknown* base) : m_pBase(base)
 
 ClSchContext::~ClSchContext()
 {
-    ClearLeaves();
+    DeleteLeaves(nullptr);
     if (m_pBase)
         m_pBase->Release();
 }
@@ -74,9 +74,24 @@ void ClSchContext::Reset()
 void ClSchContext::ClearLeaves()
 {
     Reset();
-    for (auto& entry : m_leaves)
-        delete entry.second;
+    // Only a stream leaf, whose whole state a restart sets as a new leaf's.
+    ClSchLeaf* base = m_pBase ? FindLeaf(m_pBase) : nullptr;
+    if (base && !dynamic_cast<ClSchIteratorLeaf*>(base))
+        base = nullptr;
+    DeleteLeaves(base);
+    if (base)
+        m_pAsideBase = base;
+}
+
+void ClSchContext::DeleteLeaves(const ClSchLeaf* keep)
+{
+    for (auto& entry : m_leaves) {
+        if (entry.second != keep)
+            delete entry.second;
+    }
     m_leaves.clear();
+    delete m_pAsideBase;
+    m_pAsideBase = nullptr;
 }
 
 ClSchLeaf* ClSchContext::FindLeaf(IUnknown* object) const
@@ -89,7 +104,16 @@ ClSchLeaf* ClSchContext::GetLeaf(IUnknown* object)
 {
     if (ClSchLeaf* known = FindLeaf(object))
         return known;
-    ClSchLeaf* leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, &m_order);
+    ClSchLeaf* leaf = nullptr;
+    if (m_pAsideBase && object == m_pBase) {
+        // What a new leaf over the base would be, now that it is asked for.
+        leaf = m_pAsideBase;
+        m_pAsideBase = nullptr;
+        leaf->Restart();
+        m_leaves.emplace(std::lower_bound(m_leaves.begin(), m_leaves.end(), object, ObjectBefore), object, leaf);
+        return leaf;
+    }
+    leaf = TryLeaf<ClSchArrayLeaf, ISchDateFind>(object, IID_ISchDateFind, &m_order);
     if (!leaf)
         leaf = TryLeaf<ClSchIteratorLeaf, ISchIterator>(object, IID_ISchIterator, &m_order);
     if (!leaf)

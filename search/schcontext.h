@@ -27,7 +27,9 @@ public:
     // Clears the error, the flags and the found count; the precision, the
     // base and the leaves stay.
     void Reset();
-    // Reset, then deletes every leaf.
+    // Reset, then deletes every leaf. The base object's stream leaf is kept
+    // aside instead: every build over the base asks for it again, and
+    // GetLeaf then gives it restarted, as a new one.
     void ClearLeaves();
     // The leaf of object: the one built before for the same pointer, else a
     // new one over the first search interface the object answers (date
@@ -129,6 +131,8 @@ private:
     void TakeBaseArray();
     // The leaf built for object, or null.
     ClSchLeaf* FindLeaf(IUnknown* object) const;
+    // Deletes every leaf but keep (null: all), and the one kept aside.
+    void DeleteLeaves(const ClSchLeaf* keep);
 
     ClSchOrder m_order;          // sub-document precision off
     unsigned m_nKindsMet = 0;    // 1: a whole document, 2: a field
@@ -145,4 +149,5 @@ private:
     // the next query keeps its room instead of a node per leaf.
     std::vector<std::pair<IUnknown*, ClSchLeaf*>> m_leaves;
     static constexpr size_t kFirstLeaves = 8;
+    ClSchLeaf* m_pAsideBase = nullptr;  // the base's leaf, unlisted till asked
 };

@@ -37,6 +37,15 @@ public:
     // each object is reset once when its leaf is built, however many nodes
     // name it, and again only when it has to start over.
     virtual bool Reset();
+    // Stands as a leaf made anew over the same object would: nothing
+    // learned, and the object reset whether or not it was asked anything
+    // (its answer ignored, as a new leaf ignores it).
+    void Restart()
+    {
+        m_bNoCheck = false;
+        m_bFresh = false;
+        (void)Reset();
+    }
 
     const ClDocId& GetCurrent() const { return m_current; }
     // The interface the leaf was built over (no reference added).

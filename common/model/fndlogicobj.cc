@@ -25,8 +25,24 @@ ClFndLogicObj* ClFndLogicObjList::Find(const ClFndLogicObj* obj) const
 {
     if (!obj)
         return nullptr;
+    const uint64_t key = obj->GetKey();
+    if (GetCount() <= kReadThrough) {
+        // The same answer as the index gives: the first listed object of
+        // the key that accepts obj. An index built while the list was longer
+        // is of objects no longer listed.
+        if (GetCount() < m_indexed) {
+            m_index.clear();
+            m_indexed = 0;
+        }
+        for (POSITION pos = GetHeadPosition(); pos;) {
+            auto* listed = static_cast<ClFndLogicObj*>(GetNext(pos));
+            if (listed && listed->GetKey() == key && listed->IsEqual(*obj))
+                return listed;
+        }
+        return nullptr;
+    }
     Follow();
-    const auto found = m_index.find(obj->GetKey());
+    const auto found = m_index.find(key);
     if (found == m_index.end())
         return nullptr;
     for (ClFndLogicObj* listed : found->second) {

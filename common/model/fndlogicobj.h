@@ -54,7 +54,9 @@ struct ClFndCountStruct {
 // looks an object up among the listed objects of its key, in list order,
 // instead of comparing it with the whole list. The index follows the list
 // as its users change it, by appending (AddTail, FindOrAdd); a list that
-// has become shorter is indexed again from its head.
+// has become shorter is indexed again from its head. A list of a few
+// objects, as most queries make, is read through instead: an index would
+// cost more to build than it saves.
 class ClFndLogicObjList : public CPtrList {
 public:
     // The first listed object whose equality test accepts obj, else null.
@@ -68,6 +70,8 @@ private:
 
     mutable std::unordered_map<uint64_t, std::vector<ClFndLogicObj*>> m_index;
     mutable INT_PTR m_indexed = 0;  // the list's first m_indexed objects
+    // The longest list that Find reads through without the index.
+    static constexpr INT_PTR kReadThrough = 8;
 };
 
 class ClFndLogicNavigate : public CPtrList {

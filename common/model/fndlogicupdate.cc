@@ -1,5 +1,5 @@
 // Evaluation and normalisation of logic trees.
-#include <memory>
+#include <optional>
 
 #include "common/model/fndlogicnode.h"
 
@@ -56,11 +56,10 @@ void ClFndLogicNode::ReplaceBy(ClFndLogicNode* keep)
 
 void ClFndLogicNode::Update(int mergeObjects, ClFndLogicObjList* list)
 {
-    std::unique_ptr<ClFndLogicObjList> ownList;
-    if (mergeObjects && !list) {
-        ownList = std::make_unique<ClFndLogicObjList>();
-        list = ownList.get();
-    }
+    // On the stack: the list lives only for this call.
+    std::optional<ClFndLogicObjList> ownList;
+    if (mergeObjects && !list)
+        list = &ownList.emplace();
     if (m_state != 0) {
         MakeConstant(m_state);
         return;
@@ -165,11 +164,9 @@ int ClFndLogicNode::Simplify(ClFndLogicObjList* list, BYTE op)
 
     // One run of an operator shares one list: a leaf repeated anywhere in
     // the run is emptied, and the next Update removes it.
-    std::unique_ptr<ClFndLogicObjList> ownList;
-    if (m_op != op || !list) {
-        ownList = std::make_unique<ClFndLogicObjList>();
-        list = ownList.get();
-    }
+    std::optional<ClFndLogicObjList> ownList;
+    if (m_op != op || !list)
+        list = &ownList.emplace();
     const int first = m_pOp1 ? m_pOp1->Simplify(list, m_op) : 1;
     const int second = m_pOp2 ? m_pOp2->Simplify(list, m_op) : 1;
     return first && second;

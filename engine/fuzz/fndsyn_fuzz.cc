@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     // Read-only, as queries open it, a damaged dictionary is refused;
     // writable, as tools open it, any files open (an index out of order is
-    // sorted on disk). Either way every key the index names answers a tree.
+    // sorted on disk). Either way every key the index names answers a tree,
+    // and the one the dictionary keeps for it has as many leaves.
     for (const bool readOnly : {true, false}) {
         ClFndSyn syn;
         if (!syn.Open("C:\\syn", readOnly)) {
@@ -55,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const DWORD key = DWORD(uint8_t(index[at])) | DWORD(uint8_t(index[at + 1])) << 8 |
                               DWORD(uint8_t(index[at + 2])) << 16 | DWORD(uint8_t(index[at + 3])) << 24;
             for (WORD high : {0, 1}) {
-                std::unique_ptr<ClFndSynTree> found(syn.Get(ClFndSynObj(high, key, false)));
-                if (!found)
+                const ClFndSynObj obj(high, key, false);
+                std::unique_ptr<ClFndSynTree> found(syn.Get(obj));
+                const ClFndSynTree* kept = syn.GetKept(obj);
+                if (!found || !kept || found->Leaves().size() != kept->Leaves().size())
                     std::abort();
             }
         }

@@ -97,6 +97,9 @@ bool FndIsQuoteChar(unsigned char c) { return (kClasses[c] & kQuote) != 0; }
 
 std::string FndRewriteHyphens(const std::string& input)
 {
+    // Most queries have neither kind of hyphen: they stand as they are.
+    if (input.find('-') == std::string::npos && input.find(static_cast<char>(kSoftHyphen)) == std::string::npos)
+        return input;
     std::string text;
     text.reserve(input.size());
     for (char c : input)

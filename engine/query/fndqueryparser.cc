@@ -18,8 +18,13 @@ enum Level { kAnd = 1, kOr = 2, kNear = 3 };
 }  // namespace
 
 ClFndQueryParser::ClFndQueryParser(ClFndQueryText* owner, std::string text)
-    : m_owner(owner), m_text(std::move(text)), m_close(m_text.size(), std::string::npos)
+    : m_owner(owner), m_text(std::move(text))
 {
+    // Only an opening bracket is looked up: a text without one, as most
+    // are, needs no table.
+    if (m_text.find('(') == std::string::npos)
+        return;
+    m_close.assign(m_text.size(), std::string::npos);
     std::vector<size_t> open;
     for (size_t i = 0; i < m_text.size(); ++i) {
         if (m_text[i] == '(') {

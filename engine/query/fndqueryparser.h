@@ -62,7 +62,7 @@ private:
     ClFndQueryText* m_owner;
     std::string m_text;
     // The position of the ')' that closes the '(' at each position, or
-    // npos when none does.
+    // npos when none does; empty for a text without '('.
     std::vector<size_t> m_close;
     ClFndLogicNode m_tree;
     int m_operands = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "classlib/services/sfccreate.h"
+#include "classlib/services/srvinidata.h"
 #include "engine/wordindex/accessmorph.h"
 #include "engine/query/fndqueryparser.h"
 #include "engine/query/fndwordobj.h"
@@ -112,12 +112,19 @@ void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogi
 
 IUnknown* ClFndQueryText::NewWordIterator(const ClFndLogicNode& leaf)
 {
-    IUnknown* iterator = nullptr;
     // Every leaf of a parsed tree is one of this text's word leaves.
     auto* word = static_cast<ClFndWordObj*>(leaf.GetObj());
-    const HRESULT hr = SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown,
-                                      reinterpret_cast<void**>(&iterator), reinterpret_cast<LPBYTE>(word), 0);
-    return SUCCEEDED(hr) ? iterator : nullptr;
+    // Made here, not through the run-time class: every word of every query
+    // makes one, and the class is known. As a creation by class would, the
+    // iterator goes away through its own final release when its init fails.
+    auto* made = new ClSchIWord;
+    auto* init = static_cast<ISrvInitInstance*>(made->GetInterface(&IID_ISrvInitInstance));
+    if (!init || FAILED(init->Init(reinterpret_cast<LPBYTE>(word), 0))) {
+        made->InternalRelease();
+        return nullptr;
+    }
+    // The creation reference becomes the caller's.
+    return made->GetInterface(&IID_IUnknown);
 }
 
 ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)

@@ -63,12 +63,11 @@ bool ClFndQueryText::ResolveWord(const std::string& word, bool exact, ClFndLogic
         if (synonyms == nullptr)
             continue;
         const ClFndSynObj key(ids[i].GetHightId(), ids[i].GetLowId(), false);
-        ClFndSynTree* tree = synonyms->Get(key);
+        const ClFndSynTree* tree = synonyms->GetKept(key);
         if (tree == nullptr)
             continue;
         if (ClFndNearTree* near = ClFndNearTree::SynToNear(tree, m_pWordIndex, m_dwRefine, &m_arrLeaves))
             *node |= near;
-        delete tree;
     }
     *warning = result == ACC_DICT_TOO_MANY;
     return true;

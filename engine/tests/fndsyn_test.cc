@@ -3,6 +3,8 @@
 // the in-memory test environment: expressions added and read back, an index
 // out of order sorted by a writable open, damage failing a read-only open
 // (and left out by a writable one), and each write of Add failed in turn.
+// Every answer read is also asked of the dictionary's kept answers, which
+// must follow the files through adds, closes and opens.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -162,10 +164,17 @@ class FndSynTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(m_env.MakeDir(kHostFolder), 0); }
 
+    // Get's answer, which the kept answer must equal, asked before it and
+    // again from what the dictionary kept.
     std::string Get(ClFndSyn& syn, WORD high, DWORD low)
     {
-        std::unique_ptr<ClFndSynTree> tree(syn.Get(ClFndSynObj(high, low, false)));
-        return ShowSynonyms(tree.get());
+        const ClFndSynObj obj(high, low, false);
+        const std::string kept = ShowSynonyms(syn.GetKept(obj));
+        std::unique_ptr<ClFndSynTree> tree(syn.Get(obj));
+        const std::string answer = ShowSynonyms(tree.get());
+        EXPECT_EQ(kept, answer);
+        EXPECT_EQ(ShowSynonyms(syn.GetKept(obj)), answer);
+        return answer;
     }
     int Add(ClFndSyn& syn, std::vector<ClFndSynObj> objs, const ClFndSynTree& tree)
     {

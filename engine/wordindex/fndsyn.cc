@@ -19,6 +19,7 @@ ClFndSyn::~ClFndSyn()
 
 int ClFndSyn::OpenAll(LPCSTR folder, bool readOnly, bool create)
 {
+    ForgetKept();
     CloseAll();
     m_failed = false;
     ClFndSynFile* files[] = {&m_index[kDict], &m_index[kHier], &m_data};
@@ -70,6 +71,7 @@ int ClFndSyn::Open(LPCSTR folder, bool readOnly)
 
 int ClFndSyn::Close()
 {
+    ForgetKept();
     m_failed = false;
     // Every file is closed, whichever fails.
     bool closed = true;
@@ -81,6 +83,7 @@ int ClFndSyn::Close()
 
 int ClFndSyn::Add(const ClFndSynObj* objs, int count, const ClFndSynTree& tree)
 {
+    ForgetKept();
     std::vector<BYTE> packed;
     if (m_failed || !tree.Pack(&packed) || !m_data.IsOpen() || m_data.IsReadOnly())
         return 0;
@@ -112,18 +115,48 @@ int ClFndSyn::Add(const ClFndSynObj* objs, int count, const ClFndSynTree& tree)
 
 ClFndSynTree* ClFndSyn::Get(const ClFndSynObj& obj)
 {
+    bool whole = true;
+    return Collect(obj, &whole);
+}
+
+ClFndSynTree* ClFndSyn::Collect(const ClFndSynObj& obj, bool* whole)
+{
     auto* root = new ClFndSynTree;
     ClFndSynIndex& index = m_index[obj.m_high ? kHier : kDict];
     if (!index.IsOpen())
         return root;
     std::vector<BYTE> packed;
     for (DWORD offset : index.Find(obj.m_low)) {
-        if (!m_data.Read(offset, &packed))
-            continue;
-        if (ClFndSynTree* tree = ClFndSynTree::UnPack(packed.data(), packed.size()))
+        ClFndSynTree* tree = m_data.Read(offset, &packed) ? ClFndSynTree::UnPack(packed.data(), packed.size()) : nullptr;
+        if (tree)
             *root |= tree;
+        else
+            *whole = false;
     }
     return root;
+}
+
+const ClFndSynTree* ClFndSyn::GetKept(const ClFndSynObj& obj)
+{
+    // Get reads one index or the other by whether the high part is 0.
+    const uint64_t key = uint64_t{obj.m_high != 0} << 32 | obj.m_low;
+    if (const auto kept = m_kept.find(key); kept != m_kept.end())
+        return kept->second.get();
+    bool whole = true;
+    std::unique_ptr<ClFndSynTree> answer(Collect(obj, &whole));
+    if (!whole) {
+        m_unkept = std::move(answer);
+        return m_unkept.get();
+    }
+    if (m_kept.size() >= kMostKept)
+        m_kept.clear();
+    return m_kept.emplace(key, std::move(answer)).first->second.get();
+}
+
+void ClFndSyn::ForgetKept()
+{
+    m_kept.clear();
+    m_unkept.reset();
 }
 
 int ClFndSynDB::Create(LPCSTR folder)

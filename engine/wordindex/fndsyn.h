@@ -13,7 +13,9 @@
 // 4. Close writes each index back in order; a failure there is its answer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/wordindex/fndsynfile.h"
 #include "engine/wordindex/fndsyntree.h"
@@ -44,8 +46,17 @@ public:
     // The OR of every expression stored under obj, in index order; an empty
     // root when there is none. Records that cannot be read are left out.
     virtual ClFndSynTree* Get(const ClFndSynObj& obj);
+    // Get's answer, kept by the dictionary: valid until the next GetKept,
+    // Add, Open, Create or Close. A query's words come back query after
+    // query, so each word's expressions are read and unpacked once; an
+    // answer that left a record out is read again the next time.
+    const ClFndSynTree* GetKept(const ClFndSynObj& obj);
 
 private:
+    // Get, with *whole false when a record was left out.
+    ClFndSynTree* Collect(const ClFndSynObj& obj, bool* whole);
+    // Drops the kept answers: the files change or go.
+    void ForgetKept();
     enum { kDict, kHier };
     int OpenAll(LPCSTR folder, bool readOnly, bool create);
     // Every index entry names the start of a whole record of "Synonym.dat",
@@ -56,6 +67,10 @@ private:
     ClFndSynIndex m_index[2];
     ClFndSynData m_data;
     bool m_failed = false;
+    // The kept answers by index and key, and the last answer not kept.
+    std::unordered_map<uint64_t, std::unique_ptr<ClFndSynTree>> m_kept;
+    std::unique_ptr<ClFndSynTree> m_unkept;
+    static constexpr size_t kMostKept = 4096;
 };
 
 // The synonym dictionary the word-form dictionary holds: owns one

@@ -348,7 +348,6 @@ TEST_F(FindTest, PrecisionTellsFieldsApart)
     }
 }
 
-}  // namespace
 
 namespace {
 
@@ -495,6 +494,93 @@ TEST_F(FindTest, OverNoBaseTheQueryIsTheRoot)
     std::unique_ptr<ClDocIdArr> none(empty.Find(nullptr));
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->GetSize(), 0);
+}
+
+}  // namespace
+
+// A find reset for query after query (as the base's find object is) keeps
+// what it may of the last one; each query still answers exactly as it does
+// on a find made for it, after a terminated, a failed or an unbuilt one too,
+// and a base walked part of the way starts again from its first document.
+TEST_F(FindTest, AQueryAfterOthersAnswersAsOnAFreshFind)
+{
+    enum Object { kX, kY, kW, kFailing, kNoInterface };
+    const struct {
+        const char* name;
+        Object left;
+        bool subtract;    // left without y
+        size_t stopAfter;  // a terminate after this many documents (0: none)
+        bool baseTakes;   // the base's check answers that it cannot check
+    } cases[] = {
+        {"x", kX, false, 0, false},
+        {"x without y, terminated", kX, true, 1, false},
+        {"an object that cannot reset", kFailing, false, 0, false},
+        {"w after a failure", kW, false, 0, false},
+        {"x, base taking, terminated early", kX, false, 1, true},
+        {"w from the base's start", kW, false, 0, false},
+        {"an object with no search interface", kNoInterface, false, 0, false},
+        {"x without y after it", kX, true, 0, true},
+    };
+    struct Outcome {
+        HRESULT reset = S_OK;
+        std::vector<DWORD> found;
+        int error = 0;
+    };
+    auto run = [](ClFind& find, const ClQuery& query, size_t stopAfter) {
+        Outcome out;
+        out.reset = find.Reset(query);
+        if (SUCCEEDED(out.reset)) {
+            for (ClDocId id = find.GetNext(); !id.IsUndef(); id = find.GetNext()) {
+                out.found.push_back(id.GetArtId());
+                if (out.found.size() == stopAfter)
+                    EXPECT_TRUE(find.Terminate());
+            }
+        }
+        out.error = find.GetError();
+        return out;
+    };
+    // The objects of one query, made anew for each side.
+    auto make = [this](Object object) {
+        switch (object) {
+        case kX:
+            return Make(kFakeIterator, Docs({1, 2, 4, 5}));
+        case kY:
+            return Make(kFakeIterator, Docs({2, 3}));
+        case kW:
+            return Make(kFakeIterator, Docs({1, 5}));
+        case kFailing: {
+            ClFakeSearch* failing = Make(kFakeIterator, Docs({2}));
+            failing->m_resetResult = E_FAIL;
+            return failing;
+        }
+        case kNoInterface:
+            break;
+        }
+        return Make(0, Docs({2}));
+    };
+    auto query = [&](const auto& c) {
+        const ClQuery left(make(c.left)->Unknown());
+        return c.subtract ? left - ClQuery(make(kY)->Unknown()) : left;
+    };
+    ClFakeSearch* base = Make(kFakeIterator, DocRange(1, 5));
+    ClFind reused(base->Unknown(), ClQuery(true));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        base->m_checkResult = c.baseTakes ? E_NOTIMPL : S_OK;
+        const int resets = base->m_nResets;
+        const Outcome again = run(reused, query(c), c.stopAfter);
+        // Once for a query built over it (a failed build stops before it),
+        // as a new leaf over it would reset it, however far the last query
+        // walked it.
+        EXPECT_EQ(base->m_nResets - resets, SUCCEEDED(again.reset) ? 1 : 0);
+        ClFakeSearch* freshBase = Make(kFakeIterator, DocRange(1, 5));
+        freshBase->m_checkResult = base->m_checkResult;
+        ClFind fresh(freshBase->Unknown(), ClQuery(true));
+        const Outcome first = run(fresh, query(c), c.stopAfter);
+        EXPECT_EQ(again.reset, first.reset);
+        EXPECT_EQ(again.found, first.found);
+        EXPECT_EQ(again.error, first.error);
+    }
 }
 
 }  // namespace

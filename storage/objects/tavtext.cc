@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "classlib/services/sfccreate.h"
 #include "common/model/coord.h"
 #include "common/model/hilightdata.h"
 #include "common/model/texthilight.h"
@@ -86,19 +85,14 @@ HRESULT ClTavText::CreateSearchObject(const void* condition, int /*size*/, IUnkn
     if (!condition || !out)
         return E_FAIL;
     const auto* text = static_cast<const TAV_TEXT_CONDITION*>(condition);
-    IUnknown* object = nullptr;
-    if (FAILED(SfcNewInstance(RUNTIME_CLASS(ClSchTxtBase), nullptr, IID_ISchPersist, reinterpret_cast<void**>(&object),
-                              SfcNoInitData(), 0)) ||
-        !object)
-        return E_FAIL;
-    ISrvInitInstance* init = nullptr;
-    if (FAILED(object->QueryInterface(IID_ISrvInitInstance, reinterpret_cast<void**>(&init))) || !init) {
-        object->Release();
-        return E_FAIL;
-    }
+    // Made here, not through the run-time class: every search by text makes
+    // one, and the class is known. Its creation reference becomes the
+    // caller's.
+    auto* made = new ClSchTxtBase;
+    IUnknown* object = made->GetInterface(&IID_ISchPersist);
+    auto* init = static_cast<ISrvInitInstance*>(made->GetInterface(&IID_ISrvInitInstance));
     TAV_TEXT_INIT record{m_pAllDocs, m_pWordStore, m_pDict, text->m_pText, text->m_nRefine, text->m_nDistance};
     const HRESULT hr = init->Init(reinterpret_cast<LPBYTE>(&record), sizeof record);
-    init->Release();
     object->QueryInterface(IID_TavTextQuery, reinterpret_cast<void**>(&m_pLastQuery));
     // Warnings and errors alike: the caller decides what to do with it.
     *out = object;

@@ -10,8 +10,10 @@
 // leaves by name, T/F for constants, () for empty nodes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/model/fndlogicnode.h"
 
@@ -365,6 +367,56 @@ TEST(FndLogicObjListTest, FindsTheFirstEqualListedObjectAsTheListChanges)
     EXPECT_EQ(list.Find(&a1), &a2);
     EXPECT_EQ(list.Find(&one), nullptr);
     EXPECT_EQ(list.Find(&ab), nullptr);
+}
+
+// Short lists are read through and long ones indexed: either way Find
+// gives what a plain walk of the list gives, also once a list has shrunk
+// from one length to the other and grown again.
+TEST(FndLogicObjListTest, FindsAsAPlainWalkAtEveryLength)
+{
+    // Words of a few first letters and endings, so that keys and texts
+    // repeat along the list.
+    std::vector<std::unique_ptr<Word>> words;
+    auto wordAt = [&](size_t i) {
+        while (words.size() <= i) {
+            const size_t n = words.size();
+            words.push_back(std::make_unique<Word>(std::string(1, static_cast<char>('a' + n % 3)) +
+                                                   std::to_string(n % 7)));
+        }
+        return words[i].get();
+    };
+    auto plainFind = [](const std::vector<Word*>& listed, const std::string& text) -> ClFndLogicObj* {
+        for (Word* word : listed)
+            if (word->m_text == text)
+                return word;
+        return nullptr;
+    };
+    ClFndLogicObjList list;
+    std::vector<Word*> listed;
+    size_t next = 0;  // the next word never listed before
+    for (const size_t length : {3u, 16u, 17u, 60u, 2u, 40u, 1u, 100u}) {
+        SCOPED_TRACE(length);
+        list.RemoveAll();
+        listed.clear();
+        while (listed.size() < length) {
+            Word* word = wordAt(next);
+            // Every other one through FindOrAdd, which lists only new texts.
+            if (next++ % 2 == 0) {
+                ClFndLogicObj* got = list.FindOrAdd(word);
+                ClFndLogicObj* expected = plainFind(listed, word->m_text);
+                EXPECT_EQ(got, expected ? expected : word);
+                if (!expected)
+                    listed.push_back(word);
+                continue;
+            }
+            list.AddTail(word);
+            listed.push_back(word);
+        }
+        for (const char* text : {"a0", "b1", "c2", "a3", "b6", "c5", "d0", "a9"}) {
+            const Word probe(text);
+            EXPECT_EQ(list.Find(&probe), plainFind(listed, text)) << text;
+        }
+    }
 }
 
 TEST_F(FndLogicTest, SimplifyRemovesDoubleNegationAndRepeatsWithinARun)
