@@ -1,43 +1,19 @@
 #include "search/schstreamop.h"
 
 #include "search/findfieldsteps.h"
-#include "search/schfinderror.h"
 
 ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream, bool base)
-    : ClSchOperator(context), m_pStream(stream), m_bBase(base)
+    : ClSchStreamBaseOp(context, stream), m_bBase(base)
 {
-    m_pStream->AddRef();
     ClFind* nested = nullptr;
     if (SUCCEEDED(m_pStream->GetFind(&nested)) && nested && nested->DeliversFields())
         m_pFields = nested;
 }
 
-ClSchStreamOp::~ClSchStreamOp()
-{
-    m_pStream->Release();
-}
-
 bool ClSchStreamOp::Rewind()
 {
-    m_current.SetUndef();
     m_nChecked = 0;
-    m_leafAt.SetUndef();
-    m_bEnded = false;
-    if (m_bFresh)
-        return true;
-    const HRESULT hr = m_pStream->Reset();
-    if (FAILED(hr) && hr != E_NOTIMPL) {
-        Fail();
-        return false;
-    }
-    m_bFresh = true;
-    return true;
-}
-
-void ClSchStreamOp::Fail()
-{
-    m_pContext->m_nError = ClFindError::ERR_OBJECT_FAILED;
-    End();
+    return ClSchStreamBaseOp::Rewind();
 }
 
 int ClSchStreamOp::CheckHere(ClDocId& pos)
@@ -78,29 +54,8 @@ int ClSchStreamOp::Check(ClDocId& pos)
 
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)
 {
-    // Within the field the operator stands on, the later of its
-    // sub-position and the one asked holds: the stream never goes back
-    // inside its field, and a caller that asks from the field's last
-    // sub-position moves it past the field's other entries in one step.
-    if (!m_current.IsUndef() && from.GetArtId() == m_current.GetArtId() &&
-        from.GetRefineFieldId() == m_current.GetRefineFieldId() &&
-        (from.GetFieldId() & 0xFFFFu) < (m_current.GetFieldId() & 0xFFFFu))
-        from = m_current;
-    if (!m_leafAt.IsUndef() && !from.IsUndef()) {
-        const int order = m_pContext->Compare(from, m_leafAt);
-        if (order < 0) {
-            if (!Rewind())
-                return;
-        } else if (orEqual && order == 0) {
-            m_current = m_leafAt;
-            m_leafAt.SetUndef();
-            return;
-        }
-    }
-    if (from.IsUndef() && !Rewind())
-        return;
-    m_bFresh = false;
-    StepFrom<false>(from, orEqual);
+    if (StartStep(from, orEqual))
+        StepFrom<false>(from, orEqual);
 }
 
 template <bool kFieldsHere>
@@ -130,26 +85,8 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
 
 void ClSchStreamOp::TakeAnswer(const ClDocId& from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual)
 {
-    while (!orEqual && SUCCEEDED(hr) && !pos.IsUndef() && asked < pos && !(from < pos)) {
-        asked = pos;
-        hr = Ask<false>(pos, false);
-    }
-    if (FAILED(hr)) {
-        Fail();
-        return;
-    }
-    if (pos.IsUndef()) {
-        End();
-        return;
-    }
-    // A stream never goes back; at or after a position it may answer the
-    // document's whole-document entry. A step past a position that
-    // answers the position itself would be asked again for ever.
-    if (ClDocId::Compare(pos, from, orEqual ? FALSE : m_pContext->GetPrecision()) < 0 || (!orEqual && !(asked < pos))) {
-        Fail();
-        return;
-    }
-    Take(pos);
+    if (KeepsRules(from, orEqual, asked, pos, hr, [this](ClDocId& at) { return Ask<false>(at, false); }))
+        Take(pos);
 }
 
 void ClSchStreamOp::Take(const ClDocId& pos)

@@ -23,17 +23,15 @@
 
 #include "contracts/schinterfaces.h"
 #include "search/find.h"
-#include "search/schoperator.h"
+#include "search/schstreambaseop.h"
 
-class ClSchStreamOp : public ClSchOperator {
+class ClSchStreamOp : public ClSchStreamBaseOp {
 public:
     // stream: as it was just rewound; base: it is the base object's
     // (ClSchContext::BaseHolds).
     ClSchStreamOp(ClSchContext* context, ISchIterator* stream, bool base = false);
-    ~ClSchStreamOp() override;
 
     bool Rewind() override;
-    bool IsStream() const override { return true; }
     bool IsBase() const { return m_bBase; }
     int State() const override { return m_bEnded ? -1 : m_bTakesAll ? 2 : m_nChecked; }
     bool Takes() const override { return m_bTakesAll; }
@@ -76,7 +74,6 @@ private:
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
-    void Fail();
     // The stream's step from pos; kFieldsHere: that of the stream's own
     // find is put in whole (the outer leaf's step of a text object, where
     // a call would cost every found position), else called.
@@ -108,14 +105,7 @@ private:
     template <bool kFieldsHere>
     [[gnu::always_inline]] inline bool NextAhead(const ClDocId& from, bool orEqual, ClDocId& next);
 
-    ISchIterator* m_pStream;
     ClFind* m_pFields = nullptr;  // the stream's own find, when it steps as its find
-    // Where the checking tree's leaf would stand when that is not where
-    // the operator stands: the position its first check was asked about
-    // (equal to the operator's in the order but not the same id), which
-    // then answers a step at it. Undefined otherwise.
-    ClDocId m_leafAt;
     bool m_bBase;           // the base object's leaf
-    bool m_bFresh = true;   // rewound, and neither stepped nor checked since
     int m_nChecked = 0;     // the object's answer where the operator stands (0: not asked)
 };

@@ -16,16 +16,14 @@
 #pragma once
 
 #include "contracts/schwordsteps.h"
-#include "search/schoperator.h"
+#include "search/schstreambaseop.h"
 
-class ClSchWordOp final : public ClSchOperator {
+class ClSchWordOp final : public ClSchStreamBaseOp {
 public:
     // stream: as it was just rewound, answering steps.
     ClSchWordOp(ClSchContext* context, ISchIterator* stream, ISchWordSteps* steps);
     ~ClSchWordOp() override;
 
-    bool Rewind() override;
-    bool IsStream() const override { return true; }
     int State() const override { return m_bEnded ? -1 : m_bTakesAll ? 2 : 0; }
     bool Takes() const override { return m_bTakesAll; }
     bool DecidesByPosition() const override { return m_bTakesAll; }
@@ -85,12 +83,6 @@ private:
         m_current = pos;
         m_leafAt.SetUndef();
     }
-    void Fail();
 
-    ISchIterator* m_pStream;
     ISchWordSteps* m_pSteps;
-    // Where the checking tree's leaf would stand when that is not where
-    // the operator stands: the position its first check was asked about.
-    ClDocId m_leafAt;
-    bool m_bFresh = true;  // rewound, and neither stepped nor checked since
 };
