@@ -203,7 +203,7 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
     bool bad[2] = {false, false};
     auto slide = [&] {
         bad[0] = bad[1] = false;
-        ClCoordCursor cursors[2];
+        ClCoordCursor* const cursors = m_pairCursors;
         const bool started = forms[0]->StartCoordsIn(&cursors[0]);
         if (forms[1]->StartCoordsIn(&cursors[1]) && started)
             result = SlideCursors(cursors[0], cursors[1], window, bad);
@@ -215,6 +215,17 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
     forms[0]->NoteCoordsRead(bad[0]);
     forms[1]->NoteCoordsRead(bad[1]);
     return result;
+}
+
+int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
+{
+    // Check asks the chains in order and stops at the first that does not
+    // find pos: asking the first again there finds it the same way.
+    if (!m_chains[0].FoundWhereItStands(pos) || !m_chains[1].FoundWhereItStands(pos))
+        return -1;
+    m_current = pos;
+    const int result = CheckPair(DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
+    return result >= 0 ? result : CheckCoords(distance);
 }
 
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
@@ -337,6 +348,11 @@ uint32_t DB_QUERY::Window(uint32_t n, uint32_t distance)
 
 int DB_QUERY::CheckDistance(const ClDocId* pos, uint32_t distance)
 {
+    if (m_first->GetSize() == 2) {
+        const int pair = m_first->CheckStandingPair(*pos, distance);
+        if (pair >= 0)
+            return pair;
+    }
     int a = m_first->Check(*pos);
     // A word indexed for the whole document stands for each of its fields.
     if (a != 0 && pos->GetFieldId() != 0)

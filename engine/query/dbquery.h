@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classlib/services/sfcdate.h"
+#include "common/model/coordcursor.h"
 #include "engine/query/chainconj.h"
 
 class ACCESS_DOC_ATTRIBUTES;
@@ -45,6 +46,13 @@ public:
     // Whether the chains' positions in the current document fall within
     // distance of each other (after a successful Check).
     int CheckCoords(uint32_t distance);
+    // Check and CheckCoords at once for the two chains of a list of two (not
+    // for another list) when both find pos where
+    // they stand (as the search's walk mostly leaves a near pair's
+    // streams): the same answer and the same effects, without either's
+    // general pass; -1, with nothing done that Check would not do the same
+    // way, when the chains are not so.
+    int CheckStandingPair(const ClDocId& pos, uint32_t distance);
 
     INT_PTR GetSize() const { return static_cast<INT_PTR>(m_chains.size()); }
     int GetTotal() const { return m_total; }
@@ -75,6 +83,9 @@ private:
     std::vector<SEARCH_CONECTION*> m_standing;
     std::vector<MORPH_FILE_CON*> m_standingWords;
     std::vector<size_t> m_chainEnds;
+    // CheckPair's cursors, started afresh at every check: kept here so that
+    // a check makes none.
+    ClCoordCursor m_pairCursors[2];
 };
 
 class DB_QUERY {
