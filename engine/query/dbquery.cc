@@ -348,10 +348,15 @@ uint32_t DB_QUERY::Window(uint32_t n, uint32_t distance)
 
 int DB_QUERY::CheckDistance(const ClDocId* pos, uint32_t distance)
 {
-    if (m_first->GetSize() == 2) {
+    // A single word's test, and a pair's, mostly find the streams standing
+    // on pos.
+    const INT_PTR chains = m_first->GetSize();
+    if (chains == 2) {
         const int pair = m_first->CheckStandingPair(*pos, distance);
         if (pair >= 0)
             return pair;
+    } else if (chains == 1 && m_first->FoundAloneWhereItStands(*pos)) {
+        return 1;
     }
     int a = m_first->Check(*pos);
     // A word indexed for the whole document stands for each of its fields.

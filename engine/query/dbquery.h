@@ -46,6 +46,16 @@ public:
     // Whether the chains' positions in the current document fall within
     // distance of each other (after a successful Check).
     int CheckCoords(uint32_t distance);
+    // Check for a list of one chain that finds pos where it stands (as the
+    // search's walk mostly leaves a single word's stream): the same effects,
+    // and true for Check's 0; false, nothing done, when it is not so.
+    bool FoundAloneWhereItStands(const ClDocId& pos)
+    {
+        if (m_chains.size() != 1 || !m_chains[0].FoundWhereItStands(pos))
+            return false;
+        m_current = pos;
+        return true;
+    }
     // Check and CheckCoords at once for the two chains of a list of two (not
     // for another list) when both find pos where
     // they stand (as the search's walk mostly leaves a near pair's

@@ -5,7 +5,8 @@
 // read in the order of their handles), input chains whose connections the
 // query owns, chains copied and destroyed in every order, and a randomized
 // check of the distance test on a written word index against a naive
-// model.
+// model, with the streams where earlier checks left them or stepped on to
+// the document as the search's walk steps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -356,9 +357,9 @@ TEST(DbQueryRandom, DistanceChecksAgreeWithANaiveModel)
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     for (int round = 0; round < 8; ++round) {
-        // Three words of one or two forms each; forms 1..6 are distinct words
-        // of the index.
-        const int words = 2 + static_cast<int>(random() % 2);
+        // One to three words of one or two forms each; forms 1..6 are
+        // distinct words of the index.
+        const int words = 1 + static_cast<int>(random() % 3);
         std::vector<std::vector<uint32_t>> forms(static_cast<size_t>(words));
         uint32_t next = 1;
         for (auto& f : forms)
@@ -395,10 +396,18 @@ TEST(DbQueryRandom, DistanceChecksAgreeWithANaiveModel)
             }
             query.AddChainConjunction(&chain, 0);
         }
-        // Documents in a random order, so that streams rewind as well.
+        // Documents in a random order, so that streams rewind as well; before
+        // some checks each form's stream is stepped on to the document first,
+        // as the search's walk leaves the streams it checks (some then stand
+        // on it, some past it).
         for (int check = 0; check < 60; ++check) {
             const uint32_t doc = 1 + random() % 31;
             const uint32_t distance = random() % 15;
+            if (random() % 2 == 0) {
+                const ClDocId at(doc, 0);
+                for (const auto& leaf : leaves)
+                    (void)leaf->GetCon().FindArticleField(&at, SEARCH_CONECTION::kNextOrEqual);
+            }
             std::vector<std::vector<uint32_t>> model;
             for (const auto& f : forms) {
                 std::vector<uint32_t> merged;
