@@ -197,6 +197,11 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
         if (!loads || cons[n]->IsEmpty() || (at != m_current && !CHAIN_CONJUNCTION::Stands(*cons[n], at)))
             return -1;
     }
+    return ReadPair(forms, window);
+}
+
+int CHAIN_CONJ_LIST::ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window)
+{
     // Both words' positions are read through cursors held here, in one
     // guarded read; a word whose entry does not resolve gives none.
     int result = 0;
@@ -224,8 +229,14 @@ int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
     if (!m_chains[0].FoundWhereItStands(pos) || !m_chains[1].FoundWhereItStands(pos))
         return -1;
     m_current = pos;
-    const int result = CheckPair(DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
-    return result >= 0 ? result : CheckCoords(distance);
+    // Both chains stand on pos, as CheckPair asks of them, and are not
+    // empty: the pair is read when both forms load there.
+    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
+    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
+    if (!forms[0] || !forms[1] || forms[0] == forms[1] || !CHAIN_CONJUNCTION::Stands(*cons[0], pos) ||
+        !CHAIN_CONJUNCTION::Stands(*cons[1], pos))
+        return CheckCoords(distance);
+    return ReadPair(forms, DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
 }
 
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)

@@ -75,6 +75,9 @@ private:
     // the same reads, without the general pass's room; -1 (nothing done)
     // for a pair that is not so.
     int CheckPair(uint32_t window);
+    // CheckPair's read of the two forms' positions, once it found them
+    // standing on the current document.
+    int ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window);
 
     std::vector<CHAIN_CONJUNCTION> m_chains;
     ClFndWordObjPool m_pool;  // the word leaves made for input chains
