@@ -230,11 +230,14 @@ int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
         return -1;
     m_current = pos;
     // Both chains stand on pos, as CheckPair asks of them, and are not
-    // empty: the pair is read when both forms load there.
+    // empty: the pair is read when both forms load there, that is when
+    // pos's sub-position is each form's filter field's (a form standing on
+    // pos stands on pos with its own sub-position exactly then).
     SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
     MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
-    if (!forms[0] || !forms[1] || forms[0] == forms[1] || !CHAIN_CONJUNCTION::Stands(*cons[0], pos) ||
-        !CHAIN_CONJUNCTION::Stands(*cons[1], pos))
+    const DWORD sub = pos.GetFieldId() & 0xFFFF;
+    if (!forms[0] || !forms[1] || forms[0] == forms[1] || (cons[0]->GetFilterField() & 0xFFFF) != sub ||
+        (cons[1]->GetFilterField() & 0xFFFF) != sub)
         return CheckCoords(distance);
     return ReadPair(forms, DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
 }
