@@ -197,13 +197,18 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
         if (!loads || cons[n]->IsEmpty() || (at != m_current && !CHAIN_CONJUNCTION::Stands(*cons[n], at)))
             return -1;
     }
+    return ReadPair(forms, window);
+}
+
+int CHAIN_CONJ_LIST::ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window)
+{
     // Both words' positions are read through cursors held here, in one
     // guarded read; a word whose entry does not resolve gives none.
     int result = 0;
     bool bad[2] = {false, false};
     auto slide = [&] {
         bad[0] = bad[1] = false;
-        ClCoordCursor cursors[2];
+        ClCoordCursor* const cursors = m_pairCursors;
         const bool started = forms[0]->StartCoordsIn(&cursors[0]);
         if (forms[1]->StartCoordsIn(&cursors[1]) && started)
             result = SlideCursors(cursors[0], cursors[1], window, bad);
@@ -215,6 +220,26 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
     forms[0]->NoteCoordsRead(bad[0]);
     forms[1]->NoteCoordsRead(bad[1]);
     return result;
+}
+
+int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
+{
+    // Check asks the chains in order and stops at the first that does not
+    // find pos: asking the first again there finds it the same way.
+    if (!m_chains[0].FoundWhereItStands(pos) || !m_chains[1].FoundWhereItStands(pos))
+        return -1;
+    m_current = pos;
+    // Both chains stand on pos, as CheckPair asks of them, and are not
+    // empty: the pair is read when both forms load there, that is when
+    // pos's sub-position is each form's filter field's (a form standing on
+    // pos stands on pos with its own sub-position exactly then).
+    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
+    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
+    const DWORD sub = pos.GetFieldId() & 0xFFFF;
+    if (!forms[0] || !forms[1] || forms[0] == forms[1] || (cons[0]->GetFilterField() & 0xFFFF) != sub ||
+        (cons[1]->GetFilterField() & 0xFFFF) != sub)
+        return CheckCoords(distance);
+    return ReadPair(forms, DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
 }
 
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
@@ -337,6 +362,16 @@ uint32_t DB_QUERY::Window(uint32_t n, uint32_t distance)
 
 int DB_QUERY::CheckDistance(const ClDocId* pos, uint32_t distance)
 {
+    // A single word's test, and a pair's, mostly find the streams standing
+    // on pos.
+    const INT_PTR chains = m_first->GetSize();
+    if (chains == 2) {
+        const int pair = m_first->CheckStandingPair(*pos, distance);
+        if (pair >= 0)
+            return pair;
+    } else if (chains == 1 && m_first->FoundAloneWhereItStands(*pos)) {
+        return 1;
+    }
     int a = m_first->Check(*pos);
     // A word indexed for the whole document stands for each of its fields.
     if (a != 0 && pos->GetFieldId() != 0)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classlib/services/sfcdate.h"
+#include "common/model/coordcursor.h"
 #include "engine/query/chainconj.h"
 
 class ACCESS_DOC_ATTRIBUTES;
@@ -45,6 +46,23 @@ public:
     // Whether the chains' positions in the current document fall within
     // distance of each other (after a successful Check).
     int CheckCoords(uint32_t distance);
+    // Check for a list of one chain that finds pos where it stands (as the
+    // search's walk mostly leaves a single word's stream): the same effects,
+    // and true for Check's 0; false, nothing done, when it is not so.
+    bool FoundAloneWhereItStands(const ClDocId& pos)
+    {
+        if (m_chains.size() != 1 || !m_chains[0].FoundWhereItStands(pos))
+            return false;
+        m_current = pos;
+        return true;
+    }
+    // Check and CheckCoords at once for the two chains of a list of two (not
+    // for another list) when both find pos where
+    // they stand (as the search's walk mostly leaves a near pair's
+    // streams): the same answer and the same effects, without either's
+    // general pass; -1, with nothing done that Check would not do the same
+    // way, when the chains are not so.
+    int CheckStandingPair(const ClDocId& pos, uint32_t distance);
 
     INT_PTR GetSize() const { return static_cast<INT_PTR>(m_chains.size()); }
     int GetTotal() const { return m_total; }
@@ -57,6 +75,9 @@ private:
     // the same reads, without the general pass's room; -1 (nothing done)
     // for a pair that is not so.
     int CheckPair(uint32_t window);
+    // CheckPair's read of the two forms' positions, once it found them
+    // standing on the current document.
+    int ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window);
 
     std::vector<CHAIN_CONJUNCTION> m_chains;
     ClFndWordObjPool m_pool;  // the word leaves made for input chains
@@ -75,6 +96,9 @@ private:
     std::vector<SEARCH_CONECTION*> m_standing;
     std::vector<MORPH_FILE_CON*> m_standingWords;
     std::vector<size_t> m_chainEnds;
+    // CheckPair's cursors, started afresh at every check: kept here so that
+    // a check makes none.
+    ClCoordCursor m_pairCursors[2];
 };
 
 class DB_QUERY {

@@ -9,8 +9,6 @@ ClFndDistFilter::ClFndDistFilter() : m_query(nullptr) {}
 
 ClFndDistFilter::~ClFndDistFilter() { m_query.ClearQuery(); }
 
-int ClFndDistFilter::Check(const ClDocId* id, uint32_t distance) { return m_query.CheckDistance(id, distance); }
-
 bool ClFndDistFilter::AddWord(const ClFndLogicNode* node, CHAIN_CONJUNCTION* chain)
 {
     auto* word = node->IsLeaf() ? dynamic_cast<ClFndWordObj*>(node->GetObj()) : nullptr;

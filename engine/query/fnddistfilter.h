@@ -13,7 +13,9 @@
 #include "common/model/fndlogicnode.h"
 #include "engine/query/dbquery.h"
 
-class ClFndDistFilter : public ClFndLogicObj {
+// Final: the near plan runs a filter's test at every document it checks,
+// and calls it directly.
+class ClFndDistFilter final : public ClFndLogicObj {
 public:
     ClFndDistFilter();
     ClFndDistFilter(const ClFndDistFilter&) = delete;
@@ -22,11 +24,11 @@ public:
 
     int IsEqual(const ClFndLogicObj& other) const override { return &other == this; }
     // Non-zero when the group's words occur in the document within distance.
-    virtual int Check(const ClDocId* id, uint32_t distance);
+    int Check(const ClDocId* id, uint32_t distance) { return m_query.CheckDistance(id, distance); }
     // A chain per member of node: the members of a near node, or node
     // itself; a member is a word leaf or an or of word leaves, anything
     // else fails (0). An empty node gives an empty group (1).
-    virtual int Build(ClFndLogicNode* node);
+    int Build(ClFndLogicNode* node);
 
     const DB_QUERY& GetQuery() const { return m_query; }
 

@@ -2,10 +2,12 @@
 // document, every form exhausted, a failing stream), the list check, the
 // window, the distance check (one word, two words at 10 and 12 for
 // distances 0 and 1, a field that only the whole document holds, positions
-// read in the order of their handles), input chains whose connections the
+// read in the order of their handles, a pair standing on a document read
+// only where its forms load), input chains whose connections the
 // query owns, chains copied and destroyed in every order, and a randomized
 // check of the distance test on a written word index against a naive
-// model.
+// model, with the streams where earlier checks left them or stepped on to
+// the document as the search's walk steps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,6 +176,40 @@ TEST_F(DbQueryTest, AFieldFallsBackToTheWholeDocument)
     EXPECT_EQ(query.CheckDistance(&missing, 0), 1);
     const ClDocId elsewhere(7, 0x10000);
     EXPECT_EQ(query.CheckDistance(&elsewhere, 12), 0);
+}
+
+// A pair of the word index's streams standing on the document asked, as
+// the search's walk leaves them: the words' positions count where the
+// forms load, at a field without a sub-position (the forms' filter
+// field's); at a sub-position no form loads, and the check fails whatever
+// the positions.
+TEST(DbQueryStandingPair, ReadsItsPositionsOnlyWhereItsFormsLoad)
+{
+    const struct {
+        uint32_t field;
+        int found;
+    } cases[] = {{0, 1}, {0x10000, 1}, {0x10003, 0}, {0x3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ClWordIndexSource source;
+        source.m_words = {{"w1", {0, 1}}, {"w2", {0, 2}}};
+        source.m_documents = {{5, c.field, {{{0, 1}, {7}}, {{0, 2}, {8}}}}};
+        ClWordIndex index;
+        ASSERT_TRUE(index.Open(source));
+        ClFndWordObj first(Word(1), index.Store(), 0, false);
+        ClFndWordObj second(Word(2), index.Store(), 0, false);
+        CHAIN_CONJUNCTION a;
+        CHAIN_CONJUNCTION b;
+        ASSERT_EQ(a.AddNewElement(first.GetId(), &first.GetCon()), 1);
+        ASSERT_EQ(b.AddNewElement(second.GetId(), &second.GetCon()), 1);
+        DB_QUERY query(nullptr);
+        query.AddChainConjunction(&a, 0);
+        query.AddChainConjunction(&b, 0);
+        const ClDocId pos(5, c.field);
+        ASSERT_EQ(first.GetCon().FindArticleField(&pos, SEARCH_CONECTION::kNextOrEqual), 0);
+        ASSERT_EQ(second.GetCon().FindArticleField(&pos, SEARCH_CONECTION::kNextOrEqual), 0);
+        EXPECT_EQ(query.CheckDistance(&pos, 0), c.found);
+    }
 }
 
 // Positions at or above 2^31 (a damaged index may give any): a round that
@@ -356,9 +392,9 @@ TEST(DbQueryRandom, DistanceChecksAgreeWithANaiveModel)
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     for (int round = 0; round < 8; ++round) {
-        // Three words of one or two forms each; forms 1..6 are distinct words
-        // of the index.
-        const int words = 2 + static_cast<int>(random() % 2);
+        // One to three words of one or two forms each; forms 1..6 are
+        // distinct words of the index.
+        const int words = 1 + static_cast<int>(random() % 3);
         std::vector<std::vector<uint32_t>> forms(static_cast<size_t>(words));
         uint32_t next = 1;
         for (auto& f : forms)
@@ -395,10 +431,18 @@ TEST(DbQueryRandom, DistanceChecksAgreeWithANaiveModel)
             }
             query.AddChainConjunction(&chain, 0);
         }
-        // Documents in a random order, so that streams rewind as well.
+        // Documents in a random order, so that streams rewind as well; before
+        // some checks each form's stream is stepped on to the document first,
+        // as the search's walk leaves the streams it checks (some then stand
+        // on it, some past it).
         for (int check = 0; check < 60; ++check) {
             const uint32_t doc = 1 + random() % 31;
             const uint32_t distance = random() % 15;
+            if (random() % 2 == 0) {
+                const ClDocId at(doc, 0);
+                for (const auto& leaf : leaves)
+                    (void)leaf->GetCon().FindArticleField(&at, SEARCH_CONECTION::kNextOrEqual);
+            }
             std::vector<std::vector<uint32_t>> model;
             for (const auto& f : forms) {
                 std::vector<uint32_t> merged;
