@@ -313,11 +313,6 @@ bool ClFind::DecidesNext() const
     return m_bDecides && m_walker == Walker::kOperators && !m_bTreeOnly && !m_bOrInOperators && !m_pOperators->AtEnd();
 }
 
-bool ClFind::TakesNext() const
-{
-    return m_bTakes && DecidesNext();
-}
-
 ClDocId ClFind::GetNext()
 {
     // The usual call once a walk by the operators has learned that their

@@ -198,8 +198,6 @@ private:
     INT_PTR NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
     // Whether GetNext is NextTaken's or NextDeciding's (m_bTakes tells).
     [[gnu::always_inline]] inline bool DecidesNext() const;
-    // Whether GetNext is NextTaken's.
-    [[gnu::always_inline]] inline bool TakesNext() const;
     // GetNext once a check the operators cannot follow was met after
     // before, the last position given: the tree walks from now on.
     [[gnu::noinline]] ClDocId TreeWalkOn(const ClDocId& before);

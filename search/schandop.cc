@@ -108,36 +108,27 @@ ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
 {
     if (m_pLeftWord)
-        return NextWords(from, orEqual);
+        return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+            Step(*m_pLeftWord, *m_pRightWord, at, equal);
+        });
     if (m_pFollowWord)
-        return NextOverWord(from, orEqual);
-    // As Next, a step on from where the AND stands first.
-    if (!orEqual && !from.IsUndef() && from == m_current) {
-        Step<ClSchOperator>(*m_pLeft, *m_pRight, from, false);
-        return m_current;
-    }
-    return NextBy(from, orEqual,
-                  [this](const ClDocId& at, bool equal) { Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal); });
+        return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+            Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal));
+        });
+    return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+        Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal);
+    });
 }
 
-ClDocId ClSchAndOp::NextOverWord(const ClDocId& from, bool orEqual)
+template <class StepFrom>
+ClDocId ClSchAndOp::NextWith(const ClDocId& from, bool orEqual, StepFrom step)
 {
-    auto step = [this](const ClDocId& at, bool equal) { Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal)); };
+    // As Next, a step on from where the AND stands first.
     if (!orEqual && !from.IsUndef() && from == m_current) {
         step(from, false);
         return m_current;
     }
     return NextBy(from, orEqual, step);
-}
-
-ClDocId ClSchAndOp::NextWords(const ClDocId& from, bool orEqual)
-{
-    if (!orEqual && !from.IsUndef() && from == m_current) {
-        Step(*m_pLeftWord, *m_pRightWord, from, false);
-        return m_current;
-    }
-    return NextBy(from, orEqual,
-                  [this](const ClDocId& at, bool equal) { Step(*m_pLeftWord, *m_pRightWord, at, equal); });
 }
 
 int ClSchAndOp::CheckHere(ClDocId& pos)

@@ -48,10 +48,10 @@ private:
     // lead's again, until the two meet or one ends.
     template <class Lead, class Follow>
     [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at);
-    // NextApart for an AND of two words, and for one whose left operand
-    // leads a word.
-    ClDocId NextWords(const ClDocId& from, bool orEqual);
-    ClDocId NextOverWord(const ClDocId& from, bool orEqual);
+    // NextApart over step, the step for its operands' kinds (two words, a
+    // left operand that leads a word, or any two).
+    template <class StepFrom>
+    [[gnu::always_inline]] inline ClDocId NextWith(const ClDocId& from, bool orEqual, StepFrom step);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);

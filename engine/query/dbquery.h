@@ -57,11 +57,10 @@ public:
         return true;
     }
     // Check and CheckCoords at once for the two chains of a list of two (not
-    // for another list) when both find pos where
-    // they stand (as the search's walk mostly leaves a near pair's
-    // streams): the same answer and the same effects, without either's
-    // general pass; -1, with nothing done that Check would not do the same
-    // way, when the chains are not so.
+    // for another list) when both find pos where they stand (as the
+    // search's walk mostly leaves a near pair's streams): the same answer
+    // and the same effects, without either's general pass; -1, with nothing
+    // done that Check would not do the same way, when the chains are not so.
     int CheckStandingPair(const ClDocId& pos, uint32_t distance);
 
     INT_PTR GetSize() const { return static_cast<INT_PTR>(m_chains.size()); }

@@ -532,8 +532,9 @@ TEST_F(FindTest, AQueryAfterOthersAnswersAsOnAFreshFind)
         if (SUCCEEDED(out.reset)) {
             for (ClDocId id = find.GetNext(); !id.IsUndef(); id = find.GetNext()) {
                 out.found.push_back(id.GetArtId());
-                if (out.found.size() == stopAfter)
+                if (out.found.size() == stopAfter) {
                     EXPECT_TRUE(find.Terminate());
+                }
             }
         }
         out.error = find.GetError();
