@@ -131,12 +131,19 @@ ClDocId ClSchAndOp::NextWith(const ClDocId& from, bool orEqual, StepFrom step)
     return NextBy(from, orEqual, step);
 }
 
+bool ClSchAndOp::BaseTakesHere() const
+{
+    // The leaf's own Takes: the base's leaf is never of another kind.
+    return m_pBase && m_pBase->ClSchStreamOp::Takes() && !m_pBase->AtEnd() &&
+           m_pContext->Compare(m_current, m_pBase->GetCurrent()) == 0;
+}
+
 int ClSchAndOp::CheckHere(ClDocId& pos)
 {
     int first = 0;
     if (LeftDecides(pos, first))
         return first;
-    const int second = Answer(m_pRight->Check(m_current));
+    const int second = BaseTakesHere() ? 2 : Answer(m_pRight->Check(m_current));
     if (second == 0 || second == kNeedsTree)
         return second;
     pos = m_current;
@@ -145,7 +152,15 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
 
 int ClSchAndOp::Check(ClDocId& pos)
 {
-    return CheckBy(pos, [this] { return ClSchAndOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
+    // Over the base's leaf that stands with the AND and takes every
+    // position (a checking walk over the base), the base's state is a yes
+    // and the AND's is the left operand's, without asking the base.
+    return CheckBy(
+        pos,
+        [this] {
+            return m_bEnded ? -1 : BaseTakesHere() ? SchAndAnswer(m_pLeft->StateAt(m_current), 2) : State();
+        },
+        [this](ClDocId& at) { return CheckHere(at); });
 }
 
 int ClSchAndOp::CheckStanding(ClDocId& pos)

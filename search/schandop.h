@@ -60,6 +60,10 @@ private:
     [[gnu::noinline]] ClDocId NextApart(const ClDocId& from, bool orEqual);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
+    // Whether the right operand is the base's leaf that takes every
+    // position and stands where the AND does: its state and its check
+    // there are a yes (2), known without asking it.
+    [[gnu::always_inline]] inline bool BaseTakesHere() const;
 
     // The right operand when it is the base's leaf: stepped to a document
     // the base holds without asking its object.
