@@ -351,9 +351,12 @@ TEST_F(MorphFileConTest, ShortStepsAnswerAsFindOrLeaveTheCursor)
 // it, are left to Find.
 TEST_F(MorphFileIndexTest, ShortStepsGoOnIntoTheNextBlock)
 {
+    // Document d is element d - 1: the first block ends with document K,
+    // the next one holds K + 1 to 2K, a third one the rest.
+    constexpr uint32_t K = MORPH_FILE_CON::kBlock;
     ClWordIndexSource source;
     source.m_words = {{"a", {0, 1}}};
-    for (uint32_t document = 1; document <= 40; ++document)
+    for (uint32_t document = 1; document <= 2 * K + 8; ++document)
         source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
     Write(Build(source));
     ASSERT_EQ(Open(), 0u);
@@ -365,19 +368,23 @@ TEST_F(MorphFileIndexTest, ShortStepsGoOnIntoTheNextBlock)
         bool decoded;    // the next block decoded first
         int32_t cursor;  // -1: no answer
     };
+    const int32_t k = static_cast<int32_t>(K);
     const Case cases[] = {
-        {16, 16, 1, false, false, 16}, {16, 16, 1, true, false, -1}, {16, 17, 0, false, false, 16},
-        {16, 17, 0, false, true, 16},  {16, 20, 0, false, false, 19}, {16, 20, 0, false, true, 19},
-        {16, 40, 0, false, true, -1},  {16, 17, 0, true, true, 16},   {16, 17, 0, true, false, 16},
-        {16, 20, 1, true, false, -1},  {16, 33, 0, true, false, -1},  {16, 33, 0, false, false, -1},
-        {10, 20, 0, true, false, 19},  {10, 17, 0, false, false, 16}, {10, 16, 1, true, false, -1},
-        {10, 15, 0, true, false, 14},  {10, 40, 0, true, true, -1},
+        {K, K, 1, false, false, k},              {K, K, 1, true, false, -1},
+        {K, K + 1, 0, false, false, k},          {K, K + 1, 0, false, true, k},
+        {K, K + 4, 0, false, false, k + 3},      {K, K + 4, 0, false, true, k + 3},
+        {K, 2 * K + 8, 0, false, true, -1},      {K, K + 1, 0, true, true, k},
+        {K, K + 1, 0, true, false, k},           {K, K + 4, 1, true, false, -1},
+        {K, 2 * K + 1, 0, true, false, -1},      {K, 2 * K + 1, 0, false, false, -1},
+        {K - 6, K + 4, 0, true, false, k + 3},   {K - 6, K + 1, 0, false, false, k},
+        {K - 6, K, 1, true, false, -1},          {K - 6, K - 1, 0, true, false, k - 2},
+        {K - 6, 2 * K + 8, 0, true, true, -1},
     };
     for (const Case& c : cases) {
         std::unique_ptr<MORPH_FILE_CON> con(m_index->CreateWordCon(REF_BOOK_ID(sBOOK_ID{0, 1})));
         ASSERT_NE(con, nullptr);
         if (c.decoded) {
-            ASSERT_EQ(con->Find(17, 0, 7), 0);
+            ASSERT_EQ(con->Find(K + 1, 0, 7), 0);
         }
         ASSERT_EQ(con->Find(c.from, 0, 7), 0);
         const int32_t start = con->GetCursor();
@@ -398,9 +405,11 @@ TEST_F(MorphFileIndexTest, ShortStepsGoOnIntoTheNextBlock)
 // block. Damage past the block the step lands in stays unmet.
 TEST_F(MorphFileIndexTest, ShortStepsIntoADamagedBlockFailTheStream)
 {
+    // Document d is element d - 1, as in the test above.
+    constexpr uint32_t K = MORPH_FILE_CON::kBlock;
     ClWordIndexSource source;
     source.m_words = {{"a", {0, 1}}};
-    for (uint32_t document = 1; document <= 40; ++document)
+    for (uint32_t document = 1; document <= 2 * K + 8; ++document)
         source.m_documents.push_back({document, 0, {{{0, 1}, {document}}}});
     const ClWordIndexFiles sound = Build(source);
     struct Case {
@@ -411,9 +420,11 @@ TEST_F(MorphFileIndexTest, ShortStepsIntoADamagedBlockFailTheStream)
         bool orEqual;    // a step to the position, else past it
         int32_t cursor;  // -1: the stream fails
     };
+    const int32_t k = static_cast<int32_t>(K);
     const Case cases[] = {
-        {20, 16, 25, 0, true, -1}, {20, 16, 25, 0, false, -1}, {20, 16, 16, 1, false, -1},
-        {20, 10, 25, 0, true, -1}, {35, 16, 25, 0, true, 24},  {35, 16, 20, 0, false, 20},
+        {K + 4, K, K + 9, 0, true, -1},      {K + 4, K, K + 9, 0, false, -1},
+        {K + 4, K, K, 1, false, -1},         {K + 4, K - 6, K + 9, 0, true, -1},
+        {2 * K + 3, K, K + 9, 0, true, k + 8}, {2 * K + 3, K, K + 4, 0, false, k + 4},
     };
     for (const Case& c : cases) {
         const std::string where = "damaged " + std::to_string(c.damaged) + " from " + std::to_string(c.from) +

@@ -202,8 +202,11 @@ public:
     int32_t GetCount() const { return m_count; }
     int32_t GetCursor() const { return m_cursor; }
 
-    // The elements decoded together.
-    static constexpr int32_t kBlock = 16;
+    // The elements decoded together. A hop into a block costs about as much
+    // as resolving a dozen of its elements, so a block this long spreads it
+    // over the steps of a dense word's leapfrog; longer ones make a seek
+    // that uses one element of a block resolve too many others.
+    static constexpr int32_t kBlock = 32;
 
 private:
     bool Inside() const { return m_cursor >= 0 && m_cursor < m_count; }
