@@ -155,23 +155,27 @@ ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
     // A text object's leaf steps by its find, apart: a stream's step does
     // not pay for the registers of that one.
     if (m_pFields)
-        return NextOfFields(from, orEqual);
+        return orEqual ? NextOfFields<true>(from) : NextOfFields<false>(from);
     ClDocId next;
     if (NextAhead<false>(from, orEqual, next))
         return next;
     return NextOther(from, orEqual);
 }
 
-ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from, bool orEqual)
+template <bool kOrEqual>
+ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from)
 {
     ClDocId next;
     // Mostly it steps on from where it stands.
-    if (!orEqual && NextField(from, next))
+    if (!kOrEqual && NextField(from, next))
         return next;
-    if (NextAhead<true>(from, orEqual, next))
+    if (NextAhead<true>(from, kOrEqual, next))
         return next;
-    return NextOther(from, orEqual);
+    return NextOther(from, kOrEqual);
 }
+
+template ClDocId ClSchStreamOp::NextOfFields<false>(const ClDocId& from);
+template ClDocId ClSchStreamOp::NextOfFields<true>(const ClDocId& from);
 
 ClDocId ClSchStreamOp::NextOther(const ClDocId& from, bool orEqual)
 {

@@ -40,6 +40,15 @@ public:
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
+    // Whether the leaf steps as its stream's own find (a text object's
+    // leaf), which it does from its making on.
+    bool StepsFields() const { return m_pFields != nullptr; }
+    // Next(from, kOrEqual) of a leaf that StepsFields, for an operator that
+    // knows its operand is one: no call through the operator's table, and
+    // each kind of step a call of its own, which keeps only the registers
+    // its own path needs.
+    template <bool kOrEqual>
+    [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from);
     // Next(from, true) of the base's leaf (IsBase) standing before from's
     // document when the base holds that document: the leaf stands where the
     // object would put it (the document, the field asked) without asking
@@ -95,8 +104,6 @@ private:
     // true with the answer in next, false, with nothing changed, when that
     // is not the case.
     [[gnu::always_inline]] inline bool NextField(const ClDocId& from, ClDocId& next);
-    // Next of a leaf that steps as its stream's own find (m_pFields).
-    [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from, bool orEqual);
     // Next's other cases, NextBy's.
     [[gnu::noinline]] ClDocId NextOther(const ClDocId& from, bool orEqual);
     // Next's step from where the operator stands or from a later document
