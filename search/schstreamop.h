@@ -87,7 +87,7 @@ private:
     // find is put in whole (the outer leaf's step of a text object, where
     // a call would cost every found position), else called.
     template <bool kFieldsHere>
-    HRESULT Ask(ClDocId& pos, bool orEqual)
+    [[gnu::always_inline]] HRESULT Ask(ClDocId& pos, bool orEqual)
     {
         if (m_pFields)
             return kFieldsHere ? AskFieldsHere(pos, orEqual) : AskFields(pos, orEqual);
