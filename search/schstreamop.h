@@ -77,21 +77,28 @@ private:
     // StepFrom once the stream has answered pos (hr) to the step asked
     // from asked: the rules its answer must keep, for an answer other than
     // a later document. A call of its own: a found position rarely needs it.
-    [[gnu::noinline]] void TakeAnswer(const ClDocId& from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual);
+    // Every id by value, so that the step that calls it keeps its own in
+    // registers (search/findfieldsteps.h, SchStepCopy).
+    [[gnu::noinline]] void TakeAnswer(ClDocId from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual);
     // Stands at pos, a step's answer that kept the rules.
     [[gnu::always_inline]] inline void Take(const ClDocId& pos);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
-    // The stream's step from pos; kFieldsHere: that of the stream's own
-    // find is put in whole (the outer leaf's step of a text object, where
-    // a call would cost every found position), else called.
+    // The stream's step from pos; kFieldsHere: the leaf steps as its
+    // stream's own find, whose step is put in whole (the outer leaf's step
+    // of a text object, where a call would cost every found position), and
+    // pos is handed to no call.
     template <bool kFieldsHere>
-    [[gnu::always_inline]] HRESULT Ask(ClDocId& pos, bool orEqual)
+    HRESULT Ask(ClDocId& pos, bool orEqual)
     {
-        if (m_pFields)
-            return kFieldsHere ? AskFieldsHere(pos, orEqual) : AskFields(pos, orEqual);
-        return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+        if constexpr (kFieldsHere) {
+            return AskFieldsHere(pos, orEqual);
+        } else {
+            if (m_pFields)
+                return AskFields(pos, orEqual);
+            return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+        }
     }
     // The step of the stream's own find, whose lone leaf, when it has one,
     // steps here without a call of its own.
