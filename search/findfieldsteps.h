@@ -113,12 +113,21 @@ bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, Operato
 template <class OperatorsStep>
 HRESULT ClFind::StepFieldOnAgain(ClDocId& pos, const ClDocId& field, OperatorsStep next)
 {
-    return StepFieldsOn(pos, field, S_OK, [this, &next](ClDocId& at, bool equal) __attribute__((always_inline)) {
-        return StepForward(at, equal, next);
+    // Stepped in registers and written back whole.
+    return SchStepCopy(pos, [this, &field, &next](ClDocId& copy) __attribute__((always_inline)) {
+        return StepFieldsOn(copy, field, S_OK, [this, &next](ClDocId& at, bool equal) __attribute__((always_inline)) {
+            return StepForward(at, equal, next);
+        });
     });
+}
+
+ClDocId ClFind::OperatorsNext(const ClDocId& at, bool equal)
+{
+    const ClDocId copy = at;
+    return m_pOperators->Next(copy, equal);
 }
 
 bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr)
 {
-    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
+    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return OperatorsNext(at, equal); });
 }
