@@ -226,6 +226,9 @@ private:
     // as a call of its own.
     template <class OperatorsStep>
     [[gnu::noinline]] HRESULT StepFieldOnAgain(ClDocId& pos, const ClDocId& field, OperatorsStep next);
+    // The operators' step from at, handed a copy of it (SchStepCopy in
+    // search/findfieldsteps.h says why).
+    [[gnu::always_inline]] inline ClDocId OperatorsNext(const ClDocId& at, bool equal);
 
     ClSchContext* m_pContext = nullptr;
     std::unique_ptr<ClSchNode> m_pRoot;

@@ -12,5 +12,8 @@ HRESULT ClFind::GetNextField(ClDocId& pos, bool orEqual)
 
 HRESULT ClFind::GetNextFieldForward(ClDocId& pos, bool orEqual)
 {
-    return StepFieldsForward(pos, orEqual, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
+    // Stepped in registers and written back whole.
+    return SchStepCopy(pos, [this, orEqual](ClDocId& copy) __attribute__((always_inline)) {
+        return StepFieldsForward(copy, orEqual, [this](const ClDocId& at, bool equal) { return OperatorsNext(at, equal); });
+    });
 }

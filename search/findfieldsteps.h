@@ -8,6 +8,19 @@
 #include "search/schcontext.h"
 #include "search/schoperator.h"
 
+// step(copy) over a copy of pos, which then takes the answer: pos itself
+// is never handed to a call, so that the steps that are put in whole keep
+// it in registers. An id in memory whose field id is written on its own
+// and then read with its document number holds the read up.
+template <class Step>
+[[gnu::always_inline]] inline HRESULT SchStepCopy(ClDocId& pos, Step step)
+{
+    ClDocId copy = pos;
+    const HRESULT hr = step(copy);
+    pos = copy;
+    return hr;
+}
+
 template <class Step>
 HRESULT ClFind::StepFields(ClDocId& pos, bool orEqual, Step step)
 {
@@ -52,7 +65,7 @@ HRESULT ClFind::StepForward(ClDocId& at, bool equal, OperatorsStep& next)
     // moved the find on) is theirs.
     if (!m_last.IsUndef() &&
         (at.IsUndef() || (equal ? m_pContext->Compare(at, m_last) <= 0 : ClDocId::Compare(at, m_last, FALSE) < 0)))
-        return equal ? GetNextOrEqual(at) : GetNext(at);
+        return SchStepCopy(at, [this, equal](ClDocId& copy) { return equal ? GetNextOrEqual(copy) : GetNext(copy); });
     if (m_pContext->m_nError != 0)
         return E_FAIL;
     m_walker = Walker::kOperators;
@@ -68,7 +81,7 @@ template <class OperatorsStep>
 HRESULT ClFind::StepFieldsForward(ClDocId& pos, bool orEqual, OperatorsStep next)
 {
     if (!m_pOperators || m_bTreeOnly || m_walker == Walker::kTree)
-        return GetNextField(pos, orEqual);
+        return SchStepCopy(pos, [this, orEqual](ClDocId& copy) { return GetNextField(copy, orEqual); });
     // Only the sub-position changes on the way to the operators.
     m_pContext->MeetPosition(pos);
     return StepFields(pos, orEqual, [this, &next](ClDocId& at, bool equal) __attribute__((always_inline)) {
@@ -91,7 +104,7 @@ bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, Operato
     pos = m_last = next(ClDocId(field.GetArtId(), field.GetFieldId() | 0xFFFFu), false);
     hr = m_pContext->m_nError != 0 ? E_FAIL : S_OK;
     if (SUCCEEDED(hr) && pos.GetArtId() == field.GetArtId() && pos.GetRefineFieldId() == field.GetFieldId())
-        hr = StepFieldOnAgain(pos, field, next);
+        hr = SchStepCopy(pos, [this, &field, &next](ClDocId& copy) { return StepFieldOnAgain(copy, field, next); });
     else if (SUCCEEDED(hr))
         pos.SetFieldId(pos.GetRefineFieldId() | m_nRefine);
     return true;
@@ -100,12 +113,21 @@ bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, Operato
 template <class OperatorsStep>
 HRESULT ClFind::StepFieldOnAgain(ClDocId& pos, const ClDocId& field, OperatorsStep next)
 {
-    return StepFieldsOn(pos, field, S_OK, [this, &next](ClDocId& at, bool equal) __attribute__((always_inline)) {
-        return StepForward(at, equal, next);
+    // Stepped in registers and written back whole.
+    return SchStepCopy(pos, [this, &field, &next](ClDocId& copy) __attribute__((always_inline)) {
+        return StepFieldsOn(copy, field, S_OK, [this, &next](ClDocId& at, bool equal) __attribute__((always_inline)) {
+            return StepForward(at, equal, next);
+        });
     });
+}
+
+ClDocId ClFind::OperatorsNext(const ClDocId& at, bool equal)
+{
+    const ClDocId copy = at;
+    return m_pOperators->Next(copy, equal);
 }
 
 bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr)
 {
-    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return m_pOperators->Next(at, equal); });
+    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return OperatorsNext(at, equal); });
 }

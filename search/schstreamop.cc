@@ -66,10 +66,10 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     // in two parts of a page): it steps on, each step strictly forward,
     // until past it.
     const bool precise = m_pContext->GetPrecision();
-    ClDocId pos = from;
-    if (!precise)
-        pos.RefineFieldId();
-    const ClDocId asked = pos;
+    // Made whole, as every id the steps hand on: a field id written on its
+    // own and read back with its document number holds the read up.
+    const ClDocId asked(from.GetArtId(), precise ? from.GetFieldId() : from.GetRefineFieldId());
+    ClDocId pos = asked;
     const HRESULT hr = Ask<kFieldsHere>(pos, orEqual);
     // Mostly the stream answers a later document, which passes every rule
     // (a step strictly forward, never back): it is taken at once. So is a
@@ -83,7 +83,7 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     TakeAnswer(from, asked, pos, hr, orEqual);
 }
 
-void ClSchStreamOp::TakeAnswer(const ClDocId& from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual)
+void ClSchStreamOp::TakeAnswer(ClDocId from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual)
 {
     if (KeepsRules(from, orEqual, asked, pos, hr, [this](ClDocId& at) { return Ask<false>(at, false); }))
         Take(pos);
@@ -110,9 +110,11 @@ bool ClSchStreamOp::NextAhead(const ClDocId& from, bool orEqual, ClDocId& next)
            (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu)))
         return false;
     StepFrom<kFieldsHere>(from, orEqual);
-    if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
-        next = m_pContext->GetMin(from, m_current);
-    else
+    if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0) {
+        // A copy, as SchStepCopy makes one.
+        const ClDocId asked = from;
+        next = m_pContext->GetMin(asked, m_current);
+    } else
         next = m_current;
     return true;
 }
@@ -122,7 +124,9 @@ ClDocId ClSchStreamOp::StepLone(ClSchStreamOp* lone, const ClDocId& at, bool equ
     ClDocId next;
     if (lone->NextAhead<false>(at, equal, next))
         return next;
-    return lone->Next(at, equal);
+    // A copy, as SchStepCopy makes one.
+    const ClDocId copy = at;
+    return lone->Next(copy, equal);
 }
 
 bool ClSchStreamOp::NextField(const ClDocId& from, ClDocId& next)
@@ -155,23 +159,27 @@ ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
     // A text object's leaf steps by its find, apart: a stream's step does
     // not pay for the registers of that one.
     if (m_pFields)
-        return NextOfFields(from, orEqual);
+        return orEqual ? NextOfFields<true>(from) : NextOfFields<false>(from);
     ClDocId next;
     if (NextAhead<false>(from, orEqual, next))
         return next;
     return NextOther(from, orEqual);
 }
 
-ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from, bool orEqual)
+template <bool kOrEqual>
+ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from)
 {
     ClDocId next;
     // Mostly it steps on from where it stands.
-    if (!orEqual && NextField(from, next))
+    if (!kOrEqual && NextField(from, next))
         return next;
-    if (NextAhead<true>(from, orEqual, next))
+    if (NextAhead<true>(from, kOrEqual, next))
         return next;
-    return NextOther(from, orEqual);
+    return NextOther(from, kOrEqual);
 }
+
+template ClDocId ClSchStreamOp::NextOfFields<false>(const ClDocId& from);
+template ClDocId ClSchStreamOp::NextOfFields<true>(const ClDocId& from);
 
 ClDocId ClSchStreamOp::NextOther(const ClDocId& from, bool orEqual)
 {
@@ -187,7 +195,7 @@ HRESULT ClSchStreamOp::AskFieldsHere(ClDocId& pos, bool orEqual)
 {
     ClSchStreamOp* lone = m_pFields->GetLoneLeaf();
     if (!lone)
-        return m_pFields->GetNextFieldForward(pos, orEqual);
+        return SchStepCopy(pos, [this, orEqual](ClDocId& copy) { return m_pFields->GetNextFieldForward(copy, orEqual); });
     return m_pFields->StepFieldsForward(pos, orEqual, [lone](const ClDocId& at, bool equal) __attribute__((always_inline)) {
         return StepLone(lone, at, equal);
     });

@@ -40,6 +40,15 @@ public:
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
+    // Whether the leaf steps as its stream's own find (a text object's
+    // leaf), which it does from its making on.
+    bool StepsFields() const { return m_pFields != nullptr; }
+    // Next(from, kOrEqual) of a leaf that StepsFields, for an operator that
+    // knows its operand is one: no call through the operator's table, and
+    // each kind of step a call of its own, which keeps only the registers
+    // its own path needs.
+    template <bool kOrEqual>
+    [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from);
     // Next(from, true) of the base's leaf (IsBase) standing before from's
     // document when the base holds that document: the leaf stands where the
     // object would put it (the document, the field asked) without asking
@@ -68,21 +77,28 @@ private:
     // StepFrom once the stream has answered pos (hr) to the step asked
     // from asked: the rules its answer must keep, for an answer other than
     // a later document. A call of its own: a found position rarely needs it.
-    [[gnu::noinline]] void TakeAnswer(const ClDocId& from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual);
+    // Every id by value, so that the step that calls it keeps its own in
+    // registers (search/findfieldsteps.h, SchStepCopy).
+    [[gnu::noinline]] void TakeAnswer(ClDocId from, ClDocId asked, ClDocId pos, HRESULT hr, bool orEqual);
     // Stands at pos, a step's answer that kept the rules.
     [[gnu::always_inline]] inline void Take(const ClDocId& pos);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
-    // The stream's step from pos; kFieldsHere: that of the stream's own
-    // find is put in whole (the outer leaf's step of a text object, where
-    // a call would cost every found position), else called.
+    // The stream's step from pos; kFieldsHere: the leaf steps as its
+    // stream's own find, whose step is put in whole (the outer leaf's step
+    // of a text object, where a call would cost every found position), and
+    // pos is handed to no call.
     template <bool kFieldsHere>
     HRESULT Ask(ClDocId& pos, bool orEqual)
     {
-        if (m_pFields)
-            return kFieldsHere ? AskFieldsHere(pos, orEqual) : AskFields(pos, orEqual);
-        return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+        if constexpr (kFieldsHere) {
+            return AskFieldsHere(pos, orEqual);
+        } else {
+            if (m_pFields)
+                return AskFields(pos, orEqual);
+            return orEqual ? m_pStream->GetNextOrEqual(&pos) : m_pStream->GetNext(&pos);
+        }
     }
     // The step of the stream's own find, whose lone leaf, when it has one,
     // steps here without a call of its own.
@@ -95,8 +111,6 @@ private:
     // true with the answer in next, false, with nothing changed, when that
     // is not the case.
     [[gnu::always_inline]] inline bool NextField(const ClDocId& from, ClDocId& next);
-    // Next of a leaf that steps as its stream's own find (m_pFields).
-    [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from, bool orEqual);
     // Next's other cases, NextBy's.
     [[gnu::noinline]] ClDocId NextOther(const ClDocId& from, bool orEqual);
     // Next's step from where the operator stands or from a later document

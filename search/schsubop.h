@@ -8,6 +8,8 @@
 
 #include "search/schpairop.h"
 
+class ClSchStreamOp;
+
 class ClSchSubOp : public ClSchPairOp {
 public:
     ClSchSubOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right);
@@ -33,4 +35,10 @@ private:
     // being the left one's yes: it steps to pos. A call of its own, so that
     // the usual answer (the right operand stands past pos) makes none.
     [[gnu::noinline]] int CheckRightStanding(ClDocId& pos, int first);
+
+    // The operands when they are leaves that step as their streams' own
+    // finds (text objects), else null: stepped without a call through the
+    // operator's table.
+    ClSchStreamOp* m_pLeftFields = nullptr;
+    ClSchStreamOp* m_pRightFields = nullptr;
 };

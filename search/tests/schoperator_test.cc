@@ -323,6 +323,87 @@ TEST_F(SchOperatorTest, ATextObjectsLeafStepsItsFindAsTheTreeStepsTheObject)
     }
 }
 
+// A subtract of two text objects' leaves steps both objects' finds
+// itself, and asks its right side where it stands before it steps it: over
+// a table of words that share documents and fields, with and without
+// precision, positionally and by the checking enumeration (one id at a
+// time and room at a time), over a base and alone, it walks as the
+// checking tree walks the two objects.
+TEST_F(SchOperatorTest, ASubtractOfTwoTextObjectsWalksAsTheTreeWalksThem)
+{
+    // Each field's entries: sub-positions 0 to entries - 1.
+    const auto word = [](std::initializer_list<std::pair<DWORD, DWORD>> fields, DWORD entries) {
+        std::vector<ClDocId> ids;
+        for (const auto& [art, field] : fields)
+            for (DWORD sub = 0; sub < entries; ++sub)
+                ids.emplace_back(art, field << 16 | sub);
+        return ids;
+    };
+    const struct {
+        const char* name;
+        std::vector<ClDocId> left, right;
+    } cases[] = {
+        {"the right side in other fields of the same documents", word({{2, 1}, {2, 2}, {4, 1}, {6, 3}}, 2),
+         word({{2, 2}, {4, 2}, {6, 1}}, 3)},
+        // Sought for document 2, the right side lands on the next candidate.
+        {"the right side standing at the next candidate", word({{2, 1}, {4, 1}, {4, 3}, {9, 2}}, 3),
+         word({{4, 1}, {9, 2}}, 1)},
+        {"the right side past the left one's end", word({{1, 1}, {3, 2}}, 2), word({{5, 1}}, 2)},
+        {"the right side ending first", word({{2, 1}, {3, 1}, {8, 2}}, 1), word({{2, 1}}, 2)},
+        {"an empty right side", word({{2, 1}, {3, 2}}, 2), {}},
+    };
+    const std::vector<ClDocId> skips = {ClDocId(4, 0x10000), ClDocId(2, 0)};
+    for (const auto& c : cases)
+        for (bool precise : {false, true})
+            for (int walk = 0; walk < 6; ++walk) {
+                // Positionally, one id at a time or room at a time; over a
+                // base or alone.
+                const bool checking = walk % 3 != 0;
+                const int room = walk % 3 == 2 ? 2 : 0;
+                const bool overBase = walk < 3;
+                SCOPED_TRACE(std::string(c.name) + (precise ? ", precise" : "") + (checking ? ", checking" : "") +
+                             (room ? ", room" : "") + (overBase ? "" : ", alone"));
+                auto makeFind = [&](const std::vector<ClDocId>& ids) {
+                    ClFakeSearch* stream = Stream(ids);
+                    stream->m_checkResult = E_NOTIMPL;
+                    auto find = std::make_unique<ClFind>(nullptr, ClQuery(stream->Unknown()));
+                    find->SetSubdocPrecision(precise);
+                    find->SetFieldRefinement(5);
+                    return find;
+                };
+                // The objects' steps, as their finds give them.
+                auto stepsOf = [&](const std::vector<ClDocId>& ids) {
+                    std::vector<ClDocId> steps;
+                    std::unique_ptr<ClFind> given = makeFind(ids);
+                    ClDocId pos;
+                    while (SUCCEEDED(given->GetNextField(pos, false)) && !pos.IsUndef())
+                        steps.push_back(pos);
+                    EXPECT_FALSE(given->IsError());
+                    return steps;
+                };
+                const std::vector<ClDocId> leftSteps = stepsOf(c.left);
+                const std::vector<ClDocId> rightSteps = stepsOf(c.right);
+                std::string walked[2];
+                std::unique_ptr<ClFind> nested[2][2];
+                for (bool tree : {true, false}) {
+                    ClSchOpBuilder::TestBuildNone(tree);
+                    ClFakeSearch* objects[2] = {Stream(leftSteps), Stream(rightSteps)};
+                    for (int side = 0; side < 2; ++side) {
+                        nested[tree][side] = makeFind(side == 0 ? c.left : c.right);
+                        objects[side]->m_checkResult = E_NOTIMPL;
+                        // The tree steps the objects; the operators step their finds.
+                        if (!tree)
+                            objects[side]->m_pNestedFind = nested[tree][side].get();
+                    }
+                    ClFind find(overBase ? Stream(DocRange(1, 9))->Unknown() : nullptr,
+                                ClQuery(objects[0]->Unknown()) - ClQuery(objects[1]->Unknown()));
+                    find.SetSubdocPrecision(precise);
+                    walked[tree] = Walk(find, 50, skips, false, checking, room);
+                }
+                EXPECT_EQ(walked[false], walked[true]);
+            }
+}
+
 // A stream that cannot rewind fails the reset that needs it, with error
 // 4; one that has not moved since its last rewind is not rewound again.
 TEST_F(SchOperatorTest, ResetRewindsOnlyStreamsThatMoved)
