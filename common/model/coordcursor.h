@@ -74,6 +74,9 @@ public:
         unsigned m_b;
         bool m_more;     // another group follows
     };
+    // The state TakeSecond copies from a cursor of the second form just
+    // started at [begin, limit).
+    static Second StartSecond(const BYTE* begin, const BYTE* limit) { return Second{begin, limit, 0, -1, 0, 0, true}; }
     // Copies the state into *state: true for a cursor of the second form
     // that met no damage, whose reads SkipSecondIn may then go on with.
     bool TakeSecond(Second* state) const

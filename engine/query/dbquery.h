@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "classlib/services/sfcdate.h"
-#include "common/model/coordcursor.h"
 #include "engine/query/chainconj.h"
 
 class ACCESS_DOC_ATTRIBUTES;
@@ -95,9 +94,6 @@ private:
     std::vector<SEARCH_CONECTION*> m_standing;
     std::vector<MORPH_FILE_CON*> m_standingWords;
     std::vector<size_t> m_chainEnds;
-    // CheckPair's cursors, started afresh at every check: kept here so that
-    // a check makes none.
-    ClCoordCursor m_pairCursors[2];
 };
 
 class DB_QUERY {

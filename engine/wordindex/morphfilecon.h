@@ -142,6 +142,19 @@ public:
         }
         return true;
     }
+    // The same for a reader of the second form that holds its reading
+    // state in locals: 1 started; 0 with nothing started, as above; -1,
+    // nothing started or judged, when the index packs the first form.
+    int StartCoordsIn(ClCoordCursor::Second* state)
+    {
+        const MORPH_CON_ENTRY* e = Current();
+        if (!e)
+            return 0;
+        const int started = m_index->MapLists() ? m_index->StartCoords(e->m_offset, e->m_end, state) : 0;
+        if (started == 0)
+            m_damaged = true;
+        return started;
+    }
     // After such a read, judged as a run's end is: the stream fails when
     // the positions it read ended in damage or there were none.
     void NoteCoordsRead(bool bad) { m_damaged = m_damaged || bad; }
