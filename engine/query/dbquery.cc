@@ -233,26 +233,6 @@ int CHAIN_CONJ_LIST::ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window)
     return result;
 }
 
-int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
-{
-    // Check asks the chains in order and stops at the first that does not
-    // find pos: asking the first again there finds it the same way.
-    if (!m_chains[0].FoundWhereItStands(pos) || !m_chains[1].FoundWhereItStands(pos))
-        return -1;
-    m_current = pos;
-    // Both chains stand on pos, as CheckPair asks of them, and are not
-    // empty: the pair is read when both forms load there, that is when
-    // pos's sub-position is each form's filter field's (a form standing on
-    // pos stands on pos with its own sub-position exactly then).
-    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
-    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
-    const DWORD sub = pos.GetFieldId() & 0xFFFF;
-    if (!forms[0] || !forms[1] || forms[0] == forms[1] || (cons[0]->GetFilterField() & 0xFFFF) != sub ||
-        (cons[1]->GetFilterField() & 0xFFFF) != sub)
-        return CheckCoords(distance);
-    return ReadPair(forms, DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
-}
-
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
 {
     const uint32_t window = DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance);
