@@ -143,15 +143,18 @@ public:
         return true;
     }
     // The same for a reader of the second form that holds its reading
-    // state in locals: 1 started; 0 with nothing started, as above; -1,
-    // nothing started or judged, when the index packs the first form.
+    // state in locals: 1 started; 0 where the above gives false (the
+    // stream judged the same way); -1, nothing judged, when the index packs
+    // the first form. A state not started is an empty list's, so that the
+    // reader's locals are set on every path.
     int StartCoordsIn(ClCoordCursor::Second* state)
     {
         const MORPH_CON_ENTRY* e = Current();
-        if (!e)
-            return 0;
-        const int started = m_index->MapLists() ? m_index->StartCoords(e->m_offset, e->m_end, state) : 0;
-        if (started == 0)
+        const int started = !e ? 0 : m_index->MapLists() ? m_index->StartCoords(e->m_offset, e->m_end, state) : 0;
+        if (started > 0)
+            return started;
+        *state = ClCoordCursor::StartSecond(nullptr, nullptr);
+        if (started == 0 && e)
             m_damaged = true;
         return started;
     }
