@@ -70,15 +70,24 @@ public:
         const BYTE* m_limit;
         DWORD m_value;   // the last coordinate read
         int m_bit;       // the next delta's bit in A and B; -1: none left in the group
-        unsigned m_a;
+        unsigned m_a;    // A's high bit: another group follows (see TakeSecond)
         unsigned m_b;
-        bool m_more;     // another group follows
     };
+    // The state TakeSecond copies from a cursor of the second form just
+    // started at [begin, limit).
+    static Second StartSecond(const BYTE* begin, const BYTE* limit)
+    {
+        return Second{begin, limit, 0, -1, kCoordPack2MoreBit, 0};
+    }
     // Copies the state into *state: true for a cursor of the second form
     // that met no damage, whose reads SkipSecondIn may then go on with.
     bool TakeSecond(Second* state) const
     {
-        *state = Second{m_p, m_limit, m_value, m_bit, m_a, m_b, m_more};
+        // Whether another group follows is A's high bit (OpenGroup reads it
+        // there), which a state keeps alone: one value less to hold. Before
+        // the first group, with A not read yet, the bit is set.
+        const unsigned a = m_more ? m_a | kCoordPack2MoreBit : m_a & ~unsigned{kCoordPack2MoreBit};
+        *state = Second{m_p, m_limit, m_value, m_bit, a, m_b};
         return m_form == Form::kSecond && !m_bad;
     }
     // NextNotBelow's reads of the second form over such a state: the same
@@ -93,14 +102,14 @@ public:
         DWORD count = *read;
         unsigned a = state.m_a;
         unsigned b = state.m_b;
-        bool more = state.m_more;
         int result = 1;
         for (;;) {
             if (bit < 0) {
-                if (!more) {
+                if (!(a & kCoordPack2MoreBit)) {
                     result = 0;
                     break;
                 }
+                bool more;
                 if (!OpenGroup(p, limit, a, b, bit, more)) {
                     result = -1;
                     break;
@@ -124,7 +133,7 @@ public:
             if (value >= x)
                 break;
         }
-        state = Second{p, limit, value, bit, a, b, more};
+        state = Second{p, limit, value, bit, a, b};
         if (count != *read) {
             *read = count;
             *last = value;
@@ -161,7 +170,7 @@ private:
         m_value = state.m_value;
         m_a = static_cast<BYTE>(state.m_a);
         m_b = static_cast<BYTE>(state.m_b);
-        m_more = state.m_more;
+        m_more = (state.m_a & kCoordPack2MoreBit) != 0;
         return result < 0 ? Malformed() : result;
     }
 

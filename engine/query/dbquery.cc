@@ -161,22 +161,24 @@ int SlidePair(ClCoordRun* first, ClCoordRun* second, uint32_t window)
     return result;
 }
 
-// SlideAsks over two cursors. Two lists of the second form, the index's
-// usual one, are read through states copied into locals, the reads put
-// inline, so that neither state goes through memory between asks.
-int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2])
+// SlideAsks over two lists of the second form, the index's usual one, read
+// through states held in locals, the reads put inline, so that neither
+// state goes through memory between asks.
+int SlideSeconds(ClCoordCursor::Second first, ClCoordCursor::Second second, uint32_t window, bool bad[2])
 {
-    ClCoordCursor::Second first;
-    ClCoordCursor::Second second;
-    if (a.TakeSecond(&first) && b.TakeSecond(&second)) {
-        auto askA = [&first](DWORD x, DWORD* last, DWORD* read) {
-            return ClCoordCursor::SkipSecondIn(first, x, last, read);
-        };
-        auto askB = [&second](DWORD x, DWORD* last, DWORD* read) {
-            return ClCoordCursor::SkipSecondIn(second, x, last, read);
-        };
-        return SlideAsks(askA, askB, window, bad);
-    }
+    auto askA = [&first](DWORD x, DWORD* last, DWORD* read) {
+        return ClCoordCursor::SkipSecondIn(first, x, last, read);
+    };
+    auto askB = [&second](DWORD x, DWORD* last, DWORD* read) {
+        return ClCoordCursor::SkipSecondIn(second, x, last, read);
+    };
+    return SlideAsks(askA, askB, window, bad);
+}
+
+// SlideAsks over two cursors, for an index of the first form: out of line,
+// so that the check of the usual form keeps only its own reads.
+[[gnu::noinline]] int SlideCursors(ClCoordCursor& a, ClCoordCursor& b, uint32_t window, bool bad[2])
+{
     auto askA = [&a](DWORD x, DWORD* last, DWORD* read) { return a.NextNotBelow(x, last, read); };
     auto askB = [&b](DWORD x, DWORD* last, DWORD* read) { return b.NextNotBelow(x, last, read); };
     return SlideAsks(askA, askB, window, bad);
@@ -202,44 +204,33 @@ int CHAIN_CONJ_LIST::CheckPair(uint32_t window)
 
 int CHAIN_CONJ_LIST::ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window)
 {
-    // Both words' positions are read through cursors held here, in one
-    // guarded read; a word whose entry does not resolve gives none.
+    // Both words' positions are read in one guarded read, through states
+    // held in locals (or, from an index of the first form, cursors); a word
+    // whose entry does not resolve gives none.
     int result = 0;
     bool bad[2] = {false, false};
     auto slide = [&] {
         bad[0] = bad[1] = false;
-        ClCoordCursor* const cursors = m_pairCursors;
+        ClCoordCursor::Second states[2];
+        const int first = forms[0]->StartCoordsIn(&states[0]);
+        const int second = forms[1]->StartCoordsIn(&states[1]);
+        if (first > 0 && second > 0) {
+            result = SlideSeconds(states[0], states[1], window, bad);
+            return;
+        }
+        result = 0;
+        if (first >= 0 && second >= 0)
+            return;
+        ClCoordCursor cursors[2];
         const bool started = forms[0]->StartCoordsIn(&cursors[0]);
         if (forms[1]->StartCoordsIn(&cursors[1]) && started)
             result = SlideCursors(cursors[0], cursors[1], window, bad);
-        else
-            result = 0;
     };
     if (!MORPH_FILE_CON::ReadCoordsTogether(forms, 2, slide))
         return 0;
     forms[0]->NoteCoordsRead(bad[0]);
     forms[1]->NoteCoordsRead(bad[1]);
     return result;
-}
-
-int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
-{
-    // Check asks the chains in order and stops at the first that does not
-    // find pos: asking the first again there finds it the same way.
-    if (!m_chains[0].FoundWhereItStands(pos) || !m_chains[1].FoundWhereItStands(pos))
-        return -1;
-    m_current = pos;
-    // Both chains stand on pos, as CheckPair asks of them, and are not
-    // empty: the pair is read when both forms load there, that is when
-    // pos's sub-position is each form's filter field's (a form standing on
-    // pos stands on pos with its own sub-position exactly then).
-    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
-    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
-    const DWORD sub = pos.GetFieldId() & 0xFFFF;
-    if (!forms[0] || !forms[1] || forms[0] == forms[1] || (cons[0]->GetFilterField() & 0xFFFF) != sub ||
-        (cons[1]->GetFilterField() & 0xFFFF) != sub)
-        return CheckCoords(distance);
-    return ReadPair(forms, DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
 }
 
 int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "classlib/services/sfcdate.h"
-#include "common/model/coordcursor.h"
 #include "engine/query/chainconj.h"
 
 class ACCESS_DOC_ATTRIBUTES;
@@ -61,6 +60,7 @@ public:
     // search's walk mostly leaves a near pair's streams): the same answer
     // and the same effects, without either's general pass; -1, with nothing
     // done that Check would not do the same way, when the chains are not so.
+    // Inline (below): DB_QUERY::CheckDistance asks it at every document.
     int CheckStandingPair(const ClDocId& pos, uint32_t distance);
 
     INT_PTR GetSize() const { return static_cast<INT_PTR>(m_chains.size()); }
@@ -95,9 +95,6 @@ private:
     std::vector<SEARCH_CONECTION*> m_standing;
     std::vector<MORPH_FILE_CON*> m_standingWords;
     std::vector<size_t> m_chainEnds;
-    // CheckPair's cursors, started afresh at every check: kept here so that
-    // a check makes none.
-    ClCoordCursor m_pairCursors[2];
 };
 
 class DB_QUERY {
@@ -145,3 +142,23 @@ private:
     clDATE m_from;
     clDATE m_to;
 };
+
+inline int CHAIN_CONJ_LIST::CheckStandingPair(const ClDocId& pos, uint32_t distance)
+{
+    // Check asks the chains in order and stops at the first that does not
+    // find pos: asking the first again there finds it the same way.
+    if (!m_chains[0].FoundWhereItStands(pos) || !m_chains[1].FoundWhereItStands(pos))
+        return -1;
+    m_current = pos;
+    // Both chains stand on pos, as CheckPair asks of them, and are not
+    // empty: the pair is read when both forms load there, that is when
+    // pos's sub-position is each form's filter field's (a form standing on
+    // pos stands on pos with its own sub-position exactly then).
+    SEARCH_CONECTION* const cons[2] = {m_chains[0].GetAt(0), m_chains[1].GetAt(0)};
+    MORPH_FILE_CON* const forms[2] = {cons[0]->GetWordStream(), cons[1]->GetWordStream()};
+    const DWORD sub = pos.GetFieldId() & 0xFFFF;
+    if (!forms[0] || !forms[1] || forms[0] == forms[1] || (cons[0]->GetFilterField() & 0xFFFF) != sub ||
+        (cons[1]->GetFilterField() & 0xFFFF) != sub)
+        return CheckCoords(distance);
+    return ReadPair(forms, DB_QUERY::Window(static_cast<uint32_t>(m_withCoords), distance));
+}

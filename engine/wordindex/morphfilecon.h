@@ -142,6 +142,22 @@ public:
         }
         return true;
     }
+    // The same for a reader of the second form that holds its reading
+    // state in locals: 1 started; 0 where the above gives false (the
+    // stream judged the same way); -1, nothing judged, when the index packs
+    // the first form. A state not started is an empty list's, so that the
+    // reader's locals are set on every path.
+    int StartCoordsIn(ClCoordCursor::Second* state)
+    {
+        const MORPH_CON_ENTRY* e = Current();
+        const int started = !e ? 0 : m_index->MapLists() ? m_index->StartCoords(e->m_offset, e->m_end, state) : 0;
+        if (started > 0)
+            return started;
+        *state = ClCoordCursor::StartSecond(nullptr, nullptr);
+        if (started == 0 && e)
+            m_damaged = true;
+        return started;
+    }
     // After such a read, judged as a run's end is: the stream fails when
     // the positions it read ended in damage or there were none.
     void NoteCoordsRead(bool bad) { m_damaged = m_damaged || bad; }

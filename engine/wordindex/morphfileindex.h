@@ -93,6 +93,20 @@ public:
     // "Morph.crd". The cursor reads the views unguarded: its holder reads
     // inside a guarded read and checks that the positions ascend.
     bool StartCoords(uint32_t offset, uint32_t end, ClCoordCursor* cursor) const;
+    // The same for a reader of the second form that holds its reading
+    // state in locals: 1 started; 0, nothing started, for a block outside
+    // "Morph.crd"; -1, nothing started, for an index of the first form.
+    // Inline: the near check starts two such states at every document.
+    int StartCoords(uint32_t offset, uint32_t end, ClCoordCursor::Second* state) const
+    {
+        if (m_packForm != MORPH_PACK_FORM_2)
+            return -1;
+        if (!InCrd(offset, end))
+            return 0;
+        *state = ClCoordCursor::StartSecond(m_crd + offset, m_crd + end);
+        __builtin_prefetch(m_crd + offset);
+        return 1;
+    }
     // The entries of the n elements from element j of the list at byte
     // offset list of "Morph.dls" (which the stream's creation checked),
     // each its block and the document whose blocks hold it, into entries:
