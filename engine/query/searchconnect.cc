@@ -4,8 +4,7 @@
 
 namespace {
 
-const ClDocId kUnknown(0xFFFFFFFF, 0xFFFFFFFF);
-// kUnknown as one number, known to the compiler.
+// The greatest position, as one number.
 constexpr uint64_t kUnknownKey = UINT64_MAX;
 
 }  // namespace
@@ -17,12 +16,13 @@ void SEARCH_CONECTION::DeleteCon()
     delete m_stream;
     m_stream = nullptr;
     m_word = nullptr;
+    m_stepWord = nullptr;
 }
 
 int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, uint32_t filterField, void* context)
 {
     DeleteCon();
-    m_clear = kUnknown;
+    m_clear = kUnknownKey;
     if (!store)
         return 0;
     m_stream = store->CreateSearchCon(id, context);
@@ -30,6 +30,7 @@ int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, u
         return 0;
     m_word = dynamic_cast<MORPH_FILE_CON*>(m_stream);
     m_filterField = filterField;
+    m_stepWord = filterField == 0 ? m_word : nullptr;
     return 1;
 }
 
@@ -56,7 +57,7 @@ int SEARCH_CONECTION::FindArticleFieldOn(const ClDocId* pos, uint16_t mode)
         // common case of a word whose forms the near check asks about a
         // document they have already passed.
         if (m_filterField == 0 && (mode == kNextOrEqual || mode == kNext) &&
-            KeyOf(ClDocId(asked.GetArtId(), 0)) >= KeyOf(m_clear))
+            KeyOf(ClDocId(asked.GetArtId(), 0)) >= m_clear)
             return 0;
         if (!SearchReset())
             return -1;
@@ -78,21 +79,21 @@ int SEARCH_CONECTION::FindArticleFieldOn(const ClDocId* pos, uint16_t mode)
         if (!(m_word ? m_word->GetDocId(m_current) : m_stream->GetDocId(m_current)))
             return -1;
         if (m_filterField == 0 || m_filterField == (m_current.GetFieldId() & 0xFFFF)) {
-            m_clear = IdOf(KeyOf(m_current) < clear ? kUnknownKey : clear);
+            m_clear = KeyOf(m_current) < clear ? kUnknownKey : clear;
             return 0;
         }
         // The next entry of another field: strictly after this one.
         clear = unknown;
         r = StreamFind(m_current.GetArtId(), m_current.GetFieldId(), static_cast<int16_t>(kNext));
     }
-    m_clear = kUnknown;
+    m_clear = kUnknownKey;
     return r > 0 ? r : -1;
 }
 
 int SEARCH_CONECTION::SearchReset()
 {
     m_current.SetUndef();
-    m_clear = kUnknown;
+    m_clear = kUnknownKey;
     return m_stream ? m_stream->Reset() : 0;
 }
 

@@ -56,15 +56,15 @@ public:
         // stream mostly has the answer among the decoded entries that follow
         // its current one, at hand. Past target it lies above it, which is
         // then below the greatest position.
-        if (pos && m_word && m_filterField == 0 && (mode == kNext || mode == kNextOrEqual)) {
+        if (pos && m_stepWord && (mode == kNext || mode == kNextOrEqual)) {
             const uint64_t target = KeyOf(*pos);
             const uint64_t current = KeyOf(m_current);
             if ((target > current || (target == current && mode == kNext)) &&
                 (mode == kNextOrEqual || target != UINT64_MAX)) {
                 const uint64_t least = mode == kNext ? target + 1 : target;
-                if (const MORPH_CON_ENTRY* next = m_word->StepTo(least, mode == kNextOrEqual)) {
+                if (const MORPH_CON_ENTRY* next = m_stepWord->StepTo(least, mode == kNextOrEqual)) {
                     m_current.SetValue(next->m_document, next->m_field);
-                    m_clear = IdOf(least);
+                    m_clear = least;
                     return 0;
                 }
             }
@@ -113,7 +113,6 @@ private:
     // Positions in their exact order as one number: the document, then the
     // whole field id.
     static uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
-    static ClDocId IdOf(uint64_t key) { return ClDocId(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)); }
     // FindArticleField where the stream's decoded entries do not answer.
     int FindArticleFieldOn(const ClDocId* pos, uint16_t mode);
     void DeleteCon();
@@ -125,13 +124,15 @@ private:
     CString m_text;
     SEARCH_CON* m_stream = nullptr;  // owned
     MORPH_FILE_CON* m_word = nullptr;  // m_stream when it is a word index stream
+    MORPH_FILE_CON* m_stepWord = nullptr;  // m_word when no filter field is set
     int m_empty = 0;
     ClDocId m_current;
     // The stream holds no entry from here to m_current (exclusive): what
     // the last search learned, so that a position asked below m_current
     // but not below here finds m_current again without a rewind. The
-    // greatest position when nothing is known.
-    ClDocId m_clear{0xFFFFFFFF, 0xFFFFFFFF};
+    // greatest position when nothing is known. Kept as a key (KeyOf), as
+    // every step sets it.
+    uint64_t m_clear = UINT64_MAX;
     uint32_t m_filterField = 0;
     uint32_t m_coordHandle = kNoCoord;
 };

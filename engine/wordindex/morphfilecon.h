@@ -192,8 +192,10 @@ public:
     // same entries again.
     [[gnu::always_inline]] const MORPH_CON_ENTRY* StepTo(uint64_t least, bool orEqual)
     {
+        // The cursor lies below 0 only on an empty stream, which the count
+        // already turns away.
         const int32_t next = m_cursor + 1;
-        if (m_damaged || next >= m_count || m_cursor < 0 || !IsDecoded(m_cursor) ||
+        if (m_damaged || next >= m_count || !IsDecoded(m_cursor) ||
             KeyOf(m_entries[m_cursor]) >= least)
             return nullptr;
         if (next % kBlock == 0)
