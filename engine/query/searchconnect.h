@@ -15,7 +15,10 @@
 // stepping by one moves the other. GUI thread only.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "common/model/docid.h"
 #include "engine/wordindex/morphfilecon.h"
@@ -55,12 +58,12 @@ public:
         // field, a seek of the search mostly a document or two on: a word's
         // stream mostly has the answer among the decoded entries that follow
         // its current one, at hand. Past target it lies above it, which is
-        // then below the greatest position.
+        // then below the greatest position: past the greatest, least wraps
+        // to 0, below which no entry lies, and the stream does not step.
         if (pos && m_stepWord && (mode == kNext || mode == kNextOrEqual)) {
             const uint64_t target = KeyOf(*pos);
             const uint64_t current = KeyOf(m_current);
-            if ((target > current || (target == current && mode == kNext)) &&
-                (mode == kNextOrEqual || target != UINT64_MAX)) {
+            if (target > current || (target == current && mode == kNext)) {
                 const uint64_t least = mode == kNext ? target + 1 : target;
                 if (const MORPH_CON_ENTRY* next = m_stepWord->StepTo(least, mode == kNextOrEqual)) {
                     m_current.SetValue(next->m_document, next->m_field);
@@ -112,7 +115,17 @@ public:
 private:
     // Positions in their exact order as one number: the document, then the
     // whole field id.
-    static uint64_t KeyOf(const ClDocId& id) { return uint64_t{id.GetArtId()} << 32 | id.GetFieldId(); }
+    // ClDocId holds the document, then the field: read as one 8-byte word
+    // and turned, the document comes into the high half. Every step builds
+    // two keys.
+    static uint64_t KeyOf(const ClDocId& id)
+    {
+        static_assert(sizeof(ClDocId) == 8 && std::is_trivially_copyable_v<ClDocId> &&
+                      std::endian::native == std::endian::little);
+        uint64_t word;
+        std::memcpy(&word, &id, sizeof word);
+        return std::rotl(word, 32);
+    }
     // FindArticleField where the stream's decoded entries do not answer.
     int FindArticleFieldOn(const ClDocId* pos, uint16_t mode);
     void DeleteCon();
