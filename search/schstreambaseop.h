@@ -26,6 +26,22 @@ protected:
     // that ends the step (answered, or a rewind failed); else the stream
     // is to be stepped from from.
     bool StartStep(ClDocId& from, bool orEqual);
+    // The id a step from from asks its stream: without precision, without
+    // the sub-position. Made whole: a field id written on its own and read
+    // back with its document number holds the read up.
+    static ClDocId AskedFrom(const ClDocId& from, bool precise)
+    {
+        return ClDocId(from.GetArtId(), precise ? from.GetFieldId() : from.GetRefineFieldId());
+    }
+    // The stream's usual answer pos (hr) to a step from from: a later
+    // document, or, for a step at or after from, a position in its document
+    // at or after its field. It keeps every rule and is taken at once.
+    static bool AnswersOnward(const ClDocId& from, bool orEqual, const ClDocId& pos, HRESULT hr)
+    {
+        return SUCCEEDED(hr) &&
+               (pos.GetArtId() > from.GetArtId() ||
+                (orEqual && pos.GetArtId() == from.GetArtId() && pos.GetRefineFieldId() >= from.GetRefineFieldId()));
+    }
     // The rules for a stream's answer pos (hr) to a step asked from asked
     // (from without its sub-position unless precise) other than a later
     // document: without precision the stream steps on, by askNext(pos),

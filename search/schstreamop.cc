@@ -65,18 +65,11 @@ void ClSchStreamOp::StepFrom(const ClDocId& from, bool orEqual)
     // then answer a part of the document at or before the one given (a word
     // in two parts of a page): it steps on, each step strictly forward,
     // until past it.
-    const bool precise = m_pContext->GetPrecision();
-    // Made whole, as every id the steps hand on: a field id written on its
-    // own and read back with its document number holds the read up.
-    const ClDocId asked(from.GetArtId(), precise ? from.GetFieldId() : from.GetRefineFieldId());
+    const ClDocId asked = AskedFrom(from, m_pContext->GetPrecision());
     ClDocId pos = asked;
     const HRESULT hr = Ask<kFieldsHere>(pos, orEqual);
-    // Mostly the stream answers a later document, which passes every rule
-    // (a step strictly forward, never back): it is taken at once. So is a
-    // step at a position that answers its own document and field.
-    if (SUCCEEDED(hr) &&
-        (pos.GetArtId() > from.GetArtId() ||
-         (orEqual && pos.GetArtId() == from.GetArtId() && pos.GetRefineFieldId() >= from.GetRefineFieldId()))) {
+    // Mostly the stream answers a later document: taken at once.
+    if (AnswersOnward(from, orEqual, pos, hr)) {
         Take(pos);
         return;
     }

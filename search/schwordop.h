@@ -56,18 +56,10 @@ private:
     // The stream's step from from, and the rules its answer must keep.
     [[gnu::always_inline]] void StepFrom(const ClDocId& from, bool orEqual)
     {
-        // Without precision a stream is asked without the sub-position.
-        const bool precise = m_pContext->GetPrecision();
-        ClDocId pos = from;
-        if (!precise)
-            pos.RefineFieldId();
-        const ClDocId asked = pos;
+        const ClDocId asked = AskedFrom(from, m_pContext->GetPrecision());
+        ClDocId pos = asked;
         const HRESULT hr = m_pSteps->Step(&pos, orEqual);
-        // Mostly the stream answers a later document, which keeps every
-        // rule: taken at once, as an answer in the asked field or after it.
-        if (SUCCEEDED(hr) &&
-            (pos.GetArtId() > from.GetArtId() ||
-             (orEqual && pos.GetArtId() == from.GetArtId() && pos.GetRefineFieldId() >= from.GetRefineFieldId()))) {
+        if (AnswersOnward(from, orEqual, pos, hr)) {
             Take(pos);
             return;
         }
