@@ -35,6 +35,16 @@ int CHAIN_CONJ_LIST::Add(const SRCH_INPT_CHAIN& input)
     return Add(chain);
 }
 
+void CHAIN_CONJ_LIST::ReadCoordsAhead()
+{
+    // A single word's test reads no position.
+    if (m_chains.size() < 2)
+        return;
+    for (const CHAIN_CONJUNCTION& chain : m_chains)
+        for (INT_PTR i = 0; i < chain.GetSize(); ++i)
+            chain.GetAt(i)->SetCoordsAhead(true);
+}
+
 void CHAIN_CONJ_LIST::RemoveAll()
 {
     m_chains.clear();

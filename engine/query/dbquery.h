@@ -38,6 +38,9 @@ public:
     // its number of connections, 0 when making it failed (nothing kept).
     int Add(const SRCH_INPT_CHAIN& input);
     void RemoveAll();
+    // Marks the forms' connections of a list of two chains or more to ask
+    // ahead for their positions (SEARCH_CONECTION::SetCoordsAhead).
+    void ReadCoordsAhead();
 
     // Does every chain find the document at pos? 0 yes, 1 no, -1 a stream
     // failed; 1 with no chains. The list's current becomes pos.
@@ -113,6 +116,11 @@ public:
     int AddChainConjunction(const SRCH_INPT_CHAIN* input, int second);
     // ClearFilter and both lists emptied.
     void ClearQuery();
+    // For a group checked at nearly every document the search's walk
+    // stops its words on (a query of this group alone): the first list's
+    // word streams ask ahead for the positions the check reads, so that
+    // the check does not wait on memory. A hint only: no answer changes.
+    void ReadCoordsAhead() { m_first->ReadCoordsAhead(); }
 
     // 1 when the first list's words occur in the document at pos within
     // distance, else 0 (also when a stream fails). When the check at a

@@ -31,6 +31,8 @@ public:
     int Build(ClFndLogicNode* node);
 
     const DB_QUERY& GetQuery() const { return m_query; }
+    // See DB_QUERY::ReadCoordsAhead.
+    void ReadCoordsAhead() { m_query.ReadCoordsAhead(); }
 
 private:
     // Adds one word leaf of node to chain: false when node is no word leaf

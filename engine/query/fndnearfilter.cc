@@ -29,6 +29,12 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     // run), passes every document: it gets no plan.
     if (m_tree.IsLeaf() || m_tree.GetOp() != ClFndLogicNode::OP_NONE)
         m_plan.Build(m_tree);
+    // A tree of one test is the whole query: the walk stops its words on
+    // the documents it checks, nearly every one of which it checks. Under
+    // other logic most documents a group's words stand on are never
+    // checked, and reading ahead for them costs more than it saves.
+    if (m_tree.IsLeaf())
+        static_cast<ClFndDistFilter*>(m_tree.GetObj())->ReadCoordsAhead();
     return 1;
 }
 

@@ -29,6 +29,8 @@ int SEARCH_CONECTION::CreateCon(ACCESS_DOC_BASE* store, const REF_BOOK_ID& id, u
     if (!m_stream)
         return 0;
     m_word = dynamic_cast<MORPH_FILE_CON*>(m_stream);
+    if (m_word)
+        m_word->SetCoordsAhead(m_coordsAhead);
     m_filterField = filterField;
     m_stepWord = filterField == 0 ? m_word : nullptr;
     return 1;

@@ -108,6 +108,17 @@ public:
     uint32_t GetFilterField() const { return m_filterField; }
     bool HasStream() const { return m_stream != nullptr; }
 
+    // Whether a near check reads this connection's positions in most
+    // documents a search's walk stops it on: its word index stream then
+    // asks ahead for them (MORPH_FILE_CON::SetCoordsAhead), now and after
+    // CreateCon. A hint only: what a step or a check answers is the same.
+    void SetCoordsAhead(bool ahead)
+    {
+        m_coordsAhead = ahead;
+        if (m_word)
+            m_word->SetCoordsAhead(ahead);
+    }
+
     // The word's text for diagnostics.
     void SetText(const char* text) { m_text = text; }
     const CString& GetText() const { return m_text; }
@@ -148,4 +159,5 @@ private:
     uint64_t m_clear = UINT64_MAX;
     uint32_t m_filterField = 0;
     uint32_t m_coordHandle = kNoCoord;
+    bool m_coordsAhead = false;
 };

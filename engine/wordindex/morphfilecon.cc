@@ -51,6 +51,9 @@ bool MORPH_FILE_CON::Joined(int32_t j, int32_t end, uint32_t resolved)
         return false;
     }
     m_first[j / kBlock] = static_cast<uint8_t>(j - base);
+    if (m_coordsAhead)
+        for (int32_t k = j; k < std::min(end, m_count); ++k)
+            m_index->PrefetchCoords(m_entries[k].m_offset);
     return true;
 }
 

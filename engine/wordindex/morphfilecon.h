@@ -158,6 +158,11 @@ public:
             m_damaged = true;
         return started;
     }
+    // Whether a reader will read the positions of most entries a walk
+    // stops on (a near check): then each run of entries decoded asks ahead
+    // for their blocks (MORPH_FILE_INDEX::PrefetchCoords), so that the
+    // reads, a walk's few steps later, do not wait on memory. A hint only.
+    void SetCoordsAhead(bool ahead) { m_coordsAhead = ahead; }
     // After such a read, judged as a run's end is: the stream fails when
     // the positions it read ended in damage or there were none.
     void NoteCoordsRead(bool bad) { m_damaged = m_damaged || bad; }
@@ -366,6 +371,7 @@ private:
 
     bool m_loaded = false;
     bool m_damaged = false;
+    bool m_coordsAhead = false;
     // The loaded block's positions, as far as they were asked for; ended
     // and empty while none is loaded.
     ClCoordRun m_coordRun;

@@ -107,6 +107,15 @@ public:
         __builtin_prefetch(m_crd + offset);
         return 1;
     }
+    // Asks the processor to bring the start of the block at offset into its
+    // cache without waiting for it (nothing for an offset outside
+    // "Morph.crd"): a reader who knows it will soon read a block's
+    // positions asks ahead, so that the read does not wait on memory.
+    void PrefetchCoords(uint32_t offset) const
+    {
+        if (offset < m_crdSize)
+            __builtin_prefetch(m_crd + offset);
+    }
     // The entries of the n elements from element j of the list at byte
     // offset list of "Morph.dls" (which the stream's creation checked),
     // each its block and the document whose blocks hold it, into entries:

@@ -1,0 +1,131 @@
+// A near group that the walk checks at nearly every document asks its
+// words' streams to read their positions ahead, as their entries decode:
+// a hint to the processor only. Two words walked
+// document by document, as the search's walk steps them, each document
+// both stand on checked at a distance, give the same steps, positions and
+// answers with the hint and without, over a clean index and over one with
+// a block damaged half-way (its stream failing from there on), with the
+// streams made before the list marks them and made again after (as a
+// search's word leaves make them). The files lie in the in-memory test
+// environment, whose views hold the files' bytes alone, so the sanitizer
+// build sees any read past them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/query/dbquery.h"
+#include "engine/query/fndwordobj.h"
+#include "engine/tests/morphkit.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "platform/win/lebytes.h"
+#include "platform/win/testenv.h"
+#include "tools/wordindexstore.h"
+#include "tools/wordindexwriter.h"
+
+namespace {
+
+// Documents 1 to 40, more than one decoded run of a stream: word a at
+// positions 1-5 and 30, word b 0 to 12 positions after a's first, missing
+// from every seventh document.
+ClWordIndexSource Source()
+{
+    ClWordIndexSource source;
+    source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}};
+    for (uint32_t d = 1; d <= 40; ++d) {
+        const uint32_t first = d % 5 + 1;
+        ClWordIndexDocument document{d, 0, {{{0, 1}, {first, 30}}}};
+        if (d % 7 != 0)
+            document.m_words.push_back({{0, 2}, {first + d % 4 * 4}});
+        source.m_documents.push_back(document);
+    }
+    return source;
+}
+
+struct Walked {
+    std::vector<int> m_steps;
+    std::vector<ClDocId> m_at;
+    std::vector<int> m_answers;
+    bool operator==(const Walked&) const = default;
+};
+
+// Steps both words to each document in turn and checks the documents both
+// stand on, the list reading ahead or not.
+Walked Walk(ClWordIndexStore* store, bool ahead, bool remade, uint32_t distance)
+{
+    Walked walked;
+    ClFndWordObj a(REF_BOOK_ID(sBOOK_ID{0, 1}), store, 0, false);
+    ClFndWordObj b(REF_BOOK_ID(sBOOK_ID{0, 2}), store, 0, false);
+    DB_QUERY query(nullptr);
+    for (ClFndWordObj* word : {&a, &b}) {
+        CHAIN_CONJUNCTION chain;
+        EXPECT_EQ(chain.AddNewElement(word->GetId(), &word->GetCon()), 1);
+        query.AddChainConjunction(&chain, 0);
+    }
+    if (ahead)
+        query.ReadCoordsAhead();
+    if (remade)
+        for (ClFndWordObj* word : {&a, &b}) {
+            EXPECT_EQ(word->GetCon().CreateCon(store, word->GetId(), 0, nullptr), 1);
+        }
+    for (uint32_t d = 1; d <= 41; ++d) {
+        const ClDocId document(d, 0);
+        const int stepA = a.GetCon().FindArticle(&document, SEARCH_CONECTION::kNextOrEqual);
+        const int stepB = b.GetCon().FindArticle(&document, SEARCH_CONECTION::kNextOrEqual);
+        walked.m_steps.push_back(stepA);
+        walked.m_steps.push_back(stepB);
+        walked.m_at.push_back(a.GetCon().GetCurrentId());
+        walked.m_at.push_back(b.GetCon().GetCurrentId());
+        const bool both = stepA == 0 && stepB == 0 && a.GetCon().GetCurrentId() == document &&
+                          b.GetCon().GetCurrentId() == document;
+        walked.m_answers.push_back(both ? query.CheckDistance(&document, distance) : -1);
+    }
+    return walked;
+}
+
+TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
+{
+    const struct {
+        const char* what;
+        bool damaged;  // word a's block in document 23 holds a position that does not rise
+        bool remade;
+        uint32_t distance;
+    } rows[] = {
+        {"adjacent", false, false, 0},
+        {"within 6", false, false, 6},
+        {"streams made again after the list", false, true, 6},
+        {"a block damaged half-way", true, false, 6},
+        {"a block damaged half-way, streams made again", true, true, 0},
+    };
+    for (const auto& row : rows) {
+        ClWordIndexFiles files = morphtest::Build(Source());
+        if (row.damaged) {
+            // Word a's block in document 23, the 23rd of its list: the
+            // marker byte, then the deltas 4 and 26; the second becomes 0.
+            // Word b stands 12 positions on, so the check reads past it.
+            const uint32_t block = LeLoad32(files.m_dls.data() + 22 * 4);
+            ASSERT_EQ(files.m_crd[block + 2], 26) << row.what;
+            files.m_crd[block + 2] = 0;
+        }
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        std::string why;
+        ASSERT_EQ(env.MakeDir("/idx"), 0);
+        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
+        auto* store = new ClWordIndexStore;
+        ASSERT_EQ(store->m_index.OpenFiles(store), 0u) << row.what;
+        store->m_index.SetPackForm(MORPH_PACK_FORM_2);
+        const Walked with = Walk(store, true, row.remade, row.distance);
+        const Walked without = Walk(store, false, row.remade, row.distance);
+        EXPECT_EQ(with, without) << row.what;
+        // The walk checked passes and fails alike, and the damage failed
+        // the stream where it lies.
+        EXPECT_NE(std::count(with.m_answers.begin(), with.m_answers.end(), 1), 0) << row.what;
+        EXPECT_NE(std::count(with.m_answers.begin(), with.m_answers.end(), 0), 0) << row.what;
+        EXPECT_EQ(std::count(with.m_steps.begin(), with.m_steps.end(), -1) != 0, row.damaged) << row.what;
+        store->Release();
+    }
+}
+
+}  // namespace
