@@ -4,9 +4,10 @@
 // the top of the 32-bit range), which the writer builds into the in-memory
 // test environment; every document is then checked in a proximity group of
 // all the words at the input's distance, in ascending order and again
-// backwards, and each answer must equal a naive model's: every word in the
-// document, and one position per word within the window. A check that
-// does not end is caught by the fuzzer's time-out.
+// backwards, the group reading its positions ahead or not (the first
+// byte's high bit), and each answer must equal a naive model's: every word
+// in the document, and one position per word within the window. A check
+// that does not end is caught by the fuzzer's time-out.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -122,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
                 query.AddChainConjunction(&chain, 0);
             }
+            if (shape & 0x80)
+                query.ReadCoordsAhead();
             const uint32_t window = DB_QUERY::Window(words, distance);
             for (int pass = 0; pass < 2; ++pass) {
                 for (uint32_t i = 1; i <= 9; ++i) {
