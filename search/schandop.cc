@@ -108,27 +108,16 @@ ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
 {
     if (m_pLeftWord)
-        return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
             Step(*m_pLeftWord, *m_pRightWord, at, equal);
         });
     if (m_pFollowWord)
-        return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
             Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal));
         });
-    return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
         Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal);
     });
-}
-
-template <class StepFrom>
-ClDocId ClSchAndOp::NextWith(const ClDocId& from, bool orEqual, StepFrom step)
-{
-    // As Next, a step on from where the AND stands first.
-    if (!orEqual && !from.IsUndef() && from == m_current) {
-        step(from, false);
-        return m_current;
-    }
-    return NextBy(from, orEqual, step);
 }
 
 bool ClSchAndOp::BaseTakesHere() const

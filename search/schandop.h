@@ -48,15 +48,13 @@ private:
     // lead's again, until the two meet or one ends.
     template <class Lead, class Follow>
     [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at);
-    // NextApart over step, the step for its operands' kinds (two words, a
-    // left operand that leads a word, or any two).
-    template <class StepFrom>
-    [[gnu::always_inline]] inline ClDocId NextWith(const ClDocId& from, bool orEqual, StepFrom step);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);
     // Next besides its short path over the base: a call of its own, so
-    // that the short path does not pay for its registers.
+    // that the short path does not pay for its registers. NextBy over the
+    // step for its operands' kinds (two words, a left operand that leads a
+    // word, or any two), each put in whole.
     [[gnu::noinline]] ClDocId NextApart(const ClDocId& from, bool orEqual);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
