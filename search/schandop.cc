@@ -15,6 +15,8 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
         m_pBase = rightStream;
     if (m_bLeftLeads)
         m_pLeadOverBase = m_pBase;
+    if (m_pBase && m_bLeftStream)
+        m_pCheckingLeft = dynamic_cast<ClSchStreamOp*>(m_pLeft.get());
     auto* leftWord = m_bLeftStream ? dynamic_cast<ClSchWordOp*>(m_pLeft.get()) : nullptr;
     auto* rightWord = m_bRightStream ? dynamic_cast<ClSchWordOp*>(m_pRight.get()) : nullptr;
     if (leftWord && rightWord) {
@@ -132,6 +134,11 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
     int first = 0;
     if (LeftDecides(pos, first))
         return first;
+    return CheckRight(pos, first);
+}
+
+int ClSchAndOp::CheckRight(ClDocId& pos, int first)
+{
     const int second = BaseTakesHere() ? 2 : Answer(m_pRight->Check(m_current));
     if (second == 0 || second == kNeedsTree)
         return second;
@@ -141,6 +148,17 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
 
 int ClSchAndOp::Check(ClDocId& pos)
 {
+    // A checking walk over the base asks the AND where it stands, with its
+    // left operand, a stream leaf, standing there unchecked: neither answers
+    // at once (the base takes the position, the leaf has no state there
+    // yet), and the leaf's own check is asked straight away.
+    if (m_pCheckingLeft && !m_bEnded && !pos.IsUndef() && pos == m_current && !m_pContext->ShouldStop() &&
+        m_pCheckingLeft->UncheckedAt(pos) && BaseTakesHere()) {
+        int first = m_pCheckingLeft->CheckUnchecked(m_current);
+        if (LeftAnswered(pos, first))
+            return first;
+        return CheckRight(pos, first);
+    }
     // Over the base's leaf that stands with the AND and takes every
     // position (a checking walk over the base), the base's state is a yes
     // and the AND's is the left operand's, without asking the base.

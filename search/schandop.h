@@ -58,6 +58,8 @@ private:
     [[gnu::noinline]] ClDocId NextApart(const ClDocId& from, bool orEqual);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
+    // CheckHere once the left operand has answered first: the right one's.
+    [[gnu::always_inline]] inline int CheckRight(ClDocId& pos, int first);
     // Whether the right operand is the base's leaf that takes every
     // position and stands where the AND does: its state and its check
     // there are a yes (2), known without asking it.
@@ -68,6 +70,9 @@ private:
     ClSchStreamOp* m_pBase = nullptr;
     // m_pBase when the left operand always leads: Next's short path.
     ClSchStreamOp* m_pLeadOverBase = nullptr;
+    // The left operand when it is a general stream leaf over m_pBase: a
+    // checking walk over the base asks it straight away (see Check).
+    ClSchStreamOp* m_pCheckingLeft = nullptr;
     // The operands when both are words, else null.
     ClSchWordOp* m_pLeftWord = nullptr;
     ClSchWordOp* m_pRightWord = nullptr;
