@@ -15,6 +15,8 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
         m_pBase = rightStream;
     if (m_bLeftLeads)
         m_pLeadOverBase = m_pBase;
+    if (m_pBase && m_bLeftStream)
+        m_pCheckingLeft = dynamic_cast<ClSchStreamOp*>(m_pLeft.get());
     auto* leftWord = m_bLeftStream ? dynamic_cast<ClSchWordOp*>(m_pLeft.get()) : nullptr;
     auto* rightWord = m_bRightStream ? dynamic_cast<ClSchWordOp*>(m_pRight.get()) : nullptr;
     if (leftWord && rightWord) {
@@ -108,27 +110,16 @@ ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
 {
     if (m_pLeftWord)
-        return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
             Step(*m_pLeftWord, *m_pRightWord, at, equal);
         });
     if (m_pFollowWord)
-        return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
             Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal));
         });
-    return NextWith(from, orEqual, [this](const ClDocId& at, bool equal) {
+    return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
         Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal);
     });
-}
-
-template <class StepFrom>
-ClDocId ClSchAndOp::NextWith(const ClDocId& from, bool orEqual, StepFrom step)
-{
-    // As Next, a step on from where the AND stands first.
-    if (!orEqual && !from.IsUndef() && from == m_current) {
-        step(from, false);
-        return m_current;
-    }
-    return NextBy(from, orEqual, step);
 }
 
 bool ClSchAndOp::BaseTakesHere() const
@@ -143,6 +134,11 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
     int first = 0;
     if (LeftDecides(pos, first))
         return first;
+    return CheckRight(pos, first);
+}
+
+int ClSchAndOp::CheckRight(ClDocId& pos, int first)
+{
     const int second = BaseTakesHere() ? 2 : Answer(m_pRight->Check(m_current));
     if (second == 0 || second == kNeedsTree)
         return second;
@@ -152,6 +148,17 @@ int ClSchAndOp::CheckHere(ClDocId& pos)
 
 int ClSchAndOp::Check(ClDocId& pos)
 {
+    // A checking walk over the base asks the AND where it stands, with its
+    // left operand, a stream leaf, standing there unchecked: neither answers
+    // at once (the base takes the position, the leaf has no state there
+    // yet), and the leaf's own check is asked straight away.
+    if (m_pCheckingLeft && !m_bEnded && !pos.IsUndef() && pos == m_current && !m_pContext->ShouldStop() &&
+        m_pCheckingLeft->UncheckedAt(pos) && BaseTakesHere()) {
+        int first = m_pCheckingLeft->CheckUnchecked(m_current);
+        if (LeftAnswered(pos, first))
+            return first;
+        return CheckRight(pos, first);
+    }
     // Over the base's leaf that stands with the AND and takes every
     // position (a checking walk over the base), the base's state is a yes
     // and the AND's is the left operand's, without asking the base.

@@ -48,18 +48,18 @@ private:
     // lead's again, until the two meet or one ends.
     template <class Lead, class Follow>
     [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at);
-    // NextApart over step, the step for its operands' kinds (two words, a
-    // left operand that leads a word, or any two).
-    template <class StepFrom>
-    [[gnu::always_inline]] inline ClDocId NextWith(const ClDocId& from, bool orEqual, StepFrom step);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);
     // Next besides its short path over the base: a call of its own, so
-    // that the short path does not pay for its registers.
+    // that the short path does not pay for its registers. NextBy over the
+    // step for its operands' kinds (two words, a left operand that leads a
+    // word, or any two), each put in whole.
     [[gnu::noinline]] ClDocId NextApart(const ClDocId& from, bool orEqual);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
+    // CheckHere once the left operand has answered first: the right one's.
+    [[gnu::always_inline]] inline int CheckRight(ClDocId& pos, int first);
     // Whether the right operand is the base's leaf that takes every
     // position and stands where the AND does: its state and its check
     // there are a yes (2), known without asking it.
@@ -70,6 +70,9 @@ private:
     ClSchStreamOp* m_pBase = nullptr;
     // m_pBase when the left operand always leads: Next's short path.
     ClSchStreamOp* m_pLeadOverBase = nullptr;
+    // The left operand when it is a general stream leaf over m_pBase: a
+    // checking walk over the base asks it straight away (see Check).
+    ClSchStreamOp* m_pCheckingLeft = nullptr;
     // The operands when both are words, else null.
     ClSchWordOp* m_pLeftWord = nullptr;
     ClSchWordOp* m_pRightWord = nullptr;

@@ -89,11 +89,14 @@ public:
 
 protected:
     // Next over step, the kind's own step from from (it leaves the new
-    // position, or the end).
+    // position, or the end). Step is called from one place, so that the
+    // compiler puts it in whole.
     template <class StepFrom>
     ClDocId NextBy(const ClDocId& from, bool orEqual, StepFrom step)
     {
-        if (!from.IsUndef() && !m_current.IsUndef()) {
+        // A step on from where the operator stands, the walk's usual one,
+        // needs no compare.
+        if (!from.IsUndef() && !m_current.IsUndef() && (orEqual || from != m_current)) {
             const int order = m_pContext->Compare(from, m_current);
             if (order < 0)
                 return m_current;

@@ -14,6 +14,11 @@ bool ClSchPairOp::LeftDecides(ClDocId& pos, int& first)
 {
     m_current = pos;
     first = m_pLeft->Check(m_current);
+    return LeftAnswered(pos, first);
+}
+
+bool ClSchPairOp::LeftAnswered(ClDocId& pos, int& first)
+{
     if (first == 0 || first == kNeedsTree)
         return true;
     first = Answer(first);

@@ -32,6 +32,9 @@ protected:
     // (kNeedsTree) or the operator's end. True when decided: first is then
     // the answer.
     bool LeftDecides(ClDocId& pos, int& first);
+    // LeftDecides once the left operand has answered first, asked where the
+    // pair stands (pos).
+    bool LeftAnswered(ClDocId& pos, int& first);
     // An operand's answer, or 0 when the evaluation must stop.
     int Answer(int answer) const { return answer != kNeedsTree && m_pContext->ShouldStop() ? 0 : answer; }
     // CheckStanding of an operand: a stream under an operator that decides

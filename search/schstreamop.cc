@@ -52,6 +52,11 @@ int ClSchStreamOp::Check(ClDocId& pos)
     return CheckBy(pos, [this] { return ClSchStreamOp::State(); }, [this](ClDocId& at) { return CheckHere(at); });
 }
 
+int ClSchStreamOp::CheckUnchecked(ClDocId& pos)
+{
+    return CheckHere(pos);
+}
+
 void ClSchStreamOp::Step(ClDocId from, bool orEqual)
 {
     if (StartStep(from, orEqual))

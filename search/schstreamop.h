@@ -40,6 +40,15 @@ public:
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
     int Check(ClDocId& pos) override;
+    // Whether the leaf stands at pos itself with nothing learnt there: it
+    // has not ended, checked there, or said that it cannot check. Check of
+    // pos then answers nothing at once, and is CheckUnchecked while the
+    // evaluation goes on.
+    bool UncheckedAt(const ClDocId& pos) const
+    {
+        return !m_bEnded && !m_bTakesAll && m_nChecked == 0 && pos == m_current;
+    }
+    int CheckUnchecked(ClDocId& pos);
     // Whether the leaf steps as its stream's own find (a text object's
     // leaf), which it does from its making on.
     bool StepsFields() const { return m_pFields != nullptr; }

@@ -126,6 +126,9 @@ public:
     // distance, else 0 (also when a stream fails). When the check at a
     // field fails it is made again for the whole document.
     int CheckDistance(const ClDocId* pos, uint32_t distance);
+    // CheckDistance's answer 1 for a group of one chain that finds pos where
+    // it stands, with the same effects; false, nothing done, otherwise.
+    bool FoundAloneWhereItStands(const ClDocId& pos) { return m_first->FoundAloneWhereItStands(pos); }
     // The window of n chains with coordinates at distance.
     static uint32_t Window(uint32_t n, uint32_t distance);
 

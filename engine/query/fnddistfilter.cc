@@ -39,5 +39,6 @@ int ClFndDistFilter::Build(ClFndLogicNode* node)
         if (chain.GetSize() > 0)
             m_query.AddChainConjunction(&chain, 0);
     }
+    m_bAlone = m_query.GetNumberChain(0) == 1;
     return 1;
 }

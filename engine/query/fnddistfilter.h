@@ -25,6 +25,10 @@ public:
     int IsEqual(const ClFndLogicObj& other) const override { return &other == this; }
     // Non-zero when the group's words occur in the document within distance.
     int Check(const ClDocId* id, uint32_t distance) { return m_query.CheckDistance(id, distance); }
+    // Check's non-zero answer for a group of one word whose stream stands on
+    // the document, as the search's walk mostly leaves it, known without a
+    // call; false, nothing done, otherwise.
+    bool FoundAlone(const ClDocId* id) { return m_bAlone && m_query.FoundAloneWhereItStands(*id); }
     // A chain per member of node: the members of a near node, or node
     // itself; a member is a word leaf or an or of word leaves, anything
     // else fails (0). An empty node gives an empty group (1).
@@ -40,4 +44,5 @@ private:
     static bool AddWord(const ClFndLogicNode* node, CHAIN_CONJUNCTION* chain);
 
     DB_QUERY m_query;
+    bool m_bAlone = false;  // the group is one chain
 };

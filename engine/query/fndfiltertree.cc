@@ -1,6 +1,7 @@
 #include "engine/query/fndfiltertree.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,12 +55,22 @@ std::unique_ptr<ClFndLogicNode> Shape(ClFndLogicNode* node, std::vector<ClFndDis
 
 ClFndFilterTree::ClFndFilterTree(const ClFndLogicNode& node) : ClFndNearTree(node) { CollectFilters(); }
 
+ClFndFilterTree::ClFndFilterTree(ClFndLogicNode&& node) : ClFndNearTree(std::move(node)) { CollectFilters(); }
+
 ClFndFilterTree::ClFndFilterTree(const ClFndFilterTree& other) : ClFndNearTree(other), m_filters(other.m_filters) {}
 
 ClFndFilterTree& ClFndFilterTree::operator=(const ClFndFilterTree& other)
 {
     ClFndNearTree::operator=(other);
     m_filters = other.m_filters;
+    return *this;
+}
+
+ClFndFilterTree& ClFndFilterTree::operator=(ClFndFilterTree&& other)
+{
+    ClFndLogicNode::operator=(std::move(other));
+    m_filters = std::move(other.m_filters);
+    other.m_filters.clear();
     return *this;
 }
 
@@ -87,7 +98,7 @@ int ClFndFilterTree::Build(ClFndNearTree t)
             delete filter;
         return 0;
     }
-    ClFndLogicNode::operator=(*shaped);
+    ClFndLogicNode::operator=(std::move(*shaped));
     m_filters = std::move(made);
     return 1;
 }

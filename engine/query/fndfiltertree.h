@@ -18,8 +18,11 @@ public:
     // Same shape as node; every distance filter among its leaf objects is
     // listed, in pre-order.
     explicit ClFndFilterTree(const ClFndLogicNode& node);
+    // The same, taking node's tree over without a copy.
+    explicit ClFndFilterTree(ClFndLogicNode&& node);
     ClFndFilterTree(const ClFndFilterTree& other);
     ClFndFilterTree& operator=(const ClFndFilterTree& other);
+    ClFndFilterTree& operator=(ClFndFilterTree&& other);
 
     // Builds this (empty) tree from t brought into shape (ConvertLT): 1, or
     // 0 when t cannot be shaped, this tree is not empty, or a group cannot

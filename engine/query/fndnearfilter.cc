@@ -1,5 +1,7 @@
 #include "engine/query/fndnearfilter.h"
 
+#include <utility>
+
 ClFndNearFilter::~ClFndNearFilter() { ClearLeaves(); }
 
 void ClFndNearFilter::ClearLeaves()
@@ -21,8 +23,10 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
         return 0;
     }
     // The filters are listed before Update, which may leave some out of the
-    // tree: the list still deletes them.
-    m_tree = ClFndFilterTree(in & !out);
+    // tree: the list still deletes them. The and is made in place: it takes
+    // in's tree over, and the filter tree takes the and's, without copies.
+    in &= new ClFndLogicNode(!out);
+    m_tree = ClFndFilterTree(std::move(in));
     m_tree.Update(1, nullptr);
     // A tree without a test or an operator, empty or a constant (which
     // the evaluation counts as undecided, as every node before its tests

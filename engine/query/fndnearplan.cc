@@ -72,7 +72,8 @@ LONG ClFndNearPlan::RunSteps(const ClDocId* id, uint32_t distance) const
     int32_t at = m_start;
     while (at >= 0) {
         const Step& step = m_steps[static_cast<size_t>(at)];
-        at = step.m_next[step.m_filter->Check(id, distance) ? 1 : 0];
+        const bool passed = step.m_filter->FoundAlone(id) || step.m_filter->Check(id, distance);
+        at = step.m_next[passed ? 1 : 0];
     }
     return at == kPassed ? 1 : -1;
 }

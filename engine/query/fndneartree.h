@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "common/model/fndlogicnode.h"
 #include "common/model/docid.h"
@@ -37,6 +38,8 @@ public:
     ClFndNearTree() = default;
     // Same shape and leaf objects as other.
     explicit ClFndNearTree(const ClFndLogicNode& other) : ClFndLogicNode(other) {}
+    // Takes other's tree over, without a copy.
+    explicit ClFndNearTree(ClFndLogicNode&& other) : ClFndLogicNode(std::move(other)) {}
     ClFndNearTree(const ClFndNearTree& other) : ClFndLogicNode(other) {}
     ClFndNearTree& operator=(const ClFndNearTree& other)
     {

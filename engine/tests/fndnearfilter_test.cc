@@ -2,7 +2,8 @@
 // every call: the distance tests run only as far as the logic above them
 // needs ((a near b) | c, (a near b) & (c near d)), and on random and/or
 // trees exactly the tests that taking the first undecided leaf and
-// evaluating the whole tree after each would run; single words and and
+// evaluating the whole tree after each would run; single words whose
+// streams stand on the document passing unread; single words and and
 // without near, an exclude tree, an empty tree passing, near members that
 // are ors of ors, and builds that fail (not, the node cap, a word failing
 // with an error) keeping no filter.
@@ -175,6 +176,44 @@ TEST_F(FndNearFilterTest, TestsRunAsEvaluatingTheWholeTreeAfterEachWould)
 }
 
 // Without near every leaf is its own group: only whether the word is there.
+// A single word whose stream stands on the document, as the search's walk
+// leaves it, passes without its stream being asked again; a word rewound,
+// or standing on an earlier document, is read as before.
+TEST_F(FndNearFilterTest, SingleWordsStandingOnTheDocumentPassUnread)
+{
+    const struct {
+        const char* name;
+        uint32_t document;
+        const char* stepped;  // the words stepped onto steppedTo first, the others rewound
+        uint32_t steppedTo;
+        const char* asked;  // the words whose streams the check asks
+        int expected;
+    } cases[] = {
+        {"every word standing", 3, "acd", 3, "", 1},
+        {"every word rewound", 3, "", 3, "acd", 1},
+        {"one word standing among rewound ones", 3, "c", 3, "ad", 1},
+        {"words standing on an earlier document", 4, "acd", 3, "acd", 1},
+        {"a standing word after an or that fails", 5, "d", 5, "ab", 0},
+    };
+    ASSERT_EQ(m_filter->Build((W('a') | W('b')) & W('c') & W('d'), ClFndLogicNode()), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClDocId to(c.steppedTo, 0);
+        for (char w = 'a'; w <= 'd'; ++w) {
+            m_words[w]->GetCon().SearchReset();
+            if (std::string(c.stepped).find(w) != std::string::npos)
+                (void)m_words[w]->GetCon().FindArticleField(&to, SEARCH_CONECTION::kNextOrEqual);
+        }
+        ClearLogs();
+        EXPECT_EQ(Check(c.document, 0), c.expected);
+        std::string asked;
+        for (char w = 'a'; w <= 'd'; ++w)
+            if (Asked(w))
+                asked += w;
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
 TEST_F(FndNearFilterTest, SingleWordsAndExcludedWords)
 {
     ASSERT_EQ(m_filter->Build(W('a') & W('d'), ClFndLogicNode()), 1);

@@ -99,7 +99,8 @@ STDMETHODIMP ClFakeSearch::Check(ClDocId* pos, int* answer)
     ++m_nChecks;
     if (m_checkResult != S_OK)
         return m_checkResult;
-    *answer = Holds(*pos) ? 2 : -2;
+    const bool refused = std::find(m_refused.begin(), m_refused.end(), *pos) != m_refused.end();
+    *answer = Holds(*pos) && !refused ? 2 : -2;
     if (m_bCheckMovesBack)
         *pos = ClDocId(1, 0);
     if (*answer == -2 && m_bMoveOnMiss) {

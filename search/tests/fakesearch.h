@@ -59,6 +59,9 @@ public:
     std::vector<ClDocId> m_docs;
     HRESULT m_checkResult = S_OK;    // S_OK answers 2 or -2; else returned as it is
     bool m_bMoveOnMiss = false;      // a missed check moves to the next document held
+    // Positions held whose check says no all the same (as a text object's
+    // near check refuses a page its words are on).
+    std::vector<ClDocId> m_refused;
     bool m_bCheckMovesBack = false;  // every check moves the position to the first document
     HRESULT m_resetResult = S_OK;
     int m_nBackwardsAt = -1;         // that step (counted from 0) answers the first document

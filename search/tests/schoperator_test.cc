@@ -11,8 +11,9 @@
 // the word leaf is walked against the same oracle. A table then pins
 // the edge cases by hand: an empty operand, a skip past the end, a stream
 // that breaks or fails to rewind mid-walk (error 4), a find whose
-// positional walk and checking calls take turns on the same streams, and
-// subtracts answered from where their streams stand.
+// positional walk and checking calls take turns on the same streams,
+// subtracts answered from where their streams stand, and a check over the
+// base whose stream refuses positions it holds.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -567,6 +568,51 @@ TEST_F(SchOperatorTest, StreamThatChecksIsWalkedWithoutStartingOver)
     EXPECT_EQ(find.GetError(), ClFindError::ERR_NONE);
     EXPECT_EQ(checks->m_nChecks, 4);
     EXPECT_EQ(checks->m_nResets + other->m_nResets, resets);
+}
+
+// The checking walk over a base of a stream whose check refuses some of
+// the positions it holds, as a text object's near check refuses a page its
+// words are on: the operators ask the stream where the AND with the base
+// stands and leave out what the checking tree leaves out, sub-positions,
+// counts, a stop and the end included, with precision and without.
+TEST_F(SchOperatorTest, ACheckOverTheBaseRefusesAsTheTreeDoes)
+{
+    const std::vector<ClDocId> held = {ClDocId(2, 0x10000), ClDocId(3, 0x10002), ClDocId(3, 0x20000),
+                                       ClDocId(5, 0),       ClDocId(7, 0x10001), ClDocId(9, 0x10000)};
+    const struct {
+        const char* name;
+        std::vector<ClDocId> refused;
+        std::vector<ClDocId> base;
+        int steps;
+    } cases[] = {
+        {"nothing refused", {}, {ClDocId(2, 0), ClDocId(3, 0), ClDocId(5, 0), ClDocId(7, 0), ClDocId(9, 0)}, 20},
+        {"one field of a document refused, the other kept", {ClDocId(3, 0x10002)},
+         {ClDocId(2, 0), ClDocId(3, 0), ClDocId(5, 0), ClDocId(7, 0), ClDocId(9, 0)}, 20},
+        {"the first and the last refused", {ClDocId(2, 0x10000), ClDocId(9, 0x10000)},
+         {ClDocId(2, 0), ClDocId(3, 0), ClDocId(5, 0), ClDocId(7, 0), ClDocId(9, 0)}, 20},
+        {"a whole document refused", {ClDocId(5, 0)}, {ClDocId(3, 0), ClDocId(5, 0), ClDocId(9, 0)}, 20},
+        {"everything refused", held, {ClDocId(2, 0), ClDocId(3, 0), ClDocId(5, 0), ClDocId(7, 0), ClDocId(9, 0)},
+         20},
+        {"stopped after two documents", {ClDocId(3, 0x20000)},
+         {ClDocId(2, 0), ClDocId(3, 0), ClDocId(5, 0), ClDocId(7, 0), ClDocId(9, 0)}, 2},
+    };
+    for (const auto& c : cases) {
+        for (bool precise : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (precise ? ", precise" : ", not precise"));
+            std::string walked[2];
+            for (bool tree : {true, false}) {
+                ClSchOpBuilder::TestBuildNone(tree);
+                ClFakeSearch* checks = Stream(held);
+                checks->m_refused = c.refused;
+                ClFakeSearch* base = Stream(c.base);
+                base->m_checkResult = E_NOTIMPL;
+                ClFind find(base->Unknown(), ClQuery(checks->Unknown()));
+                find.SetSubdocPrecision(precise);
+                walked[tree] = Walk(find, c.steps, {}, false, true) + "checks " + std::to_string(checks->m_nChecks);
+            }
+            EXPECT_EQ(walked[false], walked[true]);
+        }
+    }
 }
 
 }  // namespace
