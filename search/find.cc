@@ -35,6 +35,7 @@ void ClFind::RemoveAll()
     m_pTerminator = nullptr;
     m_pContext = nullptr;
     m_pBaseDocs = nullptr;
+    m_bBaseRun = false;
     m_bBaseReports = false;
     ReleaseProgress();
 }
@@ -46,16 +47,17 @@ void ClFind::ReleaseProgress()
     m_pProgress = nullptr;
 }
 
-void ClFind::SetBaseDocuments(const ClDocIdArr* docs)
+void ClFind::SetBaseDocuments(const ClDocIdArr* docs, bool run)
 {
     m_pBaseDocs = docs;
+    m_bBaseRun = run;
     ShareBaseDocuments();
 }
 
 void ClFind::ShareBaseDocuments()
 {
     if (m_pContext)
-        m_pContext->SetBaseDocuments(m_bBaseReports ? nullptr : m_pBaseDocs);
+        m_pContext->SetBaseDocuments(m_bBaseReports ? nullptr : m_pBaseDocs, m_bBaseRun);
 }
 
 bool ClFind::Create(IUnknown* base, const ClQuery& query)

@@ -104,8 +104,11 @@ public:
     // change while a search runs (not owned; null: not known). While the
     // base object holds no progress sink, a step of the base to a document
     // the array holds then takes it without asking the object: a found
-    // document crosses one call fewer. Kept until RemoveAll.
-    void SetBaseDocuments(const ClDocIdArr* docs);
+    // document crosses one call fewer. run: the array holds one element
+    // for each document number from its first element's to its last's,
+    // each number once (ACCESS_DOC_ATTRIBUTES::DocIdArrIsRun), told again
+    // whenever the array changes. Kept until RemoveAll.
+    void SetBaseDocuments(const ClDocIdArr* docs, bool run = false);
 
     // "Найдено 5 документов" and its forms, to the progress sink if any.
     void NotifyFound(int count);
@@ -245,6 +248,7 @@ private:
     bool m_bFields = false;
     ISrvProgressNotify* m_pProgress = nullptr;
     const ClDocIdArr* m_pBaseDocs = nullptr;
+    bool m_bBaseRun = false;
     // The base object holds the sink last handed to it, which a reset of
     // the find does not take back.
     bool m_bBaseReports = false;

@@ -131,6 +131,14 @@ void ClSchContext::TakeBaseArray()
     m_pBaseData = m_pBaseDocs ? m_pBaseDocs->GetData() : nullptr;
     m_pBaseEnd = m_pBaseDocs ? m_pBaseData + m_pBaseDocs->GetSize() : nullptr;
     m_pBaseHint = m_pBaseData;
+    m_nBaseRunFirst = 0;
+    m_nBaseRunSpan = kNoRun;
+    const INT_PTR count = m_pBaseEnd - m_pBaseData;
+    if (m_bBaseRun && count > 0 &&
+        uint64_t{m_pBaseEnd[-1].GetArtId()} - m_pBaseData->GetArtId() == static_cast<uint64_t>(count - 1)) {
+        m_nBaseRunFirst = m_pBaseData->GetArtId();
+        m_nBaseRunSpan = static_cast<DWORD>(count - 1);
+    }
 }
 
 bool ClSchContext::BaseHoldsBetween(DWORD art)

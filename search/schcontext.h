@@ -82,19 +82,25 @@ public:
     // The base object's documents, sorted ascending: the very array its
     // steps read (not owned; null: not known). A step of the base object
     // to a document the array holds answers that document with the field
-    // asked.
-    void SetBaseDocuments(const ClDocIdArr* docs)
+    // asked. run: the array holds one element for each document number
+    // from its first element's to its last's, each number once.
+    void SetBaseDocuments(const ClDocIdArr* docs, bool run)
     {
         m_pBaseDocs = docs;
+        m_bBaseRun = run;
         TakeBaseArray();
     }
     // Whether the base object holds document art, by the array: false when
-    // it does not or no array is known. A walk asks in ascending order, so
-    // the element found last is the hint: in a run without gaps the one
-    // asked stands as many elements ahead as its number is, else it lies
-    // in between.
+    // it does not or no array is known. An array that is one run answers by
+    // its bounds, without reading an element (a read far from the last one
+    // mostly waits for memory). Else a walk asks in ascending order, so the
+    // element found last is the hint: in a run without gaps the one asked
+    // stands as many elements ahead as its number is, else it lies in
+    // between.
     bool BaseHolds(DWORD art)
     {
+        if (m_nBaseRunSpan != kNoRun)
+            return art - m_nBaseRunFirst <= m_nBaseRunSpan;
         const ClDocId* hint = m_pBaseHint;
         if (hint < m_pBaseEnd) {
             // For a number before the hint's, ahead wraps past the end of
@@ -127,7 +133,8 @@ private:
     // start for a document before it.
     bool BaseHoldsBetween(DWORD art);
     // Reads where the base's array keeps its elements now, which stays so
-    // while a search runs, and starts the hint over.
+    // while a search runs, and starts the hint over; takes the run's
+    // bounds when its element count still agrees with them.
     void TakeBaseArray();
     // The leaf built for object, or null.
     ClSchLeaf* FindLeaf(IUnknown* object) const;
@@ -143,6 +150,12 @@ private:
     const ClDocId* m_pBaseData = nullptr;
     const ClDocId* m_pBaseEnd = nullptr;
     const ClDocId* m_pBaseHint = nullptr;
+    // Whether SetBaseDocuments was told the array is one run; and then its
+    // first document and how far its last lies past it (kNoRun: not one).
+    static constexpr DWORD kNoRun = 0xFFFFFFFF;
+    bool m_bBaseRun = false;
+    DWORD m_nBaseRunFirst = 0;
+    DWORD m_nBaseRunSpan = kNoRun;
     // The leaves by object, sorted by the object's address. A query names
     // a handful of objects, mostly in the order they were made: a sorted
     // array finds them as fast as a tree, and a find that is reset for

@@ -50,6 +50,20 @@ void ACCESS_DOC_ATTRIBUTES::pSetDocIdArr(ClDocIdArr* ids)
     if (ids != m_docIds)
         delete m_docIds;
     m_docIds = ids;
+    m_docIdsRun = ClRunKnown::kUnknown;
+}
+
+bool ACCESS_DOC_ATTRIBUTES::DocIdArrIsRun()
+{
+    if (m_docIdsRun == ClRunKnown::kUnknown) {
+        const INT_PTR count = m_docIds ? m_docIds->GetSize() : 0;
+        const ClDocId* ids = count > 0 ? m_docIds->GetData() : nullptr;
+        bool run = count > 0;
+        for (INT_PTR i = 1; run && i < count; ++i)
+            run = ids[i].GetArtId() == uint64_t{ids[i - 1].GetArtId()} + 1;
+        m_docIdsRun = run ? ClRunKnown::kRun : ClRunKnown::kNotRun;
+    }
+    return m_docIdsRun == ClRunKnown::kRun;
 }
 
 int ACCESS_DOC_ATTRIBUTES::Open(const char* defPath, const char* dbPath, ACC_OPEN_FLAG mode, int32_t param)
@@ -263,6 +277,7 @@ int ACCESS_DOC_ATTRIBUTES::DeleteCurrentDoc()
 
 void ACCESS_DOC_ATTRIBUTES::DocIdArrChanged()
 {
+    m_docIdsRun = ClRunKnown::kUnknown;
     if (!m_docIdsAhead)
         m_docIdsFileGone = false;
     m_docIdsAhead = true;

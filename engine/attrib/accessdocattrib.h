@@ -130,6 +130,12 @@ public:
     ClDocIdArr* pGetDocIdArr() const { return m_docIds; }
     // Replaces the all-documents array (the previous one is deleted).
     void pSetDocIdArr(ClDocIdArr* ids);
+    // Whether the all-documents array, filled, holds one element for each
+    // document number from its first element's to its last's, each number
+    // once (an empty array does not): a search then knows a document of
+    // the base by its number alone. Worked out at the first ask after the
+    // array was replaced or changed here.
+    bool DocIdArrIsRun();
     const char* GetAllParentNamesByDocId(ClDocId id, ACCESS_FOLDER* folder);
 
     // The text of the attribute's values, joined by sep (0: run together);
@@ -171,6 +177,9 @@ private:
     ClRefBookInfoArr m_refBooks;
     std::string m_defPath;
     ClDocIdArr* m_docIds = nullptr;
+    // DocIdArrIsRun's answer, once worked out for the array as it is.
+    enum class ClRunKnown : uint8_t { kUnknown, kRun, kNotRun };
+    ClRunKnown m_docIdsRun = ClRunKnown::kUnknown;
     // The array holds creations or deletions the records have not flushed.
     bool m_docIdsAhead = false;
     // While ahead: "Docid.dat" is known to be gone.

@@ -467,6 +467,49 @@ TEST_F(AttribStoreTest, DeletingADocumentReachesWritableBooksAndTheList)
     ClFakeRefBook::s_made[1]->m_open = true;
 }
 
+// A search knows a document of the base by its number alone while the
+// list holds each number from its first to its last once: the answer
+// follows the list as documents are made and deleted, and a second entry
+// of one document (a sub-position) breaks the run as a gap does.
+TEST_F(AttribStoreTest, TheListTellsWhetherItIsOneRunOfDocuments)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(m_store->GetAllDocsArray(), nullptr);
+    EXPECT_FALSE(m_store->DocIdArrIsRun()) << "empty";
+    const struct {
+        const char* m_name;
+        ClDocId m_doc;
+        bool m_make;  // else delete
+        bool m_run;
+    } steps[] = {
+        {"the first", ClDocId(4, 0), true, true},
+        {"the next", ClDocId(5, 0), true, true},
+        {"one before", ClDocId(3, 0), true, true},
+        {"a gap", ClDocId(7, 0), true, false},
+        {"the gap filled", ClDocId(6, 0), true, true},
+        {"the first deleted", ClDocId(3, 0), false, true},
+        {"one inside deleted", ClDocId(5, 0), false, false},
+        {"made again", ClDocId(5, 0), true, true},
+        {"the last deleted", ClDocId(7, 0), false, true},
+        {"a sub-position", ClDocId(5, 0xFFFF), true, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.m_name);
+        if (step.m_make) {
+            ASSERT_NE(m_store->CreateDoc(step.m_doc), 0u);
+        } else {
+            ASSERT_TRUE(m_store->FindArticle(step.m_doc));
+            ASSERT_TRUE(m_store->DeleteCurrentDoc()) << ::testing::PrintToString(ChainCodes());
+        }
+        EXPECT_EQ(m_store->DocIdArrIsRun(), step.m_run);
+    }
+    // A list read again when the store opens is judged anew.
+    Close();
+    ASSERT_TRUE(Open());
+    ASSERT_NE(m_store->GetAllDocsArray(), nullptr);
+    EXPECT_FALSE(m_store->DocIdArrIsRun());
+}
+
 TEST_F(AttribStoreTest, UndoAndFlushFailWhenAnyPartFails)
 {
     // A compound file, which can undo.

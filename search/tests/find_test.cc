@@ -202,9 +202,10 @@ TEST_F(FindTest, ResultsStayInsideTheBase)
 // document it lists without asking the object, and finds what the object's
 // steps find: in a base without gaps, with gaps (a probe ahead misses and
 // the documents in between are searched, or those after it when a
-// document is listed twice), and for words the base does not hold. While
-// the base holds a progress sink, its own steps report the walk: every
-// step asks it again.
+// document is listed twice), and for words the base does not hold. A base
+// told to be one run of documents is known by its bounds alone, words
+// before and after it included. While the base holds a progress sink, its
+// own steps report the walk: every step asks it again.
 TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
 {
     struct Case {
@@ -227,15 +228,19 @@ TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
             listed.Add(id);
         int unlistedSteps = 0;
         std::vector<DWORD> unlistedFound;
-        for (int pass = 0; pass < 3; ++pass) {
-            // Pass 0: unlisted; 1: listed; 2: listed, the base holding a sink.
+        bool run = !c.base.empty();
+        for (size_t i = 1; i < c.base.size(); ++i)
+            run = run && c.base[i].GetArtId() == c.base[i - 1].GetArtId() + 1;
+        for (int pass = 0; pass < 4; ++pass) {
+            // Pass 0: unlisted; 1: listed; 2: listed, the base holding a
+            // sink; 3: listed, and told whether it is one run.
             ClFakeSearch* base = Make(kFakeIterator | kFakeProgress, c.base);
             base->m_checkResult = E_NOTIMPL;
             ClFakeSearch* word = Make(kFakeIterator, c.word);
             word->m_checkResult = E_NOTIMPL;
             ClFind find(base->Unknown(), ClQuery(word->Unknown()));
             if (pass > 0)
-                find.SetBaseDocuments(&listed);
+                find.SetBaseDocuments(&listed, pass == 3 && run);
             if (pass == 2) {
                 ASSERT_EQ(find.SetProgressNotify(MakeProgress()), S_OK);
             }
@@ -252,7 +257,7 @@ TEST_F(FindTest, AListedBaseIsNotAskedForTheDocumentsItLists)
             } else {
                 EXPECT_EQ(found, unlistedFound) << c.name << " " << pass;
             }
-            if (pass == 1 && c.fewerSteps) {
+            if ((pass == 1 || pass == 3) && c.fewerSteps) {
                 EXPECT_LT(base->m_nSteps, unlistedSteps) << c.name;
             }
             if (pass == 2) {

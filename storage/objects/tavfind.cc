@@ -90,7 +90,8 @@ HRESULT ClTavFind::Search(const ClQuery* query)
         return E_FAIL;
     const HRESULT reset = m_pFind->Reset(*query);
     // An array the store has since replaced is not the one the object walks.
-    m_pFind->SetBaseDocuments(m_pAllDocs && m_pAllDocs == m_pAttr->pGetDocIdArr() ? m_pAllDocs : nullptr);
+    const bool walked = m_pAllDocs && m_pAllDocs == m_pAttr->pGetDocIdArr();
+    m_pFind->SetBaseDocuments(walked ? m_pAllDocs : nullptr, walked && m_pAttr->DocIdArrIsRun());
     m_last.SetUndef();
     switch (m_pFind->GetError()) {
     case ClFindError::ERR_NONE:

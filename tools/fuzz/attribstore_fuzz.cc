@@ -4,9 +4,10 @@
 // "SName.dat", beside the definition every compiled base carries, in the
 // test environment. The store opens read-only, and its list of documents,
 // used or built again from the records when they disagree, must name only
-// documents the store holds; every listed document (a bounded number) is
-// asked for its title, path and date, its place in the list and its order
-// by title, and is found again by its path. Then the files open for
+// documents the store holds, and be said to be one run of documents only
+// where its bounds and count agree; every listed document (a bounded
+// number) is asked for its title, path and date, its place in the list and
+// its order by title, and is found again by its path. Then the files open for
 // editing, take a new document with a title, and are flushed. Whatever the
 // files hold, it must end without a crash, a hang or a read outside the
 // data.
@@ -35,6 +36,10 @@ void LookAtDocuments(DOC_ATTRIBUTES_DB* store)
     if (!listed)
         return;
     const std::vector<ClDocId> ids(listed->GetData(), listed->GetData() + listed->GetSize());
+    // A list said to be one run of documents is searched by its bounds alone.
+    if (store->DocIdArrIsRun() &&
+        (ids.empty() || uint64_t{ids.back().GetArtId()} - ids.front().GetArtId() + 1 != ids.size()))
+        std::abort();
     for (const ClDocId& id : ids) {
         if (store->GetHandlDoc(ClDocId(id.GetArtId(), id.GetFieldId() & 0xFFFF0000u)) == 0)
             std::abort();  // the list names a document the store does not hold
