@@ -307,7 +307,7 @@ bool RunSize(const ClBenchSize& size, bool first, const std::vector<ClBenchQuery
             const double ratio = measure.m_times.m_xapian > 0 ? measure.m_times.m_ours / measure.m_times.m_xapian : 0.0;
             const double goal = RatioGoal(query, size.m_scale);
             *overGoal += ratio > goal ? 1 : 0;
-            std::printf("%-14s %s %10.3f %10.3f %7.2f %4.1f%s %8zu %8zu %016llx%s\n", query.m_label.c_str(),
+            std::printf("%-14s %s %10.4f %10.4f %7.2f %4.1f%s %8zu %8zu %016llx%s\n", query.m_label.c_str(),
                         Padded(AnsiToUtf8(Shown({query.m_label, text, without})), 36).c_str(), measure.m_times.m_ours, measure.m_times.m_xapian, ratio, goal,
                         ratio > goal ? "!" : " ", measure.m_ours, measure.m_xapian,
                         static_cast<unsigned long long>(idHash), parsed ? "" : "  (our text did not parse)");
@@ -345,7 +345,7 @@ int PrintGrowth(const std::vector<ClBenchSize>& sizes, const std::vector<ClBench
             const double ours = end.m_times.m_ours / first.m_times.m_ours;
             const double xapian = end.m_times.m_xapian / first.m_times.m_xapian;
             over += ours > base ? 1 : 0;
-            std::printf("%-14s %s %10.3f %10.3f %7.2f%s %10.3f %10.3f %8.2f\n", queries[q].m_label.c_str(),
+            std::printf("%-14s %s %10.4f %10.4f %7.2f%s %10.4f %10.4f %8.2f\n", queries[q].m_label.c_str(),
                         Padded(Shown(queries[q]), 36).c_str(), first.m_times.m_ours, end.m_times.m_ours, ours,
                         ours > base ? "!" : " ", first.m_times.m_xapian, end.m_times.m_xapian, xapian);
         }
