@@ -168,10 +168,13 @@ template <bool kOrEqual>
 ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from)
 {
     ClDocId next;
-    // Mostly it steps on from where it stands.
+    // Mostly it steps on from where it stands. A seek puts its find's step
+    // in whole (a subtract seeks its right side at most candidates); a
+    // forward step from elsewhere is rare, and calls it, so that the step
+    // from where it stands keeps only the registers its own path needs.
     if (!kOrEqual && NextField(from, next))
         return next;
-    if (NextAhead<true>(from, kOrEqual, next))
+    if (NextAhead<kOrEqual>(from, kOrEqual, next))
         return next;
     return NextOther(from, kOrEqual);
 }

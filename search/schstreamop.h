@@ -94,12 +94,12 @@ private:
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);
 
-    // The stream's step from pos; kFieldsHere: the leaf steps as its
-    // stream's own find, whose step is put in whole (the outer leaf's step
-    // of a text object, where a call would cost every found position), and
-    // pos is handed to no call.
+    // The stream's step from pos, put in whole into the step that asks;
+    // kFieldsHere: the leaf steps as its stream's own find, whose step is
+    // put in whole too (a text object's leaf sought, where a call would
+    // cost every found position), and pos is handed to no call.
     template <bool kFieldsHere>
-    HRESULT Ask(ClDocId& pos, bool orEqual)
+    [[gnu::always_inline]] HRESULT Ask(ClDocId& pos, bool orEqual)
     {
         if constexpr (kFieldsHere) {
             return AskFieldsHere(pos, orEqual);
