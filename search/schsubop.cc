@@ -32,12 +32,6 @@ void ClSchSubOp::Step(ClDocId from, bool orEqual)
 
 ClDocId ClSchSubOp::Next(const ClDocId& from, bool orEqual)
 {
-    // A walk mostly steps on from where the SUB stands: a step from there,
-    // as NextBy would make it after its compares.
-    if (!orEqual && !from.IsUndef() && from == m_current) {
-        Step(from, false);
-        return m_current;
-    }
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) { Step(at, equal); });
 }
 
