@@ -24,9 +24,12 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     }
     // The filters are listed before Update, which may leave some out of the
     // tree: the list still deletes them. The and is made in place: it takes
-    // in's tree over, and the filter tree takes the and's, without copies.
+    // in's tree over, and the filter tree takes the and's, without copies,
+    // as a plain tree, so that it lists the filters of both sides (a copy
+    // of in would list in's alone).
     in &= new ClFndLogicNode(!out);
-    m_tree = ClFndFilterTree(std::move(in));
+    ClFndLogicNode& joined = in;
+    m_tree = ClFndFilterTree(std::move(joined));
     m_tree.Update(1, nullptr);
     // A tree without a test or an operator, empty or a constant (which
     // the evaluation counts as undecided, as every node before its tests
