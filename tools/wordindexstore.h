@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/store/accessdocbase.h"
+#include "engine/wordindex/morphfilecon.h"
 #include "engine/wordindex/morphfileindex.h"
 
 class ClWordIndexStore : public ACCESS_DOC_BASE {

@@ -110,12 +110,8 @@ TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
         }
         ClTestEnv env;
         ClTestEnvScope scope(&env);
-        std::string why;
-        ASSERT_EQ(env.MakeDir("/idx"), 0);
-        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
-        auto* store = new ClWordIndexStore;
-        ASSERT_EQ(store->m_index.OpenFiles(store), 0u) << row.what;
-        store->m_index.SetPackForm(MORPH_PACK_FORM_2);
+        ClWordIndexStore* store = morphtest::OpenWritten(env, files);
+        ASSERT_NE(store, nullptr) << row.what;
         const Walked with = Walk(store, true, row.remade, row.distance);
         const Walked without = Walk(store, false, row.remade, row.distance);
         EXPECT_EQ(with, without) << row.what;

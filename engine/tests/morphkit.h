@@ -9,6 +9,9 @@
 #include "engine/store/accessdocbase.h"
 #include "engine/store/refbookid.h"
 #include "engine/tests/refbookidkit.h"
+#include "engine/wordindex/morphfileindex.h"
+#include "platform/win/testenv.h"
+#include "tools/wordindexstore.h"
 #include "tools/wordindexwriter.h"
 
 namespace morphtest {
@@ -29,6 +32,27 @@ inline ClWordIndexFiles Build(const ClWordIndexSource& source)
     std::string why;
     EXPECT_EQ(WordIndexBuild(source, &files, &why), 0) << why;
     return files;
+}
+
+// files written to "/idx" of env, the test environment in force, and opened
+// there by a new store (the caller releases it) that reads them in the
+// second packed form, as a search does; null, with the failure recorded,
+// when writing or opening fails.
+inline ClWordIndexStore* OpenWritten(ClTestEnv& env, const ClWordIndexFiles& files)
+{
+    std::string why;
+    if (env.MakeDir("/idx") != 0 || WordIndexWriteFiles(files, "/idx", &why) != 0) {
+        ADD_FAILURE() << "the index was not written: " << why;
+        return nullptr;
+    }
+    auto* store = new ClWordIndexStore;
+    if (store->m_index.OpenFiles(store) != 0) {
+        ADD_FAILURE() << "the written index does not open";
+        store->Release();
+        return nullptr;
+    }
+    store->m_index.SetPackForm(MORPH_PACK_FORM_2);
+    return store;
 }
 
 using enginetest::Id;

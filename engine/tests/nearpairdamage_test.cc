@@ -52,12 +52,8 @@ TEST(NearPairDamageTest, ABlockDamagedFurtherOnFailsOnlyTheCheckThatReadsThere)
 
         ClTestEnv env;
         ClTestEnvScope scope(&env);
-        std::string why;
-        ASSERT_EQ(env.MakeDir("/idx"), 0);
-        ASSERT_EQ(WordIndexWriteFiles(files, "/idx", &why), 0) << why;
-        auto* store = new ClWordIndexStore;
-        ASSERT_EQ(store->m_index.OpenFiles(store), 0u) << row.what;
-        store->m_index.SetPackForm(MORPH_PACK_FORM_2);
+        ClWordIndexStore* store = morphtest::OpenWritten(env, files);
+        ASSERT_NE(store, nullptr) << row.what;
         {
             ClFndWordObj a(REF_BOOK_ID(sBOOK_ID{0, 1}), store, 0, false);
             ClFndWordObj b(REF_BOOK_ID(sBOOK_ID{0, 2}), store, 0, false);
