@@ -16,12 +16,16 @@ int CHAIN_CONJ_LIST::Add(const CHAIN_CONJUNCTION& chain)
     m_total += static_cast<int>(chain.GetSize());
     if (chain.WithCoords())
         ++m_withCoords;
+    return static_cast<int>(chain.GetSize());
+}
+
+void CHAIN_CONJ_LIST::SizeRooms()
+{
     m_work.resize(static_cast<size_t>(m_total));
     m_words.resize(static_cast<size_t>(m_total));
     m_standing.resize(static_cast<size_t>(m_total));
     m_standingWords.resize(static_cast<size_t>(m_total));
     m_chainEnds.resize(m_chains.size());
-    return static_cast<int>(chain.GetSize());
 }
 
 int CHAIN_CONJ_LIST::Add(const SRCH_INPT_CHAIN& input)
@@ -252,6 +256,8 @@ int CHAIN_CONJ_LIST::CheckCoords(uint32_t distance)
         if (result >= 0)
             return result;
     }
+    if (m_chainEnds.size() != m_chains.size())
+        SizeRooms();
     // The forms standing on the current document. The word index's streams
     // load together in one read, in the order they were met: loading one
     // only starts its cursor, so their order reads nothing differently and

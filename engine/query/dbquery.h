@@ -80,14 +80,18 @@ private:
     // CheckPair's read of the two forms' positions, once it found them
     // standing on the current document.
     int ReadPair(MORPH_FILE_CON* const forms[2], uint32_t window);
+    // Sizes the general pass's room for the chains added.
+    void SizeRooms();
 
     std::vector<CHAIN_CONJUNCTION> m_chains;
     ClFndWordObjPool m_pool;  // the word leaves made for input chains
     int m_total = 0;
     int m_withCoords = 0;
     ClDocId m_current;
-    // The coordinate pass's room, sized as chains are added so that a pass
-    // allocates nothing: the connections it loads that are not the word
+    // The coordinate pass's room, sized by the first pass that needs it
+    // (SizeRooms), so that later passes allocate nothing and a list whose
+    // checks all take the pair's path, or that is never checked, allocates
+    // none: the connections it loads that are not the word
     // index's, in reading order (their handles'), and each chain's forms
     // standing on the chain's current position, chain after chain,
     // m_chainEnds[k] ending chain k's; and the word index's streams it
