@@ -175,7 +175,6 @@ TEST_F(FndNearFilterTest, TestsRunAsEvaluatingTheWholeTreeAfterEachWould)
     }
 }
 
-// Without near every leaf is its own group: only whether the word is there.
 // A single word whose stream stands on the document, as the search's walk
 // leaves it, passes without its stream being asked again; a word rewound,
 // or standing on an earlier document, is read as before.
@@ -214,6 +213,7 @@ TEST_F(FndNearFilterTest, SingleWordsStandingOnTheDocumentPassUnread)
     }
 }
 
+// Without near every leaf is its own group: only whether the word is there.
 TEST_F(FndNearFilterTest, SingleWordsAndExcludedWords)
 {
     ASSERT_EQ(m_filter->Build(W('a') & W('d'), ClFndLogicNode()), 1);
