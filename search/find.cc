@@ -37,6 +37,7 @@ void ClFind::RemoveAll()
     m_pBaseDocs = nullptr;
     m_bBaseRun = false;
     m_bBaseReports = false;
+    m_pFieldFilter = nullptr;
     ReleaseProgress();
 }
 

@@ -40,6 +40,7 @@
 #include "search/schfinderror.h"
 
 struct ISrvProgressNotify;
+class ClSchFieldFilter;
 class ClSchNode;
 class ClSchOperator;
 class ClSchStreamOp;
@@ -127,6 +128,12 @@ public:
         m_bFields = true;
     }
     bool DeliversFields() const { return m_bFields; }
+    // The object's check as a test of the fields these steps give
+    // (search/schfieldfilter.h), for an outer walk that steps this find
+    // itself and can take a field that passes without asking the object.
+    // The find steps as before; null, as after RemoveAll: none.
+    void SetFieldFilter(ClSchFieldFilter* filter) { m_pFieldFilter = filter; }
+    ClSchFieldFilter* GetFieldFilter() const { return m_pFieldFilter; }
     // GetNext (GetNextOrEqual with orEqual) delivering fields: the
     // sub-position asked is dropped, and a step past a field passes its
     // other sub-positions in one step.
@@ -246,6 +253,7 @@ private:
     ClDocId m_last;
     DWORD m_nRefine = 0;
     bool m_bFields = false;
+    ClSchFieldFilter* m_pFieldFilter = nullptr;  // not owned
     ISrvProgressNotify* m_pProgress = nullptr;
     const ClDocIdArr* m_pBaseDocs = nullptr;
     bool m_bBaseRun = false;

@@ -6,6 +6,7 @@
 #include "search/schandop.h"
 #include "search/schiteratorleaf.h"
 #include "search/schorop.h"
+#include "search/schpassingop.h"
 #include "search/schstreamop.h"
 #include "search/schsubop.h"
 #include "search/schwordop.h"
@@ -26,7 +27,7 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::Build(const ClQuery& query)
     return buildNone ? nullptr : BuildAt(query, true);
 }
 
-std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAt(const ClQuery& query, bool root)
+std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAt(const ClQuery& query, bool root, bool overBase)
 {
     if (IUnknown* object = query.GetBase()) {
         const bool named = query.GetType() == FND_OP_NONE && NameOnce(object);
@@ -44,6 +45,12 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAt(const ClQuery& query, boo
             steps->Release();
             return word;
         }
+        // The whole query over the base is checked wherever its step
+        // answered: a text object that carries its check as a filter is
+        // walked as a stream that filters itself.
+        if (overBase)
+            if (ClSchFieldFilter* filter = ClSchPassingOp::FilterOf(leaf->GetIterator()))
+                return std::make_unique<ClSchPassingOp>(m_pContext, leaf->GetIterator(), filter);
         return std::make_unique<ClSchStreamOp>(m_pContext, leaf->GetIterator(), object == m_pContext->GetBase());
     }
     if (!query.GetOp1() || !query.GetOp2())
@@ -68,7 +75,13 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildAnd(const ClQuery& left, con
 
 std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildPair(int operation, const ClQuery& left, const ClQuery& right)
 {
-    auto leftOp = BuildAt(left, false);
+    IUnknown* rightObject = right.GetBase();
+    const bool rightIsBase = rightObject && rightObject == m_pContext->GetBase();
+    if (rightObject)
+        rightObject->Release();
+    // The base is named once: an AND with it is the find's own, of its
+    // whole query with the base.
+    auto leftOp = BuildAt(left, false, operation == FND_OP_AND && rightIsBase);
     auto rightOp = leftOp ? BuildAt(right, false) : nullptr;
     if (!rightOp)
         return nullptr;
@@ -76,10 +89,6 @@ std::unique_ptr<ClSchOperator> ClSchOpBuilder::BuildPair(int operation, const Cl
         return std::make_unique<ClSchSubOp>(m_pContext, std::move(leftOp), std::move(rightOp));
     // Only two streams of their own trade the lead; the base, every
     // document, never leads.
-    IUnknown* rightObject = right.GetBase();
-    const bool rightIsBase = rightObject && rightObject == m_pContext->GetBase();
-    if (rightObject)
-        rightObject->Release();
     const bool leftLeads = !leftOp->IsStream() || !rightOp->IsStream() || rightIsBase;
     return std::make_unique<ClSchAndOp>(m_pContext, std::move(leftOp), std::move(rightOp), leftLeads);
 }

@@ -31,8 +31,10 @@ public:
     static void TestBuildNone(bool none);
 
 private:
-    // Build of query, the walk's root or an operand of another operator.
-    std::unique_ptr<ClSchOperator> BuildAt(const ClQuery& query, bool root);
+    // Build of query, the walk's root or an operand of another operator;
+    // overBase: the left operand of the find's AND of its query with the
+    // base.
+    std::unique_ptr<ClSchOperator> BuildAt(const ClQuery& query, bool root, bool overBase = false);
     // The AND (or SUB) of left and right.
     std::unique_ptr<ClSchOperator> BuildPair(int operation, const ClQuery& left, const ClQuery& right);
     // Notes object as given a leaf: false when it was given one before.

@@ -94,6 +94,16 @@ void ClSchTxtBase::MakeFind(IUnknown* base)
     m_bFind = true;
     m_pFind->SetSubdocPrecision(true);
     m_pFind->SetFieldRefinement(m_pQuery->m_dwRefine);
+    if (m_pQuery->IsNear())
+        m_pFind->SetFieldFilter(&m_nearFields);
+}
+
+bool ClSchTxtBase::NearFields::Passes(ClDocId& pos)
+{
+    // Check's answer and position, without its calls through the interface.
+    m_owner.Refine(&pos);
+    ClFndQueryText& query = *m_owner.m_pQuery;
+    return query.m_NearFilter.Check(&pos, query.m_dwDistance) != 0;
 }
 
 HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)

@@ -6,6 +6,8 @@
 // ClFind over the query's word iterators, each delivered position carrying
 // the refinement value in the low 16 bits of its field id, and checks a
 // candidate against the query's near filter when the query has nearness.
+// Such a query's find carries that check as its field filter, for a walk
+// that steps the find itself (ClFind::SetFieldFilter).
 //
 // Parse results and what they make:
 //   0 ok             S_OK        a find over the query alone
@@ -37,6 +39,7 @@
 #include "platform/framework/cstring.h"
 #include "contracts/schinterfaces.h"
 #include "contracts/tavinterfaces.h"
+#include "search/schfieldfilter.h"
 
 class A_COORD;
 class ACCESS_MORPH;
@@ -81,6 +84,16 @@ protected:
     // The refinement value in the low 16 bits of pos's field id.
     void Refine(ClDocId* pos) const;
 
+    // Check of a query with nearness as the find's field filter.
+    class NearFields final : public ClSchFieldFilter {
+    public:
+        explicit NearFields(const ClSchTxtBase& owner) : m_owner(owner) {}
+        bool Passes(ClDocId& pos) override;
+
+    private:
+        const ClSchTxtBase& m_owner;
+    };
+
     CString m_strStage;
     HRESULT m_hrResult = S_OK;
     CString m_strMessage;
@@ -88,6 +101,7 @@ protected:
     std::unique_ptr<ClFndQueryText> m_pQuery;
     std::unique_ptr<ClFind> m_pFind;  // steps m_pQuery's leaves; kept over a new Init
     bool m_bFind = false;             // m_pFind is built for the current query
+    NearFields m_nearFields{*this};
 
     BEGIN_INTERFACE_PART(SchIterator, ISchIterator)
         STDMETHOD(Dump)(LPSTR buffer, int size) override;

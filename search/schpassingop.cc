@@ -1,0 +1,38 @@
+#include "search/schpassingop.h"
+
+#include "search/find.h"
+#include "search/schfieldfilter.h"
+
+ClSchFieldFilter* ClSchPassingOp::FilterOf(ISchIterator* stream)
+{
+    ClFind* nested = nullptr;
+    if (FAILED(stream->GetFind(&nested)) || !nested || !nested->DeliversFields())
+        return nullptr;
+    return nested->GetFieldFilter();
+}
+
+ClSchPassingOp::ClSchPassingOp(ClSchContext* context, ISchIterator* stream, ClSchFieldFilter* filter)
+    : ClSchStreamOp(context, stream), m_pFilter(filter)
+{
+    m_bTakesAll = true;
+}
+
+ClDocId ClSchPassingOp::Next(const ClDocId& from, bool orEqual)
+{
+    ClDocId at = orEqual ? NextOfFields<true>(from) : NextOfFields<false>(from);
+    while (!at.IsUndef() && !Passes(at)) {
+        const ClDocId failed = at;
+        at = NextOfFields<false>(failed);
+    }
+    return at;
+}
+
+bool ClSchPassingOp::Passes(ClDocId& at)
+{
+    // What the general leaf's check keeps of an answer the object gave.
+    const bool passes = m_pFilter->Passes(at);
+    m_pContext->MeetPosition(at);
+    if (at != m_current)
+        m_leafAt = at;
+    return passes;
+}
