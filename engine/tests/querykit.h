@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ namespace querytest {
 
 class ClQueryBase {
 public:
-    // more: documents besides the two above (after document 10, in order).
-    explicit ClQueryBase(const std::vector<ClWordIndexDocument>& more = {})
+    // more: documents besides the two above (after document 10, in order);
+    // alter, when given, changes the built files before they are written
+    // (a test's damage).
+    explicit ClQueryBase(const std::vector<ClWordIndexDocument>& more = {},
+                         const std::function<void(ClWordIndexFiles*)>& alter = {})
     {
         char folder[] = "/tmp/orv-query-XXXXXX";
         if (::mkdtemp(folder) == nullptr)
@@ -58,7 +62,11 @@ public:
         source.m_documents.insert(source.m_documents.end(), more.begin(), more.end());
         ClWordIndexFiles files;
         std::string why;
-        if (WordIndexBuild(source, &files, &why) != 0 || WordIndexWriteFiles(files, m_folder, &why) != 0)
+        if (WordIndexBuild(source, &files, &why) != 0)
+            return;
+        if (alter)
+            alter(&files);
+        if (WordIndexWriteFiles(files, m_folder, &why) != 0)
             return;
         const std::string synonyms = m_folder + "/syn";
         if (!std::filesystem::create_directory(synonyms) || !WriteSynonyms(synonyms.c_str()))
