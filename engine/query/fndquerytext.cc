@@ -212,15 +212,19 @@ ClQuery ClFndQueryText::ConvertAnd(const ClFndLogicNode& node, bool run)
         // operand only to where the others stand. An OR whose alternatives
         // hold a group of words (a synonym of two words) finds its next
         // document only by walking the group's words to a document they
-        // share, so it is sought last, where the plain operands agree: the
-        // same documents, far fewer steps. The others keep their order
-        // and, when no operand moves, the run its shape.
+        // share. Two plain operands or more find their meetings among
+        // themselves, fewer than either has, so the OR is sought last,
+        // only where they agree: the same documents, fewer steps. A single
+        // plain word has no meetings of its own to offer (each of its
+        // documents is one step away), and the order stays as typed. The
+        // others keep their order and, when no operand moves, the run its
+        // shape.
         std::vector<const ClFndLogicNode*> operands;
         CollectConjuncts(node, &operands);
         const auto groups = std::stable_partition(operands.begin(), operands.end(), [](const ClFndLogicNode* operand) {
             return !HasGroupAlternative(operand);
         });
-        if (groups != operands.begin() && groups != operands.end())
+        if (groups - operands.begin() >= 2 && groups != operands.end())
             return ConvertConjuncts(operands);
     }
     return ConvertPair(node);

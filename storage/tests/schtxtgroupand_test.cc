@@ -112,6 +112,7 @@ TEST_F(SchTxtGroupAndTest, EveryOrderFindsTheSameDocumentsAndMeetsDamageAlike)
     const std::vector<std::string> eab = {"e & a & b", "a & e & b", "a & b & e", "a & (c d | e) & b",
                                           "(e | c d) & b & a"};
     const std::vector<std::string> aOrB = {"(a | b) & e", "e & (a | b)", "e & (b | a)"};
+    const std::vector<std::string> ea = {"e & a", "a & e", "a & (c d | e)"};
     struct Row {
         const char* what;
         const std::vector<std::string>* texts;
@@ -123,6 +124,7 @@ TEST_F(SchTxtGroupAndTest, EveryOrderFindsTheSameDocumentsAndMeetsDamageAlike)
         {"within 6", &eab, false, 6, {{1, 20, 21, 26, 27}, false}},
         {"adjacent", &eab, false, 0, {{1, 20, 21, 27}, false}},
         {"an or of words with the group's or", &aOrB, false, 6, {{1, 20, 21, 23, 24, 26, 27}, false}},
+        {"one plain word", &ea, false, 6, {{1, 20, 21, 23, 26, 27}, false}},
         // The check at 26 reads into the damage and answers no; the walk
         // goes on.
         {"damaged in a document checked", &eab, true, 6, {{1, 20, 21, 27}, false}},
