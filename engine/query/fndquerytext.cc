@@ -108,6 +108,31 @@ void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogi
     }
 }
 
+// The operands of the ANDs directly under node, in order; a missing one
+// stands as the empty query.
+void CollectConjuncts(const ClFndLogicNode& node, std::vector<const ClFndLogicNode*>* operands)
+{
+    for (const ClFndLogicNode* operand : {node.GetOp1(), node.GetOp2()}) {
+        if (operand != nullptr && !operand->IsLeaf() && operand->GetOp() == ClFndLogicNode::OP_AND)
+            CollectConjuncts(*operand, operands);
+        else
+            operands->push_back(operand);
+    }
+}
+
+// Whether node is a run of ORs with something other than a word among its
+// alternatives: a word's synonym of several words, a near group.
+bool HasGroupAlternative(const ClFndLogicNode* node)
+{
+    if (node == nullptr || node->IsLeaf() || node->GetOp() != ClFndLogicNode::OP_OR)
+        return false;
+    std::vector<const ClFndLogicNode*> alternatives;
+    CollectAlternatives(*node, &alternatives);
+    return std::any_of(alternatives.begin(), alternatives.end(), [](const ClFndLogicNode* alternative) {
+        return alternative != nullptr && !alternative->IsLeaf() && alternative->GetOp() != ClFndLogicNode::OP_NONE;
+    });
+}
+
 }  // namespace
 
 IUnknown* ClFndQueryText::NewWordIterator(const ClFndLogicNode& leaf)
@@ -158,10 +183,58 @@ ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
             return ConvertWords(alternatives);
         return ConvertAlternatives(alternatives, 0, alternatives.size());
     }
-    ClQuery query = node.GetOp1() != nullptr ? ConvertQuery(*node.GetOp1()) : ClQuery();
+    if (op == ClFndLogicNode::OP_AND)
+        return ConvertAnd(node, true);
+    return ConvertPair(node);
+}
+
+ClQuery ClFndQueryText::ConvertPair(const ClFndLogicNode& node)
+{
+    // An AND's operand within its run was looked at with the run.
+    auto convert = [this, &node](const ClFndLogicNode* operand) {
+        if (operand == nullptr)
+            return ClQuery();
+        if (node.GetOp() == ClFndLogicNode::OP_AND && !operand->IsLeaf() && operand->GetOp() == ClFndLogicNode::OP_AND)
+            return ConvertAnd(*operand, false);
+        return ConvertQuery(*operand);
+    };
+    ClQuery query = convert(node.GetOp1());
     // The assignment form takes both operands' trees over: the same query
     // as the value form, without copying either side.
-    query &= node.GetOp2() != nullptr ? ConvertQuery(*node.GetOp2()) : ClQuery();
+    query &= convert(node.GetOp2());
+    return query;
+}
+
+ClQuery ClFndQueryText::ConvertAnd(const ClFndLogicNode& node, bool run)
+{
+    if (run) {
+        // An AND leads with its left operand, and the evaluation steps an
+        // operand only to where the others stand. An OR whose alternatives
+        // hold a group of words (a synonym of two words) finds its next
+        // document only by walking the group's words to a document they
+        // share. Two plain operands or more find their meetings among
+        // themselves, fewer than either has, so the OR is sought last,
+        // only where they agree: the same documents, fewer steps. A single
+        // plain word has no meetings of its own to offer (each of its
+        // documents is one step away), and the order stays as typed. The
+        // others keep their order and, when no operand moves, the run its
+        // shape.
+        std::vector<const ClFndLogicNode*> operands;
+        CollectConjuncts(node, &operands);
+        const auto groups = std::stable_partition(operands.begin(), operands.end(), [](const ClFndLogicNode* operand) {
+            return !HasGroupAlternative(operand);
+        });
+        if (groups - operands.begin() >= 2 && groups != operands.end())
+            return ConvertConjuncts(operands);
+    }
+    return ConvertPair(node);
+}
+
+ClQuery ClFndQueryText::ConvertConjuncts(const std::vector<const ClFndLogicNode*>& operands)
+{
+    ClQuery query = operands.front() != nullptr ? ConvertQuery(*operands.front()) : ClQuery();
+    for (size_t i = 1; i < operands.size(); ++i)
+        query &= operands[i] != nullptr ? ConvertQuery(*operands[i]) : ClQuery();
     return query;
 }
 

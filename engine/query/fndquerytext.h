@@ -120,6 +120,12 @@ protected:
     ClQuery ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first, size_t last);
     // A run of ORs over words only, as a chain of ORs.
     ClQuery ConvertWords(const std::vector<const ClFndLogicNode*>& words);
+    // An AND or a near group over its two operands as they stand.
+    ClQuery ConvertPair(const ClFndLogicNode& node);
+    // An AND; run: the first of its run of ANDs, which may be reordered.
+    ClQuery ConvertAnd(const ClFndLogicNode& node, bool run);
+    // The operands of a run of ANDs, in that order, as a chain of ANDs.
+    ClQuery ConvertConjuncts(const std::vector<const ClFndLogicNode*>& operands);
     // A new word iterator over a leaf's word; null when none can be made.
     static IUnknown* NewWordIterator(const ClFndLogicNode& leaf);
     static FULL_REF_BOOK_ID_ARR_PTR* FndCreateArrPtr(ClFndLogicNode* node);

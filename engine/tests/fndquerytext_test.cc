@@ -209,7 +209,15 @@ TEST_F(FndQueryTextTest, TheQueryHoldsAWordIteratorPerLeaf)
         bool near;
     };
     const Case cases[] = {
+        // An or with a group among its alternatives goes after two plain
+        // operands or more of its run of ands, which keep their order and
+        // shape; against one it stays as typed.
         {"a b | c & d", true, "and(or(and(w,w),w),w)", true},
+        {"e & a", true, "and(or(w,and(w,w)),w)", true},
+        {"e & a & b", true, "and(and(w,w),or(w,and(w,w)))", true},
+        {"a & (c d | e) & b & d c", true, "and(and(and(w,w),and(w,w)),or(and(w,w),or(w,and(w,w))))", true},
+        {"(a b | c) & (d | e)", true, "and(or(and(w,w),w),or(w,or(w,and(w,w))))", true},
+        {"a & (b & c) & d", true, "and(and(w,and(w,w)),w)", false},
         {"a & b | c", true, "and(w,or(w,w))", false},
         // A run of words is a chain; a run with a group among them stays
         // balanced.

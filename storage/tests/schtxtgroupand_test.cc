@@ -1,0 +1,141 @@
+// A text search whose AND holds a word with a synonym of two words (the
+// query kit's e stands for "e" or "c" near "d"), or a near group typed among
+// alternatives: a table of texts in each order of their operands, at two
+// distances, over a clean index and over one whose positions of d are
+// damaged in a document the walk checks, each found through a find over
+// the base that names the text object, as the search form runs it. Every
+// order must find the same documents, the near filter's verdicts included,
+// and meet the damage alike (the query the text converts to seeks the
+// operand with the group after the plain ones, whatever the typed order).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "classlib/services/errchain.h"
+#include "common/model/query.h"
+#include "engine/query/fndquerytext.h"
+#include "engine/tests/querykit.h"
+#include "platform/win/lebytes.h"
+#include "search/find.h"
+#include "storage/search/schtxtbase.h"
+#include "storage/tests/schkit.h"
+
+namespace {
+
+// Words: a 1, b 2, c 3, d 4, e 5, all 9 (the kit's ids).
+std::vector<ClWordIndexDocument> Documents()
+{
+    return {
+        {20, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 5}, {3}}, {{0, 9}, {4}}}},
+        // c and d adjacent.
+        {21, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 3}, {5}}, {{0, 4}, {6}}, {{0, 9}, {7}}}},
+        // c and d too far apart at any distance.
+        {22, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 3}, {1}}, {{0, 4}, {40}}, {{0, 9}, {41}}}},
+        // No b.
+        {23, 0, {{{0, 1}, {1}}, {{0, 3}, {2}}, {{0, 4}, {3}}, {{0, 9}, {4}}}},
+        // No a.
+        {24, 0, {{{0, 2}, {1}}, {{0, 5}, {2}}, {{0, 9}, {3}}}},
+        // Neither e nor the group.
+        {25, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 9}, {3}}}},
+        // d's second position two after c: within 6, not adjacent; the
+        // check reads past d's first position to reach it.
+        {26, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 3}, {27}}, {{0, 4}, {3, 29}}, {{0, 9}, {30}}}},
+        {27, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 5}, {3}}, {{0, 9}, {4}}}},
+    };
+}
+
+// d's block in document 26: the marker byte, then the deltas 3 and 26; the
+// second becomes 0, a position that does not rise.
+void DamageDIn26(ClWordIndexFiles& files)
+{
+    for (size_t at = 0; at + 4 <= files.m_dls.size(); at += 4) {
+        const uint32_t block = LeLoad32(files.m_dls.data() + at);
+        if (block + 2 < files.m_crd.size() && files.m_crd[block + 1] == 3 && files.m_crd[block + 2] == 26) {
+            files.m_crd[block + 2] = 0;
+            return;
+        }
+    }
+    ADD_FAILURE() << "d's block in document 26 not found";
+}
+
+class SchTxtGroupAndTest : public ::testing::Test {
+protected:
+    void TearDown() override { CleareError(); }
+
+    struct Found {
+        std::vector<DWORD> m_documents;
+        bool m_error = false;
+        bool operator==(const Found&) const = default;
+        friend void PrintTo(const Found& found, std::ostream* out)
+        {
+            for (const DWORD document : found.m_documents)
+                *out << document << ' ';
+            *out << (found.m_error ? "and an error" : "without an error");
+        }
+    };
+
+    // What a find over the base that names the text object delivers.
+    static Found Search(querytest::ClQueryBase& words, const char* text, uint32_t distance)
+    {
+        auto* store = new schtest::ClScriptedAttrStore({ClDocId(1, 0), ClDocId(10, 0), ClDocId(20, 0), ClDocId(21, 0),
+                                                        ClDocId(22, 0), ClDocId(23, 0), ClDocId(24, 0), ClDocId(25, 0),
+                                                        ClDocId(26, 0), ClDocId(27, 0)});
+        IUnknown* all = schtest::NewAllDocs(store);
+        auto* object = new ClSchTxtBase;
+        const TAV_TEXT_INIT record{all, words.m_store, words.m_dict, text, 0, distance};
+        auto* init = static_cast<ISrvInitInstance*>(object->GetInterface(&IID_ISrvInitInstance));
+        Found found;
+        EXPECT_EQ(init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record), S_OK)
+            << text;
+        {
+            ClFind outer(all, ClQuery(static_cast<IUnknown*>(object->GetInterface(&IID_IUnknown))));
+            for (ClDocId id = outer.GetNext(); !id.IsUndef(); id = outer.GetNext())
+                found.m_documents.push_back(id.GetArtId());
+            found.m_error = outer.GetError() != ClFindError::ERR_NONE;
+        }
+        object->InternalRelease();
+        all->Release();
+        store->Release();
+        CleareError();
+        return found;
+    }
+};
+
+TEST_F(SchTxtGroupAndTest, EveryOrderFindsTheSameDocumentsAndMeetsDamageAlike)
+{
+    querytest::ClQueryBase clean(Documents());
+    querytest::ClQueryBase damaged(Documents(), DamageDIn26);
+    ASSERT_TRUE(clean.IsOpen());
+    ASSERT_TRUE(damaged.IsOpen());
+    const std::vector<std::string> eab = {"e & a & b", "a & e & b", "a & b & e", "a & (c d | e) & b",
+                                          "(e | c d) & b & a"};
+    const std::vector<std::string> aOrB = {"(a | b) & e", "e & (a | b)", "e & (b | a)"};
+    const std::vector<std::string> ea = {"e & a", "a & e", "a & (c d | e)"};
+    struct Row {
+        const char* what;
+        const std::vector<std::string>* texts;
+        bool damage;
+        uint32_t distance;
+        Found found;
+    };
+    const Row rows[] = {
+        {"within 6", &eab, false, 6, {{1, 20, 21, 26, 27}, false}},
+        {"adjacent", &eab, false, 0, {{1, 20, 21, 27}, false}},
+        {"an or of words with the group's or", &aOrB, false, 6, {{1, 20, 21, 23, 24, 26, 27}, false}},
+        {"one plain word", &ea, false, 6, {{1, 20, 21, 23, 26, 27}, false}},
+        // The check at 26 reads into the damage and answers no; the walk
+        // goes on.
+        {"damaged in a document checked", &eab, true, 6, {{1, 20, 21, 27}, false}},
+        {"damaged in a document checked, adjacent", &eab, true, 0, {{1, 20, 21, 27}, false}},
+    };
+    for (const Row& row : rows) {
+        for (const std::string& text : *row.texts) {
+            SCOPED_TRACE(std::string(row.what) + ": " + text);
+            EXPECT_EQ(Search(row.damage ? damaged : clean, text.c_str(), row.distance), row.found);
+        }
+    }
+}
+
+}  // namespace
