@@ -25,7 +25,7 @@
 namespace {
 
 // Words: a 1, b 2, c 3, d 4, e 5, all 9 (the kit's ids).
-std::vector<ClWordIndexDocument> Documents()
+std::vector<ClWordIndexDocument> AndOfGroupDocuments()
 {
     return {
         {20, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 5}, {3}}, {{0, 9}, {4}}}},
@@ -105,8 +105,8 @@ protected:
 
 TEST_F(SchTxtGroupAndTest, EveryOrderFindsTheSameDocumentsAndMeetsDamageAlike)
 {
-    querytest::ClQueryBase clean(Documents());
-    querytest::ClQueryBase damaged(Documents(), DamageDIn26);
+    querytest::ClQueryBase clean(AndOfGroupDocuments());
+    querytest::ClQueryBase damaged(AndOfGroupDocuments(), DamageDIn26);
     ASSERT_TRUE(clean.IsOpen());
     ASSERT_TRUE(damaged.IsOpen());
     const std::vector<std::string> eab = {"e & a & b", "a & e & b", "a & b & e", "a & (c d | e) & b",

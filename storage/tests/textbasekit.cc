@@ -8,6 +8,7 @@
 #include "storage/objects/tavstorage.h"
 #include "storage/objects/tavtext.h"
 #include "storage/tests/tavattribkit.h"
+#include "storage/tests/tavobjectkit.h"
 #include "tools/htmlbase/basestores.h"
 
 namespace texttest {

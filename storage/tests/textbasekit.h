@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/model/docid.h"
+#include "common/model/query.h"
 #include "platform/com/unknwn.h"
 #include "tools/tests/htmlbasekit.h"
 
