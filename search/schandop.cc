@@ -154,7 +154,7 @@ bool ClSchAndOp::BaseTakesHere() const
 {
     // The leaf's own Takes: the base's leaf is never of another kind.
     return m_pBase && m_pBase->ClSchStreamOp::Takes() && !m_pBase->AtEnd() &&
-           m_pContext->Compare(m_current, m_pBase->GetCurrent()) == 0;
+           ClDocId::Same(m_current, m_pBase->GetCurrent(), m_pContext->GetPrecision());
 }
 
 int ClSchAndOp::CheckHere(ClDocId& pos)
@@ -183,7 +183,8 @@ int ClSchAndOp::Check(ClDocId& pos)
     if (m_pCheckingLeft && !m_bEnded && !pos.IsUndef() && pos == m_current && !m_pContext->ShouldStop() &&
         m_pCheckingLeft->UncheckedAt(pos) && BaseTakesHere()) {
         int first = m_pCheckingLeft->CheckUnchecked(m_current);
-        if (LeftAnswered(pos, first))
+        // The base's state, asked of the leaf's own kind without a call.
+        if (LeftAnsweredWith(pos, first, [this] { return m_pBase->ClSchStreamOp::State(); }))
             return first;
         return CheckRight(pos, first);
     }
