@@ -28,18 +28,31 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
 }
 
 template <class Op>
-void ClSchAndOp::Step(Op& left, Op& right, ClDocId from, bool orEqual)
+ClDocId ClSchAndOp::NextOf(Op& op, const ClDocId& from, bool orEqual, bool precise, bool& met)
+{
+    if constexpr (std::is_same_v<Op, ClSchWordOp>) {
+        return op.NextUnder(from, orEqual, [precise] { return precise; }, &met);
+    } else {
+        const ClDocId at = op.Next(from, orEqual);
+        met = !at.IsUndef() && ClDocId::Compare(at, from, precise) == 0;
+        return at;
+    }
+}
+
+template <class Op>
+void ClSchAndOp::Step(Op& left, Op& right, ClDocId from, bool orEqual, bool precise)
 {
     const bool rightLeads = m_score.RightLeads() && !m_bLeftLeads;
     Op& lead = rightLeads ? right : left;
     Op& follow = rightLeads ? left : right;
-    Settle(lead, follow, lead.Next(from, orEqual));
+    bool met = false;
+    Settle(lead, follow, NextOf(lead, from, orEqual, precise, met), precise);
 }
 
 template <class Lead, class Follow>
-void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at)
+void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at, bool precise)
 {
-    if (!at.IsUndef() && m_pContext->Compare(at, follow.GetCurrent()) == 0) {
+    if (!at.IsUndef() && ClDocId::Compare(at, follow.GetCurrent(), precise) == 0) {
         m_current = at;
         if (State() > 0)
             return;
@@ -53,6 +66,7 @@ void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at)
     };
     // Only a general operand can be the base's leaf.
     constexpr bool kMayBeBase = std::is_same_v<Follow, ClSchOperator>;
+    bool met = false;
     for (;;) {
         if (at.IsUndef())
             break;
@@ -64,19 +78,19 @@ void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at)
                 return;
             }
         }
-        at = follow.Next(pass, true);
+        at = NextOf(follow, pass, true, precise, met);
         if (at.IsUndef())
             break;
-        if (m_pContext->Compare(at, pass) == 0) {
+        if (met) {
             score(follow);
             m_current = at;
             return;
         }
         const ClDocId aim = at;
-        at = lead.Next(aim, true);
+        at = NextOf(lead, aim, true, precise, met);
         if (at.IsUndef())
             break;
-        if (m_pContext->Compare(at, aim) == 0) {
+        if (met) {
             score(lead);
             m_current = at;
             return;
@@ -87,7 +101,7 @@ void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at)
 
 void ClSchAndOp::SettleApart(const ClDocId& at)
 {
-    Settle<ClSchOperator, ClSchOperator>(*m_pLeft, *m_pRight, at);
+    Settle<ClSchOperator, ClSchOperator>(*m_pLeft, *m_pRight, at, m_pContext->GetPrecision());
 }
 
 ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
@@ -110,23 +124,37 @@ ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 ClDocId ClSchAndOp::NextApart(const ClDocId& from, bool orEqual)
 {
     if (m_pLeftWord)
-        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
-            Step(*m_pLeftWord, *m_pRightWord, at, equal);
-        });
+        return m_pContext->GetPrecision() ? NextOfWords<true>(from, orEqual) : NextOfWords<false>(from, orEqual);
     if (m_pFollowWord)
-        return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
-            Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal));
-        });
+        return m_pContext->GetPrecision() ? NextLeadingWord<true>(from, orEqual)
+                                          : NextLeadingWord<false>(from, orEqual);
     return NextBy(from, orEqual, [this](const ClDocId& at, bool equal) {
-        Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal);
+        Step<ClSchOperator>(*m_pLeft, *m_pRight, at, equal, m_pContext->GetPrecision());
     });
+}
+
+template <bool kPrecise>
+ClDocId ClSchAndOp::NextLeadingWord(const ClDocId& from, bool orEqual)
+{
+    return NextBy(
+        from, orEqual,
+        [this](const ClDocId& at, bool equal) { Settle(*m_pLeft, *m_pFollowWord, m_pLeft->Next(at, equal), kPrecise); },
+        [] { return kPrecise; });
+}
+
+template <bool kPrecise>
+ClDocId ClSchAndOp::NextOfWords(const ClDocId& from, bool orEqual)
+{
+    return NextBy(
+        from, orEqual, [this](const ClDocId& at, bool equal) { Step(*m_pLeftWord, *m_pRightWord, at, equal, kPrecise); },
+        [] { return kPrecise; });
 }
 
 bool ClSchAndOp::BaseTakesHere() const
 {
     // The leaf's own Takes: the base's leaf is never of another kind.
     return m_pBase && m_pBase->ClSchStreamOp::Takes() && !m_pBase->AtEnd() &&
-           m_pContext->Compare(m_current, m_pBase->GetCurrent()) == 0;
+           ClDocId::Same(m_current, m_pBase->GetCurrent(), m_pContext->GetPrecision());
 }
 
 int ClSchAndOp::CheckHere(ClDocId& pos)
@@ -155,7 +183,8 @@ int ClSchAndOp::Check(ClDocId& pos)
     if (m_pCheckingLeft && !m_bEnded && !pos.IsUndef() && pos == m_current && !m_pContext->ShouldStop() &&
         m_pCheckingLeft->UncheckedAt(pos) && BaseTakesHere()) {
         int first = m_pCheckingLeft->CheckUnchecked(m_current);
-        if (LeftAnswered(pos, first))
+        // The base's state, asked of the leaf's own kind without a call.
+        if (LeftAnsweredWith(pos, first, [this] { return m_pBase->ClSchStreamOp::State(); }))
             return first;
         return CheckRight(pos, first);
     }

@@ -41,20 +41,36 @@ private:
     // The kind's own step (see Next) over left and right, its operands as
     // Op (an AND of two words knows their kind: their steps are put into
     // its own), made only through Next and put into it whole: a call of
-    // its own would cost every found position.
+    // its own would cost every found position. precise: the evaluation's
+    // precision.
     template <class Op>
-    [[gnu::always_inline]] inline void Step(Op& left, Op& right, ClDocId from, bool orEqual);
+    [[gnu::always_inline]] inline void Step(Op& left, Op& right, ClDocId from, bool orEqual, bool precise);
     // Step after the lead's step to at: the follower's steps, and the
-    // lead's again, until the two meet or one ends.
+    // lead's again, until the two meet or one ends. precise: the
+    // evaluation's precision, read once for all of them.
     template <class Lead, class Follow>
-    [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at);
+    [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at, bool precise);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);
+    // op's Next under precise, and in met whether its answer stands at from
+    // in the evaluation's order: a word's step is put in whole, reads the
+    // precision no more and knows that answer from its own compare.
+    template <class Op>
+    [[gnu::always_inline]] static inline ClDocId NextOf(Op& op, const ClDocId& from, bool orEqual, bool precise,
+                                                        bool& met);
+    // NextApart of two words under the precision kPrecise, each kind a
+    // step of its own with no test of the precision left in it.
+    template <bool kPrecise>
+    [[gnu::always_inline]] inline ClDocId NextOfWords(const ClDocId& from, bool orEqual);
+    // NextApart of a left operand that leads a word, alike.
+    template <bool kPrecise>
+    [[gnu::always_inline]] inline ClDocId NextLeadingWord(const ClDocId& from, bool orEqual);
     // Next besides its short path over the base: a call of its own, so
     // that the short path does not pay for its registers. NextBy over the
     // step for its operands' kinds (two words, a left operand that leads a
-    // word, or any two), each put in whole.
+    // word, or any two), each put in whole; over a word, under the
+    // precision read once.
     [[gnu::noinline]] ClDocId NextApart(const ClDocId& from, bool orEqual);
     // The kind's own check (see Check), alike.
     [[gnu::always_inline]] inline int CheckHere(ClDocId& pos);

@@ -61,9 +61,11 @@ public:
     // tree answers. Streams note what they deliver, the find what it is
     // asked from; with precision nothing is noted, so turning it off counts
     // both kinds as met.
-    [[gnu::always_inline]] void MeetPosition(const ClDocId& pos)
+    [[gnu::always_inline]] void MeetPosition(const ClDocId& pos) { MeetPosition(pos, m_order.m_bPrecision); }
+    // MeetPosition with the precision read already (GetPrecision).
+    [[gnu::always_inline]] void MeetPosition(const ClDocId& pos, bool precise)
     {
-        if (!m_order.m_bPrecision && !pos.IsUndef())
+        if (!precise && !pos.IsUndef())
             m_nKindsMet |= 1u << (pos.GetRefineFieldId() != 0);
     }
     // ClearSubPosition, then MeetPosition, of a defined position: the

@@ -94,18 +94,26 @@ protected:
     template <class StepFrom>
     ClDocId NextBy(const ClDocId& from, bool orEqual, StepFrom step)
     {
+        return NextBy(from, orEqual, step, [this] { return m_pContext->GetPrecision(); });
+    }
+    // NextBy with the evaluation's precision given by precise(), at each
+    // use: a caller that has read it already hands it on, and no compare
+    // reads the context again.
+    template <class StepFrom, class Precision>
+    [[gnu::always_inline]] ClDocId NextBy(const ClDocId& from, bool orEqual, StepFrom step, Precision precise)
+    {
         // A step on from where the operator stands, the walk's usual one,
         // needs no compare.
         if (!from.IsUndef() && !m_current.IsUndef() && (orEqual || from != m_current)) {
-            const int order = m_pContext->Compare(from, m_current);
+            const int order = ClDocId::Compare(from, m_current, precise());
             if (order < 0)
                 return m_current;
             if (orEqual && order == 0)
-                return m_pContext->GetMin(from, m_current);
+                return ClDocId::GetMin(from, m_current, precise());
         }
         step(from, orEqual);
-        if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
-            return m_pContext->GetMin(from, m_current);
+        if (orEqual && !m_current.IsUndef() && ClDocId::Compare(from, m_current, precise()) == 0)
+            return ClDocId::GetMin(from, m_current, precise());
         return m_current;
     }
     // Check over state, the kind's state, and checkHere, its own check

@@ -19,19 +19,5 @@ bool ClSchPairOp::LeftDecides(ClDocId& pos, int& first)
 
 bool ClSchPairOp::LeftAnswered(ClDocId& pos, int& first)
 {
-    if (first == 0 || first == kNeedsTree)
-        return true;
-    first = Answer(first);
-    if (first == 0)
-        return true;
-    // A check ends no operator, and a left operand that says yes is not at
-    // its end: only the right one's final state can end the pair here, so
-    // the pair's state need not be worked out again.
-    const bool ended = m_pRight->State() == m_nEndingRight;
-    if (!ended && first > 0)
-        return false;
-    pos = m_current;
-    if (ended)
-        first = -1;
-    return true;
+    return LeftAnsweredWith(pos, first, [this] { return m_pRight->State(); });
 }

@@ -35,6 +35,28 @@ protected:
     // LeftDecides once the left operand has answered first, asked where the
     // pair stands (pos).
     bool LeftAnswered(ClDocId& pos, int& first);
+    // LeftAnswered with the right operand's state given by rightState(),
+    // asked only when it may decide, for an operator that knows the right
+    // operand's kind. Put whole into the check that asks.
+    template <class RightState>
+    [[gnu::always_inline]] bool LeftAnsweredWith(ClDocId& pos, int& first, RightState rightState)
+    {
+        if (first == 0 || first == kNeedsTree)
+            return true;
+        first = Answer(first);
+        if (first == 0)
+            return true;
+        // A check ends no operator, and a left operand that says yes is not
+        // at its end: only the right one's final state can end the pair
+        // here, so the pair's state need not be worked out again.
+        const bool ended = rightState() == m_nEndingRight;
+        if (!ended && first > 0)
+            return false;
+        pos = m_current;
+        if (ended)
+            first = -1;
+        return true;
+    }
     // An operand's answer, or 0 when the evaluation must stop.
     int Answer(int answer) const { return answer != kNeedsTree && m_pContext->ShouldStop() ? 0 : answer; }
     // CheckStanding of an operand: a stream under an operator that decides

@@ -35,11 +35,11 @@ ClDocId ClSchWordOp::NextApart(const ClDocId& from, bool orEqual)
 void ClSchWordOp::Step(ClDocId from, bool orEqual)
 {
     if (StartStep(from, orEqual))
-        StepFrom(from, orEqual);
+        StepFrom(from, orEqual, [this] { return m_pContext->GetPrecision(); });
 }
 
 void ClSchWordOp::Settle(const ClDocId& from, bool orEqual, ClDocId asked, ClDocId pos, HRESULT hr)
 {
     if (KeepsRules(from, orEqual, asked, pos, hr, [this](ClDocId& at) { return m_pSteps->Step(&at, FALSE); }))
-        Take(pos);
+        Take(pos, m_pContext->GetPrecision());
 }

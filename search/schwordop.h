@@ -29,8 +29,19 @@ public:
     bool DecidesByPosition() const override { return m_bTakesAll; }
     int CheckStanding(ClDocId& /*pos*/) override { return 2; }
 
-    // Put whole into the step of an AND of two words.
-    [[gnu::always_inline]] ClDocId Next(const ClDocId& from, bool orEqual) override
+    ClDocId Next(const ClDocId& from, bool orEqual) override
+    {
+        return NextUnder(from, orEqual, [this] { return m_pContext->GetPrecision(); });
+    }
+    // Next with the evaluation's precision given by precise(), at each use,
+    // and in *met, when asked, whether the answer stands at from in the
+    // evaluation's order. An AND over words reads the precision once for
+    // all the steps of its own and hands it on: after a word's step, a
+    // call out, the context would be read anew at every use. Put whole
+    // into that AND's step.
+    template <class Precision>
+    [[gnu::always_inline]] ClDocId NextUnder(const ClDocId& from, bool orEqual, Precision precise,
+                                             bool* met = nullptr)
     {
         // A walk mostly steps the leaf on from where it stands, or asks for
         // a later document, with nothing kept from a check: none of the
@@ -39,28 +50,40 @@ public:
             (from.GetArtId() > m_current.GetArtId() ||
              (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
               (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu))) {
-            StepFrom(from, orEqual);
-            if (orEqual && !m_current.IsUndef() && m_pContext->Compare(from, m_current) == 0)
-                return m_pContext->GetMin(from, m_current);
+            StepFrom(from, orEqual, precise);
+            // Whether the answer stands at from, worked out only where it
+            // is wanted.
+            const bool here =
+                (met || orEqual) && !m_current.IsUndef() && ClDocId::Compare(from, m_current, precise()) == 0;
+            if (met)
+                *met = here;
+            if (orEqual && here)
+                return ClDocId::GetMin(from, m_current, precise());
             return m_current;
         }
-        return NextApart(from, orEqual);
+        if (!met)
+            return NextApart(from, orEqual);
+        const ClDocId at = NextApart(from, orEqual);
+        *met = !at.IsUndef() && ClDocId::Compare(at, from, precise()) == 0;
+        return at;
     }
     int Check(ClDocId& pos) override;
 
 private:
     // Next's other starting points, as a call of its own.
-    ClDocId NextApart(const ClDocId& from, bool orEqual);
+    [[gnu::noinline]] ClDocId NextApart(const ClDocId& from, bool orEqual);
     // The step from from, after the rules for where it starts.
     void Step(ClDocId from, bool orEqual);
-    // The stream's step from from, and the rules its answer must keep.
-    [[gnu::always_inline]] void StepFrom(const ClDocId& from, bool orEqual)
+    // The stream's step from from, with the precision given by precise(),
+    // and the rules its answer must keep.
+    template <class Precision>
+    [[gnu::always_inline]] void StepFrom(const ClDocId& from, bool orEqual, Precision precise)
     {
-        const ClDocId asked = AskedFrom(from, m_pContext->GetPrecision());
+        const ClDocId asked = AskedFrom(from, precise());
         ClDocId pos = asked;
         const HRESULT hr = m_pSteps->Step(&pos, orEqual);
         if (AnswersOnward(from, orEqual, pos, hr)) {
-            Take(pos);
+            Take(pos, precise());
             return;
         }
         Settle(from, orEqual, asked, pos, hr);
@@ -69,9 +92,9 @@ private:
     // asked that may answer a part of its document, a failure, the end,
     // and a stream that goes back.
     void Settle(const ClDocId& from, bool orEqual, ClDocId asked, ClDocId pos, HRESULT hr);
-    void Take(const ClDocId& pos)
+    void Take(const ClDocId& pos, bool precise)
     {
-        m_pContext->MeetPosition(pos);
+        m_pContext->MeetPosition(pos, precise);
         m_current = pos;
         m_leafAt.SetUndef();
     }

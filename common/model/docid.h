@@ -73,6 +73,16 @@ public:
             return 0;
         return Sign3(fieldA, fieldB);
     }
+    // Compare(a, b, precise) == 0, put whole into the caller, where a call
+    // of Compare would cost more than the test.
+    [[gnu::always_inline]] static bool Same(const ClDocId& a, const ClDocId& b, BOOL precise)
+    {
+        if (a.m_ArtId != b.m_ArtId)
+            return false;
+        const DWORD fieldA = a.GetRefineFieldId();
+        const DWORD fieldB = b.GetRefineFieldId();
+        return fieldA == fieldB || (!precise && (fieldA == 0 || fieldB == 0));
+    }
     // A copy of the smaller operand; see the header comment for the rules.
     static ClDocId GetMin(const ClDocId& a, const ClDocId& b, BOOL precise)
     {

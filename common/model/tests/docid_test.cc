@@ -1,9 +1,10 @@
 // Document ids: construction from a field number (the third value unused),
 // the order by ArtId then FieldId (CmpDocId's three answers and the
 // operators built on it) with ++ carrying into ArtId, the merge
-// primitives Compare and GetMin in both precision modes (whole-document ids
-// matching and losing to fields), undefined ids, the id array's growth by
-// 1000, and positions scaled to 0x7FFFFFFF with 64-bit intermediates.
+// primitives Compare, Same and GetMin in both precision modes
+// (whole-document ids matching and losing to fields), undefined ids, the
+// id array's growth by 1000, and positions scaled to 0x7FFFFFFF with
+// 64-bit intermediates.
 #include <gtest/gtest.h>
 
 #include "common/model/docid.h"
@@ -72,6 +73,9 @@ TEST(DocId, CompareLooksAtFieldNumbersOnly)
     for (const Case& c : cases) {
         EXPECT_EQ(ClDocId::Compare(c.a, c.b, FALSE), c.loose) << c.a.GetArtId() << ":" << c.a.GetFieldId();
         EXPECT_EQ(ClDocId::Compare(c.a, c.b, TRUE), c.precise) << c.a.GetArtId() << ":" << c.a.GetFieldId();
+        // Same answers whether Compare finds the two equal.
+        EXPECT_EQ(ClDocId::Same(c.a, c.b, FALSE), c.loose == 0) << c.a.GetArtId() << ":" << c.a.GetFieldId();
+        EXPECT_EQ(ClDocId::Same(c.a, c.b, TRUE), c.precise == 0) << c.a.GetArtId() << ":" << c.a.GetFieldId();
     }
 }
 
