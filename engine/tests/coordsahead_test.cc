@@ -86,28 +86,37 @@ Walked Walk(ClWordIndexStore* store, bool ahead, bool remade, uint32_t distance)
 
 TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
 {
+    enum class Damage {
+        kNone,
+        kBlock,   // word a's block in document 23 holds a position that does not rise
+        kOffset,  // word a's list names for document 36, in its second run, the block of document 35
+    };
     const struct {
         const char* what;
-        bool damaged;  // word a's block in document 23 holds a position that does not rise
+        Damage damage;
         bool remade;
         uint32_t distance;
     } rows[] = {
-        {"adjacent", false, false, 0},
-        {"within 6", false, false, 6},
-        {"streams made again after the list", false, true, 6},
-        {"a block damaged half-way", true, false, 6},
-        {"a block damaged half-way, streams made again", true, true, 0},
+        {"adjacent", Damage::kNone, false, 0},
+        {"within 6", Damage::kNone, false, 6},
+        {"streams made again after the list", Damage::kNone, true, 6},
+        {"a block damaged half-way", Damage::kBlock, false, 6},
+        {"a block damaged half-way, streams made again", Damage::kBlock, true, 0},
+        {"a list's offset that does not rise half-way", Damage::kOffset, false, 6},
     };
     for (const auto& row : rows) {
         ClWordIndexFiles files = morphtest::Build(Source());
-        if (row.damaged) {
-            // Word a's block in document 23, the 23rd of its list: the
-            // marker byte, then the deltas 4 and 26; the second becomes 0.
-            // Word b stands 12 positions on, so the check reads past it.
+        if (row.damage == Damage::kBlock) {
+            // Word a's list comes first: its 23rd offset is the block of
+            // document 23. The marker byte, then the deltas 4 and 26; the
+            // second becomes 0. Word b stands 12 positions on, so the check
+            // reads past it.
             const uint32_t block = LeLoad32(files.m_dls.data() + 22 * 4);
             ASSERT_EQ(files.m_crd[block + 2], 26) << row.what;
             files.m_crd[block + 2] = 0;
         }
+        if (row.damage == Damage::kOffset)
+            LeStore32(files.m_dls.data() + 35 * 4, LeLoad32(files.m_dls.data() + 34 * 4));
         ClTestEnv env;
         ClTestEnvScope scope(&env);
         ClWordIndexStore* store = morphtest::OpenWritten(env, files);
@@ -119,7 +128,8 @@ TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
         // the stream where it lies.
         EXPECT_NE(std::count(with.m_answers.begin(), with.m_answers.end(), 1), 0) << row.what;
         EXPECT_NE(std::count(with.m_answers.begin(), with.m_answers.end(), 0), 0) << row.what;
-        EXPECT_EQ(std::count(with.m_steps.begin(), with.m_steps.end(), -1) != 0, row.damaged) << row.what;
+        const bool fails = row.damage == Damage::kBlock || row.damage == Damage::kOffset;
+        EXPECT_EQ(std::count(with.m_steps.begin(), with.m_steps.end(), -1) != 0, fails) << row.what;
         store->Release();
     }
 }

@@ -33,7 +33,8 @@ int32_t MORPH_FILE_CON::RunEnd(int32_t j) const
 
 uint32_t MORPH_FILE_CON::Resolve(int32_t j, int32_t end)
 {
-    return m_index->ResolveEntries(m_list, static_cast<uint32_t>(j), static_cast<uint32_t>(end - j), &m_entries[j]);
+    return m_index->ResolveEntries(m_list, static_cast<uint32_t>(j), static_cast<uint32_t>(end - j), &m_entries[j],
+                                   m_coordsAhead);
 }
 
 bool MORPH_FILE_CON::Joined(int32_t j, int32_t end, uint32_t resolved)
@@ -51,9 +52,6 @@ bool MORPH_FILE_CON::Joined(int32_t j, int32_t end, uint32_t resolved)
         return false;
     }
     m_first[j / kBlock] = static_cast<uint8_t>(j - base);
-    if (m_coordsAhead)
-        for (int32_t k = j; k < std::min(end, m_count); ++k)
-            m_index->PrefetchCoords(m_entries[k].m_offset);
     return true;
 }
 

@@ -160,8 +160,9 @@ public:
     }
     // Whether a reader will read the positions of most entries a walk
     // stops on (a near check): then each run of entries decoded asks ahead
-    // for their blocks (MORPH_FILE_INDEX::PrefetchCoords), so that the
-    // reads, a walk's few steps later, do not wait on memory. A hint only.
+    // for their blocks as it resolves them (MORPH_FILE_INDEX::ResolveEntries),
+    // so that the reads, a walk's few steps later, do not wait on memory. A
+    // hint only.
     void SetCoordsAhead(bool ahead) { m_coordsAhead = ahead; }
     // After such a read, judged as a run's end is: the stream fails when
     // the positions it read ended in damage or there were none.

@@ -336,7 +336,14 @@ namespace {
 }  // namespace
 
 // Runs inside a guarded read.
-uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const
+uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries,
+                                          bool coordsAhead) const
+{
+    return coordsAhead ? Resolve<true>(list, j, n, entries) : Resolve<false>(list, j, n, entries);
+}
+
+template <bool kCoordsAhead>
+uint32_t MORPH_FILE_INDEX::Resolve(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const
 {
     if (!m_dls || !m_crd || m_di1Count == 0)
         return 0;
@@ -364,6 +371,9 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
             if (x >= limit || int64_t{x} <= previous)
                 return k;
             previous = x;
+            // Below the limit, x lies inside "Morph.crd".
+            if constexpr (kCoordsAhead)
+                __builtin_prefetch(m_crd + x);
             i = std::max(i, Di2Index(di2, x >> shift));
             const uint8_t* e = Di1Entry(di1, i);
             uint32_t end = Di1EntryEnd(e);
@@ -387,6 +397,8 @@ uint32_t MORPH_FILE_INDEX::ResolveEntries(uint32_t list, uint32_t j, uint32_t n,
         if (x >= bound || int64_t{x} <= previous)
             return k;
         previous = x;
+        if constexpr (kCoordsAhead)
+            __builtin_prefetch(m_crd + x);
         // The coarse index names the first and the last document whose
         // blocks can hold the offset; those from its first up to the one
         // before's document end at or before the one before's offset, so

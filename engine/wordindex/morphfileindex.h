@@ -107,22 +107,17 @@ public:
         __builtin_prefetch(m_crd + offset);
         return 1;
     }
-    // Asks the processor to bring the start of the block at offset into its
-    // cache without waiting for it (nothing for an offset outside
-    // "Morph.crd"): a reader who knows it will soon read a block's
-    // positions asks ahead, so that the read does not wait on memory.
-    void PrefetchCoords(uint32_t offset) const
-    {
-        if (offset < m_crdSize)
-            __builtin_prefetch(m_crd + offset);
-    }
     // The entries of the n elements from element j of the list at byte
     // offset list of "Morph.dls" (which the stream's creation checked),
     // each its block and the document whose blocks hold it, into entries:
     // how many resolved before the first whose offset or the documents do
     // not say where it lies, or whose offset is not above the one before.
     // Reads the views unguarded: callers run it inside a guarded read.
-    uint32_t ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const;
+    // coordsAhead: a reader will soon read most of these blocks' positions;
+    // the processor is asked to bring the start of each block resolved
+    // into its cache without waiting for it, as the element is resolved,
+    // so that bringing it overlaps the reads of the documents' index.
+    uint32_t ResolveEntries(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries, bool coordsAhead) const;
     // Where the blocks of the first document not below (document, field),
     // with after the first above it, begin in "Morph.crd": every element of
     // a list from there on is of that document or a later one, every one
@@ -163,6 +158,10 @@ public:
     uint32_t ListOffset(uint32_t list, uint32_t j) const { return DlsOffset(m_dls, list, j); }
 
 private:
+    // ResolveEntries, with coordsAhead fixed, so that a list read without
+    // positions keeps a loop with no test for it.
+    template <bool kCoordsAhead>
+    uint32_t Resolve(uint32_t list, uint32_t j, uint32_t n, MORPH_CON_ENTRY* entries) const;
     bool InCrd(uint32_t offset, uint32_t end) const { return m_crd && end <= m_crdSize && offset < end; }
 
     struct ClWordList {
