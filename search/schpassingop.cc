@@ -20,7 +20,9 @@ ClSchPassingOp::ClSchPassingOp(ClSchContext* context, ISchIterator* stream, ClSc
 ClDocId ClSchPassingOp::Next(const ClDocId& from, bool orEqual)
 {
     ClDocId at = orEqual ? NextOfFields<true>(from) : NextOfFields<false>(from);
-    while (!at.IsUndef() && !Passes(at)) {
+    // A check that met damage or a stop ends the walk that asked it; so does
+    // a step that answers after one (the walk takes nothing then).
+    while (!at.IsUndef() && !Passes(at) && !m_pContext->ShouldStop()) {
         const ClDocId failed = at;
         at = NextOfFields<false>(failed);
     }
