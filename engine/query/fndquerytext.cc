@@ -96,25 +96,14 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
 
 namespace {
 
-// The operands of the ORs directly under node, in order; an operand that is
-// missing stands as the empty query, as it does in a single OR.
-void CollectAlternatives(const ClFndLogicNode& node, std::vector<const ClFndLogicNode*>* alternatives)
+// The operands of the run of op (OR or AND) directly under node, in order;
+// an operand that is missing stands as the empty query, as it does in a
+// single operator.
+void CollectRun(const ClFndLogicNode& node, BYTE op, std::vector<const ClFndLogicNode*>* operands)
 {
     for (const ClFndLogicNode* operand : {node.GetOp1(), node.GetOp2()}) {
-        if (operand != nullptr && !operand->IsLeaf() && operand->GetOp() == ClFndLogicNode::OP_OR)
-            CollectAlternatives(*operand, alternatives);
-        else
-            alternatives->push_back(operand);
-    }
-}
-
-// The operands of the ANDs directly under node, in order; a missing one
-// stands as the empty query.
-void CollectConjuncts(const ClFndLogicNode& node, std::vector<const ClFndLogicNode*>* operands)
-{
-    for (const ClFndLogicNode* operand : {node.GetOp1(), node.GetOp2()}) {
-        if (operand != nullptr && !operand->IsLeaf() && operand->GetOp() == ClFndLogicNode::OP_AND)
-            CollectConjuncts(*operand, operands);
+        if (operand != nullptr && !operand->IsLeaf() && operand->GetOp() == op)
+            CollectRun(*operand, op, operands);
         else
             operands->push_back(operand);
     }
@@ -127,7 +116,7 @@ bool HasGroupAlternative(const ClFndLogicNode* node)
     if (node == nullptr || node->IsLeaf() || node->GetOp() != ClFndLogicNode::OP_OR)
         return false;
     std::vector<const ClFndLogicNode*> alternatives;
-    CollectAlternatives(*node, &alternatives);
+    CollectRun(*node, ClFndLogicNode::OP_OR, &alternatives);
     return std::any_of(alternatives.begin(), alternatives.end(), [](const ClFndLogicNode* alternative) {
         return alternative != nullptr && !alternative->IsLeaf() && alternative->GetOp() != ClFndLogicNode::OP_NONE;
     });
@@ -174,7 +163,7 @@ ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
         // balanced, finding the next document of the run takes steps in
         // proportion to its depth, the logarithm of its length.
         std::vector<const ClFndLogicNode*> alternatives;
-        CollectAlternatives(node, &alternatives);
+        CollectRun(node, ClFndLogicNode::OP_OR, &alternatives);
         // Words only: the evaluation steps their streams as one list
         // whatever shape the ORs have, and a chain is built without
         // copying half the run again at every level.
@@ -220,7 +209,7 @@ ClQuery ClFndQueryText::ConvertAnd(const ClFndLogicNode& node, bool run)
         // others keep their order and, when no operand moves, the run its
         // shape.
         std::vector<const ClFndLogicNode*> operands;
-        CollectConjuncts(node, &operands);
+        CollectRun(node, ClFndLogicNode::OP_AND, &operands);
         const auto groups = std::stable_partition(operands.begin(), operands.end(), [](const ClFndLogicNode* operand) {
             return !HasGroupAlternative(operand);
         });
