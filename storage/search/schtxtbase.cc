@@ -101,9 +101,13 @@ void ClSchTxtBase::MakeFind(IUnknown* base)
 bool ClSchTxtBase::NearFields::Passes(ClDocId& pos)
 {
     // Check's answer and position, without its calls through the interface.
-    m_owner.Refine(&pos);
-    ClFndQueryText& query = *m_owner.m_pQuery;
-    return query.m_NearFilter.Check(&pos, query.m_dwDistance) != 0;
+    return m_owner.PassesNear(&pos);
+}
+
+bool ClSchTxtBase::PassesNear(ClDocId* pos) const
+{
+    Refine(pos);
+    return m_pQuery->m_NearFilter.Check(pos, m_pQuery->m_dwDistance) != 0;
 }
 
 HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
@@ -183,8 +187,7 @@ HRESULT ClSchTxtBase::Check(ClDocId* pos, int* answer)
         return E_NOTIMPL;
     if (!pos || !answer)
         return E_POINTER;
-    Refine(pos);
-    *answer = m_pQuery->m_NearFilter.Check(pos, m_pQuery->m_dwDistance) ? SCH_MATCH : SCH_NO_MATCH;
+    *answer = PassesNear(pos) ? SCH_MATCH : SCH_NO_MATCH;
     return S_OK;
 }
 

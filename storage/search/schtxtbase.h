@@ -83,6 +83,9 @@ protected:
     void MakeFind(IUnknown* base);
     // The refinement value in the low 16 bits of pos's field id.
     void Refine(ClDocId* pos) const;
+    // Whether the near filter takes pos, refined first (a query with
+    // nearness): the answer of Check and of the find's field filter.
+    bool PassesNear(ClDocId* pos) const;
 
     // Check of a query with nearness as the find's field filter.
     class NearFields final : public ClSchFieldFilter {
