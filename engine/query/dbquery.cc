@@ -39,14 +39,51 @@ int CHAIN_CONJ_LIST::Add(const SRCH_INPT_CHAIN& input)
     return Add(chain);
 }
 
+namespace {
+
+// A word reads ahead when its list is at most this many times as long as
+// the shortest word's list of its group (see ReadCoordsAhead).
+constexpr int64_t kReadAheadSpread = 4;
+
+// The elements of the chain's forms' word index lists; -1 when a form has
+// no such list (its length is not known).
+int64_t ListLength(const CHAIN_CONJUNCTION& chain)
+{
+    int64_t length = 0;
+    for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
+        const MORPH_FILE_CON* word = chain.GetAt(i)->GetWordStream();
+        if (!word)
+            return -1;
+        length += word->GetCount();
+    }
+    return length;
+}
+
+}  // namespace
+
 void CHAIN_CONJ_LIST::ReadCoordsAhead()
 {
     // A single word's test reads no position.
     if (m_chains.size() < 2)
         return;
-    for (const CHAIN_CONJUNCTION& chain : m_chains)
+    // The check reads a word's positions only in documents that every word
+    // of the group is in, so no more of its blocks than the shortest list
+    // holds. A word whose list is many times longer would ask ahead mostly
+    // for blocks that are never read, and those asks cost more than the
+    // reads they speed up. A word whose length is not known reads ahead.
+    int64_t shortest = -1;
+    for (const CHAIN_CONJUNCTION& chain : m_chains) {
+        const int64_t length = ListLength(chain);
+        if (length >= 0 && (shortest < 0 || length < shortest))
+            shortest = length;
+    }
+    for (const CHAIN_CONJUNCTION& chain : m_chains) {
+        const int64_t length = ListLength(chain);
+        if (length >= 0 && shortest >= 0 && length > kReadAheadSpread * shortest)
+            continue;
         for (INT_PTR i = 0; i < chain.GetSize(); ++i)
             chain.GetAt(i)->SetCoordsAhead(true);
+    }
 }
 
 void CHAIN_CONJ_LIST::RemoveAll()

@@ -39,7 +39,8 @@ public:
     int Add(const SRCH_INPT_CHAIN& input);
     void RemoveAll();
     // Marks the forms' connections of a list of two chains or more to ask
-    // ahead for their positions (SEARCH_CONECTION::SetCoordsAhead).
+    // ahead for their positions (SEARCH_CONECTION::SetCoordsAhead), but for
+    // the chains whose lists are many times longer than the shortest.
     void ReadCoordsAhead();
 
     // Does every chain find the document at pos? 0 yes, 1 no, -1 a stream
@@ -123,7 +124,9 @@ public:
     // For a group checked at nearly every document the search's walk
     // stops its words on (a query of this group alone): the first list's
     // word streams ask ahead for the positions the check reads, so that
-    // the check does not wait on memory. A hint only: no answer changes.
+    // the check does not wait on memory; a word whose list is many times
+    // longer than another's, whose blocks the check mostly skips, does
+    // not. A hint only: no answer changes.
     void ReadCoordsAhead() { m_first->ReadCoordsAhead(); }
 
     // 1 when the first list's words occur in the document at pos within

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/query/dbquery.h"
 #include "engine/query/fndwordobj.h"
 #include "engine/tests/morphkit.h"
+#include "engine/wordindex/morphfilecon.h"
 #include "engine/wordindex/morphfileindex.h"
 #include "platform/win/lebytes.h"
 #include "platform/win/testenv.h"
@@ -28,15 +30,16 @@ namespace {
 
 // Documents 1 to 40, more than one decoded run of a stream: word a at
 // positions 1-5 and 30, word b 0 to 12 positions after a's first, missing
-// from every seventh document.
-ClWordIndexSource Source()
+// from every seventh document, or with sparse in every fifth document
+// alone (a's list then five times as long: only b reads ahead).
+ClWordIndexSource Source(bool sparse)
 {
     ClWordIndexSource source;
     source.m_words = {{"a", {0, 1}}, {"b", {0, 2}}};
     for (uint32_t d = 1; d <= 40; ++d) {
         const uint32_t first = d % 5 + 1;
         ClWordIndexDocument document{d, 0, {{{0, 1}, {first, 30}}}};
-        if (d % 7 != 0)
+        if (sparse ? d % 5 == 0 : d % 7 != 0)
             document.m_words.push_back({{0, 2}, {first + d % 4 * 4}});
         source.m_documents.push_back(document);
     }
@@ -96,6 +99,7 @@ TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
         Damage damage;
         bool remade;
         uint32_t distance;
+        bool sparse = false;  // word b in every fifth document alone
     } rows[] = {
         {"adjacent", Damage::kNone, false, 0},
         {"within 6", Damage::kNone, false, 6},
@@ -103,9 +107,11 @@ TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
         {"a block damaged half-way", Damage::kBlock, false, 6},
         {"a block damaged half-way, streams made again", Damage::kBlock, true, 0},
         {"a list's offset that does not rise half-way", Damage::kOffset, false, 6},
+        {"only the shorter list reads ahead", Damage::kNone, false, 6, true},
+        {"only the shorter list reads ahead, streams made again", Damage::kNone, true, 6, true},
     };
     for (const auto& row : rows) {
-        ClWordIndexFiles files = morphtest::Build(Source());
+        ClWordIndexFiles files = morphtest::Build(Source(row.sparse));
         if (row.damage == Damage::kBlock) {
             // Word a's list comes first: its 23rd offset is the block of
             // document 23. The marker byte, then the deltas 4 and 26; the
@@ -130,6 +136,77 @@ TEST(CoordsAheadTest, TheHintChangesNoStepPositionOrAnswer)
         EXPECT_NE(std::count(with.m_answers.begin(), with.m_answers.end(), 0), 0) << row.what;
         const bool fails = row.damage == Damage::kBlock || row.damage == Damage::kOffset;
         EXPECT_EQ(std::count(with.m_steps.begin(), with.m_steps.end(), -1) != 0, fails) << row.what;
+        store->Release();
+    }
+}
+
+// Words 1, 2 and 3, word k in documents 1 to lengths[k - 1], each at
+// position k.
+ClWordIndexSource SourceOfLengths(const std::vector<uint32_t>& lengths)
+{
+    ClWordIndexSource source;
+    uint32_t most = 0;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        source.m_words.push_back({std::string(1, static_cast<char>('a' + k)), {0, static_cast<WORD>(k + 1)}});
+        most = std::max(most, lengths[k]);
+    }
+    for (uint32_t d = 1; d <= most; ++d) {
+        ClWordIndexDocument document{d, 0, {}};
+        for (size_t k = 0; k < lengths.size(); ++k)
+            if (d <= lengths[k])
+                document.m_words.push_back({{0, static_cast<WORD>(k + 1)}, {static_cast<uint32_t>(k + 1)}});
+        source.m_documents.push_back(document);
+    }
+    return source;
+}
+
+// The check reads a word's positions only where every word of the group
+// is: a word whose list is more than four times as long as the shortest
+// word's asks nothing ahead, the rest do. A member of the group may be an
+// or of words, its length their lengths together.
+TEST(CoordsAheadTest, AWordFarLongerThanTheShortestAsksNothingAhead)
+{
+    const struct {
+        const char* what;
+        std::vector<uint32_t> lengths;        // of words 1, 2 and 3
+        std::vector<std::vector<int>> group;  // each member's words
+        std::vector<bool> ahead;              // each word's stream after the mark
+    } rows[] = {
+        {"two alike", {40, 36}, {{1}, {2}}, {true, true}},
+        {"four times as long", {40, 10}, {{1}, {2}}, {true, true}},
+        {"more than four times", {40, 9}, {{1}, {2}}, {false, true}},
+        {"the longer one second", {9, 40}, {{1}, {2}}, {true, false}},
+        {"three words, one far longer", {8, 40, 30}, {{1}, {2}, {3}}, {true, false, true}},
+        {"an or counts its words together", {5, 5, 40}, {{1, 2}, {3}}, {true, true, true}},
+        {"an or still far shorter", {4, 5, 40}, {{1, 2}, {3}}, {true, true, false}},
+    };
+    for (const auto& row : rows) {
+        ClWordIndexFiles files = morphtest::Build(SourceOfLengths(row.lengths));
+        ClTestEnv env;
+        ClTestEnvScope scope(&env);
+        ClWordIndexStore* store = morphtest::OpenWritten(env, files);
+        ASSERT_NE(store, nullptr) << row.what;
+        std::vector<std::unique_ptr<ClFndWordObj>> words;
+        for (size_t k = 0; k < row.lengths.size(); ++k) {
+            const REF_BOOK_ID id(sBOOK_ID{0, static_cast<WORD>(k + 1)});
+            words.push_back(std::make_unique<ClFndWordObj>(id, store, 0, false));
+        }
+        DB_QUERY query(nullptr);
+        for (const std::vector<int>& member : row.group) {
+            CHAIN_CONJUNCTION chain;
+            for (const int word : member) {
+                ClFndWordObj& leaf = *words[static_cast<size_t>(word - 1)];
+                EXPECT_EQ(chain.AddNewElement(leaf.GetId(), &leaf.GetCon()), 1) << row.what;
+            }
+            query.AddChainConjunction(&chain, 0);
+        }
+        query.ReadCoordsAhead();
+        for (size_t k = 0; k < words.size(); ++k) {
+            const MORPH_FILE_CON* stream = words[k]->GetCon().GetWordStream();
+            ASSERT_NE(stream, nullptr) << row.what;
+            EXPECT_EQ(stream->ReadsCoordsAhead(), row.ahead[k]) << row.what << ", word " << k + 1;
+        }
+        words.clear();
         store->Release();
     }
 }

@@ -164,6 +164,7 @@ public:
     // so that the reads, a walk's few steps later, do not wait on memory. A
     // hint only.
     void SetCoordsAhead(bool ahead) { m_coordsAhead = ahead; }
+    bool ReadsCoordsAhead() const { return m_coordsAhead; }
     // After such a read, judged as a run's end is: the stream fails when
     // the positions it read ended in damage or there were none.
     void NoteCoordsRead(bool bad) { m_damaged = m_damaged || bad; }
