@@ -100,6 +100,7 @@ bool ClFind::Build(const ClQuery& query)
     else if (base && m_pOperators)
         m_pOverBase = dynamic_cast<ClSchAndOp*>(m_pOperators.get());
     m_pFieldsOverBase = m_pOverBase ? m_pOverBase->GetFieldsOverBase() : nullptr;
+    m_bPassesOverBase = m_pOverBase && m_pOverBase->FieldsOverBasePass();
     m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
     return true;
 }
@@ -399,7 +400,9 @@ INT_PTR ClFind::NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& e
 {
     if (m_pFieldsOverBase) {
         const INT_PTR taken =
-            m_pFieldsOverBase->NextOverBaseMany(*m_pOverBase, m_last, out + count, room - count, ended);
+            m_bPassesOverBase
+                ? m_pFieldsOverBase->NextOverBaseMany<true>(*m_pOverBase, m_last, out + count, room - count, ended)
+                : m_pFieldsOverBase->NextOverBaseMany<false>(*m_pOverBase, m_last, out + count, room - count, ended);
         if (taken > 0) {
             m_pContext->m_bFinished = false;
             m_pContext->m_nFound += static_cast<int>(taken);
@@ -424,8 +427,11 @@ bool ClFind::StepTaken(ClDocId& found)
 {
     // Enumerate's step with the answers it then gives.
     ClSchContext& context = *m_pContext;
-    found = m_pFieldsOverBase ? m_pFieldsOverBase->NextOverBase(*m_pOverBase, m_last)
-                              : m_pOperators->Next(m_last, false);
+    if (!m_pFieldsOverBase)
+        found = m_pOperators->Next(m_last, false);
+    else
+        found = m_bPassesOverBase ? m_pFieldsOverBase->NextOverBase<true>(*m_pOverBase, m_last)
+                                  : m_pFieldsOverBase->NextOverBase<false>(*m_pOverBase, m_last);
     m_last = found;
     if (!found.IsUndef() && !context.ShouldStop()) {
         context.m_bFinished = false;

@@ -256,6 +256,7 @@ private:
     // m_pOverBase's GetFieldsOverBase: its step (ClSchStreamOp::NextOverBase)
     // is the AND's, put in whole with its left operand's.
     ClSchStreamOp* m_pFieldsOverBase = nullptr;
+    bool m_bPassesOverBase = false;  // m_pOverBase's FieldsOverBasePass
     Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
     bool m_bOrInOperators = false;  // an OR is among the operators (they never change)
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "search/schpassingop.h"
 #include "search/schwordop.h"
 
 ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
@@ -17,10 +18,11 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
         m_pLeadOverBase = m_pBase;
     if (m_pBase && m_bLeftStream)
         m_pCheckingLeft = dynamic_cast<ClSchStreamOp*>(m_pLeft.get());
-    // A leaf of another kind (a passing leaf) steps otherwise.
-    if (m_pLeadOverBase && m_pCheckingLeft && m_pCheckingLeft->StepsFields() &&
-        typeid(*m_pCheckingLeft) == typeid(ClSchStreamOp))
-        m_pFieldsOverBase = m_pCheckingLeft;
+    if (m_pLeadOverBase && m_pCheckingLeft && m_pCheckingLeft->StepsFields()) {
+        m_bFieldsOverBasePass = typeid(*m_pCheckingLeft) == typeid(ClSchPassingOp);
+        if (m_bFieldsOverBasePass || typeid(*m_pCheckingLeft) == typeid(ClSchStreamOp))
+            m_pFieldsOverBase = m_pCheckingLeft;
+    }
     auto* leftWord = m_bLeftStream ? dynamic_cast<ClSchWordOp*>(m_pLeft.get()) : nullptr;
     auto* rightWord = m_bRightStream ? dynamic_cast<ClSchWordOp*>(m_pRight.get()) : nullptr;
     if (leftWord && rightWord) {

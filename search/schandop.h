@@ -38,9 +38,11 @@ public:
     int CheckStanding(ClDocId& pos) override;
 
     // The left operand when it leads over the base's leaf and is a text
-    // object's general leaf (ClSchStreamOp::StepsFields), else null: the
-    // find then steps the AND by that leaf's NextOverBase.
+    // object's general or passing leaf (ClSchStreamOp::StepsFields), else
+    // null: the find then steps the AND by that leaf's NextOverBase.
     ClSchStreamOp* GetFieldsOverBase() const { return m_pFieldsOverBase; }
+    // Whether that leaf is a passing leaf (search/schpassingop.h).
+    bool FieldsOverBasePass() const { return m_bFieldsOverBasePass; }
     // Whether Next(from, false) takes its short path over the base: the
     // left operand leads over it, and the AND stands at from.
     bool StandsOverBase(const ClDocId& from) const
@@ -121,8 +123,9 @@ private:
     ClSchStreamOp* m_pBase = nullptr;
     // m_pBase when the left operand always leads: Next's short path.
     ClSchStreamOp* m_pLeadOverBase = nullptr;
-    // See GetFieldsOverBase.
+    // See GetFieldsOverBase and FieldsOverBasePass.
     ClSchStreamOp* m_pFieldsOverBase = nullptr;
+    bool m_bFieldsOverBasePass = false;
     // The left operand when it is a general stream leaf over m_pBase: a
     // checking walk over the base asks it straight away (see Check).
     ClSchStreamOp* m_pCheckingLeft = nullptr;

@@ -2,6 +2,7 @@
 
 #include "search/findfieldsteps.h"
 #include "search/schandop.h"
+#include "search/schpassingop.h"
 
 ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream, bool base)
     : ClSchStreamBaseOp(context, stream), m_bBase(base)
@@ -188,14 +189,18 @@ ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from)
 template ClDocId ClSchStreamOp::NextOfFields<false>(const ClDocId& from);
 template ClDocId ClSchStreamOp::NextOfFields<true>(const ClDocId& from);
 
+template <bool kPasses>
 ClDocId ClSchStreamOp::NextOverBase(ClSchAndOp& over, const ClDocId& from)
 {
     ClDocId next;
-    (void)StepOverBase<false>(over, from, next);
+    (void)StepOverBase<kPasses, false>(over, from, next);
     return next;
 }
 
-template <bool kStanding>
+template ClDocId ClSchStreamOp::NextOverBase<false>(ClSchAndOp& over, const ClDocId& from);
+template ClDocId ClSchStreamOp::NextOverBase<true>(ClSchAndOp& over, const ClDocId& from);
+
+template <bool kPasses, bool kStanding>
 bool ClSchStreamOp::StepOverBase(ClSchAndOp& over, const ClDocId& from, ClDocId& next)
 {
     if (!kStanding && !over.StandsOverBase(from)) {
@@ -208,21 +213,27 @@ bool ClSchStreamOp::StepOverBase(ClSchAndOp& over, const ClDocId& from, ClDocId&
     FieldStep step = NextField<kStanding>(from, at);
     if (step == FieldStep::kNone)
         at = NextOfFields<false>(from);
+    bool passed = true;
+    if constexpr (kPasses)
+        passed = static_cast<ClSchPassingOp*>(this)->PassOn(at);
     bool held = false;
     next = over.SettleOverBase<true>(at, held);
-    return step == FieldStep::kOnward && held;
+    return step == FieldStep::kOnward && passed && held;
 }
 
+template <bool kPasses>
 INT_PTR ClSchStreamOp::NextOverBaseMany(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room, bool& ended)
 {
-    // After a step whose leaf took a later document that the base held,
-    // the AND, this leaf and its find stand where that step left them, at
-    // the position given: the next step need not ask.
+    // After a step whose leaf took a later document that the base held
+    // (and, for a passing leaf, that passed its check where the leaf
+    // stands), the AND, this leaf and its find stand where that step left
+    // them, at the position given: the next step need not ask.
     bool standing = false;
     INT_PTR count = 0;
     while (count < room) {
         ClDocId found;
-        standing = standing ? StepOverBase<true>(over, last, found) : StepOverBase<false>(over, last, found);
+        standing = standing ? StepOverBase<kPasses, true>(over, last, found)
+                            : StepOverBase<kPasses, false>(over, last, found);
         last = found;
         if (found.IsUndef() || m_pContext->ShouldStop()) {
             ended = true;
@@ -232,6 +243,11 @@ INT_PTR ClSchStreamOp::NextOverBaseMany(ClSchAndOp& over, ClDocId& last, ClDocId
     }
     return count;
 }
+
+template INT_PTR ClSchStreamOp::NextOverBaseMany<false>(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room,
+                                                        bool& ended);
+template INT_PTR ClSchStreamOp::NextOverBaseMany<true>(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room,
+                                                       bool& ended);
 
 ClDocId ClSchStreamOp::NextOther(const ClDocId& from, bool orEqual)
 {

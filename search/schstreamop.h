@@ -18,7 +18,9 @@
 // one find's walk, not the object and then its find; when that find's
 // operators are one stream leaf, the operator steps that leaf itself, with
 // the find's bookkeeping of the step. Rewinds and checks still go to the
-// object.
+// object. Where such a leaf leads the outer find's AND with the base's
+// leaf, that find gathers its documents through the leaf (NextOverBaseMany):
+// the AND's step, the leaf's and its find's in one loop.
 #pragma once
 
 #include "contracts/schinterfaces.h"
@@ -62,12 +64,16 @@ public:
     [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from);
     // over.Next(from, false) for over, the AND whose GetFieldsOverBase this
     // leaf is: the AND's short path with this leaf's step put in whole, one
-    // call for a found document where it would be three.
+    // call for a found document where it would be three. kPasses: this
+    // leaf is a passing leaf (search/schpassingop.h, the AND's
+    // FieldsOverBasePass), whose checks of the step's answers are put in.
+    template <bool kPasses>
     [[gnu::noinline]] ClDocId NextOverBase(ClSchAndOp& over, const ClDocId& from);
     // NextOverBase from last on, again and again, into out: up to room
     // positions, or until a step answers the end or the evaluation must
     // stop (ended is then set, and that answer, not stored, is in last).
     // last is the position the last step answered. The count stored.
+    template <bool kPasses>
     INT_PTR NextOverBaseMany(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room, bool& ended);
     // Next(from, true) of the base's leaf (IsBase) standing before from's
     // document when the base holds that document: the leaf stands where the
@@ -136,10 +142,11 @@ private:
     template <bool kStanding>
     [[gnu::always_inline]] inline FieldStep NextField(const ClDocId& from, ClDocId& next);
     // NextOverBase's step into next: true when the leaf took a later
-    // document (NextField's kOnward) that the base held, the AND's usual
-    // step, after which the AND, the leaf and its find stand at next with
-    // nothing to ask before the next step (kStanding).
-    template <bool kStanding>
+    // document (NextField's kOnward) that the base held, and that passed
+    // at once where the leaf stands when it is a passing leaf: the AND's
+    // usual step, after which the AND, the leaf and its find stand at next
+    // with nothing to ask before the next step (kStanding).
+    template <bool kPasses, bool kStanding>
     [[gnu::always_inline]] inline bool StepOverBase(ClSchAndOp& over, const ClDocId& from, ClDocId& next);
     // Next's other cases, NextBy's.
     [[gnu::noinline]] ClDocId NextOther(const ClDocId& from, bool orEqual);

@@ -148,8 +148,9 @@ Walked WalkOver(IUnknown* base, const char* text, const char* without, uint32_t 
                 const INT_PTR count = find.GetNextMany(room, size, ended);
                 for (INT_PTR i = 0; i < count; ++i)
                     walked.m_found.emplace_back(room[i].GetArtId(), room[i].GetFieldId());
-                if (stops && walked.m_found.size() == 2)
+                if (stops && walked.m_found.size() == 2) {
                     EXPECT_TRUE(find.Terminate());
+                }
             }
         }
         walked.m_error = find.GetError();
@@ -237,8 +238,9 @@ TEST(SchTxtOverBaseTest, TheWalkGivesWhatTheCheckingWalkGives)
         EXPECT_EQ(walkedStopped.m_found, stopped.m_found) << row.what << ", stopped";
         EXPECT_EQ(static_cast<ClFindError::_ErrCodes>(walkedStopped.m_error), stopped.m_error)
             << row.what << ", stopped";
-        if (row.found.size() > 2)
+        if (row.found.size() > 2) {
             EXPECT_EQ(stopped.m_found, Fields(row.found.begin(), row.found.begin() + 2)) << row.what;
+        }
     }
     base->Release();
     store->Release();
