@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "classlib/services/progressnotify.h"
+#include "search/schandop.h"
 #include "search/schbuilder.h"
 #include "search/schcontext.h"
 #include "search/schnode.h"
@@ -28,6 +29,8 @@ void ClFind::RemoveAll()
 {
     m_pOperators.reset();
     m_pLoneLeaf = nullptr;
+    m_pOverBase = nullptr;
+    m_pFieldsOverBase = nullptr;
     m_walker = Walker::kNone;
     m_pRoot.reset();
     delete m_pTerminator;
@@ -74,6 +77,8 @@ bool ClFind::Build(const ClQuery& query)
 {
     m_pOperators.reset();
     m_pLoneLeaf = nullptr;
+    m_pOverBase = nullptr;
+    m_pFieldsOverBase = nullptr;
     m_walker = Walker::kNone;
     m_bTreeOnly = false;
     m_bTakes = false;
@@ -92,6 +97,10 @@ bool ClFind::Build(const ClQuery& query)
     m_pOperators = base ? ClSchOpBuilder(m_pContext).BuildAnd(query, baseQuery) : ClSchOpBuilder(m_pContext).Build(query);
     if (m_pOperators && m_pOperators->IsStream())
         m_pLoneLeaf = static_cast<ClSchStreamOp*>(m_pOperators.get());
+    else if (base && m_pOperators)
+        m_pOverBase = dynamic_cast<ClSchAndOp*>(m_pOperators.get());
+    m_pFieldsOverBase = m_pOverBase ? m_pOverBase->GetFieldsOverBase() : nullptr;
+    m_bPassesOverBase = m_pOverBase && m_pOverBase->FieldsOverBasePass();
     m_bOrInOperators = m_pOperators && m_pOperators->HasOr();
     return true;
 }
@@ -389,6 +398,19 @@ INT_PTR ClFind::NextDecidingMany(ClDocId* out, INT_PTR count, INT_PTR room, bool
 
 INT_PTR ClFind::NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended)
 {
+    if (m_pFieldsOverBase) {
+        const INT_PTR taken =
+            m_bPassesOverBase
+                ? m_pFieldsOverBase->NextOverBaseMany<true>(*m_pOverBase, m_last, out + count, room - count, ended)
+                : m_pFieldsOverBase->NextOverBaseMany<false>(*m_pOverBase, m_last, out + count, room - count, ended);
+        if (taken > 0) {
+            m_pContext->m_bFinished = false;
+            m_pContext->m_nFound += static_cast<int>(taken);
+        }
+        if (ended)
+            EndTaken();
+        return count + taken;
+    }
     // A found position is never the operators' end, so after one each
     // step is NextTaken's again.
     while (count < room) {
@@ -405,18 +427,27 @@ bool ClFind::StepTaken(ClDocId& found)
 {
     // Enumerate's step with the answers it then gives.
     ClSchContext& context = *m_pContext;
-    found = m_pOperators->Next(m_last, false);
+    if (!m_pFieldsOverBase)
+        found = m_pOperators->Next(m_last, false);
+    else
+        found = m_bPassesOverBase ? m_pFieldsOverBase->NextOverBase<true>(*m_pOverBase, m_last)
+                                  : m_pFieldsOverBase->NextOverBase<false>(*m_pOverBase, m_last);
     m_last = found;
     if (!found.IsUndef() && !context.ShouldStop()) {
         context.m_bFinished = false;
         ++context.m_nFound;
         return true;
     }
+    return EndTaken();
+}
+
+bool ClFind::EndTaken()
+{
     // The end, or a stop (a terminate pending only then).
-    if (context.m_bTerminate)
-        context.m_bStopped = true;
+    if (m_pContext->m_bTerminate)
+        m_pContext->m_bStopped = true;
     m_last.SetUndef();
-    context.m_bFinished = true;
+    m_pContext->m_bFinished = true;
     return false;
 }
 

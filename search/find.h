@@ -40,6 +40,7 @@
 #include "search/schfinderror.h"
 
 struct ISrvProgressNotify;
+class ClSchAndOp;
 class ClSchFieldFilter;
 class ClSchNode;
 class ClSchOperator;
@@ -155,9 +156,14 @@ public:
     // from, the field given last, by the shortest way: false, with nothing
     // changed, when the find does not stand where it gave that field, or
     // walks otherwise. Else true, with pos and hr as that step gives them.
-    template <class OperatorsStep>
+    // kStanding: the walker knows the find stands where it gave from, by
+    // its operators, as its own last step here left it and nothing has
+    // stepped or checked the find since; only whether the operators ended
+    // or met an error is asked.
+    template <bool kStanding = false, class OperatorsStep>
     [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, OperatorsStep next);
     // The same with the operators' root as the step.
+    template <bool kStanding = false>
     [[gnu::always_inline]] inline bool StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr);
 
     // The evaluation tree (null after RemoveAll).
@@ -219,6 +225,8 @@ private:
     [[gnu::always_inline]] inline bool Keep(const ClDocId& id, ClDocId* out, INT_PTR& count, bool& ended) const;
     // GetNextMany's calls of NextTaken from out[count] on, in one loop.
     INT_PTR NextTakenMany(ClDocId* out, INT_PTR count, INT_PTR room, bool& ended);
+    // StepTaken's answers at the end or a stop: false.
+    bool EndTaken();
     [[gnu::noinline]] ClDocId EnumerateNext();
     // GetNextField over step, GetNext's or the forward one.
     template <class Step>
@@ -244,6 +252,11 @@ private:
     std::unique_ptr<ClSchNode> m_pRoot;
     std::unique_ptr<ClSchOperator> m_pOperators;  // null: the query has no operators
     ClSchStreamOp* m_pLoneLeaf = nullptr;         // m_pOperators, when it is a stream leaf
+    ClSchAndOp* m_pOverBase = nullptr;            // m_pOperators, when it is the AND with the base
+    // m_pOverBase's GetFieldsOverBase: its step (ClSchStreamOp::NextOverBase)
+    // is the AND's, put in whole with its left operand's.
+    ClSchStreamOp* m_pFieldsOverBase = nullptr;
+    bool m_bPassesOverBase = false;  // m_pOverBase's FieldsOverBasePass
     Walker m_walker = Walker::kNone;              // what moved the streams since the last rewind
     bool m_bOrInOperators = false;  // an OR is among the operators (they never change)
     bool m_bTreeOnly = false;  // the tree has checked: it walks from now on

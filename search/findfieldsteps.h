@@ -89,15 +89,19 @@ HRESULT ClFind::StepFieldsForward(ClDocId& pos, bool orEqual, OperatorsStep next
     });
 }
 
-template <class OperatorsStep>
+template <bool kStanding, class OperatorsStep>
 bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr, OperatorsStep next)
 {
     // From the field delivered last, while the operators walk and stand
     // where they stood: StepFieldsForward's checks all pass (the position
     // asked is not behind the last one given), so only the operators' step
     // is left, and a field of a later document ends it.
-    if (m_bTreeOnly || m_walker != Walker::kOperators || m_pContext->m_nError != 0 || m_pOperators->AtEnd() ||
-        m_last.GetArtId() != from.GetArtId() || m_last.GetRefineFieldId() != from.GetRefineFieldId())
+    if (!kStanding && (m_bTreeOnly || m_walker != Walker::kOperators))
+        return false;
+    if (m_pContext->m_nError != 0 || m_pOperators->AtEnd())
+        return false;
+    if (!kStanding &&
+        (m_last.GetArtId() != from.GetArtId() || m_last.GetRefineFieldId() != from.GetRefineFieldId()))
         return false;
     m_pContext->MeetPosition(from);
     const ClDocId field(from.GetArtId(), from.GetRefineFieldId());
@@ -127,7 +131,9 @@ ClDocId ClFind::OperatorsNext(const ClDocId& at, bool equal)
     return m_pOperators->Next(copy, equal);
 }
 
+template <bool kStanding>
 bool ClFind::StepFieldOn(const ClDocId& from, ClDocId& pos, HRESULT& hr)
 {
-    return StepFieldOn(from, pos, hr, [this](const ClDocId& at, bool equal) { return OperatorsNext(at, equal); });
+    return StepFieldOn<kStanding>(from, pos, hr,
+                                  [this](const ClDocId& at, bool equal) { return OperatorsNext(at, equal); });
 }

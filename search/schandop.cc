@@ -1,8 +1,9 @@
 #include "search/schandop.h"
 
 #include <type_traits>
+#include <typeinfo>
 
-#include "search/schstreamop.h"
+#include "search/schpassingop.h"
 #include "search/schwordop.h"
 
 ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
@@ -17,6 +18,11 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
         m_pLeadOverBase = m_pBase;
     if (m_pBase && m_bLeftStream)
         m_pCheckingLeft = dynamic_cast<ClSchStreamOp*>(m_pLeft.get());
+    if (m_pLeadOverBase && m_pCheckingLeft && m_pCheckingLeft->StepsFields()) {
+        m_bFieldsOverBasePass = typeid(*m_pCheckingLeft) == typeid(ClSchPassingOp);
+        if (m_bFieldsOverBasePass || typeid(*m_pCheckingLeft) == typeid(ClSchStreamOp))
+            m_pFieldsOverBase = m_pCheckingLeft;
+    }
     auto* leftWord = m_bLeftStream ? dynamic_cast<ClSchWordOp*>(m_pLeft.get()) : nullptr;
     auto* rightWord = m_bRightStream ? dynamic_cast<ClSchWordOp*>(m_pRight.get()) : nullptr;
     if (leftWord && rightWord) {
@@ -108,15 +114,11 @@ ClDocId ClSchAndOp::Next(const ClDocId& from, bool orEqual)
 {
     // A walk mostly steps on from where the AND stands. When the left
     // operand leads over the base, which mostly holds the document it lands
-    // on, that is Step's answer without its other cases: the base then
-    // stands before that document, so the two do not stand together there,
-    // and at the left one's end it holds nothing.
-    if (m_pLeadOverBase && !orEqual && !from.IsUndef() && from == m_current) {
+    // on, that is Step's answer without its other cases (SettleOverBase).
+    if (!orEqual && StandsOverBase(from)) {
         const ClDocId at = m_pLeft->Next(from, false);
-        if (m_pLeadOverBase->NextHeld(at, m_current))
-            return m_current;
-        SettleApart(at);
-        return m_current;
+        bool held = false;
+        return SettleOverBase<false>(at, held);
     }
     return NextApart(from, orEqual);
 }

@@ -15,8 +15,8 @@
 
 #include "search/schleadscore.h"
 #include "search/schpairop.h"
+#include "search/schstreamop.h"
 
-class ClSchStreamOp;
 class ClSchWordOp;
 
 class ClSchAndOp : public ClSchPairOp {
@@ -36,6 +36,43 @@ public:
     int Check(ClDocId& pos) override;
     // Both operands stand where the AND does.
     int CheckStanding(ClDocId& pos) override;
+
+    // The left operand when it leads over the base's leaf and is a text
+    // object's general or passing leaf (ClSchStreamOp::StepsFields), else
+    // null: the find then steps the AND by that leaf's NextOverBase.
+    ClSchStreamOp* GetFieldsOverBase() const { return m_pFieldsOverBase; }
+    // Whether that leaf is a passing leaf (search/schpassingop.h).
+    bool FieldsOverBasePass() const { return m_bFieldsOverBasePass; }
+    // Whether Next(from, false) takes its short path over the base: the
+    // left operand leads over it, and the AND stands at from.
+    bool StandsOverBase(const ClDocId& from) const
+    {
+        return m_pLeadOverBase && !from.IsUndef() && from == m_current;
+    }
+    // The short path once the left operand has stepped to at: the base
+    // then stands before that document, so the two do not stand together
+    // there; mostly it holds the document (held is then set), and at the
+    // left one's end it holds nothing. kMadeHere: at was made in registers
+    // a half at a time by a step put in whole; it is then neither handed
+    // to a call nor read back whole from m_current where held (a whole
+    // read of an id written a half at a time waits for both writes).
+    // Otherwise at came whole from a call, and the answer is read back.
+    template <bool kMadeHere>
+    [[gnu::always_inline]] ClDocId SettleOverBase(const ClDocId& at, bool& held)
+    {
+        held = m_pLeadOverBase->NextHeld(at, m_current);
+        if (kMadeHere && held)
+            return at;
+        if (!held) {
+            if (kMadeHere) {
+                const ClDocId copy = at;
+                SettleApart(copy);
+            } else {
+                SettleApart(at);
+            }
+        }
+        return m_current;
+    }
 
 private:
     // The kind's own step (see Next) over left and right, its operands as
@@ -86,6 +123,9 @@ private:
     ClSchStreamOp* m_pBase = nullptr;
     // m_pBase when the left operand always leads: Next's short path.
     ClSchStreamOp* m_pLeadOverBase = nullptr;
+    // See GetFieldsOverBase and FieldsOverBasePass.
+    ClSchStreamOp* m_pFieldsOverBase = nullptr;
+    bool m_bFieldsOverBasePass = false;
     // The left operand when it is a general stream leaf over m_pBase: a
     // checking walk over the base asks it straight away (see Check).
     ClSchStreamOp* m_pCheckingLeft = nullptr;

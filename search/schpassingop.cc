@@ -20,13 +20,23 @@ ClSchPassingOp::ClSchPassingOp(ClSchContext* context, ISchIterator* stream, ClSc
 ClDocId ClSchPassingOp::Next(const ClDocId& from, bool orEqual)
 {
     ClDocId at = orEqual ? NextOfFields<true>(from) : NextOfFields<false>(from);
+    (void)PassOn(at);
+    return at;
+}
+
+bool ClSchPassingOp::PassOn(ClDocId& at)
+{
+    if (!at.IsUndef() && Passes(at))
+        return at == m_current;
     // A check that met damage or a stop ends the walk that asked it; so does
     // a step that answers after one (the walk takes nothing then).
-    while (!at.IsUndef() && !Passes(at) && !m_pContext->ShouldStop()) {
+    while (!at.IsUndef() && !m_pContext->ShouldStop()) {
         const ClDocId failed = at;
         at = NextOfFields<false>(failed);
+        if (at.IsUndef() || Passes(at))
+            break;
     }
-    return at;
+    return false;
 }
 
 bool ClSchPassingOp::Passes(ClDocId& at)

@@ -26,6 +26,11 @@ public:
     ClSchPassingOp(ClSchContext* context, ISchIterator* stream, ClSchFieldFilter* filter);
 
     ClDocId Next(const ClDocId& from, bool orEqual) override;
+    // Next's steps past failed checks from at, a step's answer: at becomes
+    // the first answer the filter passes, the end, or the answer that
+    // failed when the evaluation must stop. True when at passed at once,
+    // where the leaf stands (no check position of its own kept).
+    bool PassOn(ClDocId& at);
 
 private:
     // The filter's answer at at, a step's answer, with the leaf left as

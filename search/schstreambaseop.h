@@ -36,7 +36,7 @@ protected:
     // The stream's usual answer pos (hr) to a step from from: a later
     // document, or, for a step at or after from, a position in its document
     // at or after its field. It keeps every rule and is taken at once.
-    static bool AnswersOnward(const ClDocId& from, bool orEqual, const ClDocId& pos, HRESULT hr)
+    [[gnu::always_inline]] static bool AnswersOnward(const ClDocId& from, bool orEqual, const ClDocId& pos, HRESULT hr)
     {
         return SUCCEEDED(hr) &&
                (pos.GetArtId() > from.GetArtId() ||

@@ -1,6 +1,8 @@
 #include "search/schstreamop.h"
 
 #include "search/findfieldsteps.h"
+#include "search/schandop.h"
+#include "search/schpassingop.h"
 
 ClSchStreamOp::ClSchStreamOp(ClSchContext* context, ISchIterator* stream, bool base)
     : ClSchStreamBaseOp(context, stream), m_bBase(base)
@@ -127,29 +129,34 @@ ClDocId ClSchStreamOp::StepLone(ClSchStreamOp* lone, const ClDocId& at, bool equ
     return lone->Next(copy, equal);
 }
 
-bool ClSchStreamOp::NextField(const ClDocId& from, ClDocId& next)
+template <bool kStanding>
+ClSchStreamOp::FieldStep ClSchStreamOp::NextField(const ClDocId& from, ClDocId& next)
 {
     // NextAhead's step from where the leaf stands, with StepFrom's usual
     // answer, a later document, taken at once.
-    if (from.IsUndef() || from != m_current || !m_leafAt.IsUndef())
-        return false;
+    if (!kStanding && (from.IsUndef() || from != m_current || !m_leafAt.IsUndef()))
+        return FieldStep::kNone;
     ClSchStreamOp* lone = m_pFields->GetLoneLeaf();
     ClDocId pos;
     HRESULT hr;
-    if (!(lone ? m_pFields->StepFieldOn(from, pos, hr,
-                                        [lone](const ClDocId& at, bool equal)
-                                            __attribute__((always_inline)) { return StepLone(lone, at, equal); })
-               : m_pFields->StepFieldOn(from, pos, hr)))
-        return false;
+    auto stepLone = [lone](const ClDocId& at, bool equal) __attribute__((always_inline)) {
+        return StepLone(lone, at, equal);
+    };
+    if (!(lone ? m_pFields->StepFieldOn<kStanding>(from, pos, hr, stepLone)
+               : m_pFields->StepFieldOn<kStanding>(from, pos, hr)))
+        return FieldStep::kNone;
     if (SUCCEEDED(hr) && pos.GetArtId() > from.GetArtId()) {
         Take(pos);
-    } else {
-        ClDocId asked = from;
-        m_pContext->GetOrder().ClearSubPosition(asked);
-        TakeAnswer(from, asked, pos, hr, false);
+        // Not read back from m_current, written a half at a time: the read
+        // would wait for both writes.
+        next = pos;
+        return FieldStep::kOnward;
     }
+    ClDocId asked = from;
+    m_pContext->GetOrder().ClearSubPosition(asked);
+    TakeAnswer(from, asked, pos, hr, false);
     next = m_current;
-    return true;
+    return FieldStep::kOther;
 }
 
 ClDocId ClSchStreamOp::Next(const ClDocId& from, bool orEqual)
@@ -172,7 +179,7 @@ ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from)
     // in whole (a subtract seeks its right side at most candidates); a
     // forward step from elsewhere is rare, and calls it, so that the step
     // from where it stands keeps only the registers its own path needs.
-    if (!kOrEqual && NextField(from, next))
+    if (!kOrEqual && NextField<false>(from, next) != FieldStep::kNone)
         return next;
     if (NextAhead<kOrEqual>(from, kOrEqual, next))
         return next;
@@ -181,6 +188,66 @@ ClDocId ClSchStreamOp::NextOfFields(const ClDocId& from)
 
 template ClDocId ClSchStreamOp::NextOfFields<false>(const ClDocId& from);
 template ClDocId ClSchStreamOp::NextOfFields<true>(const ClDocId& from);
+
+template <bool kPasses>
+ClDocId ClSchStreamOp::NextOverBase(ClSchAndOp& over, const ClDocId& from)
+{
+    ClDocId next;
+    (void)StepOverBase<kPasses, false>(over, from, next);
+    return next;
+}
+
+template ClDocId ClSchStreamOp::NextOverBase<false>(ClSchAndOp& over, const ClDocId& from);
+template ClDocId ClSchStreamOp::NextOverBase<true>(ClSchAndOp& over, const ClDocId& from);
+
+template <bool kPasses, bool kStanding>
+bool ClSchStreamOp::StepOverBase(ClSchAndOp& over, const ClDocId& from, ClDocId& next)
+{
+    if (!kStanding && !over.StandsOverBase(from)) {
+        next = over.Next(from, false);
+        return false;
+    }
+    // The AND's short path: this leaf's Next(from, false), its usual step
+    // put in.
+    ClDocId at;
+    FieldStep step = NextField<kStanding>(from, at);
+    if (step == FieldStep::kNone)
+        at = NextOfFields<false>(from);
+    bool passed = true;
+    if constexpr (kPasses)
+        passed = static_cast<ClSchPassingOp*>(this)->PassOn(at);
+    bool held = false;
+    next = over.SettleOverBase<true>(at, held);
+    return step == FieldStep::kOnward && passed && held;
+}
+
+template <bool kPasses>
+INT_PTR ClSchStreamOp::NextOverBaseMany(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room, bool& ended)
+{
+    // After a step whose leaf took a later document that the base held
+    // (and, for a passing leaf, that passed its check where the leaf
+    // stands), the AND, this leaf and its find stand where that step left
+    // them, at the position given: the next step need not ask.
+    bool standing = false;
+    INT_PTR count = 0;
+    while (count < room) {
+        ClDocId found;
+        standing = standing ? StepOverBase<kPasses, true>(over, last, found)
+                            : StepOverBase<kPasses, false>(over, last, found);
+        last = found;
+        if (found.IsUndef() || m_pContext->ShouldStop()) {
+            ended = true;
+            break;
+        }
+        out[count++] = found;
+    }
+    return count;
+}
+
+template INT_PTR ClSchStreamOp::NextOverBaseMany<false>(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room,
+                                                        bool& ended);
+template INT_PTR ClSchStreamOp::NextOverBaseMany<true>(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room,
+                                                       bool& ended);
 
 ClDocId ClSchStreamOp::NextOther(const ClDocId& from, bool orEqual)
 {

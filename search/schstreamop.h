@@ -18,12 +18,16 @@
 // one find's walk, not the object and then its find; when that find's
 // operators are one stream leaf, the operator steps that leaf itself, with
 // the find's bookkeeping of the step. Rewinds and checks still go to the
-// object.
+// object. Where such a leaf leads the outer find's AND with the base's
+// leaf, that find gathers its documents through the leaf (NextOverBaseMany):
+// the AND's step, the leaf's and its find's in one loop.
 #pragma once
 
 #include "contracts/schinterfaces.h"
 #include "search/find.h"
 #include "search/schstreambaseop.h"
+
+class ClSchAndOp;
 
 class ClSchStreamOp : public ClSchStreamBaseOp {
 public:
@@ -58,6 +62,19 @@ public:
     // its own path needs.
     template <bool kOrEqual>
     [[gnu::noinline]] ClDocId NextOfFields(const ClDocId& from);
+    // over.Next(from, false) for over, the AND whose GetFieldsOverBase this
+    // leaf is: the AND's short path with this leaf's step put in whole, one
+    // call for a found document where it would be three. kPasses: this
+    // leaf is a passing leaf (search/schpassingop.h, the AND's
+    // FieldsOverBasePass), whose checks of the step's answers are put in.
+    template <bool kPasses>
+    [[gnu::noinline]] ClDocId NextOverBase(ClSchAndOp& over, const ClDocId& from);
+    // NextOverBase from last on, again and again, into out: up to room
+    // positions, or until a step answers the end or the evaluation must
+    // stop (ended is then set, and that answer, not stored, is in last).
+    // last is the position the last step answered. The count stored.
+    template <bool kPasses>
+    INT_PTR NextOverBaseMany(ClSchAndOp& over, ClDocId& last, ClDocId* out, INT_PTR room, bool& ended);
     // Next(from, true) of the base's leaf (IsBase) standing before from's
     // document when the base holds that document: the leaf stands where the
     // object would put it (the document, the field asked) without asking
@@ -117,9 +134,20 @@ private:
     [[gnu::always_inline]] static inline ClDocId StepLone(ClSchStreamOp* lone, const ClDocId& at, bool equal);
     // Next(from, false) of a text object's leaf standing at from, the field
     // its find gave last, by the find's shortest step (ClFind::StepFieldOn):
-    // true with the answer in next, false, with nothing changed, when that
-    // is not the case.
-    [[gnu::always_inline]] inline bool NextField(const ClDocId& from, ClDocId& next);
+    // the answer in next, and kOnward when it is a later document, taken at
+    // once, kOther for any other; kNone, with nothing changed, when the
+    // leaf or its find do not stand there. kStanding: both are known to
+    // stand there (ClFind::StepFieldOn's kStanding).
+    enum class FieldStep { kNone, kOnward, kOther };
+    template <bool kStanding>
+    [[gnu::always_inline]] inline FieldStep NextField(const ClDocId& from, ClDocId& next);
+    // NextOverBase's step into next: true when the leaf took a later
+    // document (NextField's kOnward) that the base held, and that passed
+    // at once where the leaf stands when it is a passing leaf: the AND's
+    // usual step, after which the AND, the leaf and its find stand at next
+    // with nothing to ask before the next step (kStanding).
+    template <bool kPasses, bool kStanding>
+    [[gnu::always_inline]] inline bool StepOverBase(ClSchAndOp& over, const ClDocId& from, ClDocId& next);
     // Next's other cases, NextBy's.
     [[gnu::noinline]] ClDocId NextOther(const ClDocId& from, bool orEqual);
     // Next's step from where the operator stands or from a later document
