@@ -8,6 +8,7 @@
 #include "engine/query/fndqueryparser.h"
 #include "engine/query/fndwordobj.h"
 #include "engine/wordindex/morphdict.h"
+#include "engine/wordindex/morphfilecon.h"
 #include "engine/query/schiword.h"
 
 bool ClFndQueryText::m_bShowTree = false;
@@ -156,8 +157,12 @@ ClQuery ClFndQueryText::ConvertQuery(const ClFndLogicNode& node)
         return node.GetState() > 0 ? ClQuery(true) : node.GetState() < 0 ? ClQuery(false) : ClQuery();
     if (op != ClFndLogicNode::OP_AND && op != ClFndLogicNode::OP_OR && op != ClFndLogicNode::OP_PLUS)
         return ClQuery();
-    if (op == ClFndLogicNode::OP_PLUS)
+    if (op == ClFndLogicNode::OP_PLUS) {
         m_bNear = true;
+        if (m_bGroupsByRarest)
+            if (const ClFndLogicNode* word = RarestMember(node))
+                return ConvertQuery(*word);
+    }
     if (op == ClFndLogicNode::OP_OR) {
         // A word's forms and synonyms come as a long one-sided run of ORs:
         // balanced, finding the next document of the run takes steps in
@@ -214,17 +219,52 @@ ClQuery ClFndQueryText::ConvertAnd(const ClFndLogicNode& node, bool run)
             return !HasGroupAlternative(operand);
         });
         if (groups - operands.begin() >= 2 && groups != operands.end())
-            return ConvertConjuncts(operands);
+            return ConvertConjuncts(operands, static_cast<size_t>(groups - operands.begin()));
     }
     return ConvertPair(node);
 }
 
-ClQuery ClFndQueryText::ConvertConjuncts(const std::vector<const ClFndLogicNode*>& operands)
+ClQuery ClFndQueryText::ConvertConjuncts(const std::vector<const ClFndLogicNode*>& operands, size_t plain)
 {
     ClQuery query = operands.front() != nullptr ? ConvertQuery(*operands.front()) : ClQuery();
-    for (size_t i = 1; i < operands.size(); ++i)
+    const bool byRarest = m_bGroupsByRarest;
+    for (size_t i = 1; i < operands.size(); ++i) {
+        // Sought only where the plain operands meet, a group's place is
+        // held by its rarest word: the near filter, which every document
+        // of a query with nearness passes, reads the group's other words
+        // there. Their walk would leapfrog long lists for the few
+        // documents the plain operands leave.
+        m_bGroupsByRarest = byRarest || i >= plain;
         query &= operands[i] != nullptr ? ConvertQuery(*operands[i]) : ClQuery();
+    }
+    m_bGroupsByRarest = byRarest;
     return query;
+}
+
+const ClFndLogicNode* ClFndQueryText::RarestMember(const ClFndLogicNode& group)
+{
+    std::vector<const ClFndLogicNode*> members;
+    CollectRun(group, ClFndLogicNode::OP_PLUS, &members);
+    const ClFndLogicNode* rarest = nullptr;
+    int32_t least = 0;
+    for (const ClFndLogicNode* member : members) {
+        if (member == nullptr || !member->IsLeaf())
+            return nullptr;
+        // Made here as the word's iterator and the near filter make it.
+        auto* word = static_cast<ClFndWordObj*>(member->GetObj());
+        SEARCH_CONECTION& con = word->GetCon();
+        const FULL_REF_BOOK_ID& id = word->GetId();
+        if (!con.HasStream() && !con.CreateCon(id.GetAccDocBase(), id, id.GetField(), nullptr))
+            return nullptr;
+        const MORPH_FILE_CON* stream = con.GetWordStream();
+        if (stream == nullptr)
+            return nullptr;
+        if (rarest == nullptr || stream->GetCount() < least) {
+            rarest = member;
+            least = stream->GetCount();
+        }
+    }
+    return rarest;
 }
 
 ClQuery ClFndQueryText::ConvertAlternatives(const std::vector<const ClFndLogicNode*>& alternatives, size_t first,

@@ -124,8 +124,14 @@ protected:
     ClQuery ConvertPair(const ClFndLogicNode& node);
     // An AND; run: the first of its run of ANDs, which may be reordered.
     ClQuery ConvertAnd(const ClFndLogicNode& node, bool run);
-    // The operands of a run of ANDs, in that order, as a chain of ANDs.
-    ClQuery ConvertConjuncts(const std::vector<const ClFndLogicNode*>& operands);
+    // The operands of a run of ANDs, in that order, as a chain of ANDs;
+    // those from plain on are sought where the ones before meet, and a
+    // near group among them is walked as its rarest word.
+    ClQuery ConvertConjuncts(const std::vector<const ClFndLogicNode*>& operands, size_t plain);
+    // The member of a near group whose word has the shortest list, its
+    // stream made; null when a member is no single word of the word index
+    // (the group is then walked whole).
+    static const ClFndLogicNode* RarestMember(const ClFndLogicNode& group);
     // A new word iterator over a leaf's word; null when none can be made.
     static IUnknown* NewWordIterator(const ClFndLogicNode& leaf);
     static FULL_REF_BOOK_ID_ARR_PTR* FndCreateArrPtr(ClFndLogicNode* node);
@@ -142,6 +148,9 @@ private:
     bool m_bSynonyms = true;
     bool m_bStrict = false;
     bool m_bNear = false;
+    // While converting operands sought after others: near groups are
+    // walked as their rarest word (ConvertConjuncts).
+    bool m_bGroupsByRarest = false;
 
     static bool m_bShowTree;
 };

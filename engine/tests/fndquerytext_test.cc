@@ -211,11 +211,12 @@ TEST_F(FndQueryTextTest, TheQueryHoldsAWordIteratorPerLeaf)
     const Case cases[] = {
         // An or with a group among its alternatives goes after two plain
         // operands or more of its run of ands, which keep their order and
-        // shape; against one it stays as typed.
+        // shape, and its groups are walked as one word each; against one
+        // it stays as typed.
         {"a b | c & d", true, "and(or(and(w,w),w),w)", true},
         {"e & a", true, "and(or(w,and(w,w)),w)", true},
-        {"e & a & b", true, "and(and(w,w),or(w,and(w,w)))", true},
-        {"a & (c d | e) & b & d c", true, "and(and(and(w,w),and(w,w)),or(and(w,w),or(w,and(w,w))))", true},
+        {"e & a & b", true, "and(and(w,w),or(w,w))", true},
+        {"a & (c d | e) & b & d c", true, "and(and(and(w,w),and(w,w)),or(w,or(w,w)))", true},
         {"(a b | c) & (d | e)", true, "and(or(and(w,w),w),or(w,or(w,and(w,w))))", true},
         {"a & (b & c) & d", true, "and(and(w,and(w,w)),w)", false},
         {"a & b | c", true, "and(w,or(w,w))", false},

@@ -9,6 +9,7 @@
 // operand with the group after the plain ones, whatever the typed order).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +45,23 @@ std::vector<ClWordIndexDocument> AndOfGroupDocuments()
         {26, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 3}, {27}}, {{0, 4}, {3, 29}}, {{0, 9}, {30}}}},
         {27, 0, {{{0, 1}, {1}}, {{0, 2}, {2}}, {{0, 5}, {3}}, {{0, 9}, {4}}}},
     };
+}
+
+// The documents with two more occurrences of one of c and d than of the
+// other, the rarer one standing alone in document 25 beside a and b: the
+// walk follows the rarer one there, and only the near filter turns it
+// away.
+std::vector<ClWordIndexDocument> RarerWordDocuments(uint32_t rarer)
+{
+    const uint32_t commoner = rarer == 3 ? 4 : 3;
+    std::vector<ClWordIndexDocument> documents = AndOfGroupDocuments();
+    for (ClWordIndexDocument& document : documents) {
+        if (document.m_document == 25)
+            document.m_words.push_back({{0, rarer}, {10}});
+        if (document.m_document == 24 || document.m_document == 27)
+            document.m_words.push_back({{0, commoner}, {8}});
+    }
+    return documents;
 }
 
 // d's block in document 26: the marker byte, then the deltas 3 and 26; the
@@ -134,6 +152,38 @@ TEST_F(SchTxtGroupAndTest, EveryOrderFindsTheSameDocumentsAndMeetsDamageAlike)
         for (const std::string& text : *row.texts) {
             SCOPED_TRACE(std::string(row.what) + ": " + text);
             EXPECT_EQ(Search(row.damage ? damaged : clean, text.c_str(), row.distance), row.found);
+        }
+    }
+}
+
+TEST_F(SchTxtGroupAndTest, AGroupSoughtAfterThePlainOperandsFindsAlikeWhicheverWordIsRarer)
+{
+    const std::vector<std::string> eab = {"e & a & b", "a & (c d | e) & b", "(e | c d) & b & a"};
+    struct Row {
+        const char* what;
+        uint32_t rarer;  // the word id of c (3) or d (4)
+        bool damage;
+        uint32_t distance;
+        Found found;
+    };
+    const Row rows[] = {
+        {"c rarer, within 6", 3, false, 6, {{1, 20, 21, 26, 27}, false}},
+        {"d rarer, within 6", 4, false, 6, {{1, 20, 21, 26, 27}, false}},
+        {"c rarer, adjacent", 3, false, 0, {{1, 20, 21, 27}, false}},
+        {"d rarer, adjacent", 4, false, 0, {{1, 20, 21, 27}, false}},
+        // The check at 26 reads into d's damage and answers no. Not walked,
+        // d is not stepped again and the walk goes on; walked, d steps on
+        // from 26 and meets the damage there: the walk ends.
+        {"c rarer, d damaged in a document checked", 3, true, 6, {{1, 20, 21, 27}, false}},
+        {"d rarer and damaged in a document checked", 4, true, 6, {{1, 20, 21}, true}},
+    };
+    for (const Row& row : rows) {
+        querytest::ClQueryBase words(RarerWordDocuments(row.rarer),
+                                     row.damage ? std::function<void(ClWordIndexFiles&)>(DamageDIn26) : nullptr);
+        ASSERT_TRUE(words.IsOpen());
+        for (const std::string& text : eab) {
+            SCOPED_TRACE(std::string(row.what) + ": " + text);
+            EXPECT_EQ(Search(words, text.c_str(), row.distance), row.found);
         }
     }
 }
