@@ -27,6 +27,7 @@
 #include "search/find.h"
 #include "storage/objects/tavdoc.h"
 #include "storage/tests/schkit.h"
+#include "storage/tests/schtxtkit.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ protected:
         if (m_object)
             m_object->InternalRelease();
         m_object = new ClSchTxtBase;
-        const TAV_TEXT_INIT record{m_all, m_words.m_store, m_words.m_dict, text, refine, distance};
-        auto* init = static_cast<ISrvInitInstance*>(m_object->GetInterface(&IID_ISrvInitInstance));
-        return init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record);
+        return schtest::InitText(m_object, m_all, m_words, text, refine, distance);
     }
     ISchIterator* Iterator() { return static_cast<ISchIterator*>(m_object->GetInterface(&IID_ISchIterator)); }
     TavTextQuery* Query() { return static_cast<TavTextQuery*>(m_object->GetInterface(&IID_TavTextQuery)); }
@@ -308,11 +307,7 @@ TEST_F(SchTxtBaseTest, AFindOverTheObjectWalksTheQueryOfANewInit)
     ASSERT_EQ(Make("b"), S_OK);
     ClFind outer(m_all, ClQuery(static_cast<IUnknown*>(m_object->GetInterface(&IID_IUnknown))));
     ASSERT_EQ(outer.GetNext().GetArtId(), 1u);
-    auto* init = static_cast<ISrvInitInstance*>(m_object->GetInterface(&IID_ISrvInitInstance));
-    auto again = [&](const char* text) {
-        const TAV_TEXT_INIT record{m_all, m_words.m_store, m_words.m_dict, text, 0, 6};
-        return init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record);
-    };
+    auto again = [&](const char* text) { return schtest::InitText(m_object, m_all, m_words, text, 0, 6); };
     ASSERT_EQ(again("стол книга"), S_OK);
     EXPECT_EQ(outer.GetNext().GetArtId(), 10u);
     ASSERT_EQ(again("(стол"), TAV_E_SCH_BRACKET);

@@ -22,6 +22,7 @@
 #include "search/find.h"
 #include "storage/search/schtxtbase.h"
 #include "storage/tests/schkit.h"
+#include "storage/tests/schtxtkit.h"
 
 namespace {
 
@@ -102,11 +103,8 @@ protected:
                                                         ClDocId(26, 0), ClDocId(27, 0)});
         IUnknown* all = schtest::NewAllDocs(store);
         auto* object = new ClSchTxtBase;
-        const TAV_TEXT_INIT record{all, words.m_store, words.m_dict, text, 0, distance};
-        auto* init = static_cast<ISrvInitInstance*>(object->GetInterface(&IID_ISrvInitInstance));
         Found found;
-        EXPECT_EQ(init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record), S_OK)
-            << text;
+        EXPECT_EQ(schtest::InitText(object, all, words, text, 0, distance), S_OK) << text;
         {
             ClFind outer(all, ClQuery(static_cast<IUnknown*>(object->GetInterface(&IID_IUnknown))));
             for (ClDocId id = outer.GetNext(); !id.IsUndef(); id = outer.GetNext())

@@ -35,6 +35,7 @@
 #include "search/schopbuilder.h"
 #include "storage/search/schtxtbase.h"
 #include "storage/tests/schkit.h"
+#include "storage/tests/schtxtkit.h"
 
 namespace {
 
@@ -85,9 +86,7 @@ Walk FindOver(IUnknown* base, const char* text, uint32_t distance, uint32_t refi
     querytest::ClQueryBase words(Documents(), damaged ? DamageA25 : std::function<void(ClWordIndexFiles&)>());
     EXPECT_TRUE(words.IsOpen());
     auto* object = new ClSchTxtBase;
-    const TAV_TEXT_INIT record{base, words.m_store, words.m_dict, text, refine, distance};
-    auto* init = static_cast<ISrvInitInstance*>(object->GetInterface(&IID_ISrvInitInstance));
-    EXPECT_EQ(init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record), S_OK);
+    EXPECT_EQ(schtest::InitText(object, base, words, text, refine, distance), S_OK);
     {
         ClSchOpBuilder::TestBuildNone(tree);
         ClFind find(base, ClQuery(static_cast<IUnknown*>(object->GetInterface(&IID_IUnknown))));

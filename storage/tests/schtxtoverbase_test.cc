@@ -39,6 +39,7 @@
 #include "search/schopbuilder.h"
 #include "storage/search/schtxtbase.h"
 #include "storage/tests/schkit.h"
+#include "storage/tests/schtxtkit.h"
 
 namespace schtxtoverbase {
 
@@ -109,10 +110,7 @@ ClSchTxtBase* NewText(IUnknown* base, querytest::ClQueryBase& words, const char*
                       uint32_t refine)
 {
     auto* object = new ClSchTxtBase;
-    const TAV_TEXT_INIT record{base, words.m_store, words.m_dict, text, refine, distance};
-    auto* init = static_cast<ISrvInitInstance*>(object->GetInterface(&IID_ISrvInitInstance));
-    EXPECT_EQ(init->Init(reinterpret_cast<LPBYTE>(const_cast<TAV_TEXT_INIT*>(&record)), sizeof record), S_OK)
-        << text;
+    EXPECT_EQ(schtest::InitText(object, base, words, text, refine, distance), S_OK) << text;
     return object;
 }
 
