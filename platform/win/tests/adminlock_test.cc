@@ -207,12 +207,16 @@ TEST(AdminLock, HostWatcherNeverSeesItUnlockedWhileHeld)
 
     // The watcher tests the file far more often than a storage does (on each
     // change of its folder), so it lands in every window of the holder's steps.
-    std::atomic<bool> held{false}, stop{false}, seenHeld{false}, seenUnlockedWhileHeld{false};
+    // heldRound names the round that holds the lock (0: none), so a test that
+    // began in one round and ended in the next is not taken for one held
+    // throughout: the release and the next take lie between the two.
+    std::atomic<int> heldRound{0};
+    std::atomic<bool> stop{false}, seenHeld{false}, seenUnlockedWhileHeld{false};
     std::thread watcher([&] {
         while (!stop.load()) {
-            bool before = held.load();
+            int before = heldRound.load();
             bool locked = ClAdminLock::IsLocked(path);
-            if (before && held.load()) {
+            if (before != 0 && heldRound.load() == before) {
                 seenHeld = true;
                 if (!locked)
                     seenUnlockedWhileHeld = true;
@@ -225,10 +229,10 @@ TEST(AdminLock, HostWatcherNeverSeesItUnlockedWhileHeld)
         ClAdminLock lock;
         ASSERT_EQ(lock.Acquire(path), 0);
         seenHeld = false;
-        held = true;
+        heldRound = round + 1;
         while (!seenHeld.load())
             std::this_thread::yield();
-        held = false;
+        heldRound = 0;
         EXPECT_EQ(lock.Release(), 0);
     }
     stop = true;
