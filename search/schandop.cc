@@ -6,6 +6,17 @@
 #include "search/schpassingop.h"
 #include "search/schwordop.h"
 
+namespace {
+
+bool g_bTestLeapfrogNone = false;
+
+}  // namespace
+
+void ClSchAndOp::TestLeapfrogNone(bool none)
+{
+    g_bTestLeapfrogNone = none;
+}
+
 ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left,
                        std::unique_ptr<ClSchOperator> right, bool leftLeads)
     : ClSchPairOp(context, std::move(left), std::move(right), -1), m_bLeftLeads(leftLeads)
@@ -28,6 +39,7 @@ ClSchAndOp::ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> lef
     if (leftWord && rightWord) {
         m_pLeftWord = leftWord;
         m_pRightWord = rightWord;
+        m_bLeapfrogs = !g_bTestLeapfrogNone && leftWord->GetSteps()->Pairs(rightWord->GetSteps()) == S_OK;
     } else if (m_bLeftLeads && !m_pBase) {
         m_pFollowWord = rightWord;
     }
@@ -49,6 +61,10 @@ template <class Op>
 void ClSchAndOp::Step(Op& left, Op& right, ClDocId from, bool orEqual, bool precise)
 {
     const bool rightLeads = m_score.RightLeads() && !m_bLeftLeads;
+    if constexpr (std::is_same_v<Op, ClSchWordOp>) {
+        if (precise && m_bLeapfrogs && Leapfrog(rightLeads, from, orEqual))
+            return;
+    }
     Op& lead = rightLeads ? right : left;
     Op& follow = rightLeads ? left : right;
     bool met = false;
@@ -63,6 +79,12 @@ void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at, bool precise)
         if (State() > 0)
             return;
     }
+    SettleOn(lead, follow, at, precise);
+}
+
+template <class Lead, class Follow>
+void ClSchAndOp::SettleOn(Lead& lead, Follow& follow, ClDocId at, bool precise)
+{
     // A skip that lands where it was aimed counts for the other operand
     // leading.
     auto score = [&](const ClSchOperator& stepped) {
@@ -103,6 +125,49 @@ void ClSchAndOp::Settle(Lead& lead, Follow& follow, ClDocId at, bool precise)
         }
     }
     End();
+}
+
+bool ClSchAndOp::Leapfrog(bool rightLeads, const ClDocId& from, bool orEqual)
+{
+    ClSchWordOp* words[2] = {m_pLeftWord, m_pRightWord};
+    if (!words[rightLeads]->StepsOnFrom(from, orEqual) || !words[!rightLeads]->StandsOnStream())
+        return false;
+    ClSchLeapfrog frog;
+    frog.m_lead = rightLeads ? 1 : 0;
+    frog.m_from = from;
+    frog.m_orEqual = orEqual;
+    // Where both words take every position, the AND's state is a yes there.
+    frog.m_takesMeeting = m_pLeftWord->Takes() && m_pRightWord->Takes();
+    frog.m_at[0] = m_pLeftWord->GetStanding();
+    frog.m_at[1] = m_pRightWord->GetStanding();
+    if (m_pLeftWord->GetSteps()->Leapfrog(m_pRightWord->GetSteps(), &frog) != S_OK)
+        return false;
+    ClDocId at = frog.m_pos;
+    if (frog.m_outcome == ClSchLeapfrog::kAnswered) {
+        // The word whose step was handed back takes its answer; after the
+        // lead's first step the walk settles as Step's does, after another
+        // it goes on as Settle's.
+        ClSchWordOp& stepped = *words[frog.m_word];
+        ClSchWordOp& other = *words[!frog.m_word];
+        bool met = false;
+        at = stepped.TakeAnswer(frog.m_pos, frog.m_first ? orEqual : true, frog.m_answer, frog.m_result, &met);
+        if (frog.m_first) {
+            Settle(stepped, other, at, true);
+            return true;
+        }
+        if (at.IsUndef()) {
+            End();
+            return true;
+        }
+        if (!met) {
+            SettleOn(stepped, other, at, true);
+            return true;
+        }
+    }
+    if (frog.m_word >= 0 && !m_bLeftLeads)
+        m_score.Met(frog.m_word == 1);
+    m_current = at;
+    return true;
 }
 
 void ClSchAndOp::SettleApart(const ClDocId& at)

@@ -8,7 +8,10 @@
 // operator keeps its left operand leading: an inner AND's meeting points
 // are the sparser side already. A lead that lands where the other operand
 // stands, both taking the position (their states), settles there without
-// a step of the other.
+// a step of the other. An AND of two words at sub-document precision
+// leapfrogs them in the words' own module, one call a step, wherever both
+// stand on their streams' answers (ISchWordSteps::Leapfrog), with the
+// same steps and answers.
 #pragma once
 
 #include <memory>
@@ -25,6 +28,11 @@ public:
     // builder also sets it for an AND with the base, the densest stream.
     ClSchAndOp(ClSchContext* context, std::unique_ptr<ClSchOperator> left, std::unique_ptr<ClSchOperator> right,
                bool leftLeads);
+
+    // Leapfrogs no two words together from now on (false, the default,
+    // does where they pair): each word then steps on its own, the tests'
+    // oracle of the leapfrog.
+    static void TestLeapfrogNone(bool none);
 
     bool Takes() const override { return m_pLeft->Takes() && m_pRight->Takes(); }
     int State() const override
@@ -87,6 +95,10 @@ private:
     // evaluation's precision, read once for all of them.
     template <class Lead, class Follow>
     [[gnu::always_inline]] inline void Settle(Lead& lead, Follow& follow, ClDocId at, bool precise);
+    // Settle's steps once at does not stand where the follower does: the
+    // follower's step from at first.
+    template <class Lead, class Follow>
+    [[gnu::always_inline]] inline void SettleOn(Lead& lead, Follow& follow, ClDocId at, bool precise);
     // Settle with the left operand leading, as a call of its own: the
     // uncommon end of Next's short path over the base, which stays short.
     [[gnu::noinline]] void SettleApart(const ClDocId& at);
@@ -96,6 +108,13 @@ private:
     template <class Op>
     [[gnu::always_inline]] static inline ClDocId NextOf(Op& op, const ClDocId& from, bool orEqual, bool precise,
                                                         bool& met);
+    // Step of two words at sub-document precision leapfrogged in the
+    // words' own module in one call (ISchWordSteps::Leapfrog), rightLeads
+    // telling the lead, where both stand on their streams' answers and
+    // the lead's step is its stream's alone: true when that took the step
+    // (an answer handed back is taken here, and the walk goes on as Settle
+    // would); false, nothing moved, where Step is to take it.
+    [[gnu::always_inline]] inline bool Leapfrog(bool rightLeads, const ClDocId& from, bool orEqual);
     // NextApart of two words under the precision kPrecise, each kind a
     // step of its own with no test of the precision left in it.
     template <bool kPrecise>
@@ -132,6 +151,8 @@ private:
     // The operands when both are words, else null.
     ClSchWordOp* m_pLeftWord = nullptr;
     ClSchWordOp* m_pRightWord = nullptr;
+    // Whether the two words' steps leapfrog together (Leapfrog).
+    bool m_bLeapfrogs = false;
     // The right operand when it is a word the left one always leads (an
     // AND of three words: the AND of two leads the third), else null.
     ClSchWordOp* m_pFollowWord = nullptr;

@@ -43,13 +43,7 @@ public:
     [[gnu::always_inline]] ClDocId NextUnder(const ClDocId& from, bool orEqual, Precision precise,
                                              bool* met = nullptr)
     {
-        // A walk mostly steps the leaf on from where it stands, or asks for
-        // a later document, with nothing kept from a check: none of the
-        // rules for other starting points applies.
-        if (m_leafAt.IsUndef() && !m_current.IsUndef() &&
-            (from.GetArtId() > m_current.GetArtId() ||
-             (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
-              (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu))) {
+        if (StepsOnFrom(from, orEqual)) {
             StepFrom(from, orEqual, precise);
             // Whether the answer stands at from, worked out only where it
             // is wanted.
@@ -68,6 +62,40 @@ public:
         return at;
     }
     int Check(ClDocId& pos) override;
+
+    // Whether a step from from is the stream's step alone: a walk mostly
+    // steps the leaf on from where it stands, or asks for a later
+    // document, with nothing kept from a check, and none of the rules for
+    // other starting points applies.
+    bool StepsOnFrom(const ClDocId& from, bool orEqual) const
+    {
+        return StandsOnStream() &&
+               (from.GetArtId() > m_current.GetArtId() ||
+                (!orEqual && from.GetArtId() == m_current.GetArtId() && from.GetFieldId() >= m_current.GetFieldId() &&
+                 (from.GetFieldId() ^ m_current.GetFieldId()) <= 0xFFFFu));
+    }
+    // Whether the leaf stands where its stream's last answer left it, with
+    // nothing kept from a check: a step of it from a later field is then
+    // the stream's step alone.
+    bool StandsOnStream() const { return m_leafAt.IsUndef() && !m_current.IsUndef(); }
+    ISchWordSteps* GetSteps() const { return m_pSteps; }
+    // Where a leapfrog of the stream with another word (ClSchLeapfrog)
+    // reads and leaves the leaf's position: what its own steps, at
+    // sub-document precision, leave.
+    ClDocId* GetStanding() { return &m_current; }
+    // The rest of a step from from (at it with orEqual, else past it) at
+    // sub-document precision whose stream answered pos (hr) in a leapfrog:
+    // the leaf takes the answer under its steps' rules. What NextUnder
+    // answers, and in *met whether that stands at from.
+    ClDocId TakeAnswer(const ClDocId& from, bool orEqual, const ClDocId& pos, HRESULT hr, bool* met)
+    {
+        if (AnswersOnward(from, orEqual, pos, hr))
+            Take(pos, true);
+        else
+            Settle(from, orEqual, from, pos, hr);
+        *met = !m_current.IsUndef() && ClDocId::Compare(from, m_current, TRUE) == 0;
+        return orEqual && *met ? ClDocId::GetMin(from, m_current, TRUE) : m_current;
+    }
 
 private:
     // Next's other starting points, as a call of its own.

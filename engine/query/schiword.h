@@ -13,7 +13,8 @@
 //
 // Interface map: ISrvInitInstance, then ISchObject and ISchIterator, both
 // answered by one part, then ISchWordSteps (the same steps, for an
-// evaluator that knows the object cannot check).
+// evaluator that knows the object cannot check, and the leapfrog of two
+// words).
 #pragma once
 
 #include "classlib/services/srvinidata.h"
@@ -38,6 +39,9 @@ protected:
     // Steps the connection with mode 9 or 8 and answers its position, or
     // (0, 0) at the end. Put whole into each step, with its mode known.
     [[gnu::always_inline]] inline HRESULT Step(ClDocId* pos, uint16_t mode);
+    // The leapfrog of this word (0) and other (1) (ClSchLeapfrog), put
+    // whole into the interface's call.
+    [[gnu::always_inline]] inline void Leapfrog(ClSchIWord& other, ClSchLeapfrog& frog);
 
     ClFndWordObj* m_pWord = nullptr;
 
@@ -56,6 +60,10 @@ protected:
 
     BEGIN_INTERFACE_PART(WordSteps, ISchWordSteps)
         STDMETHOD(Step)(ClDocId* pos, BOOL orEqual) override;
+        STDMETHOD(Pairs)(ISchWordSteps* other) override;
+        STDMETHOD(Leapfrog)(ISchWordSteps* other, ClSchLeapfrog* frog) override;
+        // The word that holds this part.
+        ClSchIWord* Word();
     END_INTERFACE_PART(WordSteps)
 
     DECLARE_INTERFACE_MAP()

@@ -54,25 +54,53 @@ public:
     // the current position, or no stream.
     [[gnu::always_inline]] int FindArticleField(const ClDocId* pos, uint16_t mode)
     {
-        // A walk steps past the current position or past the rest of its
-        // field, a seek of the search mostly a document or two on: a word's
-        // stream mostly has the answer among the decoded entries that follow
-        // its current one, at hand. Past target it lies above it, which is
-        // then below the greatest position: past the greatest, least wraps
-        // to 0, below which no entry lies, and the stream does not step.
-        if (pos && m_stepWord && (mode == kNext || mode == kNextOrEqual)) {
-            const uint64_t target = KeyOf(*pos);
-            const uint64_t current = KeyOf(m_current);
-            if (target > current || (target == current && mode == kNext)) {
-                const uint64_t least = mode == kNext ? target + 1 : target;
-                if (const MORPH_CON_ENTRY* next = m_stepWord->StepTo(least, mode == kNextOrEqual)) {
-                    m_current.SetValue(next->m_document, next->m_field);
-                    m_clear = least;
-                    return 0;
-                }
-            }
-        }
+        if (pos && (mode == kNext || mode == kNextOrEqual) && StepOn(*pos, mode == kNextOrEqual))
+            return 0;
         return FindArticleFieldOn(pos, mode);
+    }
+    // FindArticleField's short step, mode 8 (orEqual) or 9, from pos: true
+    // when it answered (0, the connection standing on its answer); false,
+    // with nothing moved that an answer depends on, when FindArticleField
+    // would search. A walk steps past the current position or past the
+    // rest of its field, a seek of the search mostly a document or two on:
+    // a word's stream mostly has the answer among the decoded entries that
+    // follow its current one, at hand. Put whole into each caller: a word
+    // leapfrog (ClSchIWord) steps by it alone.
+    [[gnu::always_inline]] bool StepOn(const ClDocId& pos, bool orEqual)
+    {
+        uint64_t answer;
+        return StepOn(KeyOf(pos), orEqual, &answer);
+    }
+    // StepOn from the position of key target (KeyOf), its answer's key in
+    // *answer.
+    [[gnu::always_inline]] bool StepOn(uint64_t target, bool orEqual, uint64_t* answer)
+    {
+        // Past target the answer lies above it, which is then below the
+        // greatest position: past the greatest, least wraps to 0, below
+        // which no entry lies, and the stream does not step.
+        if (!m_stepWord)
+            return false;
+        const uint64_t current = KeyOf(m_current);
+        if (target < current || (target == current && orEqual))
+            return false;
+        const uint64_t least = orEqual ? target : target + 1;
+        const MORPH_CON_ENTRY* next = m_stepWord->StepTo(least, orEqual);
+        if (!next)
+            return false;
+        m_current.SetValue(next->m_document, next->m_field);
+        m_clear = least;
+        *answer = uint64_t{next->m_document} << 32 | next->m_field;
+        return true;
+    }
+    // FindArticleField from the position of key target (KeyOf), mode 8
+    // (orEqual) or 9, where StepOn did not answer: its search. The key of
+    // the position the connection then stands on in *answer.
+    int FindArticleKeyOn(uint64_t target, bool orEqual, uint64_t* answer)
+    {
+        const ClDocId pos = IdOf(target);
+        const int r = FindArticleFieldOn(&pos, orEqual ? kNextOrEqual : kNext);
+        *answer = KeyOf(m_current);
+        return r;
     }
     // Current (0, 0) and the stream rewound: the stream's answer, 0
     // without a stream.
@@ -123,7 +151,6 @@ public:
     void SetText(const char* text) { m_text = text; }
     const CString& GetText() const { return m_text; }
 
-private:
     // Positions in their exact order as one number: the document, then the
     // whole field id.
     // ClDocId holds the document, then the field: read as one 8-byte word
@@ -137,6 +164,13 @@ private:
         std::memcpy(&word, &id, sizeof word);
         return std::rotl(word, 32);
     }
+    // The position of key.
+    static ClDocId IdOf(uint64_t key)
+    {
+        return ClDocId(static_cast<DWORD>(key >> 32), static_cast<DWORD>(key));
+    }
+
+private:
     // FindArticleField where the stream's decoded entries do not answer.
     int FindArticleFieldOn(const ClDocId* pos, uint16_t mode);
     void DeleteCon();

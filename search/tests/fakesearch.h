@@ -43,6 +43,8 @@ public:
     STDMETHODIMP GetNext(ClDocId* pos) override;
     STDMETHODIMP GetNextOrEqual(ClDocId* pos) override;
     STDMETHODIMP Step(ClDocId* pos, BOOL orEqual) override { return StepOn(pos, orEqual != FALSE); }
+    STDMETHODIMP Pairs(ISchWordSteps* /*other*/) override { return E_NOTIMPL; }
+    STDMETHODIMP Leapfrog(ISchWordSteps* /*other*/, ClSchLeapfrog* /*frog*/) override { return E_NOTIMPL; }
     STDMETHODIMP Check(ClDocId* pos, int* answer) override;
     STDMETHODIMP Reset() override;
     STDMETHODIMP_(ClDocIdArr*) GetArray() override;
