@@ -17,6 +17,14 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     ClFndFilterTree in;
     if (!in.Build(ClFndNearTree(include)))
         return 0;
+    if (exclude.IsEmpty()) {
+        // Nothing to exclude (a query text's own filter): in's tree, and
+        // its list of filters, are the filter's as they stand.
+        m_tree = std::move(in);
+        m_tree.Update(1, nullptr);
+        BuildPlan();
+        return 1;
+    }
     ClFndFilterTree out;
     if (!out.Build(ClFndNearTree(exclude))) {
         in.DeleteFilters();
@@ -31,6 +39,12 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     ClFndLogicNode& joined = in;
     m_tree = ClFndFilterTree(std::move(joined));
     m_tree.Update(1, nullptr);
+    BuildPlan();
+    return 1;
+}
+
+void ClFndNearFilter::BuildPlan()
+{
     // A tree without a test or an operator, empty or a constant (which
     // the evaluation counts as undecided, as every node before its tests
     // run), passes every document: it gets no plan.
@@ -42,7 +56,6 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     // checked, and reading ahead for them costs more than it saves.
     if (m_tree.IsLeaf())
         static_cast<ClFndDistFilter*>(m_tree.GetObj())->ReadCoordsAhead();
-    return 1;
 }
 
 int ClFndNearFilter::Check(const ClDocId* id, uint32_t distance)

@@ -35,6 +35,9 @@ public:
     const ClFndFilterTree& GetTree() const { return m_tree; }
 
 private:
+    // Lays out the plan of the tree just built.
+    void BuildPlan();
+
     ClFndFilterTree m_tree;
     // The tree laid out for the evaluation at each document; empty with
     // the tree.
