@@ -41,5 +41,7 @@ int ClFndDistFilter::Build(ClFndLogicNode* node)
             m_query.AddChainConjunction(&chain, 0);
     }
     m_bAlone = m_query.GetNumberChain(0) == 1;
+    if (m_bAlone && node->IsLeaf() && chain.GetSize() == 1)
+        m_pWord = node->GetObj();
     return 1;
 }

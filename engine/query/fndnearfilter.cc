@@ -1,5 +1,6 @@
 #include "engine/query/fndnearfilter.h"
 
+#include <algorithm>
 #include <utility>
 
 ClFndNearFilter::~ClFndNearFilter() { ClearLeaves(); }
@@ -11,7 +12,8 @@ void ClFndNearFilter::ClearLeaves()
     m_tree.RemoveAll(1);
 }
 
-int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& exclude)
+int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& exclude,
+                           const std::vector<const ClFndLogicObj*>& walked)
 {
     ClearLeaves();
     ClFndFilterTree in;
@@ -22,7 +24,7 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
         // its list of filters, are the filter's as they stand.
         m_tree = std::move(in);
         m_tree.Update(1, nullptr);
-        BuildPlan();
+        BuildPlan(walked);
         return 1;
     }
     ClFndFilterTree out;
@@ -39,17 +41,22 @@ int ClFndNearFilter::Build(const ClFndLogicNode& include, const ClFndLogicNode& 
     ClFndLogicNode& joined = in;
     m_tree = ClFndFilterTree(std::move(joined));
     m_tree.Update(1, nullptr);
-    BuildPlan();
+    BuildPlan(walked);
     return 1;
 }
 
-void ClFndNearFilter::BuildPlan()
+void ClFndNearFilter::BuildPlan(const std::vector<const ClFndLogicObj*>& walked)
 {
     // A tree without a test or an operator, empty or a constant (which
     // the evaluation counts as undecided, as every node before its tests
-    // run), passes every document: it gets no plan.
+    // run), passes every document: it gets no plan. A walked word's test
+    // passes wherever it stands in the tree.
+    std::vector<const ClFndDistFilter*> passed;
+    for (const ClFndDistFilter* filter : m_tree.GetFilters())
+        if (std::any_of(walked.begin(), walked.end(), [filter](const ClFndLogicObj* word) { return filter->IsTestOf(word); }))
+            passed.push_back(filter);
     if (m_tree.IsLeaf() || m_tree.GetOp() != ClFndLogicNode::OP_NONE)
-        m_plan.Build(m_tree);
+        m_plan.Build(m_tree, passed);
     // A tree of one test is the whole query: the walk stops its words on
     // the documents it checks, nearly every one of which it checks. Under
     // other logic most documents a group's words stand on are never
