@@ -20,17 +20,18 @@ int ClFndDistFilter::Build(ClFndLogicNode* node)
     if (!node)
         return 0;
     std::vector<ClFndLogicNode*> members;
-    if (node->GetOp() == ClFndNearTree::OP_NEAR) {
-        for (ClFndLogicNode* m = node->GetFirstChild(); m; m = node->GetNextChild())
-            members.push_back(m);
-    } else if (!node->IsEmpty()) {
+    if (node->GetOp() == ClFndNearTree::OP_NEAR)
+        ClFndNearTree::CollectMembers(node, &members);
+    else if (!node->IsEmpty())
         members.push_back(node);
-    }
     CHAIN_CONJUNCTION chain;
+    std::vector<ClFndLogicNode*> leaves;
     for (ClFndLogicNode* member : members) {
         chain.RemoveAll();
         if (member->GetOp() == ClFndLogicNode::OP_OR) {
-            for (ClFndLogicNode* leaf = member->GetFirstChild(); leaf; leaf = member->GetNextChild())
+            leaves.clear();
+            ClFndNearTree::CollectMembers(member, &leaves);
+            for (const ClFndLogicNode* leaf : leaves)
                 if (!AddWord(leaf, &chain))
                     return 0;
         } else if (!AddWord(member, &chain)) {
@@ -40,5 +41,7 @@ int ClFndDistFilter::Build(ClFndLogicNode* node)
             m_query.AddChainConjunction(&chain, 0);
     }
     m_bAlone = m_query.GetNumberChain(0) == 1;
+    if (m_bAlone && node->IsLeaf() && chain.GetSize() == 1)
+        m_pWord = node->GetObj();
     return 1;
 }

@@ -34,6 +34,11 @@ public:
     // else fails (0). An empty node gives an empty group (1).
     int Build(ClFndLogicNode* node);
 
+    // Whether the filter is the test of word alone: a group of that one
+    // word leaf, whose test passes wherever the word's stream finds the
+    // document.
+    bool IsTestOf(const ClFndLogicObj* word) const { return m_pWord != nullptr && m_pWord == word; }
+
     const DB_QUERY& GetQuery() const { return m_query; }
     // See DB_QUERY::ReadCoordsAhead.
     void ReadCoordsAhead() { m_query.ReadCoordsAhead(); }
@@ -45,4 +50,6 @@ private:
 
     DB_QUERY m_query;
     bool m_bAlone = false;  // the group is one chain
+    // The word leaf of a group of one word with one connection, else null.
+    const ClFndLogicObj* m_pWord = nullptr;
 };

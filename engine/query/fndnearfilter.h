@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/query/fndfiltertree.h"
 #include "engine/query/fndnearplan.h"
@@ -26,15 +27,27 @@ public:
     // Non-zero when the document at id passes: the tree's logic over the
     // distance tests at distance. An empty tree passes.
     virtual int Check(const ClDocId* id, uint32_t distance);
+    // Check for a document the search's walk brought, where every walked
+    // word (Build) stands: the same answer, without testing those words.
+    int CheckWalked(const ClDocId* id, uint32_t distance)
+    {
+        return m_plan.IsEmpty() || m_plan.EvaluateWalked(id, distance) == 1 ? 1 : 0;
+    }
     // The filter of include and not exclude (each brought into shape): 1,
     // or 0 when either cannot be made into filters (nothing is kept).
-    virtual int Build(const ClFndLogicNode& include, const ClFndLogicNode& exclude);
+    // walked: word leaves that every document the search's walk brings
+    // holds, as the walk steps them (its AND's single words).
+    virtual int Build(const ClFndLogicNode& include, const ClFndLogicNode& exclude,
+                      const std::vector<const ClFndLogicObj*>& walked = {});
     // Deletes every distance filter and empties the tree.
     void ClearLeaves();
 
     const ClFndFilterTree& GetTree() const { return m_tree; }
 
 private:
+    // Lays out the plan of the tree just built, walked as for Build.
+    void BuildPlan(const std::vector<const ClFndLogicObj*>& walked);
+
     ClFndFilterTree m_tree;
     // The tree laid out for the evaluation at each document; empty with
     // the tree.

@@ -1,14 +1,18 @@
 #include "engine/query/fndnearplan.h"
 
-void ClFndNearPlan::Build(const ClFndLogicNode& tree)
+#include <algorithm>
+
+void ClFndNearPlan::Build(const ClFndLogicNode& tree, const std::vector<const ClFndDistFilter*>& walked)
 {
     Clear();
     bool steps = !tree.IsLeaf();
     (void)States(tree, &steps);
-    if (steps)
-        m_start = AddSteps(tree, kFailed, kPassed);
-    else
+    if (!steps) {
         (void)Add(tree);
+        return;
+    }
+    m_start = AddSteps(tree, kFailed, kPassed, {});
+    m_startWalked = walked.empty() ? m_start : AddSteps(tree, kFailed, kPassed, walked);
 }
 
 unsigned ClFndNearPlan::States(const ClFndLogicNode& node, bool* steps)
@@ -44,12 +48,16 @@ unsigned ClFndNearPlan::States(const ClFndLogicNode& node, bool* steps)
     return states;
 }
 
-int32_t ClFndNearPlan::AddSteps(const ClFndLogicNode& node, int32_t onFail, int32_t onPass)
+int32_t ClFndNearPlan::AddSteps(const ClFndLogicNode& node, int32_t onFail, int32_t onPass,
+                                const std::vector<const ClFndDistFilter*>& passed)
 {
     if (node.IsLeaf()) {
         // The filter tree's leaves each hold a distance filter (the logic
         // above the groups adds only operators and constants).
-        m_steps.push_back(Step{static_cast<ClFndDistFilter*>(node.GetObj()), {onFail, onPass}});
+        auto* filter = static_cast<ClFndDistFilter*>(node.GetObj());
+        if (std::find(passed.begin(), passed.end(), filter) != passed.end())
+            return onPass;
+        m_steps.push_back(Step{filter, {onFail, onPass}});
         return static_cast<int32_t>(m_steps.size() - 1);
     }
     // States let through only operators with a first operand whose every
@@ -62,14 +70,13 @@ int32_t ClFndNearPlan::AddSteps(const ClFndLogicNode& node, int32_t onFail, int3
         const LONG state = ClFndLogicNode::Combine(op, f, 0);
         after[f > 0 ? 1 : 0] = state ? next(state)
                                      : AddSteps(*node.GetOp2(), next(ClFndLogicNode::Combine(op, f, -1)),
-                                                next(ClFndLogicNode::Combine(op, f, 1)));
+                                                next(ClFndLogicNode::Combine(op, f, 1)), passed);
     }
-    return AddSteps(*node.GetOp1(), after[0], after[1]);
+    return AddSteps(*node.GetOp1(), after[0], after[1], passed);
 }
 
-LONG ClFndNearPlan::RunSteps(const ClDocId* id, uint32_t distance) const
+LONG ClFndNearPlan::RunSteps(int32_t at, const ClDocId* id, uint32_t distance) const
 {
-    int32_t at = m_start;
     while (at >= 0) {
         const Step& step = m_steps[static_cast<size_t>(at)];
         const bool passed = step.m_filter->FoundAlone(id) || step.m_filter->Check(id, distance);

@@ -20,6 +20,11 @@
 // Any other tree is laid out as a flat array in pre-order, evaluated node
 // by node.
 //
+// A program is laid out a second time for the documents a search's walk
+// brings, with the tests the walk has answered already (single words it
+// stands on at every document it brings) taken as passed: the same
+// answers, without asking those words again.
+//
 // The plan points at the tree's distance filters and owns none: it is laid
 // out again whenever the tree changes. GUI thread only.
 #pragma once
@@ -33,8 +38,9 @@
 
 class ClFndNearPlan {
 public:
-    // Lays out tree, every leaf of which holds a distance filter.
-    void Build(const ClFndLogicNode& tree);
+    // Lays out tree, every leaf of which holds a distance filter; walked:
+    // the filters that pass at every document the search's walk brings.
+    void Build(const ClFndLogicNode& tree, const std::vector<const ClFndDistFilter*>& walked = {});
     void Clear()
     {
         m_nodes.clear();
@@ -46,7 +52,13 @@ public:
     // 1 passes, -1 fails, 0 undecided. Not on an empty plan.
     LONG Evaluate(const ClDocId* id, uint32_t distance) const
     {
-        return m_steps.empty() ? Operand(0, id, distance) : RunSteps(id, distance);
+        return m_steps.empty() ? Operand(0, id, distance) : RunSteps(m_start, id, distance);
+    }
+    // Evaluate for a document the search's walk brought: the walked
+    // filters are not asked.
+    LONG EvaluateWalked(const ClDocId* id, uint32_t distance) const
+    {
+        return m_steps.empty() ? Operand(0, id, distance) : RunSteps(m_startWalked, id, distance);
     }
 
 private:
@@ -67,11 +79,13 @@ private:
     // would repeat it).
     static unsigned States(const ClFndLogicNode& node, bool* steps);
     // Lays out node's tests to go on at onFail or onPass with its state:
-    // the place of its first test.
-    int32_t AddSteps(const ClFndLogicNode& node, int32_t onFail, int32_t onPass);
-    // The program's evaluation; out of line, so that a tree of one group,
-    // laid out as nodes, is evaluated without a loop's room.
-    [[gnu::noinline]] LONG RunSteps(const ClDocId* id, uint32_t distance) const;
+    // the place of its first test (or where a test of passed leads: passed
+    // filters get no step).
+    int32_t AddSteps(const ClFndLogicNode& node, int32_t onFail, int32_t onPass,
+                     const std::vector<const ClFndDistFilter*>& passed);
+    // The program's evaluation from at; out of line, so that a tree of one
+    // group, laid out as nodes, is evaluated without a loop's room.
+    [[gnu::noinline]] LONG RunSteps(int32_t at, const ClDocId* id, uint32_t distance) const;
 
     struct Node {
         ClFndDistFilter* m_filter;  // a leaf's test, else null
@@ -96,8 +110,10 @@ private:
     LONG Run(int32_t at, const ClDocId* id, uint32_t distance) const;
 
     std::vector<Node> m_nodes;
-    // The program and its first test; empty when the tree is laid out as
-    // nodes.
+    // The program, its first test and its first test for a document the
+    // walk brought (or kPassed, or kFailed); empty when the tree is laid
+    // out as nodes.
     std::vector<Step> m_steps;
     int32_t m_start = 0;
+    int32_t m_startWalked = 0;
 };

@@ -54,7 +54,33 @@ std::unique_ptr<ClFndLogicNode> WithoutAnd(const ClFndLogicNode& node)
     return first;
 }
 
+// Whether every member is a leaf and no two share a leaf object.
+bool HasNoRepeatedLeaf(const std::vector<ClFndLogicNode*>& members)
+{
+    for (size_t a = 0; a < members.size(); ++a) {
+        if (!members[a]->IsLeaf())
+            return false;
+        for (size_t b = 0; b < a; ++b)
+            if (members[b]->GetObj() == members[a]->GetObj())
+                return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void ClFndNearTree::CollectMembers(ClFndLogicNode* node, std::vector<ClFndLogicNode*>* out)
+{
+    const BYTE op = node->GetOp();
+    for (ClFndLogicNode* operand : {node->GetOp1(), node->GetOp2()}) {
+        if (operand == nullptr)
+            continue;
+        if (operand->GetOp() == op)
+            CollectMembers(operand, out);
+        else
+            out->push_back(operand);
+    }
+}
 
 // One rewriting step on node. r remembers whether the node must be
 // visited below (the caller asked, or the node changed here); an operand
@@ -136,8 +162,12 @@ int ClFndNearTree::SimplifyNear(ClFndLogicNode* node)
         return SimplifyNear(node->GetOp1()) && SimplifyNear(node->GetOp2());
 
     std::vector<ClFndLogicNode*> members;
-    for (ClFndLogicNode* m = node->GetFirstChild(); m; m = node->GetNextChild())
-        members.push_back(m);
+    CollectMembers(node, &members);
+    if (HasNoRepeatedLeaf(members)) {
+        // Single words, each its own: no member holds another's leaves.
+        node->Update(0, nullptr);
+        return 1;
+    }
     std::vector<std::vector<const ClFndLogicObj*>> sets(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
         ClFndLogicNode* m = members[i];
@@ -147,7 +177,9 @@ int ClFndNearTree::SimplifyNear(ClFndLogicNode* node)
         }
         if (m->GetOp() != OP_OR)
             return 0;
-        for (ClFndLogicNode* leaf = m->GetFirstChild(); leaf; leaf = m->GetNextChild()) {
+        std::vector<ClFndLogicNode*> leaves;
+        CollectMembers(m, &leaves);
+        for (const ClFndLogicNode* leaf : leaves) {
             if (!leaf->IsLeaf())
                 return 0;
             sets[i].push_back(leaf->GetObj());

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "common/model/fndlogicnode.h"
 #include "common/model/docid.h"
@@ -63,6 +64,12 @@ public:
     // A new synonym tree of near's shape whose leaves are new synonym
     // leaves of its words. Null when a leaf of near is not a word leaf.
     static ClFndSynTree* NearToSyn(const ClFndNearTree* near);
+
+    // The operands of node's run of its own operator, in order, appended
+    // to out (a near b near c gives a, b, c): what GetFirstChild and
+    // GetNextChild list for a binary operator, without the navigation
+    // object they make.
+    static void CollectMembers(ClFndLogicNode* node, std::vector<ClFndLogicNode*>* out);
 
 protected:
     // One rewriting step on node (see the source); flag in and out says

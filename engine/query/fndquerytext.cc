@@ -84,7 +84,7 @@ EnFndParseRC ClFndQueryText::Parse(bool strict)
     m_Query = ConvertQuery(*m_pTree);
     // Only a query with nearness is checked against its near filter; for
     // any other the filter would be built for nothing, and it stays empty.
-    if (m_bNear && !m_NearFilter.Build(*m_pTree, ClFndLogicNode()))
+    if (m_bNear && !m_NearFilter.Build(*m_pTree, ClFndLogicNode(), WalkedWords(*m_pTree)))
         return FND_PARSE_INTERNAL;
 
     if (m_strQuery.IsEmpty() && m_dwRefine == 0)
@@ -124,6 +124,24 @@ bool HasGroupAlternative(const ClFndLogicNode* node)
 }
 
 }  // namespace
+
+std::vector<const ClFndLogicObj*> ClFndQueryText::WalkedWords(const ClFndLogicNode& tree) const
+{
+    std::vector<const ClFndLogicObj*> words;
+    // A refined search's documents carry the refinement where the words'
+    // tests look: only an unrefined one's are taken as the walk leaves them.
+    if (m_dwRefine != 0 || tree.IsLeaf() || tree.GetOp() != ClFndLogicNode::OP_AND)
+        return words;
+    // Every operand of the tree's run of ANDs is an operand of the
+    // converted query's AND, however it is ordered: a single word among
+    // them is stepped onto every document the walk brings.
+    std::vector<const ClFndLogicNode*> operands;
+    CollectRun(tree, ClFndLogicNode::OP_AND, &operands);
+    for (const ClFndLogicNode* operand : operands)
+        if (operand != nullptr && operand->IsLeaf())
+            words.push_back(operand->GetObj());
+    return words;
+}
 
 IUnknown* ClFndQueryText::NewWordIterator(const ClFndLogicNode& leaf)
 {

@@ -132,6 +132,10 @@ protected:
     // stream made; null when a member is no single word of the word index
     // (the group is then walked whole).
     static const ClFndLogicNode* RarestMember(const ClFndLogicNode& group);
+    // The word leaves among the operands of tree's run of ANDs, which the
+    // converted query's walk stands on at every document it brings (none
+    // for a refined search).
+    std::vector<const ClFndLogicObj*> WalkedWords(const ClFndLogicNode& tree) const;
     // A new word iterator over a leaf's word; null when none can be made.
     static IUnknown* NewWordIterator(const ClFndLogicNode& leaf);
     static FULL_REF_BOOK_ID_ARR_PTR* FndCreateArrPtr(ClFndLogicNode* node);

@@ -213,6 +213,44 @@ TEST_F(FndNearFilterTest, SingleWordsStandingOnTheDocumentPassUnread)
     }
 }
 
+// A document the search's walk brought, every walked word standing on it:
+// the walked words' own tests are not run and the answers stay as Check's;
+// a walked word inside a group is still read for the group.
+TEST_F(FndNearFilterTest, WalkedWordsAreNotTestedAndTheAnswersStay)
+{
+    const struct {
+        const char* name;
+        ClFndLogicNode tree;
+        char walked;
+        uint32_t document;
+        int expected;
+        const char* asked;  // by CheckWalked
+    } cases[] = {
+        {"the group near", ((W('a') + W('b')) | W('c')) & W('d'), 'd', 3, 1, "ab"},
+        {"the group far, c answers", ((W('a') + W('b')) | W('c')) & W('d'), 'd', 4, 1, "abc"},
+        {"neither the group nor c", ((W('a') + W('b')) | W('c')) & W('d'), 'd', 5, 0, "ac"},
+        {"a walked word of a far group", (W('a') + W('b')) & W('d'), 'a', 4, 0, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_filter->Build(c.tree, ClFndLogicNode(), {m_words[c.walked].get()}), 1);
+        for (bool walked : {true, false}) {
+            for (auto& [w, word] : m_words)
+                word->GetCon().SearchReset();
+            ClearLogs();
+            const ClDocId id(c.document, 0);
+            EXPECT_EQ(walked ? m_filter->CheckWalked(&id, 0) : m_filter->Check(&id, 0), c.expected);
+            if (walked) {
+                std::string asked;
+                for (char w = 'a'; w <= 'd'; ++w)
+                    if (Asked(w))
+                        asked += w;
+                EXPECT_EQ(asked, c.asked);
+            }
+        }
+    }
+}
+
 // Without near every leaf is its own group: only whether the word is there.
 TEST_F(FndNearFilterTest, SingleWordsAndExcludedWords)
 {

@@ -100,14 +100,18 @@ void ClSchTxtBase::MakeFind(IUnknown* base)
 
 bool ClSchTxtBase::NearFields::Passes(ClDocId& pos)
 {
-    // Check's answer and position, without its calls through the interface.
-    return m_owner.PassesNear(&pos);
+    // Check's answer and position, without its calls through the interface;
+    // the find's walk brought pos, so the words it stands on there are not
+    // tested again.
+    return m_owner.PassesNear(&pos, true);
 }
 
-bool ClSchTxtBase::PassesNear(ClDocId* pos) const
+bool ClSchTxtBase::PassesNear(ClDocId* pos, bool walked) const
 {
     Refine(pos);
-    return m_pQuery->m_NearFilter.Check(pos, m_pQuery->m_dwDistance) != 0;
+    ClFndNearFilter& filter = m_pQuery->m_NearFilter;
+    const uint32_t distance = m_pQuery->m_dwDistance;
+    return (walked ? filter.CheckWalked(pos, distance) : filter.Check(pos, distance)) != 0;
 }
 
 HRESULT ClSchTxtBase::Init(const TAV_TEXT_INIT* record)
@@ -187,7 +191,7 @@ HRESULT ClSchTxtBase::Check(ClDocId* pos, int* answer)
         return E_NOTIMPL;
     if (!pos || !answer)
         return E_POINTER;
-    *answer = PassesNear(pos) ? SCH_MATCH : SCH_NO_MATCH;
+    *answer = PassesNear(pos, false) ? SCH_MATCH : SCH_NO_MATCH;
     return S_OK;
 }
 

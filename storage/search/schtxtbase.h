@@ -84,8 +84,9 @@ protected:
     // The refinement value in the low 16 bits of pos's field id.
     void Refine(ClDocId* pos) const;
     // Whether the near filter takes pos, refined first (a query with
-    // nearness): the answer of Check and of the find's field filter.
-    bool PassesNear(ClDocId* pos) const;
+    // nearness): the answer of Check and of the find's field filter;
+    // walked: the find's walk brought pos (the field filter's case).
+    bool PassesNear(ClDocId* pos, bool walked) const;
 
     // Check of a query with nearness as the find's field filter.
     class NearFields final : public ClSchFieldFilter {

@@ -65,6 +65,26 @@ std::vector<ClWordIndexDocument> RarerWordDocuments(uint32_t rarer)
     return documents;
 }
 
+// The plain alternative e beside a and b with c and d near or far, c and d
+// near or far without e, and the same at the sub-position 1 (the
+// refinement 1 finds them).
+std::vector<ClWordIndexDocument> PlainOrGroupDocuments()
+{
+    const ClWordIndexId a{0, 1}, b{0, 2}, c{0, 3}, d{0, 4}, e{0, 5};
+    return {
+        {40, 0, {{a, {1}}, {b, {2}}, {e, {3}}, {c, {10}}, {d, {11}}}},
+        {41, 0, {{a, {1}}, {b, {2}}, {e, {3}}, {c, {10}}, {d, {40}}}},
+        {42, 0, {{a, {1}}, {b, {2}}, {c, {10}}, {d, {11}}}},
+        {43, 0, {{a, {1}}, {b, {2}}, {c, {10}}, {d, {40}}}},
+        {44, 0, {{a, {1}}, {b, {2}}, {e, {3}}}},
+        // No b.
+        {45, 0, {{a, {1}}, {e, {3}}, {c, {10}}, {d, {11}}}},
+        {46, 1, {{a, {1}}, {b, {2}}, {e, {3}}, {c, {10}}, {d, {40}}}},
+        {47, 1, {{a, {1}}, {b, {2}}, {c, {10}}, {d, {40}}}},
+        {48, 1, {{a, {1}}, {b, {2}}, {c, {10}}, {d, {11}}}},
+    };
+}
+
 // d's block in document 26: the marker byte, then the deltas 3 and 26; the
 // second becomes 0, a position that does not rise.
 void DamageDIn26(ClWordIndexFiles& files)
@@ -95,16 +115,20 @@ protected:
         }
     };
 
-    // What a find over the base that names the text object delivers.
-    static Found Search(querytest::ClQueryBase& words, const char* text, uint32_t distance)
+    // What a find over the base that names the text object (refined by
+    // refine) delivers.
+    static Found Search(querytest::ClQueryBase& words, const char* text, uint32_t distance, uint32_t refine = 0)
     {
-        auto* store = new schtest::ClScriptedAttrStore({ClDocId(1, 0), ClDocId(10, 0), ClDocId(20, 0), ClDocId(21, 0),
-                                                        ClDocId(22, 0), ClDocId(23, 0), ClDocId(24, 0), ClDocId(25, 0),
-                                                        ClDocId(26, 0), ClDocId(27, 0)});
+        std::vector<ClDocId> base = {ClDocId(1, 0), ClDocId(10, 0)};
+        for (DWORD document = 20; document <= 27; ++document)
+            base.emplace_back(document, 0);
+        for (DWORD document = 40; document <= 49; ++document)
+            base.emplace_back(document, 0);
+        auto* store = new schtest::ClScriptedAttrStore(base);
         IUnknown* all = schtest::NewAllDocs(store);
         auto* object = new ClSchTxtBase;
         Found found;
-        EXPECT_EQ(schtest::InitText(object, all, words, text, 0, distance), S_OK) << text;
+        EXPECT_EQ(schtest::InitText(object, all, words, text, refine, distance), S_OK) << text;
         {
             ClFind outer(all, ClQuery(static_cast<IUnknown*>(object->GetInterface(&IID_IUnknown))));
             for (ClDocId id = outer.GetNext(); !id.IsUndef(); id = outer.GetNext())
@@ -182,6 +206,32 @@ TEST_F(SchTxtGroupAndTest, AGroupSoughtAfterThePlainOperandsFindsAlikeWhicheverW
         for (const std::string& text : eab) {
             SCOPED_TRACE(std::string(row.what) + ": " + text);
             EXPECT_EQ(Search(words, text.c_str(), row.distance), row.found);
+        }
+    }
+}
+
+// The near filter at each document the walk brings: the plain word e
+// answers the or whatever c and d's positions say, and c and d without e
+// pass only near, refined or not.
+TEST_F(SchTxtGroupAndTest, ThePlainAlternativeAnswersAndAFarGroupAloneIsTurnedAway)
+{
+    querytest::ClQueryBase words(PlainOrGroupDocuments());
+    ASSERT_TRUE(words.IsOpen());
+    const std::vector<std::string> texts = {"a & b & e", "e & a & b", "a & (e | c d) & b", "(c d | e) & b & a"};
+    const struct {
+        const char* what;
+        uint32_t refine;
+        Found found;
+    } rows[] = {
+        // An unrefined search tests a group at the document's field 0: c
+        // and d near at the sub-position 1 alone (48) do not pass there.
+        {"unrefined", 0, {{1, 40, 41, 42, 44, 46}, false}},
+        {"refined", 1, {{46, 48}, false}},
+    };
+    for (const auto& row : rows) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(row.what) + ": " + text);
+            EXPECT_EQ(Search(words, text.c_str(), 6, row.refine), row.found);
         }
     }
 }
