@@ -15,9 +15,7 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "classlib/services/sfccreate.h"
-#include "engine/query/fndwordobj.h"
-#include "engine/query/schiword.h"
+#include "engine/tests/iwordkit.h"
 #include "engine/tests/refbookidkit.h"
 #include "engine/tests/searchkit.h"
 #include "search/find.h"
@@ -54,20 +52,9 @@ ClWordIndexSource AndSource()
     return source;
 }
 
-// A word's iterator, made as the query parser makes it.
-struct AndWord {
-    AndWord(ACCESS_MORPH* store, uint32_t low) : m_word(Id(1, low), store, 0, false)
-    {
-        SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown, reinterpret_cast<void**>(&m_unknown),
-                       reinterpret_cast<LPBYTE>(&m_word), 0);
-    }
-    ~AndWord()
-    {
-        if (m_unknown)
-            m_unknown->Release();
-    }
-    ClFndWordObj m_word;
-    IUnknown* m_unknown = nullptr;
+// A word's iterator over the word of id low.
+struct AndWord : iwordtest::ClMadeWord {
+    AndWord(ACCESS_MORPH* store, uint32_t low) : ClMadeWord(store, Id(1, low)) {}
 };
 
 std::string AndSeen(HRESULT hr, const ClDocId& pos)

@@ -19,9 +19,8 @@
 #include <vector>
 
 #include "classlib/services/errchain.h"
-#include "classlib/services/sfccreate.h"
-#include "engine/query/fndwordobj.h"
 #include "engine/query/schiword.h"
+#include "engine/tests/iwordkit.h"
 #include "engine/tests/morphkit.h"
 #include "platform/win/lebytes.h"
 #include "platform/win/testenv.h"
@@ -85,20 +84,9 @@ ClWordIndexSource LeapSource()
     return source;
 }
 
-// A word's iterator, made as the query parser makes it.
-struct LeapWord {
-    LeapWord(ClWordIndexStore* store, uint32_t low) : m_word(morphtest::Id(0, low), store, 0, false)
-    {
-        SfcNewInstance(RUNTIME_CLASS(ClSchIWord), nullptr, IID_IUnknown, reinterpret_cast<void**>(&m_unknown),
-                       reinterpret_cast<LPBYTE>(&m_word), 0);
-    }
-    ~LeapWord()
-    {
-        if (m_unknown)
-            m_unknown->Release();
-    }
-    ClFndWordObj m_word;
-    IUnknown* m_unknown = nullptr;
+// A word's iterator over the word of id low.
+struct LeapWord : iwordtest::ClMadeWord {
+    LeapWord(ClWordIndexStore* store, uint32_t low) : ClMadeWord(store, morphtest::Id(0, low)) {}
 };
 
 std::string LeapSeen(HRESULT hr, const ClDocId& pos, const LeapWord& left, const LeapWord& right, ClFind& find)
